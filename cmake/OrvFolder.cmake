@@ -1,0 +1,53 @@
+# orv_add_folder(<name> [DEPS <targets>...])
+#
+# Makes the static library orv_<name> from every .cpp file of the calling folder
+# (tests/, tools/ and main.cpp excluded) and, when tests are on, one GoogleTest executable
+# orv_<name>_tests from <folder>/tests/*.cpp. Sources are globbed so that a new
+# file needs no edit here. Folders with extra test binaries add them with
+# orv_add_test_executable.
+function(orv_add_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "/tools/")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(orv_${name} STATIC ${sources})
+    target_include_directories(orv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(orv_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(orv_${name} INTERFACE)
+    target_include_directories(orv_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(orv_${name} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(ORV_BUILD_TESTS)
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(test_sources)
+      orv_add_test_executable(orv_${name}_tests SOURCES ${test_sources} LIBS orv_${name} ${ARG_TEST_DEPS})
+    endif()
+  endif()
+endfunction()
+
+# orv_add_test_executable(<target> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...] [NO_MAIN])
+#
+# A GoogleTest binary whose cases CTest runs one by one (so `ctest -j` spreads
+# them over the cores). The source folder is in the environment as
+# ORV_SOURCE_DIR, the build folder as ORV_BINARY_DIR.
+function(orv_add_test_executable target)
+  cmake_parse_arguments(ARG "NO_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(properties
+      ENVIRONMENT "ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_BINARY_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${properties})
+endfunction()
