@@ -1,0 +1,15 @@
+#pragma once
+
+// The keys of a stored record that the record does not define, kept with their
+// values in the order they were read and written back after the record's own keys.
+
+#include "base/json/value.h"
+
+namespace sound_app::session {
+
+using Json = base::json::Value;
+
+// A JSON object; empty when the record had no other keys.
+using Extra = Json;
+
+}  // namespace sound_app::session
