@@ -27,6 +27,10 @@ TEST(JsonParse, RefusesWhatPlainParsingLetsThrough) {
       {"[1,]", "syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal at line 1 column 4"},
       {"{\"a\" 1}", "syntax error while parsing object separator - unexpected number literal; expected ':' at line 1 column 6"},
       {"[tru]", "syntax error while parsing value - invalid literal at line 1 column 5"},
+      {"{\"a\": 'x'}", "syntax error while parsing value - invalid literal at line 1 column 7"},
+      {"[\"a\u0001\"]",
+       "syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to "
+       "\\u0001 at line 1 column 4"},
       {"[1e400]", "number overflow parsing '1e400' at line 1 column 6"},
       {"// note\n{}", "syntax error while parsing value - invalid literal at line 1 column 1"},
   };
