@@ -122,6 +122,11 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
   // On failure avformat_open_input frees the context but leaves our AVIO alone.
   const int opened = avformat_open_input(&context, probe_name.c_str(), format, nullptr);
   if (opened < 0) {
+    // A demuxer chosen on a weak guess (little more than the file name) that
+    // cannot read the header means the content was not recognised at all.
+    if (opened == AVERROR_INVALIDDATA && probed <= AVPROBE_SCORE_RETRY && !input->io_error_) {
+      return std::unexpected(AudioError::unsupported_format("the format was not recognised"));
+    }
     return std::unexpected(input->error_for(opened));
   }
   input->format_ = context;
