@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <limits>
-#include <utility>
 
 namespace sound_app::audio {
 
@@ -17,7 +16,7 @@ std::expected<RegularFile, base::IoError> RegularFile::open(const std::filesyste
   if (fd < 0) {
     return std::unexpected(base::IoError::last_os_error());
   }
-  RegularFile file(fd);
+  RegularFile file{base::File(fd)};
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     return std::unexpected(base::IoError::last_os_error());
@@ -28,29 +27,9 @@ std::expected<RegularFile, base::IoError> RegularFile::open(const std::filesyste
   return file;
 }
 
-RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), position_(other.position_) {}
-
-RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = std::exchange(other.fd_, -1);
-    position_ = other.position_;
-  }
-  return *this;
-}
-
-RegularFile::~RegularFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
-
 std::expected<std::size_t, base::IoError> RegularFile::read(std::span<std::uint8_t> out) {
   while (true) {
-    const ssize_t count = ::pread(fd_, out.data(), out.size(), static_cast<off_t>(position_));
+    const ssize_t count = ::pread(file_.fd(), out.data(), out.size(), static_cast<off_t>(position_));
     if (count >= 0) {
       position_ += static_cast<std::uint64_t>(count);
       return static_cast<std::size_t>(count);
@@ -71,7 +50,7 @@ std::expected<void, base::IoError> RegularFile::seek(std::uint64_t offset) {
 
 std::expected<std::uint64_t, base::IoError> RegularFile::size() {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
+  if (::fstat(file_.fd(), &info) != 0) {
     return std::unexpected(base::IoError::last_os_error());
   }
   return static_cast<std::uint64_t>(info.st_size);

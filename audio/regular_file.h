@@ -6,6 +6,7 @@
 #include <span>
 
 #include "audio/byte_source.h"
+#include "base/file.h"
 #include "base/io_error.h"
 
 namespace sound_app::audio {
@@ -16,11 +17,6 @@ class RegularFile final : public ByteSource {
  public:
   static std::expected<RegularFile, base::IoError> open(const std::filesystem::path& path);
 
-  RegularFile(RegularFile&& other) noexcept;
-  RegularFile& operator=(RegularFile&& other) noexcept;
-  RegularFile(const RegularFile&) = delete;
-  RegularFile& operator=(const RegularFile&) = delete;
-  ~RegularFile() override;
 
   std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) override;
   std::expected<void, base::IoError> seek(std::uint64_t offset) override;
@@ -34,9 +30,9 @@ class RegularFile final : public ByteSource {
                                                    std::span<std::uint8_t> out);
 
  private:
-  explicit RegularFile(int fd) : fd_(fd) {}
+  explicit RegularFile(base::File file) : file_(std::move(file)) {}
 
-  int fd_ = -1;
+  base::File file_;
   std::uint64_t position_ = 0;
 };
 
