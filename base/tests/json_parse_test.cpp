@@ -84,6 +84,12 @@ TEST(JsonParse, LargeObjectsAreIndexed) {
   EXPECT_EQ(repeated.error().message, "duplicate field `key2500`");
   // Keys are told apart by their whole text, not their hash.
   EXPECT_TRUE(parse(text + "\"key25000\": 0}").has_value());
+
+  // A repeat inside a large object is found where it stands, also right after its twin.
+  EXPECT_EQ(parse(text + "\n \"key77\": 0, \"later\": 1}").error().text(),
+            "duplicate field `key77` at line 2 column 8");
+  EXPECT_EQ(parse(text + "\"twin\": 0, \"twin\": 1, \"later\": 1}").error().message, "duplicate field `twin`");
+  EXPECT_EQ(parse(text + "\"twin\": [1], \"twin\": {\"a\": 1}}").error().message, "duplicate field `twin`");
 }
 
 TEST(JsonParse, AcceptsValidUnicode) {

@@ -69,6 +69,10 @@ TEST(JsonRead, UnsignedIntegers) {
                                          {"-1", "error: invalid value: integer `-1`, expected u32"},
                                      });
   check(read_integer<std::uint8_t>, {{"256", "error: invalid value: integer `256`, expected u8"}});
+
+  // Values built in code hold positive numbers of signed types as signed integers.
+  EXPECT_EQ(read_integer<std::uint16_t>(Value(5)).value(), 5u);
+  EXPECT_EQ(read_integer<std::uint16_t>(Value(-5)).error().message, "invalid value: integer `-5`, expected u16");
 }
 
 TEST(JsonRead, SignedIntegers) {
