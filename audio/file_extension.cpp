@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/text_cut.h"
+#include "base/utf8_lossy.h"
 
 namespace sound_app::audio {
 
@@ -27,7 +27,7 @@ std::optional<std::string> lower_case_extension(const std::filesystem::path& pat
 
 std::optional<std::string> decoder_hint(const std::filesystem::path& path) {
   std::optional<std::string> extension = lower_case_extension(path);
-  if (extension && !is_valid_utf8(*extension)) {
+  if (extension && base::utf8_lossy(*extension) != *extension) {
     return std::nullopt;
   }
   return extension;

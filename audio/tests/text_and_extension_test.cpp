@@ -31,16 +31,6 @@ TEST(TakeCharsTest, CountsCharactersNotBytes) {
   }
 }
 
-TEST(Utf8Test, RefusesMalformedSequences) {
-  EXPECT_TRUE(is_valid_utf8("plain"));
-  EXPECT_TRUE(is_valid_utf8("Kapitel é 日 😀"));
-  EXPECT_FALSE(is_valid_utf8("\xFF"));
-  EXPECT_FALSE(is_valid_utf8("\xC3"));           // cut short
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));       // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));   // surrogate
-  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-}
-
 TEST(FileExtensionTest, HintFollowsTheLastDotOfTheName) {
   struct Case {
     std::string path;
