@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace text_tables {
+
+bool is_valid_utf8(std::string_view bytes);
+
+// A text's braces must each open a placeholder {name} (lower-case letters and "_") or a
+// keystroke mark {key:spec}; answers the problem with the first one that does not.
+std::optional<std::string> placeholder_problem(std::string_view text);
+
+// A message name becomes a C++ field: lower-case snake case and no keyword.
+bool is_usable_field_name(std::string_view name);
+
+}  // namespace text_tables
