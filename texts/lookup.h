@@ -16,13 +16,13 @@ namespace l10n {
 // The instance of a group for one language.
 template <class Group>
 const Group& texts(Language language) {
-  return *GroupInstances<Group>::table[language_slot(static_cast<std::uint8_t>(language))];
+  return GroupInstances<Group>::table[language_slot(static_cast<std::uint8_t>(language))];
 }
 
 // The current language's instance of a group: a few loads, no allocation, no search.
 template <class Group>
 const Group& texts() {
-  return *GroupInstances<Group>::table[language_slot(ui_language.load(std::memory_order_relaxed))];
+  return GroupInstances<Group>::table[language_slot(ui_language.load(std::memory_order_relaxed))];
 }
 
 // A text as a function value, for tables that hold labels rather than texts.

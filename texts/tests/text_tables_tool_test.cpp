@@ -111,19 +111,34 @@ TEST(TextTablesTool, CountsTheTextsThatFallBackToEnglish) {
       "texts: " + fixture("empty.json") + ": 19 of 19 texts missing, shown in English\n";
   EXPECT_EQ(run.out, german + empty + empty + empty + empty + empty);
   EXPECT_TRUE(fs::exists(run.output_folder / "include/texts/text_groups.h"));
-  EXPECT_TRUE(fs::exists(run.output_folder / "text_tables_ro.cpp"));
+  EXPECT_TRUE(fs::exists(run.output_folder / "text_tables.cpp"));
 }
 
-TEST(TextTablesTool, WritesTheGermanTextsItWasGiven) {
+// The generated source of one group's instance for one language.
+std::string instance_source(const std::string& source, const std::string& group,
+                            const std::string& code) {
+  const std::size_t begin = source.find("    " + group + "{  // " + code + "\n");
+  if (begin == std::string::npos) return {};
+  return source.substr(begin, source.find("\n    },\n", begin) - begin);
+}
+
+TEST(TextTablesTool, WritesTheGermanTextsItWasGivenAndEnglishForTheRest) {
   const ToolRun run = run_tool("one_missing.json");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string german = file_text(run.output_folder / "text_tables_de.cpp");
-  EXPECT_NE(german.find(".unnamed_chapter = std::string_view(\"Kapitel {n}\", 11)"),
+  const std::string source = file_text(run.output_folder / "text_tables.cpp");
+  EXPECT_NE(instance_source(source, "EditorTexts", "de")
+                .find(".unnamed_chapter = std::string_view(\"Kapitel {n}\", 11)"),
             std::string::npos);
-  // The missing StartTexts message takes the English text.
-  EXPECT_NE(german.find(".help = std::string_view(\"Help\", 4)"), std::string::npos);
+  EXPECT_NE(
+      instance_source(source, "StartTexts", "de").find(".help = std::string_view(\"Help\", 4)"),
+      std::string::npos);
   // Bytes outside printable ASCII are written as octal escapes: "ß" is C3 9F.
-  EXPECT_NE(german.find("std::string_view(\"Tab schlie\\303\\237en\", 14)"), std::string::npos);
+  EXPECT_NE(instance_source(source, "WidgetTexts", "de")
+                .find(".close_tab = std::string_view(\"Tab schlie\\303\\237en\", 14)"),
+            std::string::npos);
+  EXPECT_NE(instance_source(source, "WidgetTexts", "fr")
+                .find(".close_tab = std::string_view(\"Close tab\", 9)"),
+            std::string::npos);
 }
 
 }  // namespace

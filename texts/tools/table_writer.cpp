@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <iterator>
 
 namespace text_tables {
 namespace {
@@ -24,9 +25,8 @@ std::string snake_case(const std::string& camel) {
   return out;
 }
 
-std::string instance_name(const std::string& group, const std::string& code) {
-  return fmt::format("{}_{}", snake_case(group), code);
-}
+// The constant array of a group's seven instances, in Language order.
+std::string instances_name(const std::string& group) { return snake_case(group); }
 
 // A C++ expression for the text: printable ASCII as is, every other byte as an octal escape
 // (three digits, so no following character can extend it).
@@ -93,10 +93,10 @@ std::string field_value(const Message& message) {
     case Shape::Kind::rows: {
       std::string rows = "{{\n";
       for (std::size_t row = 0; row < message.shape.count; ++row) {
-        rows +=
-            fmt::format("        {{{}}},\n", texts(row * message.shape.width, message.shape.width));
+        rows += fmt::format("            {{{}}},\n",
+                            texts(row * message.shape.width, message.shape.width));
       }
-      return rows + "    }}";
+      return rows + "        }}";
     }
   }
   return {};
@@ -120,22 +120,15 @@ std::string header(const std::vector<LanguageTables>& languages) {
   }
   out += "\ntemplate <class Group>\nstruct GroupInstances;\n\nnamespace detail {\n";
   for (const GroupSpec& spec : group_specs) {
-    for (const LanguageTables& language : languages) {
-      out +=
-          fmt::format("extern const {} {};\n", spec.name, instance_name(spec.name, language.code));
-    }
+    out += fmt::format("extern const std::array<{}, {}> {};\n", spec.name, languages.size(),
+                       instances_name(spec.name));
   }
   out += "}  // namespace detail\n";
   for (const GroupSpec& spec : group_specs) {
-    std::string table;
-    for (const LanguageTables& language : languages) {
-      table += fmt::format("{}&detail::{}", table.empty() ? "" : ", ",
-                           instance_name(spec.name, language.code));
-    }
     out += fmt::format(
         "\ntemplate <>\nstruct GroupInstances<{0}> {{\n"
-        "  static constexpr std::array<const {0}*, {1}> table{{{2}}};\n}};\n",
-        spec.name, languages.size(), table);
+        "  static constexpr const std::array<{0}, {1}>& table = detail::{2};\n}};\n",
+        spec.name, languages.size(), instances_name(spec.name));
   }
   out += "\n}  // namespace l10n\n";
   return out;
@@ -158,20 +151,27 @@ std::string field_visitors(const LanguageTables& english) {
   return out;
 }
 
-std::string language_source(const LanguageTables& language) {
+// One source that defines every group's array of instances, all languages together so
+// that an instance is found by indexing, without a further pointer.
+std::string tables_source(const std::vector<LanguageTables>& languages) {
   std::string out = generated_note;
   out += "#include \"texts/text_groups.h\"\n\nnamespace l10n::detail {\n";
-  for (std::size_t g = 0; g < language.groups.size(); ++g) {
+  for (std::size_t g = 0; g < std::size(group_specs); ++g) {
     const GroupSpec& spec = group_specs[g];
-    out += fmt::format("\nconstexpr {} {}{{\n", spec.name, instance_name(spec.name, language.code));
-    if (spec.reference_group != nullptr) {
-      out += fmt::format("    .{} = {},\n", spec.reference_field,
-                         instance_name(spec.reference_group, language.code));
+    out += fmt::format("\nconstexpr std::array<{}, {}> {}{{{{\n", spec.name, languages.size(),
+                       instances_name(spec.name));
+    for (std::size_t l = 0; l < languages.size(); ++l) {
+      out += fmt::format("    {}{{  // {}\n", spec.name, languages[l].code);
+      if (spec.reference_group != nullptr) {
+        out += fmt::format("        .{} = {}[{}],\n", spec.reference_field,
+                           instances_name(spec.reference_group), l);
+      }
+      for (const Message& message : languages[l].groups[g].messages) {
+        out += fmt::format("        .{} = {},\n", message.name, field_value(message));
+      }
+      out += "    },\n";
     }
-    for (const Message& message : language.groups[g].messages) {
-      out += fmt::format("    .{} = {},\n", message.name, field_value(message));
-    }
-    out += "};\n";
+    out += "}};\n";
   }
   out += "\n}  // namespace l10n::detail\n";
   return out;
@@ -183,9 +183,7 @@ std::vector<GeneratedFile> generate_sources(const std::vector<LanguageTables>& l
   std::vector<GeneratedFile> files;
   files.push_back({"include/texts/text_groups.h", header(languages)});
   files.push_back({"include/texts/text_fields.h", field_visitors(languages.front())});
-  for (const LanguageTables& language : languages) {
-    files.push_back({fmt::format("text_tables_{}.cpp", language.code), language_source(language)});
-  }
+  files.push_back({"text_tables.cpp", tables_source(languages)});
   return files;
 }
 

@@ -13,9 +13,8 @@ struct GeneratedFile {
 };
 
 // The header include/texts/text_groups.h (the group records, from English's names and shapes,
-// and the table of each group's seven instances), include/texts/text_fields.h (a visitor of
-// each group's fields by name) and one source per language that defines its instances as
-// constants.
+// and each group's array of seven instances), include/texts/text_fields.h (a visitor of each
+// group's fields by name) and text_tables.cpp, which defines the instances as constants.
 std::vector<GeneratedFile> generate_sources(const std::vector<LanguageTables>& languages);
 
 }  // namespace text_tables
