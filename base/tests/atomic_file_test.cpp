@@ -87,6 +87,18 @@ TEST_F(AtomicFileTest, ThroughASymbolicLinkReplacesTheFileAndKeepsTheLink) {
   EXPECT_EQ(entries(), (std::set<std::string>{"link.wav", "real"}));
 }
 
+TEST_F(AtomicFileTest, PathWithoutFolderUsesTheCurrentFolder) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  write_text("plain.txt", "old");
+  const auto result = replace_file_atomically("plain.txt", writes("new"), true);
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(read_text(path("plain.txt")), "new");
+  EXPECT_EQ(read_text(path("plain.bak.txt")), "old");
+  EXPECT_EQ(entries(), (std::set<std::string>{"plain.bak.txt", "plain.txt"}));
+}
+
 TEST_F(AtomicFileTest, FailingWriteStepReturnsItsErrorAndLeavesTheTarget) {
   const auto target = path("mix.flac");
   write_text(target, "old");

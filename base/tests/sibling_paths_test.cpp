@@ -22,6 +22,7 @@ TEST(SiblingPathsTest, BackupAndSuffixNames) {
       {"a/b.", "a/b.bak.", "a/b-stems.wav"},
       {"take\xff.zsound", "take\xEF\xBF\xBD.bak.zsound", "take\xEF\xBF\xBD-stems.wav"},
       {"x/\xE2\x82.wav", "x/\xEF\xBF\xBD.bak.wav", "x/\xEF\xBF\xBD-stems.wav"},
+      {"a/..", "a/...bak", "a/..-stems.wav"},
       {"/music/", "/music/.bak", "/music/-stems.wav"},
   };
   for (const NameCase& c : cases) {

@@ -1,57 +1,12 @@
 #include "dsp/analysis/fixed_field_text.h"
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
+
+#include "base/utf8_lossy.h"
 
 namespace sound_app::dsp {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point at `bytes[at]` and the number of bytes it takes. An invalid sequence gives
-// U+FFFD for its longest prefix that could still have begun a valid one (at least one
-// byte): one replacement per "maximal subpart", as Unicode recommends.
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;
-};
-
-Decoded decode_one(std::span<const std::uint8_t> bytes, std::size_t at) {
-  const std::uint8_t lead = bytes[at];
-  if (lead < 0x80) return {lead, 1};
-  std::size_t needed = 0;
-  char32_t value = 0;
-  std::uint8_t second_low = 0x80;
-  std::uint8_t second_high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    needed = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    needed = 2;
-    value = lead & 0x0F;
-    if (lead == 0xE0) second_low = 0xA0;
-    if (lead == 0xED) second_high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    needed = 3;
-    value = lead & 0x07;
-    if (lead == 0xF0) second_low = 0x90;
-    if (lead == 0xF4) second_high = 0x8F;
-  } else {
-    return {kReplacement, 1};
-  }
-  std::size_t taken = 1;
-  for (std::size_t i = 0; i < needed; ++i) {
-    const std::size_t index = at + 1 + i;
-    if (index >= bytes.size()) return {kReplacement, taken};
-    const std::uint8_t next = bytes[index];
-    const std::uint8_t low = i == 0 ? second_low : 0x80;
-    const std::uint8_t high = i == 0 ? second_high : 0xBF;
-    if (next < low || next > high) return {kReplacement, taken};
-    value = (value << 6) | (next & 0x3F);
-    ++taken;
-  }
-  return {value, taken};
-}
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -59,46 +14,49 @@ bool is_white_space(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The code point of the valid UTF-8 sequence `bytes`.
+char32_t code_point_of(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  if (bytes.size() == 1) return lead;
+  char32_t value = lead & (0x7F >> bytes.size());
+  for (const char byte : bytes.substr(1)) {
+    value = (value << 6) | (static_cast<unsigned char>(byte) & 0x3F);
   }
+  return value;
+}
+
+// Length of the sequence that starts at `text[at]` (valid UTF-8).
+std::size_t sequence_length(std::string_view text, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < text.size() && is_continuation(text[at + length])) ++length;
+  return length;
 }
 
 }  // namespace
 
 std::string text_from_fixed_field(std::span<const std::uint8_t> field) {
   const auto nul = std::find(field.begin(), field.end(), std::uint8_t{0});
-  const auto text = field.first(static_cast<std::size_t>(nul - field.begin()));
+  const std::string text = base::utf8_lossy(
+      std::string_view(reinterpret_cast<const char*>(field.data()),
+                       static_cast<std::size_t>(nul - field.begin())));
+  const std::string_view view = text;
 
-  std::vector<char32_t> code_points;
-  code_points.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const Decoded decoded = decode_one(text, at);
-    code_points.push_back(decoded.code_point);
-    at += decoded.length;
+  std::size_t first = 0;
+  while (first < view.size()) {
+    const std::size_t length = sequence_length(view, first);
+    if (!is_white_space(code_point_of(view.substr(first, length)))) break;
+    first += length;
   }
-
-  auto first = std::find_if_not(code_points.begin(), code_points.end(), is_white_space);
-  auto last = std::find_if_not(code_points.rbegin(), std::make_reverse_iterator(first),
-                               is_white_space)
-                  .base();
-  std::string out;
-  out.reserve(text.size());
-  for (auto it = first; it != last; ++it) append_utf8(out, *it);
-  return out;
+  std::size_t last = view.size();
+  while (last > first) {
+    std::size_t start = last - 1;
+    while (start > first && is_continuation(view[start])) --start;
+    if (!is_white_space(code_point_of(view.substr(start, last - start)))) break;
+    last = start;
+  }
+  return std::string(view.substr(first, last - first));
 }
 
 }  // namespace sound_app::dsp

@@ -1,0 +1,220 @@
+#include "base/json/parse.h"
+
+#include "base/json/key_index.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace base::json {
+namespace {
+
+// A pointer into the text that also records how far the parser has read, so that
+// errors found in the callbacks (which get no position) can name one.
+class TrackedCursor {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TrackedCursor(const char* at, const char** read_up_to) : at_(at), read_up_to_(read_up_to) {}
+
+  reference operator*() const { return *at_; }
+  TrackedCursor& operator++() {
+    *read_up_to_ = ++at_;
+    return *this;
+  }
+  TrackedCursor operator++(int) {
+    TrackedCursor before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const TrackedCursor& a, const TrackedCursor& b) { return a.at_ == b.at_; }
+
+ private:
+  const char* at_;
+  const char** read_up_to_;
+};
+
+Error error_at(std::string_view text, std::size_t offset, std::string message) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t line_start = before.rfind('\n');
+  const std::size_t column = line_start == std::string_view::npos ? offset : offset - line_start - 1;
+  return {std::move(message), line, column};
+}
+
+// nlohmann's messages begin with "[json.exception.parse_error.101] parse error at
+// line 1, column 2: " and may end with "; last read: '…'" quoting raw input bytes;
+// both go (the position is reported on its own). Text after the value is named as such.
+std::string syntax_message(const std::string& what) {
+  if (what.find("; expected end of input") != std::string::npos) {
+    return "trailing characters";
+  }
+  std::string message = what;
+  if (const std::size_t bracket = message.find("] "); message.starts_with("[") && bracket != std::string::npos) {
+    message.erase(0, bracket + 2);
+  }
+  if (message.starts_with("parse error")) {
+    if (const std::size_t colon = message.find(": "); colon != std::string::npos) {
+      message.erase(0, colon + 2);
+    }
+  }
+  if (const std::size_t last_read = message.find("; last read: "); last_read != std::string::npos) {
+    const std::size_t quote_end = message.find('\'', last_read + 14);
+    message.erase(last_read, quote_end == std::string::npos ? std::string::npos : quote_end + 1 - last_read);
+  }
+  return message;
+}
+
+// Builds the value tree from nlohmann's parse events, refusing what plain parsing
+// lets through.
+class StrictBuilder {
+ public:
+  using number_integer_t = Value::number_integer_t;
+  using number_unsigned_t = Value::number_unsigned_t;
+  using number_float_t = Value::number_float_t;
+  using string_t = Value::string_t;
+  using binary_t = Value::binary_t;
+
+  StrictBuilder(std::string_view text, const char* const* read_up_to) : text_(text), read_up_to_(read_up_to) {}
+
+  bool null() { return place(nullptr); }
+  bool boolean(bool value) { return place(value); }
+  // The only negative integer that is 0 is "-0": keep its sign as a float.
+  bool number_integer(number_integer_t value) { return value == 0 ? place(-0.0) : place(value); }
+  bool number_unsigned(number_unsigned_t value) { return place(value); }
+  bool number_float(number_float_t value, const string_t&) { return place(value); }
+  bool string(string_t& value) { return place(std::move(value)); }
+  bool binary(binary_t& value) { return place(Value::binary(std::move(value))); }
+
+  bool start_object(std::size_t) {
+    if (!enter()) {
+      return false;
+    }
+    Value* object = place_container(Value::value_t::object);
+    open_.push_back(object);
+    if (objects_open_ == indexes_.size()) {
+      indexes_.emplace_back();
+    }
+    indexes_[objects_open_++].reset();
+    return true;
+  }
+
+  bool key(string_t& key) {
+    Members& members = members_of(*open_.back());
+    if (indexes_[objects_open_ - 1].find(members, key) != KeyIndex::npos) {
+      return fail(duplicate_field(key).message);
+    }
+    members.emplace_back(std::move(key), nullptr);
+    member_ = &members.back().second;
+    return true;
+  }
+
+  bool end_object() {
+    open_.pop_back();
+    --objects_open_;
+    return true;
+  }
+
+  bool start_array(std::size_t) {
+    if (!enter()) {
+      return false;
+    }
+    open_.push_back(place_container(Value::value_t::array));
+    return true;
+  }
+
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception& error) {
+    error_ = error_at(text_, offset, syntax_message(error.what()));
+    return false;
+  }
+
+  Value& root() { return root_; }
+  Error& error() { return error_; }
+
+ private:
+  bool enter() {
+    if (open_.size() == kMaxDepth) {
+      return fail("recursion limit exceeded");
+    }
+    return true;
+  }
+
+  bool fail(std::string message) {
+    error_ = error_at(text_, static_cast<std::size_t>(*read_up_to_ - text_.data()), std::move(message));
+    return false;
+  }
+
+  // Puts a new value where the parser stands: the root, the next array element,
+  // or the member whose key came last.
+  template <class T>
+  Value* put(T&& value) {
+    if (open_.empty()) {
+      root_ = Value(std::forward<T>(value));
+      return &root_;
+    }
+    Value& parent = *open_.back();
+    if (parent.is_array()) {
+      Array& elements = parent.get_ref<Array&>();
+      elements.emplace_back(std::forward<T>(value));
+      return &elements.back();
+    }
+    *member_ = Value(std::forward<T>(value));
+    return member_;
+  }
+
+  template <class T>
+  bool place(T&& value) {
+    put(std::forward<T>(value));
+    return true;
+  }
+
+  Value* place_container(Value::value_t type) { return put(Value(type)); }
+
+  std::string_view text_;
+  const char* const* read_up_to_;
+  Value root_;
+  std::vector<Value*> open_;       // the arrays and objects being filled, outermost first
+  std::vector<KeyIndex> indexes_;  // one per open object, kept for reuse
+  std::size_t objects_open_ = 0;
+  Value* member_ = nullptr;
+  Error error_;
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+Result<Value> parse(std::string_view text) {
+  // nlohmann skips a byte order mark; JSON text has none.
+  if (text.starts_with(kByteOrderMark)) {
+    return std::unexpected(error_at(text, 1, "expected value"));
+  }
+  const char* read_up_to = text.data();
+  StrictBuilder builder(text, &read_up_to);
+  bool parsed = false;
+  try {
+    parsed = Value::sax_parse(TrackedCursor(text.data(), &read_up_to),
+                              TrackedCursor(text.data() + text.size(), &read_up_to), &builder,
+                              Value::input_format_t::json, /*strict=*/true, /*ignore_comments=*/false);
+  } catch (const nlohmann::json::exception& exception) {
+    return std::unexpected(error_at(text, static_cast<std::size_t>(read_up_to - text.data()),
+                                    syntax_message(exception.what())));
+  }
+  if (!parsed) {
+    return std::unexpected(std::move(builder.error()));
+  }
+  return std::move(builder.root());
+}
+
+}  // namespace base::json

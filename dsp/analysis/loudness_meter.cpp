@@ -1,0 +1,107 @@
+#include "dsp/analysis/loudness_meter.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace sound_app::dsp {
+namespace {
+
+int mode_of(MeterReadings readings) {
+  switch (readings) {
+    case MeterReadings::Integrated:
+      return EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
+    case MeterReadings::Peaks:
+      return EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK;
+    case MeterReadings::Everything:
+      break;
+  }
+  return EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
+         EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
+}
+
+std::optional<double> finite_reading(int status, double value) {
+  if (status != EBUR128_SUCCESS || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void LoudnessMeter::Release::operator()(ebur128_state* state) const {
+  ebur128_destroy(&state);
+}
+
+std::expected<LoudnessMeter, base::AudioError> LoudnessMeter::create(std::size_t channels,
+                                                                     std::uint32_t sample_rate,
+                                                                     MeterReadings readings) {
+  ebur128_state* state = nullptr;
+  if (channels <= 0xFFFFFFFFu && sample_rate > 0) {
+    state = ebur128_init(static_cast<unsigned>(channels), sample_rate, mode_of(readings));
+  }
+  if (state == nullptr) {
+    return std::unexpected(base::AudioError::invalid_request(
+        fmt::format("the loudness meter refused {} channels at {} Hz", channels, sample_rate)));
+  }
+  return LoudnessMeter(state, channels);
+}
+
+std::expected<void, base::AudioError> LoudnessMeter::add_frames(const ChannelList& channels,
+                                                                std::size_t start,
+                                                                std::size_t end) {
+  const std::size_t frames = end - start;
+  interleaved_.resize(frames * channels_);
+  for (std::size_t c = 0; c < channels_; ++c) {
+    const float* source = channels[c].data() + start;
+    float* target = interleaved_.data() + c;
+    for (std::size_t i = 0; i < frames; ++i) target[i * channels_] = source[i];
+  }
+  if (ebur128_add_frames_float(state_.get(), interleaved_.data(), frames) != EBUR128_SUCCESS) {
+    return std::unexpected(base::AudioError::invalid_request(
+        fmt::format("the loudness meter refused a block of {} frames", frames)));
+  }
+  return {};
+}
+
+std::optional<double> LoudnessMeter::momentary() const {
+  double value = 0.0;
+  const int status = ebur128_loudness_momentary(state_.get(), &value);
+  return finite_reading(status, value);
+}
+
+std::optional<double> LoudnessMeter::short_term() const {
+  double value = 0.0;
+  const int status = ebur128_loudness_shortterm(state_.get(), &value);
+  return finite_reading(status, value);
+}
+
+std::optional<double> LoudnessMeter::integrated() const {
+  double value = 0.0;
+  const int status = ebur128_loudness_global(state_.get(), &value);
+  return finite_reading(status, value);
+}
+
+std::optional<double> LoudnessMeter::loudness_range() const {
+  double value = 0.0;
+  const int status = ebur128_loudness_range(state_.get(), &value);
+  return finite_reading(status, value);
+}
+
+double LoudnessMeter::sample_peak(std::size_t channel) const {
+  double value = 0.0;
+  if (ebur128_sample_peak(state_.get(), static_cast<unsigned>(channel), &value) !=
+      EBUR128_SUCCESS) {
+    return std::nan("");
+  }
+  return value;
+}
+
+double LoudnessMeter::true_peak(std::size_t channel) const {
+  double value = 0.0;
+  if (ebur128_true_peak(state_.get(), static_cast<unsigned>(channel), &value) !=
+      EBUR128_SUCCESS) {
+    return std::nan("");
+  }
+  return std::fmax(value, sample_peak(channel));
+}
+
+}  // namespace sound_app::dsp

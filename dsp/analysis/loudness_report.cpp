@@ -1,0 +1,88 @@
+#include "dsp/analysis/loudness_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "dsp/analysis/decibels.h"
+#include "dsp/analysis/loudness_meter.h"
+#include "dsp/analysis/parallel_tasks.h"
+
+namespace sound_app::dsp {
+namespace {
+
+struct ChannelStats {
+  double sum = 0.0;
+  double sum_sq = 0.0;
+  float peak = 0.0f;
+  std::uint64_t clipped = 0;
+};
+
+ChannelStats stats_of(const std::vector<float>& samples) {
+  ChannelStats stats;
+  for (const float x : samples) {
+    const double wide = x;
+    stats.sum += wide;
+    stats.sum_sq += wide * wide;
+    const float magnitude = std::fabs(x);
+    stats.peak = std::fmax(stats.peak, magnitude);
+    if (magnitude >= 0.999f) ++stats.clipped;
+  }
+  return stats;
+}
+
+// Running maximum of the finite readings.
+void raise(std::optional<double>& maximum, std::optional<double> reading) {
+  if (reading && (!maximum || *reading > *maximum)) maximum = reading;
+}
+
+}  // namespace
+
+std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuffer& buffer) {
+  const std::size_t channel_count = buffer.channels.size();
+  auto meter = LoudnessMeter::create(std::max<std::size_t>(channel_count, 1),
+                                     buffer.sample_rate, MeterReadings::Everything);
+  if (!meter) return std::unexpected(meter.error());
+
+  LoudnessReport report;
+  const std::size_t block = std::max<std::uint32_t>(buffer.sample_rate, 10) / 10;
+  const std::size_t frames = buffer.frames();
+  if (channel_count > 0) {
+    for (std::size_t start = 0; start < frames; start += block) {
+      const std::size_t end = std::min(start + block, frames);
+      if (auto fed = meter->add_frames(buffer.channels, start, end); !fed) {
+        return std::unexpected(fed.error());
+      }
+      raise(report.max_momentary_lufs, meter->momentary());
+      raise(report.max_short_term_lufs, meter->short_term());
+    }
+  }
+
+  std::vector<ChannelStats> stats(channel_count);
+  for_each_task(channel_count, [&](std::size_t c) { stats[c] = stats_of(buffer.channels[c]); });
+
+  const double frame_divisor = static_cast<double>(std::max<std::size_t>(frames, 1));
+  const double sample_divisor =
+      static_cast<double>(std::max<std::size_t>(channel_count, 1)) * frame_divisor;
+  float peak = 0.0f;
+  double true_peak = 0.0;
+  double sum_sq = 0.0;
+  std::uint64_t clipped = 0;
+  report.dc_offset.reserve(channel_count);
+  for (std::size_t c = 0; c < channel_count; ++c) {
+    peak = std::fmax(peak, stats[c].peak);
+    true_peak = std::fmax(true_peak, meter->true_peak(c));
+    sum_sq += stats[c].sum_sq;
+    clipped += stats[c].clipped;
+    report.dc_offset.push_back(static_cast<float>(stats[c].sum / frame_divisor));
+  }
+  report.peak_db = level_db(peak);
+  report.true_peak_dbtp = level_db(static_cast<float>(true_peak));
+  report.rms_db = level_db(static_cast<float>(std::sqrt(sum_sq / sample_divisor)));
+  report.clipped_percent = static_cast<float>(static_cast<double>(clipped) / sample_divisor * 100.0);
+  report.integrated_lufs = meter->integrated();
+  report.loudness_range_lu = meter->loudness_range();
+  return report;
+}
+
+}  // namespace sound_app::dsp

@@ -1,0 +1,54 @@
+#include "dsp/analysis/spectrogram.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/analysis/parallel_tasks.h"
+#include "dsp/analysis/spectral_frames.h"
+
+namespace sound_app::dsp {
+namespace {
+
+constexpr std::size_t kColumnsPerTask = 16;
+
+std::uint8_t level_byte(float magnitude, float floor_db) {
+  const float level = magnitude > 1e-8f ? 20.0f * std::log10(magnitude) : -160.0f;
+  const float value = (level - floor_db) / -floor_db * 255.0f;
+  return static_cast<std::uint8_t>(std::fmin(std::fmax(value, 0.0f), 255.0f));
+}
+
+}  // namespace
+
+void spectrogram_columns(std::span<std::uint8_t> out, std::size_t height,
+                         std::span<const float> samples, const Stft& stft,
+                         std::uint64_t first_frame, float scale, float floor_db) {
+  if (height == 0) return;
+  const std::size_t columns = piece_count(out.size(), height);
+  const std::size_t bins = std::min(height, stft.bins());
+  // Frames from here on are wholly past the samples and read only zeros.
+  const std::uint64_t silent_from = (samples.size() + stft.size()) / stft.hop() + 1;
+  for_each_task(piece_count(columns, kColumnsPerTask), [&](std::size_t task) {
+    FrameScratch scratch(stft.size());
+    const std::size_t last = std::min((task + 1) * kColumnsPerTask, columns);
+    for (std::size_t c = task * kColumnsPerTask; c < last; ++c) {
+      const std::span<std::uint8_t> column =
+          out.subspan(c * height, std::min(height, out.size() - c * height));
+      const std::uint64_t frame = first_frame + c;
+      const std::size_t filled = std::min(bins, column.size());
+      if (frame < first_frame || frame >= silent_from) {  // wrapped, or beyond the end
+        std::fill_n(column.begin(), filled, level_byte(0.0f, floor_db));
+        continue;
+      }
+      const auto start = static_cast<std::int64_t>(frame * stft.hop()) -
+                         static_cast<std::int64_t>(stft.size() / 2);
+      load_windowed_frame(samples, start, stft.window(), scratch.frame);
+      if (!stft.forward(scratch.frame, scratch.bins)) continue;  // the column stays zero
+      for (std::size_t j = 0; j < filled; ++j) {
+        const auto& bin = scratch.bins[j];
+        column[j] = level_byte(std::hypot(bin.real(), bin.imag()) * scale, floor_db);
+      }
+    }
+  });
+}
+
+}  // namespace sound_app::dsp
