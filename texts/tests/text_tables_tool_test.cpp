@@ -77,8 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, RefusedDataFile,
     testing::Values(
         Refusal{"duplicate_message.json",
-                "group EditorTexts, message unnamed_chapter: the message is given twice"},
-        Refusal{"duplicate_group.json", "group StartTexts: the group is given twice"},
+                "group EditorTexts, message unnamed_chapter: duplicate field `unnamed_chapter` at "
+                "line 1 column 68"},
+        Refusal{"duplicate_group.json",
+                "group StartTexts: duplicate field `StartTexts` at line 1 column 46"},
         Refusal{"unknown_message.json",
                 "group ShellTexts, message quit_everything: no such message in English"},
         Refusal{"unknown_group.json", "group MenuTexts: no such group"},
@@ -91,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
             "text_for_list.json",
             "group EditorTexts, message effect_groups: a text where English has a list of 2 texts"},
         Refusal{"invalid_utf8.json",
-                "group WidgetTexts, message close_tab: the text is not valid UTF-8"},
+                "group WidgetTexts, message close_tab: syntax error while parsing value - invalid "
+                "string: "
+                "ill-formed UTF-8 byte at line 1 column 43"},
         Refusal{"malformed_placeholder.json",
                 "group EditorTexts, message unnamed_chapter: malformed placeholder \"{N}\" in "
                 "\"Kapitel {N}\""},

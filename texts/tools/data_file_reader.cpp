@@ -3,215 +3,129 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
+#include <utility>
 
-#include "texts/tools/text_checks.h"
+#include "base/json/parse.h"
 
 namespace text_tables {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using base::json::Value;
 
-// Builds the DataFile from parse events, stopping at the first refusal. Depth 1 is the
-// file's object, 2 a group's object, 3 a message's array, 4 a row.
-class DataFileBuilder final : public nlohmann::json_sax<Json> {
- public:
-  DataFileBuilder(std::string_view bytes, const std::string& path) : bytes_(bytes) {
-    file_.path = path;
-  }
-
-  std::expected<DataFile, DataError> result() && {
-    if (error_) {
-      return std::unexpected(*error_);
-    }
-    return std::move(file_);
-  }
-
-  bool null() override { return wrong_value("null"); }
-  bool boolean(bool) override { return wrong_value("a boolean"); }
-  bool number_integer(number_integer_t) override { return wrong_value("a number"); }
-  bool number_unsigned(number_unsigned_t) override { return wrong_value("a number"); }
-  bool number_float(number_float_t, const string_t&) override { return wrong_value("a number"); }
-  bool binary(binary_t&) override { return wrong_value("binary data"); }
-
-  bool string(string_t& text) override {
-    switch (depth_) {
-      case 2:
-        message().shape = {Shape::Kind::text, 1, 1};
-        message().texts.push_back(std::move(text));
-        return true;
-      case 3:
-        if (rows_in_message_ > 0) {
-          return refuse("rows and single texts are mixed");
-        }
-        message().texts.push_back(std::move(text));
-        ++texts_in_array_;
-        return true;
-      case 4:
-        message().texts.push_back(std::move(text));
-        ++texts_in_array_;
-        return true;
-      default:
-        return wrong_value("a text");
-    }
-  }
-
-  bool start_object(std::size_t) override {
-    if (depth_ > 1) {
-      return wrong_value("an object");
-    }
-    ++depth_;
-    return true;
-  }
-
-  bool end_object() override {
-    --depth_;
-    return true;
-  }
-
-  bool key(string_t& name) override {
-    if (depth_ == 1) {
-      group_name_ = name;
-      message_name_.clear();
-      if (file_.find(name) != nullptr) {
-        return refuse("the group is given twice");
-      }
-      file_.groups.push_back({name, {}});
-      return true;
-    }
-    message_name_ = name;
-    for (const Message& existing : group().messages) {
-      if (existing.name == name) {
-        return refuse("the message is given twice");
-      }
-    }
-    group().messages.push_back({name, {}, {}});
-    return true;
-  }
-
-  bool start_array(std::size_t) override {
-    if (depth_ == 2) {
-      depth_ = 3;
-      rows_in_message_ = 0;
-      row_width_.reset();
-      texts_in_array_ = 0;
-      return true;
-    }
-    if (depth_ == 3) {
-      if (texts_in_array_ > 0) {
-        return refuse("rows and single texts are mixed");
-      }
-      depth_ = 4;
-      texts_in_array_ = 0;
-      return true;
-    }
-    return wrong_value("a list");
-  }
-
-  bool end_array() override {
-    if (depth_ == 4) {
-      depth_ = 3;
-      if (texts_in_array_ == 0) {
-        return refuse("a row is empty");
-      }
-      if (row_width_ && *row_width_ != texts_in_array_) {
-        return refuse(fmt::format("row {} has {} texts where row 0 has {}", rows_in_message_,
-                                  texts_in_array_, *row_width_));
-      }
-      row_width_ = texts_in_array_;
-      ++rows_in_message_;
-      texts_in_array_ = 0;
-      return true;
-    }
-    depth_ = 2;
-    if (rows_in_message_ > 0) {
-      message().shape = {Shape::Kind::rows, rows_in_message_, *row_width_};
-    } else if (texts_in_array_ > 0) {
-      message().shape = {Shape::Kind::list, texts_in_array_, 1};
-    } else {
-      return refuse("the list is empty");
-    }
-    return true;
-  }
-
-  bool parse_error(std::size_t position, const std::string& last_token,
-                   const nlohmann::detail::exception& failure) override {
-    if (!is_valid_utf8(last_token)) {
-      return refuse("the text is not valid UTF-8");
-    }
-    const auto [line, column] = line_and_column(position);
-    std::string reason = failure.what();
-    if (const std::size_t colon = reason.find(": "); colon != std::string::npos) {
-      reason.erase(0, colon + 2);
-    }
-    return refuse(fmt::format("malformed JSON at line {} column {}: {}", line, column, reason));
-  }
-
- private:
-  Group& group() { return file_.groups.back(); }
-  Message& message() { return group().messages.back(); }
-
-  bool wrong_value(const char* what) {
-    if (depth_ == 0) {
-      return refuse(fmt::format("the file holds {} where an object of groups belongs", what));
-    }
-    if (depth_ == 1) {
-      return refuse(fmt::format("{} where an object of messages belongs", what));
-    }
-    return refuse(fmt::format("{} where a text, a list of texts or rows of texts belong", what));
-  }
-
-  bool refuse(const std::string& problem) {
-    if (!error_) {
-      error_ = data_error(file_.path, group_name_, message_name_, problem);
-    }
-    return false;
-  }
-
-  std::pair<std::size_t, std::size_t> line_and_column(std::size_t position) const {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < position && i < bytes_.size(); ++i) {
-      if (bytes_[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    return {line, column};
-  }
-
-  std::string_view bytes_;
-  DataFile file_;
-  std::optional<DataError> error_;
-  std::string group_name_;
-  std::string message_name_;
-  int depth_ = 0;
-  std::size_t rows_in_message_ = 0;
-  std::size_t texts_in_array_ = 0;
-  std::optional<std::size_t> row_width_;
+struct Place {
+  std::string group;
+  std::string message;
 };
+
+// The byte offset of a position that the JSON kit reports (line from 1, column in bytes).
+std::size_t offset_of(std::string_view bytes, std::size_t line, std::size_t column) {
+  std::size_t offset = 0;
+  for (std::size_t at = 1; at < line && offset < bytes.size(); ++at) {
+    const std::size_t newline = bytes.find('\n', offset);
+    offset = newline == std::string_view::npos ? bytes.size() : newline + 1;
+  }
+  return std::min(bytes.size(), offset + column);
+}
+
+// The group and message whose keys came last before `offset`: where a refusal of the JSON
+// kit happened.
+Place place_before(std::string_view bytes, std::size_t offset) {
+  Place place;
+  const auto track = [&](int depth, Value::parse_event_t event, Value& parsed) {
+    if (event == Value::parse_event_t::key && parsed.is_string()) {
+      if (depth == 1) {
+        place = {parsed.get<std::string>(), {}};
+      } else if (depth == 2) {
+        place.message = parsed.get<std::string>();
+      }
+    } else if (event == Value::parse_event_t::object_end && depth == 1) {
+      place.message.clear();
+    }
+    return true;
+  };
+  [[maybe_unused]] const Value prefix =
+      Value::parse(bytes.substr(0, offset), track, /*allow_exceptions=*/false);
+  return place;
+}
+
+// A message's texts and shape: a text, a list of texts, or equally long rows of texts.
+std::expected<Message, std::string> read_message(const std::string& name, const Value& value) {
+  const auto wrong = [&] {
+    return std::unexpected(fmt::format("{} where a text, a list of texts or rows of texts belong",
+                                       base::json::describe(value)));
+  };
+  if (value.is_string()) {
+    return Message{name, {Shape::Kind::text, 1, 1}, {value.get<std::string>()}};
+  }
+  if (!value.is_array() || value.empty()) {
+    return wrong();
+  }
+  Message message{name, {}, {}};
+  if (value.front().is_string()) {
+    for (const Value& text : value) {
+      if (!text.is_string()) return wrong();
+      message.texts.push_back(text.get<std::string>());
+    }
+    message.shape = {Shape::Kind::list, message.texts.size(), 1};
+    return message;
+  }
+  const std::size_t width = value.front().is_array() ? value.front().size() : 0;
+  for (std::size_t row = 0; row < value.size(); ++row) {
+    const Value& texts = value[row];
+    if (!texts.is_array() || texts.empty()) return wrong();
+    if (texts.size() != width) {
+      return std::unexpected(
+          fmt::format("row {} has {} texts where row 0 has {}", row, texts.size(), width));
+    }
+    for (const Value& text : texts) {
+      if (!text.is_string()) return wrong();
+      message.texts.push_back(text.get<std::string>());
+    }
+  }
+  message.shape = {Shape::Kind::rows, value.size(), width};
+  return message;
+}
 
 }  // namespace
 
 std::expected<DataFile, DataError> parse_data_file(std::string_view bytes,
                                                    const std::string& path) {
-  DataFileBuilder builder(bytes, path);
-  Json::sax_parse(bytes, &builder, nlohmann::detail::input_format_t::json, true, false);
-  return std::move(builder).result();
+  const base::json::Result<Value> root = base::json::parse(bytes);
+  if (!root) {
+    const Place place =
+        place_before(bytes, offset_of(bytes, root.error().line, root.error().column));
+    return std::unexpected(data_error(path, place.group, place.message, root.error().text()));
+  }
+  if (!root->is_object()) {
+    return std::unexpected(
+        data_error(path, {}, {},
+                   fmt::format("the file holds {} where an object of groups belongs",
+                               base::json::describe(*root))));
+  }
+  DataFile file{path, {}};
+  for (const auto& [group_name, messages] : root->items()) {
+    if (!messages.is_object()) {
+      return std::unexpected(data_error(
+          path, group_name, {},
+          fmt::format("{} where an object of messages belongs", base::json::describe(messages))));
+    }
+    Group& group = file.groups.emplace_back(Group{group_name, {}});
+    for (const auto& [message_name, value] : messages.items()) {
+      auto message = read_message(message_name, value);
+      if (!message) {
+        return std::unexpected(data_error(path, group_name, message_name, message.error()));
+      }
+      group.messages.push_back(std::move(*message));
+    }
+  }
+  return file;
 }
 
 std::expected<DataFile, DataError> read_data_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return std::unexpected(data_error(path, {}, {}, "the file cannot be read"));
-  }
   std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  if (!in || !(bytes << in.rdbuf())) {
     return std::unexpected(data_error(path, {}, {}, "the file cannot be read"));
   }
   return parse_data_file(bytes.str(), path);

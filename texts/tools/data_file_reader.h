@@ -8,10 +8,10 @@
 
 namespace text_tables {
 
-// Reads the structure of a data file: an object of groups, each an object of messages, each
-// a text, a list of texts or a list of equally long rows of texts. Refuses malformed JSON,
-// invalid UTF-8, a group or message given twice and any other shape. `path` names the file
-// in errors.
+// Reads the structure of a data file with the strict JSON kit: an object of groups, each an
+// object of messages, each a text, a list of texts or a list of equally long rows of texts.
+// Refuses what the kit refuses (malformed JSON, invalid UTF-8, a key given twice), naming the
+// group and message where it happened, and any other shape. `path` names the file in errors.
 std::expected<DataFile, DataError> parse_data_file(std::string_view bytes, const std::string& path);
 
 std::expected<DataFile, DataError> read_data_file(const std::string& path);

@@ -6,8 +6,6 @@
 
 namespace text_tables {
 
-bool is_valid_utf8(std::string_view bytes);
-
 // A text's braces must each open a placeholder {name} (lower-case letters and "_") or a
 // keystroke mark {key:spec}; answers the problem with the first one that does not.
 std::optional<std::string> placeholder_problem(std::string_view text);
