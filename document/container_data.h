@@ -1,76 +1,51 @@
 #pragma once
 
+// What a session file or a journal stores for one document: the document value,
+// its content-addressed chunks, and the container state that a tab carries from
+// the file it was opened from to every later save of it.
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/chunk_id.h"
-#include "base/json/value.h"
+#include "session/extra.h"
 
 namespace sound_app::document {
 
-// Bytes shared between the document, its history, a save in progress and the
-// journal; never changed once made.
-using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using session::Json;
 
-inline SharedBytes share_bytes(std::vector<std::uint8_t> bytes) {
-  return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-}
+using Bytes = std::vector<std::uint8_t>;
+using SharedBytes = std::shared_ptr<const Bytes>;
 
-// The bytes, empty for a null buffer.
-inline std::span<const std::uint8_t> view_of(const SharedBytes& bytes) {
-  return bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>();
-}
-
-// Equal when both hold the same buffer or equal bytes.
-inline bool same_bytes(const SharedBytes& a, const SharedBytes& b) { return a == b || (a && b && *a == *b); }
-
-// One content-addressed chunk of a container: its kind ("f32", "picture", …)
-// and its bytes.
 struct StoredChunk {
-  std::string kind;
+  std::string kind;  // "f32", "picture", …
   SharedBytes bytes;
-
-  friend bool operator==(const StoredChunk& a, const StoredChunk& b) {
-    return a.kind == b.kind && same_bytes(a.bytes, b.bytes);
-  }
 };
 
-// What a tab keeps of the session file its document was opened from, handed to
-// every later save of it. Empty for a new document.
+// Ordered by the id's bytes.
+using ChunkTable = std::map<base::ChunkId, StoredChunk>;
+
+// The state of the opened container that a save writes back unchanged.
 struct CarriedContainer {
-  // "created" of the opened file.
   std::optional<std::int64_t> created;
-  // The manifest's unknown keys (a JSON object).
-  base::json::Value extra = base::json::Value::object();
-  // Unknown keys of each chunk's and each part's entry in the manifest, only
-  // for those that had any.
-  std::map<base::ChunkId, base::json::Value> chunk_extras;
-  std::map<std::string, base::json::Value> part_extras;
-  // Entries of unknown names, written back unchanged.
-  std::map<std::string, SharedBytes> other_entries;
-  // (version, min_reader) of an opened file of version 3 or more.
-  std::optional<std::pair<std::uint32_t, std::uint32_t>> carried_version;
-
-  friend bool operator==(const CarriedContainer& a, const CarriedContainer& b);
+  Json extra = Json::object();  // unknown manifest keys
+  std::map<base::ChunkId, Json> chunk_extras;
+  std::map<std::string, Json> part_extras;
+  std::map<std::string, Bytes> other_entries;
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> carried_version;  // version, min_reader
 };
 
-// What a save writes and what verification gives back: the carried state, then
-// the thumbnail, the document value, the named parts and every chunk that the
-// document and the parts refer to.
-struct ContainerData : CarriedContainer {
-  std::optional<std::vector<std::uint8_t>> thumbnail;
-  base::json::Value document;
-  std::map<std::string, base::json::Value> parts;
-  std::map<base::ChunkId, StoredChunk> chunks;
-
-  CarriedContainer& carried() { return *this; }
-  const CarriedContainer& carried() const { return *this; }
+struct ContainerData {
+  CarriedContainer carried;
+  std::optional<Bytes> thumbnail;
+  Json document;
+  std::map<std::string, Json> parts;
+  ChunkTable chunks;
 };
 
 }  // namespace sound_app::document

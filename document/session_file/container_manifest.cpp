@@ -160,10 +160,10 @@ std::expected<ContainerManifest, ProjectFileError> build_part_table(const Contai
   ContainerManifest manifest;
   manifest.version = kContainerVersion;
   manifest.min_reader = kReaderVersion;
-  if (data.carried_version && data.carried_version->first >= 3) {
-    manifest.version = data.carried_version->first;
-    if (data.carried_version->second >= 3) {
-      manifest.min_reader = data.carried_version->second;
+  if (data.carried.carried_version && data.carried.carried_version->first >= 3) {
+    manifest.version = data.carried.carried_version->first;
+    if (data.carried.carried_version->second >= 3) {
+      manifest.min_reader = data.carried.carried_version->second;
     }
   }
   for (const auto& [name, value] : data.parts) {
@@ -175,25 +175,25 @@ std::expected<ContainerManifest, ProjectFileError> build_part_table(const Contai
       return std::unexpected(std::move(text.error()));
     }
     PartInfo info{text->size(), Value::object()};
-    if (const auto extra = data.part_extras.find(name); extra != data.part_extras.end()) {
+    if (const auto extra = data.carried.part_extras.find(name); extra != data.carried.part_extras.end()) {
       info.extra = extra->second;
     }
     manifest.parts.emplace(name, std::move(info));
   }
   for (const auto& [id, chunk] : data.chunks) {
     ChunkInfo info{chunk.kind, chunk.bytes ? chunk.bytes->size() : 0, Value::object()};
-    if (const auto extra = data.chunk_extras.find(id); extra != data.chunk_extras.end()) {
+    if (const auto extra = data.carried.chunk_extras.find(id); extra != data.carried.chunk_extras.end()) {
       info.extra = extra->second;
     }
     manifest.chunks.emplace(chunk_id_to_hex(id), std::move(info));
   }
   manifest.format = kContainerKind;
   manifest.app_version = base::kVersion;
-  manifest.extra = data.extra.is_object() ? data.extra : Value::object();
+  manifest.extra = data.carried.extra.is_object() ? data.carried.extra : Value::object();
   if (data.thumbnail) {
     manifest.thumbnail = std::string(kThumbnailName);
   }
-  manifest.created = data.created.value_or(now);
+  manifest.created = data.carried.created.value_or(now);
   manifest.modified = now;
   return manifest;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string_view>
 
 #include "base/json/parse.h"
@@ -109,7 +110,7 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
   }
   for (const auto& [name, info] : manifest->parts) {
     if (has_members(info.extra)) {
-      data.part_extras.emplace(name, info.extra);
+      data.carried.part_extras.emplace(name, info.extra);
     }
   }
 
@@ -129,18 +130,16 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
     if (chunk_id_of(chunk.bytes) != *id) {
       return std::unexpected(container_error(fmt::format("chunk {} does not match its content", id_text)));
     }
-    data.chunks.emplace(*id, StoredChunk{info.kind, share_bytes(std::move(chunk.bytes))});
+    data.chunks.emplace(*id, StoredChunk{info.kind, std::make_shared<const Bytes>(std::move(chunk.bytes))});
     if (has_members(info.extra)) {
-      data.chunk_extras.emplace(*id, info.extra);
+      data.carried.chunk_extras.emplace(*id, info.extra);
     }
   }
 
   if (manifest->thumbnail) {
     data.thumbnail = std::move(contents.thumbnail);
   }
-  for (auto& [name, bytes] : contents.other_entries) {
-    data.other_entries.emplace(name, share_bytes(std::move(bytes)));
-  }
+  data.carried.other_entries = std::move(contents.other_entries);
 
   if (manifest->version == 1) {
     auto upgraded = upgrade_format_1(std::move(data.document));
@@ -151,10 +150,10 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
     verified.upgraded = true;
   }
 
-  data.created = manifest->created;
-  data.extra = manifest->extra;
+  data.carried.created = manifest->created;
+  data.carried.extra = manifest->extra;
   if (manifest->version >= 3) {
-    data.carried_version = std::pair(manifest->version, manifest->min_reader);
+    data.carried.carried_version = std::pair(manifest->version, manifest->min_reader);
   }
   verified.version = manifest->version;
   verified.manifest = std::move(*manifest);

@@ -16,6 +16,10 @@ namespace sound_app::document {
 
 namespace {
 
+std::span<const std::uint8_t> view_of(const SharedBytes& bytes) {
+  return bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>();
+}
+
 std::expected<void, ProjectFileError> write_archive(base::File& file, const ContainerData& data, std::int64_t now) {
   auto manifest = build_part_table(data, now);
   if (!manifest) {
@@ -69,12 +73,12 @@ std::expected<void, ProjectFileError> write_archive(base::File& file, const Cont
       return added;
     }
   }
-  for (const auto& [name, bytes] : data.other_entries) {
+  for (const auto& [name, bytes] : data.carried.other_entries) {
     const auto entry = classify_entry_name(name);
     if (!entry || !std::holds_alternative<OtherEntry>(*entry)) {
       continue;
     }
-    if (auto added = add(name, view_of(bytes), zip::Method::Deflate); !added) {
+    if (auto added = add(name, std::span<const std::uint8_t>(bytes), zip::Method::Deflate); !added) {
       return added;
     }
   }

@@ -178,12 +178,12 @@ ContainerData data_with_parts() {
   ContainerData data;
   data.parts.emplace("b", parsed(R"({"x":[1,2]})"));
   data.parts.emplace("a", parsed(R"({"x":[1,2]})"));
-  data.part_extras.emplace("a", parsed(R"({"keep":true})"));
+  data.carried.part_extras.emplace("a", parsed(R"({"keep":true})"));
   const std::vector<std::uint8_t> bytes(300, 7);
   const base::ChunkId id = chunk_id_of(bytes);
-  data.chunks.emplace(id, StoredChunk{"f32", share_bytes(bytes)});
-  data.chunk_extras.emplace(id, parsed(R"({"c":1})"));
-  data.extra = parsed(R"({"z":1})");
+  data.chunks.emplace(id, StoredChunk{"f32", std::make_shared<const Bytes>(bytes)});
+  data.carried.chunk_extras.emplace(id, parsed(R"({"c":1})"));
+  data.carried.extra = parsed(R"({"z":1})");
   return data;
 }
 
@@ -208,10 +208,10 @@ TEST(BuildPartTable, FillsTheManifestForASave) {
   EXPECT_EQ(compact(info.extra), R"({"c":1})");
   EXPECT_EQ(compact(manifest->extra), R"({"z":1})");
 
-  ContainerData carried = data_with_parts();
-  carried.created = 17;
-  carried.thumbnail = std::vector<std::uint8_t>{1};
-  manifest = build_part_table(carried, 1000);
+  ContainerData reopened = data_with_parts();
+  reopened.carried.created = 17;
+  reopened.thumbnail = std::vector<std::uint8_t>{1};
+  manifest = build_part_table(reopened, 1000);
   ASSERT_TRUE(manifest.has_value());
   EXPECT_EQ(manifest->created, 17);
   EXPECT_EQ(manifest->modified, 1000);
@@ -226,7 +226,7 @@ TEST(BuildPartTable, CarriesVersionsFromThreeOn) {
   };
   for (const auto& [carried, written] : cases) {
     ContainerData data;
-    data.carried_version = carried;
+    data.carried.carried_version = carried;
     auto manifest = build_part_table(data, 0);
     ASSERT_TRUE(manifest.has_value());
     EXPECT_EQ(std::pair(manifest->version, manifest->min_reader), written);

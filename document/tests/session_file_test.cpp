@@ -11,6 +11,7 @@
 #include "base/testing/peer_tool.h"
 #include "base/tests/file_test_folder.h"
 #include "document/session_file/entry_name.h"
+#include "document/tests/container_equality.h"
 #include "document/session_file/json_text.h"
 #include "document/session_file/read_container_file.h"
 #include "document/session_file/write_session_file.h"
@@ -28,11 +29,11 @@ using testing::RawZip;
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 StoredChunk chunk(std::string kind, std::vector<std::uint8_t> bytes) {
-  return StoredChunk{std::move(kind), share_bytes(std::move(bytes))};
+  return StoredChunk{std::move(kind), std::make_shared<const Bytes>(std::move(bytes))};
 }
 
 void add_chunk(ContainerData& data, StoredChunk stored) {
-  data.chunks.emplace(chunk_id_of(view_of(stored.bytes)), std::move(stored));
+  data.chunks.emplace(chunk_id_of(*stored.bytes), std::move(stored));
 }
 
 ContainerData session_by_path() {
@@ -111,7 +112,7 @@ TEST_F(SessionFileTest, AMediaByPathManifestHasTenLines) {
             "  \"parts\": {},\n"
             "  \"chunks\": {}\n"
             "}");
-  EXPECT_EQ(verified->data.created, 1'700'000'000);  // a new session: created = modified
+  EXPECT_EQ(verified->data.carried.created, 1'700'000'000);  // a new session: created = modified
 }
 
 TEST_F(SessionFileTest, ChunksAreStoredOrCompressedByTheChunkRule) {
@@ -134,7 +135,7 @@ TEST_F(SessionFileTest, OnlyEntriesOfOtherNamesAreCarriedBack) {
   ContainerData data = session_by_path();
   for (const char* name : {"notes/readme.txt", "parts/x.json", "mimetype", "manifest.json", "notes/", "a//b",
                            "chunks/0000000000000000000000000000000000000000000000000000000000000000.f32"}) {
-    data.other_entries.emplace(name, share_bytes(bytes_of("kept")));
+    data.carried.other_entries.emplace(name, bytes_of("kept"));
   }
   const auto file = path("o.zsound");
   ASSERT_TRUE(write_session_file(file, data, false, clock_).has_value());
@@ -161,8 +162,8 @@ TEST_F(SessionFileTest, ABackupIsMadeOnlyWhenAFileIsReplaced) {
 
 TEST_F(SessionFileTest, ASaveKeepsCarriedCreationAndVersions) {
   ContainerData data = session_by_path();
-  data.created = 100;
-  data.carried_version = std::pair(3u, 2u);
+  data.carried.created = 100;
+  data.carried.carried_version = std::pair(3u, 2u);
   clock_.set_wall(std::chrono::system_clock::time_point(std::chrono::seconds(500)));
   auto verified = write_and_read(data);
   ASSERT_TRUE(verified.has_value()) << verified.error().display();
@@ -203,19 +204,19 @@ TEST_F(SessionFileTest, FailedSavesLeaveTheTargetAndNoTemporaryFile) {
 
 TEST_F(SessionFileTest, WrittenContainersReadBackEqual) {
   ContainerData data = session_by_path();
-  data.created = 42;
-  data.extra = *base::json::parse(R"({"later":{"a":[1.5,null]}})");
+  data.carried.created = 42;
+  data.carried.extra = *base::json::parse(R"({"later":{"a":[1.5,null]}})");
   add_chunk(data, chunk("f32", std::vector<std::uint8_t>(100000, 9)));
   add_chunk(data, chunk("picture", bytes_of("\xff\xd8\xff small")));
-  data.chunk_extras.emplace(data.chunks.begin()->first, *base::json::parse(R"({"c":1})"));
+  data.carried.chunk_extras.emplace(data.chunks.begin()->first, *base::json::parse(R"({"c":1})"));
   data.parts.emplace("notes", *base::json::parse(R"([1,2.0,"x"])"));
-  data.part_extras.emplace("notes", *base::json::parse(R"({"p":true})"));
-  data.other_entries.emplace("notes/readme.txt", share_bytes(bytes_of("carried")));
-  data.carried_version = std::pair(4u, 2u);
+  data.carried.part_extras.emplace("notes", *base::json::parse(R"({"p":true})"));
+  data.carried.other_entries.emplace("notes/readme.txt", bytes_of("carried"));
+  data.carried.carried_version = std::pair(4u, 2u);
   data.thumbnail = bytes_of("\x89PNG thumbnail");
   auto verified = write_and_read(data);
   ASSERT_TRUE(verified.has_value()) << verified.error().display();
-  EXPECT_EQ(verified->data.carried(), data.carried());
+  EXPECT_EQ(verified->data.carried, data.carried);
   EXPECT_EQ(verified->data.document, data.document);
   EXPECT_EQ(verified->data.parts, data.parts);
   EXPECT_EQ(verified->data.chunks, data.chunks);
@@ -384,7 +385,7 @@ TEST_F(SessionFileTest, TwoHundredThousandEntriesAreReadAndOneMoreIsRefused) {
   zip.zip64_end = true;
   auto verified = read_container_file(save_raw(zip));
   ASSERT_TRUE(verified.has_value()) << verified.error().display();
-  EXPECT_EQ(verified->data.other_entries.size(), 199997u);
+  EXPECT_EQ(verified->data.carried.other_entries.size(), 199997u);
 
   zip.entries.push_back(RawEntry::stored("n/last", ""));
   EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("200001 entries"));

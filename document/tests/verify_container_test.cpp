@@ -4,6 +4,7 @@
 
 #include "base/json/parse.h"
 #include "document/session_file/entry_name.h"
+#include "document/tests/container_equality.h"
 #include "document/session_file/json_text.h"
 #include "document/session_file/verify_container.h"
 
@@ -41,16 +42,16 @@ TEST(VerifyContainer, FillsTheDataAndTheManifest) {
   auto verified = verify_container(good_contents(), true);
   ASSERT_TRUE(verified.has_value()) << verified.error().display();
   const ContainerData& data = verified->data;
-  EXPECT_EQ(data.created, 7);
-  EXPECT_EQ(*json_to_string(data.extra), R"({"later":true})");
-  EXPECT_EQ(*json_to_string(data.part_extras.at("notes")), R"({"p":1})");
-  EXPECT_EQ(*json_to_string(data.chunk_extras.at(kChunkId)), R"({"c":2})");
-  EXPECT_EQ(*data.other_entries.at("notes/readme.txt"), bytes_of("hi"));
-  EXPECT_EQ(data.carried_version, std::nullopt);
+  EXPECT_EQ(data.carried.created, 7);
+  EXPECT_EQ(*json_to_string(data.carried.extra), R"({"later":true})");
+  EXPECT_EQ(*json_to_string(data.carried.part_extras.at("notes")), R"({"p":1})");
+  EXPECT_EQ(*json_to_string(data.carried.chunk_extras.at(kChunkId)), R"({"c":2})");
+  EXPECT_EQ(data.carried.other_entries.at("notes/readme.txt"), bytes_of("hi"));
+  EXPECT_EQ(data.carried.carried_version, std::nullopt);
   EXPECT_EQ(data.thumbnail, std::nullopt);
   EXPECT_EQ(*json_to_string(data.document), R"({"kind":"session","session":{}})");
   EXPECT_EQ(*json_to_string(data.parts.at("notes")), "[]");
-  EXPECT_EQ(data.chunks.at(kChunkId), (StoredChunk{"f32", share_bytes(kChunkBytes)}));
+  EXPECT_EQ(data.chunks.at(kChunkId), (StoredChunk{"f32", std::make_shared<const Bytes>(kChunkBytes)}));
   EXPECT_FALSE(verified->upgraded);
   EXPECT_EQ(verified->version, 2u);
   EXPECT_EQ(verified->manifest.modified, 8);
@@ -181,19 +182,19 @@ TEST(VerifyContainer, UpgradesFormat1AndCarriesLaterVersions) {
   EXPECT_TRUE(upgraded->upgraded);
   EXPECT_EQ(upgraded->version, 1u);
   EXPECT_EQ(*json_to_string(upgraded->data.document), R"({"kind":"session","session":{"tracks":[]}})");
-  EXPECT_EQ(upgraded->data.carried_version, std::nullopt);
+  EXPECT_EQ(upgraded->data.carried.carried_version, std::nullopt);
 
   ContainerContents later = good_contents();
   versions(7, 2)(later);
   auto carried = verify_container(std::move(later), true);
   ASSERT_TRUE(carried.has_value());
-  EXPECT_EQ(carried->data.carried_version, std::pair(7u, 2u));
+  EXPECT_EQ(carried->data.carried.carried_version, std::pair(7u, 2u));
 
   ContainerContents low = good_contents();
   versions(2, 1)(low);
   auto plain = verify_container(std::move(low), true);
   ASSERT_TRUE(plain.has_value());
-  EXPECT_EQ(plain->data.carried_version, std::nullopt);
+  EXPECT_EQ(plain->data.carried.carried_version, std::nullopt);
 }
 
 TEST(VerifyContainer, KeepsAThumbnailOnlyWhenTheManifestNamesOne) {
