@@ -21,7 +21,8 @@ struct EngineRings {
   std::shared_ptr<ReturnRing> returns;
 };
 
-// The command ring of 256 entries and the return ring of 64.
+// The command ring of 256 entries and the return ring of 64. What still waits in
+// a ring when both ends have let go of it is freed then.
 EngineRings make_engine_rings();
 
 // The audio thread's end: it consumes commands and produces returns. Never

@@ -209,6 +209,19 @@ TEST(EngineHandle, KeepsTheRecordOfTheInstalledGraph) {
   EXPECT_NE(rig.handle.graph_record(), first);
 }
 
+TEST(EngineHandle, ObjectsStillInTheRingsAreFreedWithThem) {
+  FreeCounter counter;
+  {
+    EngineRings rings = make_engine_rings();
+    EngineHandle handle(rings, 48000);
+    ASSERT_TRUE(handle.install_graph(std::make_unique<CountingGraph>(48000, counter)).has_value());
+    EngineRingAudioEnd end(rings);
+    ASSERT_TRUE(end.retire({ReturnTag::Graph,
+                            graph_to_word(std::make_unique<CountingGraph>(48000, counter)), 0, 0}));
+  }
+  EXPECT_EQ(counter.freed, 2);
+}
+
 TEST(EngineCommand, PacksHalvesBitForBit) {
   const EngineCommand metronome = metronome_command(true, 120.5F, 0.25F, 7);
   EXPECT_EQ(metronome.kind, 16);
