@@ -21,7 +21,9 @@ std::string replace_all(std::string_view text, std::string_view pattern, std::st
 std::string fill_placeholders(std::string_view text, std::span<const Placeholder> pairs) {
   std::string current(text);
   for (const auto& [key, value] : pairs) {
-    const std::string pattern = "{" + std::string(key) + "}";
+    std::string pattern;
+    pattern.reserve(key.size() + 2);
+    pattern.append("{").append(key).append("}");
     current = replace_all(current, pattern, value);
   }
   return current;

@@ -28,7 +28,8 @@ struct KindEntry {
 constexpr auto kKinds = []<std::size_t... K>(std::index_sequence<K...>) {
   return std::array<KindEntry, kEffectKindCount>{
       KindEntry{Kind<RecordOf<K>>::tag, kInfos<RecordOf<K>>}...};
-}(std::make_index_sequence<kEffectKindCount>{});
+}
+(std::make_index_sequence<kEffectKindCount>{});
 
 constexpr auto kTags = [] {
   std::array<std::string_view, kEffectKindCount> tags{};
@@ -101,7 +102,8 @@ Effect::Effect(EffectSettings settings) : settings_(std::move(settings)) {}
 Effect Effect::with_defaults(EffectKind kind) {
   static constexpr auto kDefaults = []<std::size_t... K>(std::index_sequence<K...>) {
     return std::array<EffectSettings, kEffectKindCount>{EffectSettings{RecordOf<K>{}}...};
-  }(std::make_index_sequence<kEffectKindCount>{});
+  }
+  (std::make_index_sequence<kEffectKindCount>{});
   return Effect(kDefaults[static_cast<std::size_t>(kind)]);
 }
 
@@ -140,7 +142,8 @@ std::optional<float> Effect::param(std::size_t index) const {
   std::optional<float> value;
   std::visit(
       [&](const auto& record) {
-        with_field(record, index, [&](const ParamInfo&, const auto& field) { value = as_param(field); });
+        with_field(record, index,
+                   [&](const ParamInfo&, const auto& field) { value = as_param(field); });
       },
       settings_);
   return value;
@@ -161,8 +164,8 @@ bool Effect::settings_in_range() const {
       [](const auto& record) {
         using R = std::decay_t<decltype(record)>;
         for (const auto& slot : Kind<R>::slots) {
-          const bool ok = std::visit([&](auto member) { return in_range(record.*member, slot.info.range); },
-                                     slot.member);
+          const bool ok = std::visit(
+              [&](auto member) { return in_range(record.*member, slot.info.range); }, slot.member);
           if (!ok) return false;
         }
         return true;

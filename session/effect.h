@@ -15,8 +15,10 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/json/error.h"
 #include "session/effect_kinds.h"
 #include "session/enum_names.h"
+#include "session/extra.h"
 
 namespace sound_app::session {
 
@@ -62,7 +64,8 @@ namespace detail {
 template <class R, class Variant>
 struct IsAlternative;
 template <class R, class... Ts>
-struct IsAlternative<R, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<R, Ts> || ...)> {};
+struct IsAlternative<R, std::variant<Ts...>> : std::bool_constant<(std::is_same_v<R, Ts> || ...)> {
+};
 }  // namespace detail
 
 template <class R>
@@ -115,6 +118,14 @@ class Effect {
 
   // Whether every float and count parameter lies inside its range (NaN never does).
   bool settings_in_range() const;
+
+  // The stored object: "effect" holding the tag first, then every parameter in
+  // number order. A non-finite float is written as null.
+  Json serialize() const;
+
+  // Reads the object form (the tag under "effect", anywhere among the keys) or the
+  // array form [tag, parameters…]; a parameter left out takes its default.
+  static base::json::Result<Effect> deserialize(const Json& value);
 
   friend bool operator==(const Effect&, const Effect&) = default;
 

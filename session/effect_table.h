@@ -14,8 +14,8 @@
 namespace sound_app::session::effect_table {
 
 template <class R>
-using Member = std::variant<float R::*, bool R::*, std::uint32_t R::*, FilterKind R::*,
-                            MixerMode R::*>;
+using Member =
+    std::variant<float R::*, bool R::*, std::uint32_t R::*, FilterKind R::*, MixerMode R::*>;
 
 template <class R>
 struct Slot {
@@ -100,9 +100,9 @@ struct Kind<GraphicEq> {
   using G = GraphicEq;
   static constexpr std::string_view tag = "graphic_eq";
   static constexpr std::array slots{
-      gain24("b31", &G::b31),   gain24("b63", &G::b63), gain24("b125", &G::b125),
+      gain24("b31", &G::b31),   gain24("b63", &G::b63),   gain24("b125", &G::b125),
       gain24("b250", &G::b250), gain24("b500", &G::b500), gain24("b1k", &G::b1k),
-      gain24("b2k", &G::b2k),   gain24("b4k", &G::b4k), gain24("b8k", &G::b8k),
+      gain24("b2k", &G::b2k),   gain24("b4k", &G::b4k),   gain24("b8k", &G::b8k),
       gain24("b16k", &G::b16k),
   };
 };

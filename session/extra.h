@@ -3,16 +3,13 @@
 // The keys of a stored record that the record does not define, kept with their
 // values in the order they were read and written back after the record's own keys.
 
-#include <nlohmann/json.hpp>
-
-#include <string>
-#include <utility>
-#include <vector>
+#include "base/json/value.h"
 
 namespace sound_app::session {
 
-using Json = nlohmann::ordered_json;
+using Json = base::json::Value;
 
-using Extra = std::vector<std::pair<std::string, Json>>;
+// A JSON object; empty when the record had no other keys.
+using Extra = Json;
 
 }  // namespace sound_app::session

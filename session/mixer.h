@@ -7,8 +7,10 @@
 #include <map>
 #include <vector>
 
+#include "base/json/error.h"
 #include "session/effect.h"
 #include "session/enum_names.h"
+#include "session/extra.h"
 
 namespace sound_app::session {
 
@@ -25,13 +27,20 @@ struct AutoPoint {
   std::uint64_t at = 0;  // frames at the session's rate
   float value = 0.0f;    // in the lane's unit
   AutoCurve curve = AutoCurve::Linear;
+
+  // Points keep the order of the array; nothing is sorted or merged.
+  static base::json::Result<std::vector<AutoPoint>> deserialize_list(const Json& value);
+  Json serialize() const;
   friend bool operator==(const AutoPoint&, const AutoPoint&) = default;
 };
 
 // The points are meant to be in ascending order of `at`, one per position. A lane
 // read from a file keeps them as stored, so users must not assume either.
 struct Automation {
-  std::vector<AutoPoint> points;
+  std::vector<AutoPoint> points{};
+
+  static base::json::Result<Automation> deserialize(const Json& value);
+  Json serialize() const;
   friend bool operator==(const Automation&, const Automation&) = default;
 };
 
@@ -49,8 +58,11 @@ struct Strip {
   PanLaw pan_law = PanLaw::ConstantPower;
   bool mute = false;
   bool solo = false;
-  Automation volume_automation;  // values in dB
-  Automation pan_automation;     // values −1 … +1
+  Automation volume_automation{};  // values in dB
+  Automation pan_automation{};     // values −1 … +1
+
+  static base::json::Result<Strip> deserialize(const Json& value);
+  Json serialize() const;
   friend bool operator==(const Strip&, const Strip&) = default;
 };
 
@@ -58,7 +70,10 @@ struct Send {
   std::uint64_t bus = 0;  // the id of the receiving bus
   float level_db = 0.0f;
   bool pre_fader = false;
-  Automation automation;  // the level over time, in dB
+  Automation automation{};  // the level over time, in dB
+
+  static base::json::Result<std::vector<Send>> deserialize_list(const Json& value);
+  static Json serialize_list(const std::vector<Send>& sends);
   friend bool operator==(const Send&, const Send&) = default;
 };
 
@@ -66,7 +81,13 @@ struct Insert {
   Effect effect;
   bool enabled = true;
   // One lane per automated parameter number, ascending.
-  std::map<std::uint64_t, Automation> automation;
+  std::map<std::uint64_t, Automation> automation{};
+
+  static base::json::Result<std::vector<Insert>> deserialize_list(const Json& value);
+  // An object keyed by parameter numbers in plain decimal digits.
+  static base::json::Result<std::map<std::uint64_t, Automation>> deserialize_lanes(
+      const Json& value);
+  static Json serialize_list(const std::vector<Insert>& inserts);
   friend bool operator==(const Insert&, const Insert&) = default;
 };
 

@@ -65,8 +65,8 @@ std::string syntax_message(const std::string& what) {
     }
   }
   if (const std::size_t last_read = message.find("; last read: "); last_read != std::string::npos) {
-    const std::size_t quote_end = message.find('\'', last_read + 14);
-    message.erase(last_read, quote_end == std::string::npos ? std::string::npos : quote_end + 1 - last_read);
+    const std::size_t expected = message.find("; expected ", last_read);
+    message.erase(last_read, expected == std::string::npos ? std::string::npos : expected - last_read);
   }
   return message;
 }
@@ -80,6 +80,13 @@ class StrictBuilder {
   using number_float_t = Value::number_float_t;
   using string_t = Value::string_t;
   using binary_t = Value::binary_t;
+
+  // What the builder keeps of an object being filled.
+  struct ObjectState {
+    KeyIndex index;
+    std::size_t last_key_end = 0;         // where the last key ended in the text
+    std::size_t key_before_last_end = 0;  // and the key before it
+  };
 
   StrictBuilder(std::string_view text, const char* const* read_up_to) : text_(text), read_up_to_(read_up_to) {}
 
@@ -96,29 +103,29 @@ class StrictBuilder {
     if (!enter()) {
       return false;
     }
-    Value* object = place_container(Value::value_t::object);
-    open_.push_back(object);
-    if (objects_open_ == indexes_.size()) {
-      indexes_.emplace_back();
+    open_.push_back(place_container(Value::value_t::object));
+    if (objects_open_ == objects_.size()) {
+      objects_.emplace_back();
     }
-    indexes_[objects_open_++].reset();
+    objects_[objects_open_++].index.reset();
     return true;
   }
 
   bool key(string_t& key) {
+    ObjectState& object = objects_[objects_open_ - 1];
     Members& members = members_of(*open_.back());
-    if (indexes_[objects_open_ - 1].find(members, key) != KeyIndex::npos) {
-      return fail(duplicate_field(key).message);
-    }
     members.emplace_back(std::move(key), nullptr);
     member_ = &members.back().second;
-    return true;
+    object.key_before_last_end = object.last_key_end;
+    object.last_key_end = read_offset();
+    return refuse_repeated(object, members, object.index.add_last(members));
   }
 
   bool end_object() {
+    ObjectState& object = objects_[--objects_open_];
+    Members& members = members_of(*open_.back());
     open_.pop_back();
-    --objects_open_;
-    return true;
+    return refuse_repeated(object, members, object.index.finish(members));
   }
 
   bool start_array(std::size_t) {
@@ -150,9 +157,22 @@ class StrictBuilder {
     return true;
   }
 
-  bool fail(std::string message) {
-    error_ = error_at(text_, static_cast<std::size_t>(*read_up_to_ - text_.data()), std::move(message));
+  std::size_t read_offset() const { return static_cast<std::size_t>(*read_up_to_ - text_.data()); }
+
+  bool fail(std::string message) { return fail_at(read_offset(), std::move(message)); }
+
+  bool fail_at(std::size_t offset, std::string message) {
+    error_ = error_at(text_, offset, std::move(message));
     return false;
+  }
+
+  // `repeated` is npos, the last member or the one before it (see KeyIndex::add_last).
+  bool refuse_repeated(const ObjectState& object, const Members& members, std::size_t repeated) {
+    if (repeated == KeyIndex::npos) {
+      return true;
+    }
+    const std::size_t offset = repeated + 1 == members.size() ? object.last_key_end : object.key_before_last_end;
+    return fail_at(offset, duplicate_field(members[repeated].first).message);
   }
 
   // Puts a new value where the parser stands: the root, the next array element,
@@ -185,7 +205,7 @@ class StrictBuilder {
   const char* const* read_up_to_;
   Value root_;
   std::vector<Value*> open_;       // the arrays and objects being filled, outermost first
-  std::vector<KeyIndex> indexes_;  // one per open object, kept for reuse
+  std::vector<ObjectState> objects_;  // one per open object, kept for reuse
   std::size_t objects_open_ = 0;
   Value* member_ = nullptr;
   Error error_;

@@ -15,11 +15,11 @@ EffectKind kind_at(std::size_t k) { return static_cast<EffectKind>(k); }
 
 TEST(EffectParams, KindsHaveTheirTagsAndParameterCounts) {
   const std::array<std::pair<std::string_view, int>, kEffectKindCount> expected{{
-      {"gain", 1},     {"invert", 1},     {"remove_dc", 1},  {"equalizer", 17},
-      {"graphic_eq", 10}, {"filter", 4},  {"compressor", 6}, {"limiter", 3},
-      {"gate", 4},     {"de_esser", 3},   {"leveler", 3},    {"hum_removal", 3},
-      {"reverb", 6},   {"echo", 4},       {"chorus", 4},     {"flanger", 4},
-      {"phaser", 4},   {"distortion", 3}, {"channel_mixer", 2}, {"pitch_shift", 2},
+      {"gain", 1},        {"invert", 1},     {"remove_dc", 1},     {"equalizer", 17},
+      {"graphic_eq", 10}, {"filter", 4},     {"compressor", 6},    {"limiter", 3},
+      {"gate", 4},        {"de_esser", 3},   {"leveler", 3},       {"hum_removal", 3},
+      {"reverb", 6},      {"echo", 4},       {"chorus", 4},        {"flanger", 4},
+      {"phaser", 4},      {"distortion", 3}, {"channel_mixer", 2}, {"pitch_shift", 2},
   }};
   int total = 0;
   for (std::size_t k = 0; k < kEffectKindCount; ++k) {
@@ -123,8 +123,8 @@ TEST(EffectParams, SetParamClampsRoundsAndPassesOverNaN) {
   EXPECT_EQ(hum.get_if<HumRemoval>()->harmonics, 20u);
 
   Effect invert = Invert{};
-  const std::pair<float, bool> switches[] = {
-      {0.5f, true}, {0.49f, false}, {kNaN, false}, {kInf, true}, {-kInf, false}, {7.0f, true}};
+  const std::pair<float, bool> switches[] = {{0.5f, true}, {0.49f, false}, {kNaN, false},
+                                             {kInf, true}, {-kInf, false}, {7.0f, true}};
   for (const auto& [value, on] : switches) {
     invert.set_param(0, value);
     EXPECT_EQ(invert.get_if<Invert>()->on, on) << value;

@@ -1,10 +1,11 @@
+#include "session/shared_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "session/shared_list.h"
 #include "session/track.h"
 
 namespace sound_app::session {

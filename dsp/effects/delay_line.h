@@ -1,0 +1,42 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace sound_app::dsp {
+
+// A fixed-length line of samples with its write position. Lengths are set at
+// construction and never change, so reading and writing never allocate.
+class DelayLine {
+ public:
+  explicit DelayLine(std::size_t length) : cells_(length < 2 ? 2 : length, 0.0F) {}
+
+  std::size_t length() const { return cells_.size(); }
+  std::size_t write_position() const { return write_; }
+
+  // The cell `back` places before position `from` (counting modulo the length).
+  float cell_before(std::size_t from, std::size_t back) const {
+    const std::size_t n = cells_.size();
+    return cells_[(from + n - back % n) % n];
+  }
+  // Linear interpolation `delay` frames before position `from`:
+  // (1 - f) x cell[from - i] + f x cell[from - i - 1] with i = floor(delay).
+  float read(std::size_t from, float delay) const {
+    const auto whole = static_cast<std::size_t>(delay);
+    const float fraction = delay - static_cast<float>(whole);
+    return (1.0F - fraction) * cell_before(from, whole) + fraction * cell_before(from, whole + 1);
+  }
+  // Writes the current cell and moves to the next one.
+  void write_and_advance(float sample) {
+    cells_[write_] = sample;
+    write_ = write_ + 1 == cells_.size() ? 0 : write_ + 1;
+  }
+  void clear() { std::fill(cells_.begin(), cells_.end(), 0.0F); }
+
+ private:
+  std::vector<float> cells_;
+  std::size_t write_ = 0;
+};
+
+}  // namespace sound_app::dsp

@@ -1,0 +1,218 @@
+#include "dsp/effects/pitch_shift_processor.h"
+
+#include <rubberband/RubberBandStretcher.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "dsp/effects/biquad.h"
+#include "dsp/effects/effect_math.h"
+
+namespace sound_app::dsp {
+namespace {
+
+using RubberBand::RubberBandStretcher;
+
+constexpr std::size_t kRetrieveFrames = 2048;
+// The stretcher's R2 engine is specified for 8 to 192 kHz and divides by zero
+// below about 7 kHz. The pitch ratio does not depend on the rate, so it is told a
+// rate inside that span; only its window sizes follow.
+constexpr double kLowestStretcherRate = 8000.0;
+constexpr double kHighestStretcherRate = 192000.0;
+// The extreme transpositions set_param can reach (-24 and +24 semitones).
+constexpr double kLowestScale = 0.25;
+constexpr double kHighestScale = 4.0;
+
+// Rubber Band reports through its logger; on the audio thread that would be a
+// write, so its diagnostics go nowhere.
+struct SilentLogger final : RubberBandStretcher::Logger {
+  void log(const char*) override {}
+  void log(const char*, double) override {}
+  void log(const char*, double, double) override {}
+};
+
+std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t channels,
+                                                    double scale) {
+  const double stretcher_rate =
+      clamp_low_high(static_cast<double>(rate), kLowestStretcherRate, kHighestStretcherRate);
+  auto stretcher = std::make_unique<RubberBandStretcher>(
+      static_cast<std::size_t>(stretcher_rate), channels, std::make_shared<SilentLogger>(),
+      RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever |
+          RubberBandStretcher::OptionEngineFaster,
+      1.0, scale);
+  stretcher->setMaxProcessSize(PitchShiftProcessor::kChunkFrames);
+  return stretcher;
+}
+
+// How far the stretcher's output count can fall behind its input at any
+// transposition: twice the start delay plus the input it asks for at the lowest
+// pitch, where both are largest, and one chunk. Visiting both extremes here also
+// makes the stretcher build the analysis windows of every size it will need, so a
+// later set_param does not allocate.
+std::size_t fifo_latency(RubberBandStretcher& stretcher, double scale) {
+  stretcher.setPitchScale(kHighestScale);
+  stretcher.setPitchScale(kLowestScale);
+  const std::size_t delay = stretcher.getStartDelay();
+  const std::size_t required = stretcher.getSamplesRequired();
+  stretcher.setPitchScale(scale);
+  stretcher.reset();
+  return 2 * delay + required + PitchShiftProcessor::kChunkFrames;
+}
+
+}  // namespace
+
+// --- Output FIFO -------------------------------------------------------------
+
+PitchShiftProcessor::OutputFifo::OutputFifo(std::size_t channels, std::size_t capacity)
+    : rings_(channels, std::vector<float>(capacity, 0.0F)), capacity_(capacity) {}
+
+void PitchShiftProcessor::OutputFifo::clear_to_silence(std::size_t frames) {
+  for (auto& ring : rings_) {
+    std::fill(ring.begin(), ring.end(), 0.0F);
+  }
+  read_ = 0;
+  size_ = std::min(frames, capacity_);
+}
+
+void PitchShiftProcessor::OutputFifo::push(const std::vector<std::vector<float>>& source,
+                                           std::size_t frames) {
+  const std::size_t accepted = std::min(frames, capacity_ - size_);
+  const std::size_t write = (read_ + size_) % capacity_;
+  const std::size_t first = std::min(accepted, capacity_ - write);
+  for (std::size_t c = 0; c < rings_.size(); ++c) {
+    std::copy_n(source[c].begin(), first, rings_[c].begin() + static_cast<std::ptrdiff_t>(write));
+    std::copy_n(source[c].begin() + static_cast<std::ptrdiff_t>(first), accepted - first,
+                rings_[c].begin());
+  }
+  size_ += accepted;
+}
+
+std::size_t PitchShiftProcessor::OutputFifo::pop(ChannelPointers target, std::size_t offset,
+                                                 std::size_t frames) {
+  const std::size_t taken = std::min(frames, size_);
+  const std::size_t first = std::min(taken, capacity_ - read_);
+  for (std::size_t c = 0; c < rings_.size(); ++c) {
+    const auto ring = rings_[c].begin();
+    std::copy_n(ring + static_cast<std::ptrdiff_t>(read_), first, target[c] + offset);
+    std::copy_n(ring, taken - first, target[c] + offset + first);
+  }
+  read_ = (read_ + taken) % capacity_;
+  size_ -= taken;
+  return taken;
+}
+
+// --- Processor ---------------------------------------------------------------
+
+PitchShiftProcessor::PitchShiftProcessor(const session::PitchShift& settings, float rate,
+                                         std::size_t channels)
+    : settings_(settings),
+      channels_(std::clamp<std::size_t>(channels, 1, kMaxEffectChannels)),
+      stretcher_(make_stretcher(rate, channels_, pitch_scale())),
+      latency_(fifo_latency(*stretcher_, pitch_scale())),
+      retrieved_(channels_, std::vector<float>(kRetrieveFrames, 0.0F)),
+      silence_(kChunkFrames, 0.0F),
+      fifo_(channels_, 2 * latency_ + 4 * kChunkFrames) {
+  prime();
+}
+
+PitchShiftProcessor::~PitchShiftProcessor() = default;
+
+double PitchShiftProcessor::pitch_scale() const {
+  const double semitones = clamp_low_high(settings_->semitones, -24.0F, 24.0F);
+  const double cents = clamp_low_high(settings_->cents, -100.0F, 100.0F);
+  return std::exp2((semitones + cents / 100.0) / 12.0);
+}
+
+// Starts the FIFO with latency() frames of silence and feeds the stretcher the
+// lead-in it asks for; the matching start of its output is dropped as it arrives,
+// which lines its output up with its input.
+void PitchShiftProcessor::prime() {
+  fifo_.clear_to_silence(latency_);
+  discard_ = stretcher_->getStartDelay();
+  std::array<const float*, kMaxEffectChannels> silent_channels{};
+  silent_channels.fill(silence_.data());
+  std::size_t pad = stretcher_->getPreferredStartPad();
+  while (pad > 0) {
+    const std::size_t frames = std::min(pad, kChunkFrames);
+    feed(silent_channels.data(), frames);
+    pad -= frames;
+  }
+}
+
+void PitchShiftProcessor::reset() {
+  stretcher_->reset();
+  prime();
+}
+
+bool PitchShiftProcessor::set_param(std::uint32_t index, float value) {
+  if (!settings_.set(index, value)) {
+    return false;
+  }
+  stretcher_->setPitchScale(pitch_scale());
+  return true;
+}
+
+// Hands frames over in pieces no larger than the stretcher asks for, collecting
+// its output after each: larger pieces make it fall further behind.
+void PitchShiftProcessor::feed(const float* const* input, std::size_t frames) {
+  std::array<const float*, kMaxEffectChannels> pieces{};
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t wanted = std::max<std::size_t>(1, stretcher_->getSamplesRequired());
+    const std::size_t piece = std::min(frames - done, wanted);
+    for (std::size_t c = 0; c < channels_; ++c) {
+      pieces[c] = input[c] + done;
+    }
+    stretcher_->process(pieces.data(), piece, false);
+    done += piece;
+    drain_stretcher();
+  }
+}
+
+void PitchShiftProcessor::drain_stretcher() {
+  std::array<float*, kMaxEffectChannels> outputs{};
+  for (std::size_t c = 0; c < channels_; ++c) {
+    outputs[c] = retrieved_[c].data();
+  }
+  for (int available = stretcher_->available(); available > 0;
+       available = stretcher_->available()) {
+    const std::size_t frames = stretcher_->retrieve(
+        outputs.data(), std::min(static_cast<std::size_t>(available), kRetrieveFrames));
+    if (frames == 0) {
+      break;
+    }
+    const std::size_t dropped = std::min(discard_, frames);
+    discard_ -= dropped;
+    if (dropped > 0) {
+      for (auto& channel : retrieved_) {
+        std::copy(channel.begin() + static_cast<std::ptrdiff_t>(dropped),
+                  channel.begin() + static_cast<std::ptrdiff_t>(frames), channel.begin());
+      }
+    }
+    fifo_.push(retrieved_, frames - dropped);
+  }
+}
+
+void PitchShiftProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
+  if (channels.size() < channels_ || start >= end) {
+    return;
+  }
+  std::array<const float*, kMaxEffectChannels> input{};
+  for (std::size_t chunk_start = start; chunk_start < end; chunk_start += kChunkFrames) {
+    const std::size_t frames = std::min(kChunkFrames, end - chunk_start);
+    for (std::size_t c = 0; c < channels_; ++c) {
+      input[c] = channels[c] + chunk_start;
+    }
+    feed(input.data(), frames);
+    const std::size_t delivered = fifo_.pop(channels.first(channels_), chunk_start, frames);
+    if (delivered < frames) {
+      shortfall_frames_ += frames - delivered;
+      for (std::size_t c = 0; c < channels_; ++c) {
+        std::fill(channels[c] + chunk_start + delivered, channels[c] + chunk_start + frames, 0.0F);
+      }
+    }
+  }
+}
+
+}  // namespace sound_app::dsp

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dsp/effects/effect_processor.h"
+#include "dsp/effects/kind_settings.h"
+
+namespace RubberBand {
+class RubberBandStretcher;
+}
+
+namespace sound_app::dsp {
+
+// Transposes by 2^((semitones + cents / 100) / 12) with Rubber Band's R2 (Faster)
+// engine in real-time mode. The stretcher hands back a varying number of frames
+// per call, so its output goes through a FIFO of our own that starts with
+// latency() frames of silence: every call then returns exactly as many frames as
+// it was given, delayed by latency(), which stays the same for the processor's
+// life.
+class PitchShiftProcessor final : public EffectProcessor {
+ public:
+  // The largest block handed to the stretcher at once.
+  static constexpr std::size_t kChunkFrames = 1024;
+
+  PitchShiftProcessor(const session::PitchShift& settings, float rate, std::size_t channels);
+  ~PitchShiftProcessor() override;
+  PitchShiftProcessor(const PitchShiftProcessor&) = delete;
+  PitchShiftProcessor& operator=(const PitchShiftProcessor&) = delete;
+
+  // Needs at least the built channel count (further channels pass unchanged);
+  // with fewer, or an empty range, nothing happens.
+  void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
+  void reset() override;
+  std::size_t latency() const override { return latency_; }
+  bool set_param(std::uint32_t index, float value) override;
+
+  // Frames the FIFO could not supply and that were filled with silence; stays 0
+  // unless the stretcher holds back more than latency() allows for.
+  std::size_t shortfall_frames() const { return shortfall_frames_; }
+
+ private:
+  class OutputFifo {
+   public:
+    OutputFifo(std::size_t channels, std::size_t capacity);
+    void clear_to_silence(std::size_t frames);
+    // Appends frames of each channel; what does not fit is dropped.
+    void push(const std::vector<std::vector<float>>& source, std::size_t frames);
+    // Moves up to `frames` frames out; returns how many there were.
+    std::size_t pop(ChannelPointers target, std::size_t offset, std::size_t frames);
+
+   private:
+    std::vector<std::vector<float>> rings_;
+    std::size_t capacity_;
+    std::size_t read_ = 0;
+    std::size_t size_ = 0;
+  };
+
+  double pitch_scale() const;
+  void prime();
+  void feed(const float* const* input, std::size_t frames);
+  void drain_stretcher();
+
+  KindSettings<session::PitchShift> settings_;
+  std::size_t channels_;
+  std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
+  std::size_t latency_ = 0;
+  std::vector<std::vector<float>> retrieved_;
+  std::vector<float> silence_;
+  OutputFifo fifo_;
+  std::size_t discard_ = 0;
+  std::size_t shortfall_frames_ = 0;
+};
+
+}  // namespace sound_app::dsp

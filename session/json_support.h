@@ -1,0 +1,72 @@
+#pragma once
+
+// Small helpers shared by the record readers and writers of the session model.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/json/json.h"
+#include "session/enum_names.h"
+#include "session/extra.h"
+
+namespace sound_app::session::json_support {
+
+namespace json = base::json;
+
+template <class T>
+json::Result<T> fail(json::Error error) {
+  return std::unexpected(std::move(error));
+}
+
+// The record that a reader filled, or the reader's error.
+template <class T>
+json::Result<T> finish(json::Result<void> read, T& record) {
+  if (!read) return std::unexpected(std::move(read.error()));
+  return std::move(record);
+}
+
+// Appends a key that the caller knows is not in the object yet, without a search.
+inline void append(Json& object, std::string_view key, Json value) {
+  json::members_of(object).emplace_back(std::string(key), std::move(value));
+}
+
+// Appends the kept unknown keys after the record's own.
+inline void append_extra(Json& object, const Extra& extra) {
+  if (!extra.is_object()) return;
+  for (const auto& [key, value] : json::members_of(extra)) append(object, key, value);
+}
+
+template <class E>
+Json enum_value(E value) {
+  return Json(std::string(enum_name(value)));
+}
+
+// An enumeration without data: "Name" or {"Name": null}; unknown names listed.
+template <class E>
+json::Result<E> read_enum(const Json& value) {
+  return json::read_unit_enum<E>(value, EnumNames<E>::names);
+}
+
+// A field reader for an enumeration without data.
+template <class E>
+json::FieldReader into_enum(E& destination) {
+  return json::into(destination, read_enum<E>);
+}
+
+// A field reader for an optional record: null gives none, anything else `read`.
+template <class T, class Read>
+json::FieldReader into_optional(std::optional<T>& destination, Read read) {
+  return [&destination, read](const Json& value) -> json::Result<void> {
+    if (value.is_null()) {
+      destination.reset();
+      return {};
+    }
+    auto read_value = read(value);
+    if (!read_value) return std::unexpected(std::move(read_value.error()));
+    destination = std::move(*read_value);
+    return {};
+  };
+}
+
+}  // namespace sound_app::session::json_support
