@@ -34,6 +34,9 @@
 //   else -> json::read_payload(*variant), then read_integer<std::uint64_t> of it
 //   (GCC 12's std::expected has no and_then/transform: test and return by hand.)
 //
+//   // Object keys that are numbers: "10" → 10; "01", "-1", "1e1" refused.
+//   json::Result<std::uint64_t> lane = json::read_integer_key<std::uint64_t>(key);
+//
 //   // Writing: floats widened exactly, NaN/inf as null; objects built in linear time.
 //   json::ObjectBuilder object;
 //   object.set("gain_db", json::f32_value(gain)).set("id", json::Value(id));

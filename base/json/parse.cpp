@@ -65,8 +65,8 @@ std::string syntax_message(const std::string& what) {
     }
   }
   if (const std::size_t last_read = message.find("; last read: "); last_read != std::string::npos) {
-    const std::size_t quote_end = message.find('\'', last_read + 14);
-    message.erase(last_read, quote_end == std::string::npos ? std::string::npos : quote_end + 1 - last_read);
+    const std::size_t expected = message.find("; expected ", last_read);
+    message.erase(last_read, expected == std::string::npos ? std::string::npos : expected - last_read);
   }
   return message;
 }

@@ -16,7 +16,9 @@ inline constexpr std::size_t kMaxDepth = 128;
 // lenient: a key given twice in one object is refused ("duplicate field `k`"), as
 // are nesting deeper than kMaxDepth, a byte order mark and any text after the value.
 // Strings must be valid UTF-8. The error carries the line and column. "-0" is read
-// as the float -0.0.
+// as the float -0.0. (In an object of more than a dozen keys a repeated key is
+// checked when the next key or the object's end is read, so a fault inside the
+// repeated key's own value is the one reported.)
 Result<Value> parse(std::string_view text);
 
 }  // namespace base::json

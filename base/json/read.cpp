@@ -2,6 +2,8 @@
 
 #include "base/saturating.h"
 
+#include <charconv>
+
 namespace base::json {
 namespace detail {
 
@@ -19,6 +21,19 @@ Result<std::uint64_t> read_unsigned(const Value& value, std::uint64_t max, std::
     return std::unexpected(invalid_value(value, name));
   }
   return number;
+}
+
+Result<std::uint64_t> read_unsigned_key(std::string_view key, std::uint64_t max, std::string_view name) {
+  const bool digits_only =
+      !key.empty() && key.find_first_not_of("0123456789") == std::string_view::npos && (key == "0" || key[0] != '0');
+  std::uint64_t number = 0;
+  if (digits_only) {
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+    if (error == std::errc() && number <= max) {
+      return number;
+    }
+  }
+  return std::unexpected(invalid_value(Value(std::string(key)), name));
 }
 
 Result<std::int64_t> read_signed(const Value& value, std::int64_t min, std::int64_t max, std::string_view name) {

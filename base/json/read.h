@@ -29,6 +29,7 @@ constexpr std::string_view integer_name() {
 
 namespace detail {
 Result<std::uint64_t> read_unsigned(const Value& value, std::uint64_t max, std::string_view name);
+Result<std::uint64_t> read_unsigned_key(std::string_view key, std::uint64_t max, std::string_view name);
 Result<std::int64_t> read_signed(const Value& value, std::int64_t min, std::int64_t max, std::string_view name);
 }  // namespace detail
 
@@ -53,6 +54,19 @@ Result<T> read_integer(const Value& value) {
     }
     return static_cast<T>(*number);
   }
+}
+
+// An object key that must be an unsigned integer in JSON number syntax: "0" or
+// digits without a leading zero, no sign, fraction, exponent or space, within the
+// range of T. Anything else is an invalid value ("string \"01\"", expected "u64").
+template <std::unsigned_integral T>
+  requires(!std::same_as<T, bool>)
+Result<T> read_integer_key(std::string_view key) {
+  auto number = detail::read_unsigned_key(key, std::numeric_limits<T>::max(), integer_name<T>());
+  if (!number) {
+    return std::unexpected(std::move(number.error()));
+  }
+  return static_cast<T>(*number);
 }
 
 // Any JSON number, narrowed to the nearest float; beyond the float range it becomes

@@ -15,8 +15,9 @@ using Value = nlohmann::ordered_json;
 using Object = Value::object_t;
 using Array = Value::array_t;
 
-// The members of an object as the vector they are stored in. Appending to it skips
-// ordered_map's linear key search; callers must know the key is new.
+// The members of an object (which `object` must be) as the vector they are stored
+// in. Appending to it skips ordered_map's linear key search; callers must know the
+// key is new.
 using Members = std::vector<std::pair<const std::string, Value>>;
 
 inline Members& members_of(Value& object) { return object.get_ref<Object&>(); }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace base::json {
 namespace {
@@ -27,6 +29,10 @@ TEST(JsonParse, RefusesWhatPlainParsingLetsThrough) {
       {"[1,]", "syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal at line 1 column 4"},
       {"{\"a\" 1}", "syntax error while parsing object separator - unexpected number literal; expected ':' at line 1 column 6"},
       {"[tru]", "syntax error while parsing value - invalid literal at line 1 column 5"},
+      {"{\"a\": 'x'}", "syntax error while parsing value - invalid literal at line 1 column 7"},
+      {"[\"a\u0001\"]",
+       "syntax error while parsing value - invalid string: control character U+0001 (SOH) must be escaped to "
+       "\\u0001 at line 1 column 4"},
       {"[1e400]", "number overflow parsing '1e400' at line 1 column 6"},
       {"// note\n{}", "syntax error while parsing value - invalid literal at line 1 column 1"},
   };
@@ -90,6 +96,36 @@ TEST(JsonParse, LargeObjectsAreIndexed) {
             "duplicate field `key77` at line 2 column 8");
   EXPECT_EQ(parse(text + "\"twin\": 0, \"twin\": 1, \"later\": 1}").error().message, "duplicate field `twin`");
   EXPECT_EQ(parse(text + "\"twin\": [1], \"twin\": {\"a\": 1}}").error().message, "duplicate field `twin`");
+}
+
+TEST(JsonParse, FindsTheFirstRepeatedKeyOfAnySizeOfObject) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const int count = std::uniform_int_distribution<int>(1, 300)(random);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+      keys.push_back("k" + std::to_string(i));
+    }
+    std::string expected_repeat;
+    if (round % 3 != 0 && count > 1) {
+      const int twin = std::uniform_int_distribution<int>(0, count - 2)(random);
+      const int repeat = std::uniform_int_distribution<int>(twin + 1, count - 1)(random);
+      keys[repeat] = keys[twin];
+      expected_repeat = keys[twin];
+    }
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) {
+      text += (i == 0 ? "\"" : ",\"") + keys[i] + "\":" + std::to_string(i);
+    }
+    text += "}";
+    const auto parsed = parse(text);
+    if (expected_repeat.empty()) {
+      EXPECT_TRUE(parsed.has_value()) << text;
+    } else {
+      ASSERT_FALSE(parsed.has_value()) << text;
+      EXPECT_EQ(parsed.error().message, "duplicate field `" + expected_repeat + "`") << text;
+    }
+  }
 }
 
 TEST(JsonParse, AcceptsValidUnicode) {

@@ -75,6 +75,21 @@ TEST(JsonRead, UnsignedIntegers) {
   EXPECT_EQ(read_integer<std::uint16_t>(Value(-5)).error().message, "invalid value: integer `-5`, expected u16");
 }
 
+TEST(JsonRead, IntegerKeys) {
+  const auto key_outcome = [](std::string_view key) -> std::string {
+    auto number = read_integer_key<std::uint64_t>(key);
+    return number ? std::to_string(*number) : "error: " + number.error().message;
+  };
+  EXPECT_EQ(key_outcome("0"), "0");
+  EXPECT_EQ(key_outcome("10"), "10");
+  EXPECT_EQ(key_outcome("18446744073709551615"), "18446744073709551615");
+  for (const std::string_view refused : {"01", "-1", "+1", "1.0", "1e3", " 1", "1 ", "", "x",
+                                         "18446744073709551616"}) {
+    EXPECT_EQ(key_outcome(refused), fmt::format("error: invalid value: string \"{}\", expected u64", refused));
+  }
+  EXPECT_EQ(read_integer_key<std::uint8_t>("256").error().message, "invalid value: string \"256\", expected u8");
+}
+
 TEST(JsonRead, SignedIntegers) {
   check(read_integer<std::int32_t>, {
                                         {"-2147483648", "-2147483648"},
