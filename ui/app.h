@@ -262,7 +262,10 @@ class App {
 
   // The main-thread queue. `post` may be called from any thread.
   void post(std::function<void(App&)> fn);
+  // One turn of the main loop: posted work, due timers, then frames.
   void run_main_queue();
+  // Runs the work posted so far; whether there was any.
+  bool run_posted();
   // Timers on the app's clock; a timer fires once its deadline has been reached.
   TimerHandle schedule(Duration delay, std::function<void(App&)> fn);
   TimerHandle schedule_repeating(Duration interval, std::function<void(App&)> fn);
