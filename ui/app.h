@@ -297,10 +297,12 @@ class App {
   }
   std::vector<WindowHandle> windows() const;
   Window* find_window(WindowId id) const;
-  // Runs fn(window, app) inside an update; "window not found" when the window has gone.
+  // Runs fn(window, app) inside an update; "window not found" when the window has gone,
+  // "app is quitting" once the app quits.
   template <typename F>
   auto update_window(WindowHandle handle, F&& fn) {
     using R = decltype(fn(std::declval<Window&>(), *this));
+    if (quitting_) return std::expected<R, Error>(std::unexpected(Error::app_quitting()));
     Window* w = find_window(handle.id);
     if (!w) return std::expected<R, Error>(std::unexpected(Error::window_not_found()));
     if constexpr (std::is_void_v<R>) {
