@@ -10,7 +10,6 @@ build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_decode_bench"
 folder=${2:-${TMPDIR:-/tmp}/orv-decode-bench}
 command -v ffmpeg >/dev/null || { echo "ffmpeg is missing"; exit 1; }
-command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
 mkdir -p "$folder"
 
 source="aevalsrc=0.4*sin(2*PI*440*t)+0.1*sin(2*PI*3000*t)|0.3*sin(2*PI*660*t)+0.05*random(0):s=44100:d=600"
@@ -49,9 +48,13 @@ for entry in wav16:s16.wav wav24:s24.wav flac:s16.flac mp3:lame.mp3 vorbis:vorbi
     peer_ms=$(best_ffmpeg_ms "$folder/$file" "$options")
     result=$(ORV_DECODE_BENCH_DIR="$folder" "$bench" --benchmark_filter="BM_Decode/$name\$" \
         --benchmark_repetitions=3 --benchmark_format=json 2>/dev/null)
-    ours_ms=$(echo "$result" | jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min')
-    decoded=$(echo "$result" | jq '[.benchmarks[] | select(.run_type == "iteration") | .decoded_bytes] | max')
-    peak=$(echo "$result" | jq '[.benchmarks[] | select(.run_type == "iteration") | .peak_rss_bytes] | max')
+    read -r ours_ms decoded peak <<EOT
+$(echo "$result" | python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+print(min(b["real_time"] for b in runs), max(b["decoded_bytes"] for b in runs),
+      max(b["peak_rss_bytes"] for b in runs))')
+EOT
     awk -v name="$name" -v ours="$ours_ms" -v peer="$peer_ms" -v decoded="$decoded" -v peak="$peak" 'BEGIN {
         time_ratio = ours / peer; memory_ratio = peak / decoded
         printf "%-7s ours %8.1f ms  ffmpeg %8.1f ms  time %.3f (<= 1.25)  memory %.3f (<= 1.3)\n",
