@@ -53,14 +53,25 @@ class CanvasPainter final : public Painter {
   }
   void stroke_polyline(std::span<const Point> points, float width, Hsla color) override {
     if (points.size() < 2 || width <= 0) return;
-    std::vector<QPointF> q(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
     p_.save();
     QPen pen(to_qcolor(color), width);
-    pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     p_.setPen(pen);
-    p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    if (width <= 2) {
+      // Thin lines as separate segments: Qt strokes those an order of magnitude faster than
+      // a joined path, and at this width the joins do not show.
+      std::vector<QLineF> lines;
+      lines.reserve(points.size() - 1);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        lines.emplace_back(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+      }
+      p_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    } else {
+      std::vector<QPointF> q(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+      p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    }
     p_.restore();
   }
   void fill_polygon(std::span<const Point> points, Hsla color) override {
