@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/json/parse.h"
+#include "document/document_value.h"
 #include "document/session_file/entry_name.h"
 #include "base/utf8_lossy.h"
 
@@ -58,17 +59,6 @@ std::expected<ContainerManifest, ProjectFileError> check_manifest(const std::opt
     return std::unexpected(ProjectFileError::too_new(manifest->min_reader));
   }
   return std::move(*manifest);
-}
-
-// A format-1 document is the session object itself.
-std::expected<json::Value, ProjectFileError> upgrade_format_1(json::Value document) {
-  if (!document.is_object()) {
-    return std::unexpected(ProjectFileError::migration(1, "the document is not an object"));
-  }
-  json::Value wrapped = json::Value::object();
-  wrapped["kind"] = "session";
-  wrapped["session"] = std::move(document);
-  return wrapped;
 }
 
 bool has_members(const json::Value& extra) { return extra.is_object() && !extra.empty(); }
@@ -142,11 +132,9 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
   data.carried.other_entries = std::move(contents.other_entries);
 
   if (manifest->version == 1) {
-    auto upgraded = upgrade_format_1(std::move(data.document));
-    if (!upgraded) {
-      return std::unexpected(std::move(upgraded.error()));
+    if (auto upgraded = wrap_session_value(data.document); !upgraded) {
+      return std::unexpected(ProjectFileError::migration(1, std::move(upgraded.error())));
     }
-    data.document = std::move(*upgraded);
     verified.upgraded = true;
   }
 
