@@ -1,0 +1,172 @@
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "audio/decode.h"
+#include "audio/ffmpeg_input.h"
+#include "audio/media_tags.h"
+#include "audio/packet_decoder.h"
+#include "audio/packet_loop.h"
+#include "audio/sample_collector.h"
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace sound_app::audio {
+namespace {
+
+using base::AudioError;
+
+// Reads the packets of a demuxer and decodes those of one track.
+class DemuxedTrack final : public PacketSource {
+ public:
+  DemuxedTrack(FfmpegInput& input, int stream, PacketDecoder& decoder)
+      : input_(input), stream_(stream), decoder_(decoder), packet_(av_packet_alloc()) {}
+  ~DemuxedTrack() override { av_packet_free(&packet_); }
+  DemuxedTrack(const DemuxedTrack&) = delete;
+  DemuxedTrack& operator=(const DemuxedTrack&) = delete;
+
+  std::expected<Packet, AudioError> read_packet() override {
+    if (packet_ == nullptr) {
+      return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
+    }
+    av_packet_unref(packet_);
+    const int read = av_read_frame(input_.context(), packet_);
+    if (read == AVERROR_EOF) {
+      return Packet::End;
+    }
+    if (read < 0) {
+      return std::unexpected(input_.error_for(read));
+    }
+    return packet_->stream_index == stream_ ? Packet::ChosenTrack : Packet::OtherTrack;
+  }
+  std::expected<void, AudioError> decode_packet(SampleCollector& collector) override {
+    return decoder_.decode(*packet_, collector);
+  }
+  std::expected<void, AudioError> drain(SampleCollector& collector) override {
+    return decoder_.drain(collector);
+  }
+
+ private:
+  FfmpegInput& input_;
+  int stream_;
+  PacketDecoder& decoder_;
+  AVPacket* packet_;
+};
+
+// The lengths that the container's headers declare, per stream, taken before
+// FFmpeg's stream analysis can fill in estimates from the bit rate.
+std::vector<std::int64_t> declared_durations(const AVFormatContext& format) {
+  std::vector<std::int64_t> durations;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    durations.push_back(format.streams[i]->duration);
+  }
+  return durations;
+}
+
+// Checks the format that the track declares before anything is decoded and
+// tells the collector the declared length.
+std::expected<void, AudioError> check_declared_format(const AVStream& stream,
+                                                      std::int64_t declared_duration,
+                                                      const session::AudioLimits& limits,
+                                                      SampleCollector& collector) {
+  const AVCodecParameters& parameters = *stream.codecpar;
+  const int channels = parameters.ch_layout.nb_channels;
+  const int rate = parameters.sample_rate;
+  if (channels <= 0 || rate <= 0) {
+    return {};
+  }
+  if (auto format = session::check_audio_format(limits, static_cast<std::uint32_t>(rate),
+                                                static_cast<std::uint64_t>(channels));
+      !format) {
+    return format;
+  }
+  if (declared_duration == AV_NOPTS_VALUE || declared_duration <= 0) {
+    return {};
+  }
+  const std::int64_t frames = av_rescale_q(declared_duration, stream.time_base, AVRational{1, rate});
+  if (frames <= 0) {
+    return {};
+  }
+  if (auto budget = check_sample_budget(limits, static_cast<std::uint64_t>(channels),
+                                        static_cast<std::uint64_t>(frames));
+      !budget) {
+    return budget;
+  }
+  collector.expect_frames(static_cast<std::uint64_t>(frames));
+  return {};
+}
+
+std::expected<std::unique_ptr<PacketDecoder>, AudioError> make_decoder(
+    const AVCodecParameters& parameters) {
+  if (parameters.codec_id == AV_CODEC_ID_OPUS) {
+    const std::uint64_t pre_skip =
+        parameters.initial_padding > 0 ? static_cast<std::uint64_t>(parameters.initial_padding) : 0;
+    return OpusPacketDecoder::create(parameters.ch_layout.nb_channels, pre_skip);
+  }
+  return FfmpegPacketDecoder::create(parameters);
+}
+
+std::optional<std::uint32_t> declared_bits(const AVCodecParameters& parameters) {
+  const int bits = parameters.bits_per_raw_sample > 0 ? parameters.bits_per_raw_sample
+                                                      : parameters.bits_per_coded_sample;
+  if (bits <= 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(bits);
+}
+
+}  // namespace
+
+std::expected<DecodedAudio, AudioError> decode_stream(ByteSource& source,
+                                                      const std::optional<std::string>& hint,
+                                                      const session::AudioLimits& limits) {
+  auto input = FfmpegInput::open(source, hint);
+  if (!input) {
+    return std::unexpected(input.error());
+  }
+  AVFormatContext* format = (*input)->context();
+  const std::vector<std::int64_t> durations = declared_durations(*format);
+  // Some demuxers (FLAC, MP3) leave the rate and channels to this analysis.
+  if (const int analysed = avformat_find_stream_info(format, nullptr); analysed < 0) {
+    return std::unexpected((*input)->error_for(analysed));
+  }
+  const int stream_index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream_index < 0) {
+    return std::unexpected(AudioError::unsupported_format("no audio track"));
+  }
+  const AVStream& stream = *format->streams[stream_index];
+  if (stream.codecpar == nullptr || stream.codecpar->codec_id == AV_CODEC_ID_NONE) {
+    return std::unexpected(AudioError::unsupported_format("audio track without codec parameters"));
+  }
+
+  SampleCollector collector(limits);
+  const std::int64_t declared =
+      static_cast<std::size_t>(stream_index) < durations.size() ? durations[stream_index] : AV_NOPTS_VALUE;
+  if (auto checked = check_declared_format(stream, declared, limits, collector); !checked) {
+    return std::unexpected(checked.error());
+  }
+  auto decoder = make_decoder(*stream.codecpar);
+  if (!decoder) {
+    return std::unexpected(decoder.error());
+  }
+  DemuxedTrack track(**input, stream_index, **decoder);
+  if (auto read = read_packets(track, collector, limits.max_packets); !read) {
+    return std::unexpected(read.error());
+  }
+  auto samples = std::move(collector).finish();
+  if (!samples) {
+    return std::unexpected(samples.error());
+  }
+  return DecodedAudio{
+      .samples = std::move(*samples),
+      .codec = (*decoder)->codec_name(),
+      .tags = collect_tags(*format, stream_index),
+      .chapters = collect_chapters(*format),
+      .bits_per_sample = declared_bits(*stream.codecpar),
+  };
+}
+
+}  // namespace sound_app::audio

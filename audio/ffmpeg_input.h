@@ -1,0 +1,52 @@
+#pragma once
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/byte_source.h"
+#include "base/audio_error.h"
+
+namespace sound_app::audio {
+
+// The containers that may be opened. Nothing else is read, so no playlist,
+// concatenation list or image sequence can send the demuxer to other files.
+inline constexpr const char* kAcceptedContainers = "wav,w64,aiff,caf,flac,mp3,ogg,mov,matroska,aac";
+
+// An opened demuxer over a byte source, read through a 64 KiB buffer. Every
+// attempt of the demuxer to open another file or URL is refused.
+class FfmpegInput {
+ public:
+  // Probes the source (the hint, an extension, is tried first) and opens the
+  // demuxer of an accepted container.
+  static std::expected<std::unique_ptr<FfmpegInput>, base::AudioError> open(
+      ByteSource& source, const std::optional<std::string>& hint);
+
+  ~FfmpegInput();
+  FfmpegInput(const FfmpegInput&) = delete;
+  FfmpegInput& operator=(const FfmpegInput&) = delete;
+
+  AVFormatContext* context() const { return format_; }
+
+  // The error for a failed FFmpeg call: the source's own I/O error when one
+  // caused it, else the mapping of the code.
+  base::AudioError error_for(int code);
+
+ private:
+  explicit FfmpegInput(ByteSource& source) : source_(source) {}
+
+  static int read_callback(void* opaque, std::uint8_t* buffer, int size);
+  static std::int64_t seek_callback(void* opaque, std::int64_t offset, int whence);
+
+  ByteSource& source_;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+  std::optional<base::IoError> io_error_;
+};
+
+}  // namespace sound_app::audio

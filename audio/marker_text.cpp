@@ -1,0 +1,146 @@
+#include "audio/marker_text.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "audio/text_cut.h"
+#include "base/saturating.h"
+
+namespace sound_app::audio {
+namespace {
+
+constexpr double kMaxMarkerSeconds = 10'000'000.0;
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_space(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string without_line_breaks(std::string_view text) {
+  std::string field(text);
+  std::ranges::replace_if(field, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return field;
+}
+
+std::string time_text(std::uint64_t frame, std::uint32_t sample_rate) {
+  // frame × 1000 needs more than 64 bits; the hours then fit in 64 again.
+  const unsigned __int128 rate = sample_rate == 0 ? 1 : sample_rate;
+  const unsigned __int128 ms = static_cast<unsigned __int128>(frame) * 1000 / rate;
+  const auto hours = static_cast<std::uint64_t>(ms / 3'600'000);
+  const auto rest = static_cast<std::uint32_t>(ms % 3'600'000);
+  return fmt::format("{}:{:02}:{:02}.{:03}", hours, rest / 60'000, (rest % 60'000) / 1000,
+                     rest % 1000);
+}
+
+// A decimal number with an optional sign, finite and not negative.
+std::optional<double> parse_part(std::string_view part) {
+  part = trimmed(part);
+  bool negative = false;
+  if (!part.empty() && (part.front() == '+' || part.front() == '-')) {
+    negative = part.front() == '-';
+    part.remove_prefix(1);
+  }
+  if (part.empty() || part.front() == '+' || part.front() == '-') {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value,
+                                            std::chars_format::general);
+  if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  if (negative && value != 0.0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+MarkerListError line_error(std::string_view form, std::size_t line) {
+  return {fmt::format(fmt::runtime(form), line)};
+}
+
+}  // namespace
+
+std::string MarkerText::export_list(std::span<const session::Marker> markers,
+                                    std::uint32_t sample_rate) {
+  std::string text = "Name\tStart\tDuration\tTime Format\tType\tDescription\n";
+  for (const session::Marker& marker : markers) {
+    text += fmt::format("{}\t{}\t{}\tdecimal\tCue\t{}\n", without_line_breaks(marker.name),
+                        time_text(marker.start, sample_rate), time_text(marker.length, sample_rate),
+                        without_line_breaks(marker.note));
+  }
+  return text;
+}
+
+std::vector<std::string_view> split_fields(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  while (true) {
+    const std::size_t at = line.find(separator);
+    fields.push_back(line.substr(0, at));
+    if (at == std::string_view::npos) {
+      return fields;
+    }
+    line.remove_prefix(at + 1);
+  }
+}
+
+std::optional<std::uint64_t> parse_marker_time(std::string_view text, std::uint32_t sample_rate) {
+  double seconds = 0.0;
+  for (std::string_view part : split_fields(trimmed(text), ':')) {
+    const std::optional<double> value = parse_part(part);
+    if (!value) {
+      return std::nullopt;
+    }
+    seconds = seconds * 60.0 + *value;
+  }
+  if (seconds > kMaxMarkerSeconds) {
+    return std::nullopt;
+  }
+  return base::saturating_round<std::uint64_t>(seconds * sample_rate);
+}
+
+std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
+    std::string_view text, std::uint32_t sample_rate) {
+  std::vector<session::Marker> markers;
+  std::size_t number = 0;
+  for (std::string_view line : split_fields(text, '\n')) {
+    ++number;
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (trimmed(line).empty() || (number == 1 && line.starts_with("Name"))) {
+      continue;
+    }
+    const char separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+    const std::vector<std::string_view> fields = split_fields(line, separator);
+    if (fields.size() < 2) {
+      return std::unexpected(line_error("line {} has no start time", number));
+    }
+    const std::optional<std::uint64_t> start = parse_marker_time(fields[1], sample_rate);
+    if (!start) {
+      return std::unexpected(line_error("line {}: bad start time", number));
+    }
+    if (markers.size() == kMaxListedMarkers) {
+      return std::unexpected(MarkerListError{"too many markers"});
+    }
+    session::Marker marker;
+    marker.name = take_chars(fields[0], kMaxMarkerNameChars);
+    marker.start = *start;
+    marker.length = fields.size() >= 3 ? parse_marker_time(fields[2], sample_rate).value_or(0) : 0;
+    marker.note = fields.size() >= 6 ? take_chars(fields[5], kMaxMarkerNoteChars) : std::string();
+    markers.push_back(std::move(marker));
+  }
+  return markers;
+}
+
+}  // namespace sound_app::audio

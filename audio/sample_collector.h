@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+
+#include "base/audio_error.h"
+#include "dsp/audio_buffer.h"
+#include "session/limits.h"
+
+namespace sound_app::audio {
+
+// Gathers the decoded samples of one stream, packet by packet, under the
+// limits of an AudioLimits: the damaged-packet counters, the rule that the
+// channel count and rate never change, and the sample budget.
+class SampleCollector {
+ public:
+  explicit SampleCollector(const session::AudioLimits& limits) : limits_(limits) {}
+
+  // The length the track declares, reserved per channel at the first packet
+  // (bounded, so a false declaration cannot claim much memory).
+  void expect_frames(std::uint64_t frames) { expected_frames_ = frames; }
+
+  // A packet that did not decode. Fails "too many damaged packets" past the
+  // limit in a row or in all.
+  std::expected<void, base::AudioError> count_damaged();
+  // A packet that decoded ends a run of damaged ones.
+  void count_decoded() { damaged_in_a_row_ = 0; }
+
+  // Adds `frames` frames of `channels` channels at `sample_rate`: checks them
+  // against the first packet's format and the budget, then lets
+  // fill(channel, destination) write each channel's new samples. A packet
+  // without channels or frames adds nothing.
+  template <typename Fill>
+  std::expected<void, base::AudioError> append(std::uint32_t sample_rate, std::size_t channels,
+                                               std::size_t frames, Fill&& fill) {
+    if (channels == 0 || frames == 0) {
+      return {};
+    }
+    if (auto checked = check_packet_format(sample_rate, channels, frames); !checked) {
+      return checked;
+    }
+    for (std::size_t c = 0; c < channels; ++c) {
+      std::vector<float>& channel = channels_[c];
+      const std::size_t old_size = channel.size();
+      channel.resize(old_size + frames);
+      fill(c, std::span<float>(channel.data() + old_size, frames));
+    }
+    return {};
+  }
+
+  // The collected audio with every non-finite sample replaced by 0.0. Fails
+  // "no audio could be decoded" when no packet gave frames.
+  std::expected<dsp::AudioBuffer, base::AudioError> finish() &&;
+
+ private:
+  std::expected<void, base::AudioError> check_packet_format(std::uint32_t sample_rate,
+                                                            std::size_t channels,
+                                                            std::size_t frames);
+
+  session::AudioLimits limits_;
+  std::optional<std::uint64_t> expected_frames_;
+  std::uint64_t damaged_in_a_row_ = 0;
+  std::uint64_t damaged_in_all_ = 0;
+  std::optional<std::uint32_t> sample_rate_;
+  std::uint64_t total_samples_ = 0;
+  dsp::ChannelList channels_;
+};
+
+// channels × frames, saturating.
+std::uint64_t saturating_samples(std::uint64_t channels, std::uint64_t frames);
+
+// Fails "too much audio to hold in memory" when channels × frames exceeds the
+// sample limit.
+std::expected<void, base::AudioError> check_sample_budget(const session::AudioLimits& limits,
+                                                          std::uint64_t channels,
+                                                          std::uint64_t frames);
+
+}  // namespace sound_app::audio

@@ -1,0 +1,285 @@
+#include "document/document_value.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "base/json/json.h"
+#include "session/chars.h"
+
+namespace sound_app::document {
+namespace {
+
+namespace json = base::json;
+
+constexpr std::uint32_t kMinSampleRate = 1000;
+constexpr std::uint32_t kMaxSampleRate = 768000;
+constexpr std::uint64_t kMaxChannels = 8;
+constexpr std::uint64_t kMaxSamples = 1500000000;
+constexpr std::size_t kMaxMarkers = 20000;
+constexpr std::size_t kMaxMarkerNameChars = 1000;
+constexpr std::size_t kMaxMarkerNoteChars = 4000;
+
+static_assert(std::endian::native == std::endian::little,
+              "sample blocks are stored as little-endian floats, copied as they are in memory");
+
+std::unexpected<DocumentError> damaged(std::string text) {
+  return std::unexpected(DocumentError::damaged(std::move(text)));
+}
+
+std::unexpected<DocumentError> over_limit(std::string text) {
+  return std::unexpected(DocumentError::limit(std::move(text)));
+}
+
+// Moves `key` out of `object` (which keeps the order of the rest).
+std::optional<Json> take(Json& object, std::string_view key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return std::nullopt;
+  Json value = std::move(*found);
+  object.erase(found);
+  return value;
+}
+
+Bytes interleaved_block(const dsp::ChannelList& channels, std::uint64_t first,
+                        std::uint64_t count) {
+  const std::size_t width = channels.size();
+  Bytes bytes(count * width * sizeof(float));
+  std::uint8_t* out = bytes.data();
+  for (std::uint64_t frame = first; frame < first + count; ++frame) {
+    for (const auto& channel : channels) {
+      std::memcpy(out, &channel[frame], sizeof(float));
+      out += sizeof(float);
+    }
+  }
+  return bytes;
+}
+
+Json file_value(const SoundFile& file, ChunkTable& chunks) {
+  static const dsp::ChannelList kNoChannels;
+  const dsp::ChannelList& channels = file.audio ? file.audio->channels : kNoChannels;
+  const std::uint64_t frames = channels.empty() ? 0 : channels.front().size();
+  Json blocks = Json::array();
+  for (std::uint64_t first = 0; first < frames; first += kBlockFrames) {
+    const std::uint64_t count = std::min(kBlockFrames, frames - first);
+    const base::ChunkId id = store_chunk(chunks, "f32", interleaved_block(channels, first, count));
+    blocks.push_back(base::chunk_id_text(id));
+  }
+  Json markers = Json::array();
+  if (file.markers) {
+    for (const session::Marker& marker : *file.markers) markers.push_back(marker.serialize());
+  }
+  json::ObjectBuilder object;
+  object.set("sample_rate", Json(file.audio ? file.audio->sample_rate : std::uint32_t{0}))
+      .set("channels", Json(static_cast<std::uint64_t>(channels.size())))
+      .set("frames", Json(frames))
+      .set("blocks", std::move(blocks))
+      .set("markers", std::move(markers));
+  return object.take();
+}
+
+// A chunk id from the picture's "data", the chunk being a picture small enough.
+std::optional<audio::Picture> read_picture(const std::optional<Json>& picture,
+                                           const ChunkTable& chunks) {
+  if (!picture || !picture->is_object()) return std::nullopt;
+  const auto data = picture->find("data");
+  if (data == picture->end()) return std::nullopt;
+  const auto id = parse_chunk_id(*data);
+  if (!id) return std::nullopt;
+  const auto chunk = chunks.find(*id);
+  if (chunk == chunks.end() || chunk->second.kind != "picture" ||
+      chunk->second.bytes->size() > kMaxPictureBytes) {
+    return std::nullopt;
+  }
+  return audio::Picture::from_bytes(*chunk->second.bytes);
+}
+
+// A present, non-negative JSON integer of the file object.
+std::expected<std::uint64_t, DocumentError> count_of(const Json& file, std::string_view key) {
+  if (file.is_object()) {
+    const auto found = file.find(key);
+    if (found != file.end() && found->is_number_unsigned()) return found->get<std::uint64_t>();
+  }
+  return damaged(fmt::format("{} is missing", key));
+}
+
+struct FileShape {
+  std::uint32_t sample_rate;
+  std::uint64_t channels;
+  std::uint64_t frames;
+};
+
+std::expected<FileShape, DocumentError> read_shape(const Json& file) {
+  auto rate = count_of(file, "sample_rate");
+  if (!rate) return std::unexpected(rate.error());
+  if (*rate > std::numeric_limits<std::uint32_t>::max()) return damaged("sample rate");
+  auto channels = count_of(file, "channels");
+  if (!channels) return std::unexpected(channels.error());
+  auto frames = count_of(file, "frames");
+  if (!frames) return std::unexpected(frames.error());
+
+  if (*rate < kMinSampleRate || *rate > kMaxSampleRate) {
+    return over_limit(fmt::format("sample rate {}", *rate));
+  }
+  if (*channels < 1 || *channels > kMaxChannels)
+    return over_limit(fmt::format("{} channels", *channels));
+  if (*frames > kMaxSamples / *channels) return over_limit("too much audio");
+  return FileShape{static_cast<std::uint32_t>(*rate), *channels, *frames};
+}
+
+// Every block checked before any is read; the blocks in order.
+std::expected<std::vector<const StoredChunk*>, DocumentError> check_blocks(
+    const Json& file, const FileShape& shape, const ChunkTable& chunks) {
+  const auto blocks = file.find("blocks");
+  if (blocks == file.end() || !blocks->is_array()) return damaged("no blocks");
+  const std::uint64_t expected = (shape.frames + kBlockFrames - 1) / kBlockFrames;
+  if (blocks->size() != expected) return damaged("the blocks do not cover the audio");
+
+  const std::uint64_t frame_bytes = shape.channels * sizeof(float);
+  const std::uint64_t audio_bytes = shape.frames * frame_bytes;
+  std::vector<const StoredChunk*> listed;
+  listed.reserve(blocks->size());
+  std::uint64_t total = 0;
+  for (const Json& element : *blocks) {
+    const auto id = parse_chunk_id(element);
+    if (!id) return damaged("a block id");
+    const auto chunk = chunks.find(*id);
+    if (chunk == chunks.end()) return damaged("a block is missing");
+    const std::uint64_t size = chunk->second.bytes->size();
+    if (chunk->second.kind != "f32" || size % frame_bytes != 0) {
+      return damaged("a block has the wrong size");
+    }
+    // Capped just past the goal; a chunk is in memory, so the sum cannot wrap first.
+    total = std::min(total + size, audio_bytes + 1);
+    listed.push_back(&chunk->second);
+  }
+  if (total != audio_bytes) return damaged("the blocks do not hold the audio");
+  return listed;
+}
+
+dsp::ChannelList read_samples(const std::vector<const StoredChunk*>& blocks,
+                              const FileShape& shape) {
+  dsp::ChannelList channels(shape.channels);
+  for (auto& channel : channels) channel.reserve(shape.frames);
+  for (const StoredChunk* block : blocks) {
+    const std::uint8_t* in = block->bytes->data();
+    const std::size_t frames = block->bytes->size() / (shape.channels * sizeof(float));
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      for (auto& channel : channels) {
+        float sample;
+        std::memcpy(&sample, in, sizeof(float));
+        in += sizeof(float);
+        channel.push_back(std::isfinite(sample) ? sample : 0.0f);
+      }
+    }
+  }
+  return channels;
+}
+
+std::expected<SoundFile, DocumentError> read_file(const Json& file, const ChunkTable& chunks) {
+  auto shape = read_shape(file);
+  if (!shape) return std::unexpected(shape.error());
+  auto blocks = check_blocks(file, *shape, chunks);
+  if (!blocks) return std::unexpected(blocks.error());
+  auto audio = dsp::AudioBuffer::create(read_samples(*blocks, *shape), shape->sample_rate);
+  if (!audio) return damaged(audio.error().message());
+  const auto markers_value = file.find("markers");
+  auto markers =
+      read_file_markers(markers_value == file.end() ? nullptr : &*markers_value, shape->frames);
+  if (!markers) return std::unexpected(markers.error());
+  return SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+                   std::make_shared<const std::vector<session::Marker>>(std::move(*markers))};
+}
+
+}  // namespace
+
+std::expected<ContainerData, json::Error> document_to_value(const Document& document,
+                                                            const CarriedContainer& carried) {
+  ContainerData data;
+  data.carried = carried;
+  json::ObjectBuilder value;
+  if (document.metadata.is_object()) {
+    for (const auto& [key, entry] : json::members_of(document.metadata)) value.set(key, entry);
+  }
+  if (document.picture) {
+    const auto bytes = document.picture->view();
+    const base::ChunkId id = store_chunk(data.chunks, "picture", Bytes(bytes.begin(), bytes.end()));
+    json::ObjectBuilder picture;
+    picture.set("data", Json(base::chunk_id_text(id)));
+    value.set("picture", picture.take());
+  }
+  if (const auto* file = std::get_if<SoundFile>(&document.body)) {
+    value.set("kind", Json("file"));
+    value.set("file", file_value(*file, data.chunks));
+  } else {
+    auto session = std::get<session::Session>(document.body).serialize();
+    if (!session) return std::unexpected(std::move(session.error()));
+    value.set("kind", Json("session"));
+    value.set("session", std::move(*session));
+  }
+  data.document = value.take();
+  return data;
+}
+
+std::expected<Document, DocumentError> document_from_value(const ContainerData& data) {
+  if (!data.document.is_object()) return damaged("the document is not an object");
+  Json rest = data.document;
+  const std::optional<Json> kind = take(rest, "kind");
+  const std::optional<Json> picture = take(rest, "picture");
+  std::optional<audio::Picture> cover = read_picture(picture, data.chunks);
+
+  if (kind && *kind == "session") {
+    std::optional<Json> session = take(rest, "session");
+    if (!session) return damaged("no session");
+    auto read = session::Session::from_value(std::move(*session));
+    if (!read) return std::unexpected(std::move(read.error()));
+    return Document{std::move(rest), std::move(cover), std::move(*read)};
+  }
+  if (kind && *kind == "file") {
+    std::optional<Json> file = take(rest, "file");
+    if (!file) return damaged("no file");
+    auto read = read_file(*file, data.chunks);
+    if (!read) return std::unexpected(std::move(read.error()));
+    return Document{std::move(rest), std::move(cover), std::move(*read)};
+  }
+  return damaged("unknown kind");
+}
+
+std::expected<void, std::string> wrap_session_value(Json& value) {
+  if (!value.is_object()) {
+    value = nullptr;
+    return std::unexpected(std::string("the document is not an object"));
+  }
+  json::ObjectBuilder wrapped;
+  wrapped.set("kind", Json("session"));
+  wrapped.set("session", std::move(value));
+  value = wrapped.take();
+  return {};
+}
+
+std::expected<std::vector<session::Marker>, DocumentError> read_file_markers(const Json* markers,
+                                                                             std::uint64_t frames) {
+  if (markers == nullptr) return std::vector<session::Marker>{};
+  if (!markers->is_array()) return damaged("markers is not a list");
+  if (markers->size() > kMaxMarkers) return over_limit("too many markers");
+  std::vector<session::Marker> list;
+  list.reserve(markers->size());
+  for (const Json& element : *markers) {
+    auto marker = session::Marker::deserialize(element);
+    if (!marker) return damaged(fmt::format("a marker: {}", marker.error().text()));
+    marker->name = session::cut_to_chars(marker->name, kMaxMarkerNameChars);
+    marker->note = session::cut_to_chars(marker->note, kMaxMarkerNoteChars);
+    marker->start = std::min(marker->start, frames);
+    marker->length = std::min(marker->length, frames - marker->start);
+    list.push_back(std::move(*marker));
+  }
+  std::stable_sort(
+      list.begin(), list.end(),
+      [](const session::Marker& a, const session::Marker& b) { return a.start < b.start; });
+  return list;
+}
+
+}  // namespace sound_app::document

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/file.h"
+#include "base/io_error.h"
+#include "document/zip/buffered_reader.h"
+
+namespace sound_app::document::zip {
+
+// One entry as the central directory declares it (zip64 values applied).
+struct ZipEntry {
+  std::string name;
+  std::uint16_t method = 0;
+  std::uint16_t flags = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t size = 0;
+  std::uint64_t local_header_offset = 0;
+};
+
+// Why an archive's directory could not be read.
+struct ZipOpenError {
+  enum class Kind { NotAnArchive, Damaged, Io };
+  Kind kind;
+  std::string message;
+  std::optional<base::IoError> io;  // for Kind::Io
+};
+
+// A refusal of one entry's header or data, as a short sentence.
+struct ZipError {
+  std::string message;
+};
+
+// Where an entry's compressed data lies in the file.
+struct DataSpan {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
+// What unpacking gave: the bytes written, and whether the data went on past them.
+struct Unpacked {
+  std::uint64_t size = 0;
+  bool longer = false;
+};
+
+// Reads a zip archive: the directory first, then each entry's local header and
+// data on request. Only stored, deflate and Zstandard entries are read; extra
+// fields other than zip64 and all comments are skipped. An entry whose data
+// leaves the file or reaches into another entry's space is refused, which stops
+// archives that unpack overlapping data many times over.
+class ZipReader {
+ public:
+  static std::expected<ZipReader, ZipOpenError> open(base::File file);
+
+  const std::vector<ZipEntry>& entries() const { return entries_; }
+
+  // Reads and checks the local header of entry `index`.
+  std::expected<DataSpan, ZipError> locate(std::size_t index);
+
+  // Unpacks the entry's data into `out`. Unpacking stops as soon as one byte
+  // more than `out` holds appears (`longer`); otherwise the data's CRC-32 is
+  // checked at its end.
+  std::expected<Unpacked, ZipError> unpack(std::size_t index, DataSpan data, std::span<std::uint8_t> out);
+
+ private:
+  ZipReader(BufferedReader reader, std::vector<ZipEntry> entries, std::uint64_t directory_offset);
+
+  std::expected<Unpacked, ZipError> unpack_stored(const ZipEntry& entry, DataSpan data,
+                                                  std::span<std::uint8_t> out);
+  std::expected<Unpacked, ZipError> unpack_stream(const ZipEntry& entry, DataSpan data,
+                                                  std::span<std::uint8_t> out);
+
+  BufferedReader reader_;
+  std::vector<ZipEntry> entries_;
+  // Per entry, the offset its data must end by: the next entry's local header
+  // or the central directory.
+  std::vector<std::uint64_t> data_bounds_;
+};
+
+}  // namespace sound_app::document::zip

@@ -1,0 +1,148 @@
+// Runs the built table generator on small data files: each bad file must stop it with one
+// line naming the file, the group and the message, and leave nothing generated.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+  fs::path output_folder;
+};
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string fixture(const std::string& name) { return std::string(ORV_TEXT_FIXTURES) + "/" + name; }
+
+// Runs the tool with the tiny English fixture, `second` as the German file and empty files
+// for the other five languages.
+ToolRun run_tool(const std::string& second) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("orv_text_tables_" + std::to_string(::getpid()) + "_" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::string command =
+      std::string("'") + ORV_TEXT_TABLES_TOOL + "' '" + (folder / "generated").string() + "'";
+  for (const std::string& file : {fixture("en.json"), fixture(second)}) {
+    command += " '" + file + "'";
+  }
+  for (int i = 0; i < 5; ++i) {
+    command += " '" + fixture("empty.json") + "'";
+  }
+  command += " >'" + (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+  const int raw = std::system(command.c_str());
+  ToolRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = file_text(folder / "out.txt");
+  run.err = file_text(folder / "err.txt");
+  run.output_folder = folder / "generated";
+  return run;
+}
+
+struct Refusal {
+  const char* file;
+  const char* message;
+};
+
+class RefusedDataFile : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedDataFile, StopsWithOneMessageAndGeneratesNothing) {
+  const Refusal& refusal = GetParam();
+  const ToolRun run = run_tool(refusal.file);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, fixture(refusal.file) + ": " + refusal.message + "\n");
+  EXPECT_FALSE(fs::exists(run.output_folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RefusedDataFile,
+    testing::Values(
+        Refusal{"duplicate_message.json",
+                "group EditorTexts, message unnamed_chapter: duplicate field `unnamed_chapter` at "
+                "line 1 column 68"},
+        Refusal{"duplicate_group.json",
+                "group StartTexts: duplicate field `StartTexts` at line 1 column 46"},
+        Refusal{"unknown_message.json",
+                "group ShellTexts, message quit_everything: no such message in English"},
+        Refusal{"unknown_group.json", "group MenuTexts: no such group"},
+        Refusal{"short_row.json",
+                "group EditorTexts, message effects: row 1 has 2 texts where row 0 has 3"},
+        Refusal{"long_triple.json",
+                "group StartTexts, message step_count: a list of 4 texts where English has a list "
+                "of 3 texts"},
+        Refusal{
+            "text_for_list.json",
+            "group EditorTexts, message effect_groups: a text where English has a list of 2 texts"},
+        Refusal{"invalid_utf8.json",
+                "group WidgetTexts, message close_tab: syntax error while parsing value - invalid "
+                "string: "
+                "ill-formed UTF-8 byte at line 1 column 43"},
+        Refusal{"malformed_placeholder.json",
+                "group EditorTexts, message unnamed_chapter: malformed placeholder \"{N}\" in "
+                "\"Kapitel {N}\""},
+        Refusal{"empty_text.json", "group UiTexts, message ok: a text is empty"}),
+    [](const testing::TestParamInfo<Refusal>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(TextTablesTool, CountsTheTextsThatFallBackToEnglish) {
+  const ToolRun run = run_tool("one_missing.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string german =
+      "texts: " + fixture("one_missing.json") + ": 1 of 19 texts missing, shown in English\n";
+  const std::string empty =
+      "texts: " + fixture("empty.json") + ": 19 of 19 texts missing, shown in English\n";
+  EXPECT_EQ(run.out, german + empty + empty + empty + empty + empty);
+  EXPECT_TRUE(fs::exists(run.output_folder / "include/texts/text_groups.h"));
+  EXPECT_TRUE(fs::exists(run.output_folder / "text_tables.cpp"));
+}
+
+// The generated source of one group's instance for one language.
+std::string instance_source(const std::string& source, const std::string& group,
+                            const std::string& code) {
+  const std::size_t begin = source.find("    " + group + "{  // " + code + "\n");
+  if (begin == std::string::npos) return {};
+  return source.substr(begin, source.find("\n    },\n", begin) - begin);
+}
+
+TEST(TextTablesTool, WritesTheGermanTextsItWasGivenAndEnglishForTheRest) {
+  const ToolRun run = run_tool("one_missing.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string source = file_text(run.output_folder / "text_tables.cpp");
+  EXPECT_NE(instance_source(source, "EditorTexts", "de")
+                .find(".unnamed_chapter = std::string_view(\"Kapitel {n}\", 11)"),
+            std::string::npos);
+  EXPECT_NE(
+      instance_source(source, "StartTexts", "de").find(".help = std::string_view(\"Help\", 4)"),
+      std::string::npos);
+  // Bytes outside printable ASCII are written as octal escapes: "ß" is C3 9F.
+  EXPECT_NE(instance_source(source, "WidgetTexts", "de")
+                .find(".close_tab = std::string_view(\"Tab schlie\\303\\237en\", 14)"),
+            std::string::npos);
+  EXPECT_NE(instance_source(source, "WidgetTexts", "fr")
+                .find(".close_tab = std::string_view(\"Close tab\", 9)"),
+            std::string::npos);
+}
+
+}  // namespace

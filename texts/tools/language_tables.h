@@ -1,0 +1,27 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "texts/tools/catalogue.h"
+
+namespace text_tables {
+
+// One language's complete texts: every group of group_specs, in that order, with English's
+// messages in English's order.
+struct LanguageTables {
+  std::string code;
+  std::vector<Group> groups;
+  std::size_t fallback_texts = 0;  // texts the language's file lacks, taken from English
+  std::size_t total_texts = 0;
+};
+
+// Checks English (every known group, usable names, well-formed non-empty texts) and every
+// other language against it (no unknown group or message, English's shapes, well-formed
+// non-empty texts), then completes each language with English's texts where it has none.
+// `files` and `codes` are in Language order, English first.
+std::expected<std::vector<LanguageTables>, DataError> build_language_tables(
+    const std::vector<DataFile>& files, const std::vector<std::string>& codes);
+
+}  // namespace text_tables

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace text_tables {
+
+// A text's braces must each open a placeholder {name} (lower-case letters and "_") or a
+// keystroke mark {key:spec}; answers the problem with the first one that does not.
+std::optional<std::string> placeholder_problem(std::string_view text);
+
+// A message name becomes a C++ field: lower-case snake case and no keyword.
+bool is_usable_field_name(std::string_view name);
+
+}  // namespace text_tables

@@ -1,0 +1,13 @@
+#include "ui/element_id.h"
+
+#include <fmt/format.h>
+
+namespace ui {
+
+std::string ElementId::text() const {
+  if (!number_) return name_;
+  if (name_.empty()) return fmt::format("{}", *number_);
+  return fmt::format("{}-{}", name_, *number_);
+}
+
+}  // namespace ui

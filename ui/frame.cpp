@@ -1,0 +1,179 @@
+#include "ui/frame.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "ui/log.h"
+#include "ui/window.h"
+
+namespace ui {
+
+class FrameBuilder {
+ public:
+  FrameBuilder(Frame& frame, const Frame::Inputs& inputs)
+      : frame_(frame), inputs_(inputs), state_(inputs.window ? &inputs.window->build_state() : &local_state_) {}
+
+  void build(AnyElement root) {
+    TextStyle base;
+    std::unique_ptr<ElementData> data = resolve(std::move(root), base);
+    std::string segment = data->id ? data->id->text() : std::string();
+    add(std::move(data), -1, base, false, std::move(segment));
+  }
+
+ private:
+  // Renders components until a plain element stands in their place.
+  std::unique_ptr<ElementData> resolve(AnyElement element, const TextStyle& inherited) {
+    std::unique_ptr<ElementData> data = element.release();
+    while (data && data->kind == ElementKind::Component) {
+      last_type_path_ = data->type_path;
+      if (!inputs_.window || !inputs_.app) {
+        detail::log(detail::LogLevel::Error,
+                    fmt::format("component {} drawn without a window", data->type_path));
+        data = std::make_unique<ElementData>();
+        break;
+      }
+      const std::string saved_prefix = state_->key_prefix;
+      const std::uint64_t saved_component = state_->component;
+      const TextStyle* saved_style = state_->text_style;
+      state_->key_prefix += '/';
+      state_->key_prefix += data->type_path;
+      state_->component = ++component_serial_;
+      state_->text_style = &inherited;
+      AnyElement rendered = data->render(*inputs_.window, *inputs_.app);
+      state_->key_prefix = saved_prefix;
+      state_->component = saved_component;
+      state_->text_style = saved_style;
+      data = rendered.release();
+    }
+    if (!data) data = std::make_unique<ElementData>();
+    return data;
+  }
+
+  int add(std::unique_ptr<ElementData> data, int parent, const TextStyle& inherited, bool hidden,
+          std::string segment) {
+    const int index = static_cast<int>(frame_.nodes_.size());
+    frame_.nodes_.emplace_back();
+    {
+      FrameNode& node = frame_.nodes_.back();
+      node.element = data.get();
+      node.parent = parent;
+      node.type_path = std::exchange(last_type_path_, {});
+      node.text_style = inherited;
+      node.text_style.refine(data->style.text, inputs_.rem_size);
+      node.hidden = hidden || !data->style.visible;
+      if (data->id) node.id = data->id->text();
+      const std::string& parent_path = parent >= 0 ? frame_.nodes_[parent].path : std::string();
+      node.path = segment.empty() ? parent_path
+                  : parent_path.empty() ? segment
+                                        : parent_path + "/" + segment;
+    }
+    LayoutTree::MeasureFn measure;
+    if (data->kind == ElementKind::Text) {
+      measure = [frame = &frame_, measurer = inputs_.measurer, index](std::optional<float> known_width,
+                                                                         float available_width) {
+        const FrameNode& node = frame->nodes_[index];
+        std::optional<float> wrap = known_width;
+        if (!wrap && std::isfinite(available_width)) wrap = available_width;
+        TextBlock block = layout_text(node.element->text, node.element->runs, node.text_style, wrap,
+                                      std::nullopt, *measurer);
+        return Size{block.width, block.height};
+      };
+    }
+    const int layout_node = frame_.layout_.add(&data->style, std::move(measure));
+    frame_.nodes_[index].layout_node = layout_node;
+    if (parent >= 0) {
+      frame_.layout_.add_child(frame_.nodes_[parent].layout_node, layout_node);
+      frame_.nodes_[parent].children.push_back(index);
+    }
+
+    const std::string saved_prefix = state_->key_prefix;
+    if (!segment.empty()) {
+      state_->key_prefix += '/';
+      state_->key_prefix += segment;
+    }
+    const TextStyle style = frame_.nodes_[index].text_style;
+    const bool child_hidden = frame_.nodes_[index].hidden;
+    std::unordered_map<std::string, int> seen;
+    for (AnyElement& child : data->children) {
+      std::unique_ptr<ElementData> resolved = resolve(std::move(child), style);
+      std::string child_segment;
+      if (resolved->id) {
+        child_segment = resolved->id->text();
+        const int count = ++seen[child_segment];
+        if (count > 1) {
+          child_segment += fmt::format("#{}", count);
+          detail::log(detail::LogLevel::Debug,
+                      fmt::format("duplicate element id {}", frame_.nodes_[index].path.empty()
+                                                                 ? resolved->id->text()
+                                                                 : frame_.nodes_[index].path + "/" +
+                                                                       resolved->id->text()));
+        }
+      }
+      add(std::move(resolved), index, style, child_hidden, std::move(child_segment));
+    }
+    state_->key_prefix = saved_prefix;
+    data->children.clear();
+    frame_.owned_.push_back(std::move(data));
+    return index;
+  }
+
+  Frame& frame_;
+  const Frame::Inputs& inputs_;
+  BuildState local_state_;
+  BuildState* state_;
+  std::uint64_t component_serial_ = 0;
+  std::string_view last_type_path_;
+};
+
+std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
+  auto frame = std::make_unique<Frame>();
+  frame->nodes_.reserve(256);
+  FrameBuilder(*frame, inputs).build(std::move(root));
+  frame->layout_.compute(frame->nodes_.front().layout_node, inputs.viewport);
+  for (FrameNode& node : frame->nodes_) {
+    Bounds local = frame->layout_.local_bounds(node.layout_node);
+    if (node.parent >= 0) {
+      const Point origin = frame->nodes_[node.parent].bounds.origin;
+      local.origin = {origin.x + local.origin.x, origin.y + local.origin.y};
+    }
+    node.bounds = local;
+    if (node.kind() == ElementKind::Text) {
+      const float width = node.bounds.size.width;
+      node.text = layout_text(node.element->text, node.element->runs, node.text_style, width, width,
+                              *inputs.measurer);
+    }
+  }
+  return frame;
+}
+
+const FrameNode* Frame::find(std::string_view id) const {
+  for (const FrameNode& node : nodes_) {
+    if (node.id == id) return &node;
+  }
+  return nullptr;
+}
+
+std::vector<const FrameNode*> Frame::find_all(std::string_view id) const {
+  std::vector<const FrameNode*> found;
+  for (const FrameNode& node : nodes_) {
+    if (node.id == id) found.push_back(&node);
+  }
+  return found;
+}
+
+const FrameNode* Frame::find_path(std::string_view path) const {
+  for (const FrameNode& node : nodes_) {
+    if (!node.id.empty() && node.path == path) return &node;
+  }
+  return nullptr;
+}
+
+std::string Frame::text_content(const FrameNode& node) const {
+  std::string out = node.kind() == ElementKind::Text ? node.element->text : std::string();
+  for (int child : node.children) out += text_content(nodes_[child]);
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+
+// Shared images: straight-alpha BGRA pixels (blue, green, red, alpha per pixel), made once and
+// drawn by any number of image elements and canvases.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/error.h"
+
+namespace ui {
+
+class Image {
+ public:
+  // Refused with "image {w}x{h} needs {n} bytes, got {m}" when the buffer does not hold
+  // exactly width × height × 4 bytes, or when the size is zero or overflows.
+  static std::expected<Image, Error> from_bgra(std::uint32_t width, std::uint32_t height,
+                                               std::vector<std::uint8_t> pixels);
+
+  std::uint32_t width() const { return data_->width; }
+  std::uint32_t height() const { return data_->height; }
+  std::span<const std::uint8_t> bgra() const { return data_->pixels; }
+  // Identifies the image for caches; equal for copies of one image.
+  std::uint64_t id() const { return data_->id; }
+  friend bool operator==(const Image& a, const Image& b) { return a.data_ == b.data_; }
+
+ private:
+  struct Data {
+    std::uint64_t id;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::uint8_t> pixels;
+  };
+  explicit Image(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+  std::shared_ptr<const Data> data_;
+};
+
+// Frees the pixmaps that painting has cached for the image (in every window).
+void drop_image(const Image& image);
+
+}  // namespace ui

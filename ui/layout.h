@@ -1,0 +1,65 @@
+#pragma once
+
+// The flexbox engine: lays out a tree of styled boxes. Boxes are border boxes (padding and
+// border count inside a given width); a container without `flex` lays its children out as a
+// column that stretches them across its width. Leaves may carry a measure function (texts).
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/style.h"
+
+namespace ui {
+
+class LayoutTree {
+ public:
+  // Content size of a leaf for a known inner width, or for an available inner width
+  // (possibly infinite) when the width is not known.
+  using MeasureFn = std::function<Size(std::optional<float> known_width, float available_width)>;
+
+  int add(const Style* style, MeasureFn measure = {});
+  void add_child(int parent, int child) { nodes_[parent].children.push_back(child); }
+  void reserve(std::size_t n) { nodes_.reserve(n); }
+
+  // Lays the tree out with `root` filling `viewport` unless its own style sizes it.
+  void compute(int root, Size viewport);
+  // Border box of a node relative to its parent's border box.
+  Bounds local_bounds(int node) const { return {nodes_[node].position, nodes_[node].size}; }
+
+ private:
+  struct Known {
+    std::optional<float> width;
+    std::optional<float> height;
+  };
+  struct CacheEntry {
+    Known known;
+    Size available;
+    Size result;
+  };
+  struct Node {
+    const Style* style;
+    MeasureFn measure;
+    std::vector<int> children;
+    Point position;
+    Size size;
+    std::array<CacheEntry, 4> cache;
+    int cache_size = 0;
+    int cache_next = 0;
+  };
+  struct Item;
+
+  Size compute_node(int node, Known known, Size available, bool perform);
+  Size compute_leaf(Node& node, Known known, Size available);
+  Size compute_flex(int node, Known known, Size available, bool perform);
+  void place_absolute(int node, int child, Size outer);
+  Item make_item(int child, bool row, Known inner, Size inner_available, bool container_is_block,
+                 Align container_align);
+  float auto_min_main(const Item& item, bool row, Size inner_available);
+
+  std::vector<Node> nodes_;
+};
+
+}  // namespace ui

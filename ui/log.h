@@ -1,0 +1,17 @@
+#pragma once
+
+// The framework's log lines (target "ui"), behind one function until the shared logging
+// facade takes them.
+
+#include <string_view>
+
+namespace ui::detail {
+
+enum class LogLevel { Error, Warn, Info, Debug };
+
+void log(LogLevel level, std::string_view message);
+
+// Logs and ends the process: for broken invariants of the caller.
+[[noreturn]] void fatal(std::string_view message);
+
+}  // namespace ui::detail

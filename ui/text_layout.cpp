@@ -1,0 +1,173 @@
+#include "ui/text_layout.h"
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  FontSpec font;
+  Hsla color;
+  std::optional<Hsla> background;
+};
+
+std::vector<Span> spans_of(std::string_view text, const std::vector<TextRun>& runs,
+                           const TextStyle& style) {
+  std::vector<Span> spans;
+  const FontSpec base = font_of(style);
+  std::size_t at = 0;
+  for (const TextRun& run : runs) {
+    if (at >= text.size()) break;
+    const std::size_t end = std::min(text.size(), at + run.length);
+    FontSpec font = base;
+    if (run.weight) font.weight = *run.weight;
+    spans.push_back({at, end, font, run.color.value_or(style.color), run.background});
+    at = end;
+  }
+  if (at < text.size()) spans.push_back({at, text.size(), base, style.color, std::nullopt});
+  return spans;
+}
+
+bool is_continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
+
+// One line under construction: byte range [begin, end) of the text.
+class LineBuilder {
+ public:
+  LineBuilder(std::string_view text, const std::vector<Span>& spans, TextMeasurer& measurer)
+      : text_(text), spans_(spans), measurer_(measurer) {}
+
+  float width(std::size_t begin, std::size_t end) {
+    float w = 0;
+    for (const Span& s : spans_) {
+      const std::size_t b = std::max(begin, s.begin);
+      const std::size_t e = std::min(end, s.end);
+      if (b < e) w += measurer_.advance(text_.substr(b, e - b), s.font);
+    }
+    return w;
+  }
+
+  TextLine make(std::size_t begin, std::size_t end) {
+    TextLine line;
+    float x = 0;
+    for (const Span& s : spans_) {
+      const std::size_t b = std::max(begin, s.begin);
+      const std::size_t e = std::min(end, s.end);
+      if (b >= e) continue;
+      std::string piece(text_.substr(b, e - b));
+      const float w = measurer_.advance(piece, s.font);
+      line.segments.push_back({std::move(piece), s.font, s.color, s.background, x, w});
+      x += w;
+    }
+    line.width = x;
+    return line;
+  }
+
+  // Cuts the line so that it and a trailing "…" fit `limit`.
+  TextLine cut(std::size_t begin, std::size_t end, float limit) {
+    const float ellipsis = measurer_.advance(kEllipsis, span_at(end == begin ? begin : end - 1).font);
+    std::vector<std::size_t> boundaries;
+    for (std::size_t i = begin; i <= end; ++i) {
+      if (i == end || !is_continuation(static_cast<unsigned char>(text_[i]))) boundaries.push_back(i);
+    }
+    std::size_t lo = 0;
+    std::size_t hi = boundaries.size() - 1;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi + 1) / 2;
+      if (width(begin, boundaries[mid]) + ellipsis <= limit) {
+        lo = mid;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    std::size_t stop = boundaries[lo];
+    while (stop > begin && text_[stop - 1] == ' ') --stop;
+    TextLine line = make(begin, stop);
+    const Span& tail = span_at(stop == begin ? begin : stop - 1);
+    line.segments.push_back({std::string(kEllipsis), tail.font, tail.color, tail.background,
+                             line.width, ellipsis});
+    line.width += ellipsis;
+    return line;
+  }
+
+ private:
+  const Span& span_at(std::size_t byte) const {
+    for (const Span& s : spans_) {
+      if (byte < s.end) return s;
+    }
+    return spans_.back();
+  }
+
+  std::string_view text_;
+  const std::vector<Span>& spans_;
+  TextMeasurer& measurer_;
+};
+
+}  // namespace
+
+std::string TextLine::text() const {
+  std::string out;
+  for (const TextSegment& s : segments) out += s.text;
+  return out;
+}
+
+FontSpec font_of(const TextStyle& style) {
+  return {style.family, style.size, style.weight, style.italic};
+}
+
+TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
+                      const TextStyle& style, std::optional<float> wrap_width,
+                      std::optional<float> box_width, TextMeasurer& measurer) {
+  TextBlock block;
+  const float line_height = style.resolved_line_height();
+  if (text.empty()) return block;
+  const std::vector<Span> spans = spans_of(text, runs, style);
+  LineBuilder builder(text, spans, measurer);
+  const bool wraps = style.white_space == WhiteSpace::Normal && wrap_width.has_value();
+  const bool ellipsis = style.overflow == TextOverflow::Ellipsis && box_width.has_value();
+
+  auto emit = [&](std::size_t begin, std::size_t end) {
+    std::size_t visible_end = end;
+    while (visible_end > begin && text[visible_end - 1] == ' ') --visible_end;
+    TextLine line = builder.make(begin, visible_end);
+    if (ellipsis && line.width > *box_width + 0.5f) line = builder.cut(begin, visible_end, *box_width);
+    block.width = std::max(block.width, line.width);
+    block.lines.push_back(std::move(line));
+  };
+
+  std::size_t paragraph = 0;
+  while (paragraph <= text.size()) {
+    std::size_t paragraph_end = text.find('\n', paragraph);
+    if (paragraph_end == std::string_view::npos) paragraph_end = text.size();
+    if (!wraps) {
+      emit(paragraph, paragraph_end);
+    } else {
+      std::size_t line_start = paragraph;
+      std::size_t line_end = paragraph;  // end of the last word that fits, with its spaces
+      float line_width = 0;  // of [line_start, line_end), summed word by word
+      std::size_t at = paragraph;
+      while (at < paragraph_end) {
+        std::size_t word_end = at;
+        while (word_end < paragraph_end && text[word_end] != ' ') ++word_end;
+        std::size_t space_end = word_end;
+        while (space_end < paragraph_end && text[space_end] == ' ') ++space_end;
+        const float word = builder.width(at, word_end);
+        if (line_end > line_start && line_width + word > *wrap_width + 0.01f) {
+          emit(line_start, line_end);
+          line_start = at;
+          line_width = 0;
+        }
+        line_width += word + builder.width(word_end, space_end);
+        line_end = space_end;
+        at = space_end;
+      }
+      emit(line_start, std::max(line_end, line_start));
+    }
+    paragraph = paragraph_end + 1;
+  }
+  block.height = line_height * static_cast<float>(block.lines.size());
+  return block;
+}
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+
+// Breaking texts into lines: word wrapping, hard line breaks, styled runs and the ellipsis
+// that ends a cut line. Widths come from a `TextMeasurer`: Qt's font machinery in the
+// application, a fixed-advance stand-in in layout tests.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/color.h"
+#include "ui/element.h"
+#include "ui/style.h"
+
+namespace ui {
+
+struct FontSpec {
+  std::string family;
+  float size = 16;
+  float weight = 400;
+  bool italic = false;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+struct FontMetrics {
+  float ascent = 0;
+  float descent = 0;
+};
+
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // Width of one unwrapped run of text in one font.
+  virtual float advance(std::string_view text, const FontSpec& font) = 0;
+  virtual FontMetrics metrics(const FontSpec& font) = 0;
+};
+
+inline constexpr std::string_view kEllipsis = "\u2026";
+
+// A piece of one line in one style.
+struct TextSegment {
+  std::string text;
+  FontSpec font;
+  Hsla color;
+  std::optional<Hsla> background;
+  float x = 0;  // from the line's start
+  float width = 0;
+};
+
+struct TextLine {
+  std::vector<TextSegment> segments;
+  float width = 0;
+  std::string text() const;
+};
+
+struct TextBlock {
+  std::vector<TextLine> lines;
+  float width = 0;   // the widest line
+  float height = 0;  // lines × line height
+};
+
+FontSpec font_of(const TextStyle& style);
+
+// Lays a text out. With a wrap width (and a style that wraps) lines break at word breaks;
+// with an ellipsis style a line wider than `box_width` is cut and ends with "…".
+TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
+                      const TextStyle& style, std::optional<float> wrap_width,
+                      std::optional<float> box_width, TextMeasurer& measurer);
+
+}  // namespace ui

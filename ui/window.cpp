@@ -1,0 +1,136 @@
+#include "ui/window.h"
+
+#include <algorithm>
+
+#include "ui/text_layout.h"
+
+namespace ui {
+
+Window::Window(App& app, WindowId id, WindowOptions options, RootView root,
+               std::optional<EntityId> root_entity)
+    : app_(app), id_(id), options_(std::move(options)), root_(std::move(root)), root_entity_(root_entity) {}
+
+Window::~Window() = default;
+
+void Window::set_title(std::string title) {
+  title_ = std::move(title);
+  if (platform_) platform_->set_title(title_);
+}
+
+void Window::activate() { platform_->activate(); }
+void Window::minimize() { platform_->minimize(); }
+void Window::zoom() { platform_->zoom(); }
+void Window::start_system_move() { platform_->start_system_move(); }
+void Window::title_bar_double_click(bool may_zoom, bool may_minimize) {
+  platform_->title_bar_double_click(may_zoom, may_minimize);
+}
+float Window::scale_factor() const { return platform_ ? platform_->scale_factor() : 1.0f; }
+Size Window::viewport_size() const { return platform_ ? platform_->content_size() : options_.size; }
+bool Window::is_fullscreen() const { return platform_ && platform_->is_fullscreen(); }
+WindowAppearance Window::appearance() const {
+  return platform_ ? platform_->appearance() : WindowAppearance::Light;
+}
+
+void Window::refresh() {
+  if (drawing_) {
+    std::string who;
+    if (prepainting_) {
+      // The nearest element with an id names the asker.
+      const FrameNode* node = prepainting_;
+      while (node && node->id.empty()) {
+        node = node->parent >= 0 ? &frame_->nodes()[node->parent] : nullptr;
+      }
+      who = node ? node->path : std::string("(unnamed)");
+    } else {
+      who = build_state_.key_prefix.empty() ? std::string("(root)") : build_state_.key_prefix;
+    }
+    if (std::find(frame_requesters_.begin(), frame_requesters_.end(), who) == frame_requesters_.end()) {
+      frame_requesters_.push_back(who);
+    }
+  }
+  if (!needs_draw_) {
+    needs_draw_ = true;
+    app_.request_frame();
+  }
+}
+
+const TextStyle& Window::text_style() const {
+  static const TextStyle fallback;
+  if (prepainting_) return prepainting_->text_style;
+  if (build_state_.text_style) return *build_state_.text_style;
+  return fallback;
+}
+
+std::string Window::keyed_key(const ElementId& id) {
+  std::string key = build_state_.key_prefix;
+  key += '/';
+  key += id.text();
+  // Siblings drawn with one id are kept apart by their order.
+  auto& users = keyed_users_[key];
+  auto at = std::find(users.begin(), users.end(), build_state_.component);
+  if (at == users.end()) {
+    users.push_back(build_state_.component);
+    at = users.end() - 1;
+  }
+  const auto order = at - users.begin();
+  if (order > 0) key += fmt::format("#{}", order + 1);
+  return key;
+}
+
+void Window::draw() {
+  needs_draw_ = false;
+  drawing_ = true;
+  frame_requesters_.clear();
+  drawing_reads_.clear();
+  keyed_users_.clear();
+  Window* previous = app_.drawing_window();
+  app_.set_drawing_window(this);
+  app_.update([&](App& app) {
+    AnyElement root = root_(*this, app);
+    Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app};
+    frame_ = Frame::build(std::move(root), inputs);
+    for (const FrameNode& node : frame_->nodes()) {
+      if (node.kind() != ElementKind::Canvas || !node.element->prepaint) continue;
+      prepainting_ = &node;
+      node.element->prepaint(node.bounds, *this, app);
+    }
+    prepainting_ = nullptr;
+  });
+  app_.set_drawing_window(previous);
+  drawing_ = false;
+  ++frame_count_;
+  reads_ = std::move(drawing_reads_);
+  drawing_reads_.clear();
+  std::erase_if(keyed_, [this](const auto& entry) { return entry.second.frame < frame_count_; });
+  if (platform_) platform_->present();
+}
+
+void Window::request_close() {
+  if (app_.is_updating()) {
+    app_.close_requested(id_);
+    return;
+  }
+  ask_and_close();
+}
+
+void Window::ask_and_close() {
+  if (closing_) return;
+  if (should_close_) {
+    const bool may_close = app_.update([this](App& app) { return should_close_(*this, app); });
+    if (!may_close) return;
+  }
+  close();
+}
+
+void Window::close() {
+  if (closing_) return;
+  closing_ = true;
+  if (platform_) platform_->close();
+  app_.window_closed(id_);  // destroys this window
+}
+
+Entity<bool> use_flag_state(const ElementId& id, Window& window, App&) {
+  return window.use_keyed_state<bool>(id, [] { return false; });
+}
+
+}  // namespace ui
