@@ -5,25 +5,11 @@
 
 #include <string_view>
 
+#include "audio/export/byte_fields.h"
+
 namespace sound_app::audio {
 
 namespace {
-
-void put_u32_be(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-}
-
-void put_u32_le(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-}
-
-void put_text(std::vector<std::uint8_t>& out, std::string_view text) {
-  out.insert(out.end(), text.begin(), text.end());
-}
 
 std::string base64(std::span<const std::uint8_t> bytes) {
   const auto variant = sodium_base64_VARIANT_ORIGINAL;

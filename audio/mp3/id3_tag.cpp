@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/export/byte_fields.h"
 #include "audio/export/utf8_chars.h"
 #include "base/utf8_lossy.h"
 
@@ -13,19 +14,6 @@ namespace sound_app::audio {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void put_u32_be(Bytes& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-}
-
-void put_text(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-
-void put_u16_le(Bytes& out, std::uint32_t unit) {
-  out.push_back(static_cast<std::uint8_t>(unit));
-  out.push_back(static_cast<std::uint8_t>(unit >> 8));
-}
 
 // FF FE and the text as UTF-16 little-endian, surrogate pairs beyond U+FFFF.
 void put_utf16(Bytes& out, std::string_view utf8) {

@@ -7,7 +7,7 @@
 
 #include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
-#include "audio/mp3/lame_library.h"
+#include "audio/mp3/lame_loader.h"
 #include "base/audio_error.h"
 #include "dsp/audio_buffer.h"
 

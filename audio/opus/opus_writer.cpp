@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/export/byte_fields.h"
 #include "audio/flac/flac_metadata.h"
 #include "audio/opus/ogg_page_writer.h"
 #include "dsp/resample.h"
@@ -27,23 +28,13 @@ base::AudioError opus_error(std::string_view call, int code) {
   return base::AudioError::encoder(fmt::format("{}: {}", call, opus_strerror(std::max(code, -8))));
 }
 
-void put_u16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  put_u16(out, value & 0xFFFF);
-  put_u16(out, value >> 16);
-}
-
 std::vector<std::uint8_t> opus_head(std::size_t channels, std::uint32_t pre_skip,
                                     std::uint32_t input_rate) {
   std::vector<std::uint8_t> head{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1,
                                  static_cast<std::uint8_t>(channels)};
-  put_u16(head, pre_skip);
-  put_u32(head, input_rate);
-  put_u16(head, 0);  // output gain
+  put_u16_le(head, pre_skip);
+  put_u32_le(head, input_rate);
+  put_u16_le(head, 0);  // output gain
   head.push_back(0);  // channel mapping family
   return head;
 }

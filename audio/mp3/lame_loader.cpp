@@ -1,4 +1,4 @@
-#include "audio/mp3/lame_library.h"
+#include "audio/mp3/lame_loader.h"
 
 #include <dlfcn.h>
 #include <fmt/format.h>
