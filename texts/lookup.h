@@ -5,7 +5,6 @@
 // are in texts/data/en.json (and beside each field of the generated texts/text_groups.h).
 
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "texts/language.h"

@@ -4,9 +4,12 @@
 
 namespace sound_app::dsp {
 
-// The factor of a gain in dB; -144 dB and below (and NaN) silence completely.
-inline float gain_of_db(float db) { return db > -144.0f ? std::pow(10.0f, db / 20.0f) : 0.0f; }
-inline double gain_of_db(double db) { return db > -144.0 ? std::pow(10.0, db / 20.0) : 0.0; }
+// The factor of a gain in dB; -144 dB and below silence completely. A NaN gain counts as
+// 0 dB, so a bad setting never turns audio into NaN or silence.
+inline float gain_of_db(float db) {
+  if (std::isnan(db)) return 1.0f;
+  return db > -144.0f ? std::pow(10.0f, db / 20.0f) : 0.0f;
+}
 
 // A level in dB of a linear amplitude; 1e-8 and below (and NaN) read as -160 dB. The
 // comparison is with the single-precision constant, also for a double amplitude.

@@ -167,8 +167,7 @@ std::expected<void, base::AudioError> attenuate_spectral_region(
   plan.context_length = context_end - context_start;
   plan.first = (region.start - context_start) / kHop;
   plan.last = (selection_end - context_start + kHop - 1) / kHop;
-  const float amount = std::fabs(amount_db);
-  plan.gain = mode == SpectralEditMode::Quieter && amount < 144.0f ? gain_of_db(-amount) : 0.0f;
+  plan.gain = mode == SpectralEditMode::Quieter ? gain_of_db(-std::fabs(amount_db)) : 0.0f;
 
   for_each_task(buffer.channels.size(), [&](std::size_t c) {
     if (channel_choice && c < channel_choice->size() && !(*channel_choice)[c]) return;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "dsp/analysis/spectral_frames.h"
+#include "dsp/noise/noise_profile.h"
 #include "dsp/tests/signals.h"
 
 namespace sound_app::dsp {
@@ -18,21 +18,8 @@ using testing::white_noise;
 
 constexpr std::uint32_t kRate = 48000;
 
-// The mean magnitude of each bin over the frames of 2048 samples, hop 512, that lie
-// wholly inside `samples`: what the editor learns as a noise print.
 std::vector<float> learn_profile(const std::vector<float>& samples) {
-  const Stft stft = Stft::create(2048, 512).value();
-  FrameScratch scratch(2048);
-  std::vector<double> sums(1025, 0.0);
-  std::size_t frames = 0;
-  for (std::size_t start = 0; start + 2048 <= samples.size(); start += 512, ++frames) {
-    load_windowed_frame(samples, static_cast<std::int64_t>(start), stft.window(), scratch.frame);
-    EXPECT_TRUE(stft.forward(scratch.frame, scratch.bins).has_value());
-    for (std::size_t i = 0; i < 1025; ++i) sums[i] += std::abs(scratch.bins[i]);
-  }
-  std::vector<float> profile(1025);
-  for (std::size_t i = 0; i < 1025; ++i) profile[i] = static_cast<float>(sums[i] / frames);
-  return profile;
+  return learn_noise_profile({samples}).value().magnitudes;
 }
 
 // One second of white noise at -40 dBFS, then one second of the same noise under a 1 kHz
@@ -151,6 +138,17 @@ TEST(NoiseReduction, OneProfileServesEveryChannelAlike) {
   ASSERT_TRUE(reduce_noise(stereo, 15.0f, 2.0f, 0.5f, profile, 0.0f).has_value());
   EXPECT_EQ(stereo.channels[0], mono.channels[0]);
   EXPECT_EQ(stereo.channels[1], mono.channels[0]);
+}
+
+TEST(NoiseProfile, LearnsTheMeanMagnitudeOfEveryBin) {
+  const NoiseProfile profile = learn_noise_profile({sine(48000.0 * 100 / 2048, 1.0, kRate, kRate)}).value();
+  EXPECT_EQ(profile.size, 2048u);
+  ASSERT_EQ(profile.magnitudes.size(), 1025u);
+  // A full-scale sine on bin 100 under a Hann window: magnitude 2048 / 4.
+  EXPECT_NEAR(profile.magnitudes[100], 512.0f, 1.0f);
+  EXPECT_LT(profile.magnitudes[300], 0.01f);
+  const NoiseProfile empty = learn_noise_profile({}).value();
+  EXPECT_EQ(empty.magnitudes, std::vector<float>(1025, 0.0f));
 }
 
 TEST(TrackedFloor, AskedPastItsListsWritesZeros) {

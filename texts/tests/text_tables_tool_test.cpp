@@ -32,9 +32,9 @@ std::string file_text(const fs::path& path) {
 
 std::string fixture(const std::string& name) { return std::string(ORV_TEXT_FIXTURES) + "/" + name; }
 
-// Runs the tool with the tiny English fixture, `second` as the German file and empty files
+// Runs the tool with `english` and `second` as the English and German files and empty files
 // for the other five languages.
-ToolRun run_tool(const std::string& second) {
+ToolRun run_tool(const std::string& english, const std::string& second) {
   const fs::path folder =
       fs::temp_directory_path() / ("orv_text_tables_" + std::to_string(::getpid()) + "_" +
                                    testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,7 +42,7 @@ ToolRun run_tool(const std::string& second) {
   fs::create_directories(folder);
   std::string command =
       std::string("'") + ORV_TEXT_TABLES_TOOL + "' '" + (folder / "generated").string() + "'";
-  for (const std::string& file : {fixture("en.json"), fixture(second)}) {
+  for (const std::string& file : {fixture(english), fixture(second)}) {
     command += " '" + file + "'";
   }
   for (int i = 0; i < 5; ++i) {
@@ -61,13 +61,15 @@ ToolRun run_tool(const std::string& second) {
 struct Refusal {
   const char* file;
   const char* message;
+  bool as_english = false;  // the file stands in for English rather than German
 };
 
 class RefusedDataFile : public testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedDataFile, StopsWithOneMessageAndGeneratesNothing) {
   const Refusal& refusal = GetParam();
-  const ToolRun run = run_tool(refusal.file);
+  const ToolRun run =
+      refusal.as_english ? run_tool(refusal.file, "empty.json") : run_tool("en.json", refusal.file);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, fixture(refusal.file) + ": " + refusal.message + "\n");
   EXPECT_FALSE(fs::exists(run.output_folder));
@@ -99,14 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"malformed_placeholder.json",
                 "group EditorTexts, message unnamed_chapter: malformed placeholder \"{N}\" in "
                 "\"Kapitel {N}\""},
-        Refusal{"empty_text.json", "group UiTexts, message ok: a text is empty"}),
+        Refusal{"empty_text.json", "group UiTexts, message ok: a text is empty"},
+        Refusal{"message_object.json",
+                "group UiTexts, message ok: map where a text, a list of texts or rows of texts "
+                "belong"},
+        Refusal{"english_keyword_name.json",
+                "group UiTexts, message delete: the name cannot be a field (lower-case snake "
+                "case, no C++ keyword)",
+                true},
+        Refusal{"english_missing_group.json", "group WidgetTexts: the group is missing", true}),
     [](const testing::TestParamInfo<Refusal>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
     });
 
 TEST(TextTablesTool, CountsTheTextsThatFallBackToEnglish) {
-  const ToolRun run = run_tool("one_missing.json");
+  const ToolRun run = run_tool("en.json", "one_missing.json");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string german =
@@ -127,7 +137,7 @@ std::string instance_source(const std::string& source, const std::string& group,
 }
 
 TEST(TextTablesTool, WritesTheGermanTextsItWasGivenAndEnglishForTheRest) {
-  const ToolRun run = run_tool("one_missing.json");
+  const ToolRun run = run_tool("en.json", "one_missing.json");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string source = file_text(run.output_folder / "text_tables.cpp");
   EXPECT_NE(instance_source(source, "EditorTexts", "de")

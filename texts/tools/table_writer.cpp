@@ -72,7 +72,8 @@ std::string field_comment(const Message& message) {
   const std::size_t shown =
       message.shape.kind == Shape::Kind::rows ? message.shape.width : message.texts.size();
   for (std::size_t i = 0; i < shown; ++i) {
-    comment += (i > 0 ? ", " : "") + quoted_for_comment(message.texts[i]);
+    comment += i > 0 ? ", " : "";
+    comment += quoted_for_comment(message.texts[i]);
   }
   return message.shape.kind == Shape::Kind::rows ? "row 0: " + comment : comment;
 }
@@ -81,7 +82,8 @@ std::string field_value(const Message& message) {
   const auto texts = [&](std::size_t first, std::size_t count) {
     std::string list;
     for (std::size_t i = first; i < first + count; ++i) {
-      list += (i > first ? ", " : "") + string_view_literal(message.texts[i]);
+      list += i > first ? ", " : "";
+      list += string_view_literal(message.texts[i]);
     }
     return list;
   };
@@ -89,7 +91,7 @@ std::string field_value(const Message& message) {
     case Shape::Kind::text:
       return string_view_literal(message.texts.front());
     case Shape::Kind::list:
-      return "{" + texts(0, message.shape.count) + "}";
+      return fmt::format("{{{}}}", texts(0, message.shape.count));
     case Shape::Kind::rows: {
       std::string rows = "{{\n";
       for (std::size_t row = 0; row < message.shape.count; ++row) {
