@@ -10,6 +10,8 @@
 #include "audio/flac/flac_metadata.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/flac_decoding.h"
+#include "audio/tests/peer_fixtures.h"
+#include "audio/tests/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -95,13 +97,12 @@ TEST(FlacWriter, ReferenceDecoderGetsBackExactlyTheInput) {
 
 TEST(FlacWriter, FlacToolTestsTheWrittenFile) {
   ORV_REQUIRE_PEER_TOOL("flac");
-  testing::TestFolder folder;
+  testing::TempFolder folder;
   for (const auto& test : round_trip_cases()) {
     SCOPED_TRACE(test.name);
-    const auto path = folder / (test.name + ".flac");
-    testing::write_bytes(path, encode(make_buffer(test.channels), test.bits));
+    const auto path = folder.write(test.name + ".flac", encode(make_buffer(test.channels), test.bits));
     int status = 0;
-    testing::run_command("flac -t -s '" + path.string() + "' 2>&1", &status);
+    testing::run_command("flac -t -s " + testing::shell_quote(path.string()) + " 2>&1", &status);
     EXPECT_EQ(status, 0);
   }
 }
@@ -227,7 +228,7 @@ TEST(FlacWriter, RefusesWhatFlacCannotHold) {
 
 TEST(FlacWriter, CommentsAndPictureReachMetaflac) {
   ORV_REQUIRE_PEER_TOOL("metaflac");
-  testing::TestFolder folder;
+  testing::TempFolder folder;
   ExportMetadata metadata;
   metadata.title = "Interview";
   metadata.artist = "Ada";
@@ -235,19 +236,19 @@ TEST(FlacWriter, CommentsAndPictureReachMetaflac) {
   metadata.picture = Picture::from_bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3});
   ASSERT_TRUE(metadata.picture);
   const std::vector<Chapter> chapters{{"Intro", 0, 1500}, {"", 3'723'004, 4'000'000}};
-  const auto path = folder / "tagged.flac";
-  testing::write_bytes(path, encode(make_buffer({stepped_sine(1000, 0.01, 0.5, 16)}), 16, metadata,
-                                    chapters));
+  const auto path = folder.write(
+      "tagged.flac", encode(make_buffer({stepped_sine(1000, 0.01, 0.5, 16)}), 16, metadata, chapters));
+  const std::string quoted = testing::shell_quote(path.string());
 
-  const std::string tags = testing::run_command("metaflac --export-tags-to=- '" + path.string() + "'");
+  const std::string tags = testing::run_command("metaflac --export-tags-to=- " + quoted);
   EXPECT_EQ(tags,
             "TITLE=Interview\nARTIST=Ada\nCOMMENT=take 2\nCHAPTER001=00:00:00.000\n"
             "CHAPTER001NAME=Intro\nCHAPTER002=01:02:03.004\n");
   const std::string vendor = testing::run_command(
-      "metaflac --list --block-type=VORBIS_COMMENT '" + path.string() + "' | grep vendor");
+      "metaflac --list --block-type=VORBIS_COMMENT " + quoted + " | grep vendor");
   EXPECT_NE(vendor.find("audio-core"), std::string::npos);
   const std::string picture = testing::run_command(
-      "metaflac --list --block-type=PICTURE '" + path.string() + "'");
+      "metaflac --list --block-type=PICTURE " + quoted);
   EXPECT_NE(picture.find("type: 3"), std::string::npos);
   EXPECT_NE(picture.find("MIME type: image/png"), std::string::npos);
   EXPECT_NE(picture.find("data length: 11"), std::string::npos);
