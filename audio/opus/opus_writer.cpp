@@ -24,10 +24,6 @@ constexpr int kApplicationAudio = 2049;
 
 using Encoder = std::unique_ptr<OpusEncoder, decltype(&opus_encoder_destroy)>;
 
-base::AudioError opus_error(std::string_view call, int code) {
-  return base::AudioError::encoder(fmt::format("{}: {}", call, opus_strerror(std::max(code, -8))));
-}
-
 std::vector<std::uint8_t> opus_head(std::size_t channels, std::uint32_t pre_skip,
                                     std::uint32_t input_rate) {
   std::vector<std::uint8_t> head{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1,
@@ -66,6 +62,10 @@ std::expected<dsp::AudioBuffer, base::AudioError> prepare(const dsp::AudioBuffer
 
 }  // namespace
 
+base::AudioError opus_call_error(std::string_view call, int code) {
+  return base::AudioError::encoder(fmt::format("{}: {}", call, opus_strerror(std::max(code, -8))));
+}
+
 std::int32_t opus_bits_per_second(std::uint32_t kbps) {
   return static_cast<std::int32_t>(std::clamp<std::uint32_t>(kbps, 6, 510) * 1000);
 }
@@ -90,15 +90,15 @@ std::expected<void, base::AudioError> write_opus_ogg(ByteSink& sink, const dsp::
                                       kApplicationAudio, &status),
                   &opus_encoder_destroy);
   if (status != OPUS_OK || !encoder) {
-    return std::unexpected(opus_error("opus_encoder_create", status));
+    return std::unexpected(opus_call_error("opus_encoder_create", status));
   }
   if (status = opus_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(opus_bits_per_second(kbps)));
       status != OPUS_OK) {
-    return std::unexpected(opus_error("opus_encoder_ctl(OPUS_SET_BITRATE)", status));
+    return std::unexpected(opus_call_error("opus_encoder_ctl(OPUS_SET_BITRATE)", status));
   }
   opus_int32 lookahead = 0;
   if (status = opus_encoder_ctl(encoder.get(), OPUS_GET_LOOKAHEAD(&lookahead)); status != OPUS_OK) {
-    return std::unexpected(opus_error("opus_encoder_ctl(OPUS_GET_LOOKAHEAD)", status));
+    return std::unexpected(opus_call_error("opus_encoder_ctl(OPUS_GET_LOOKAHEAD)", status));
   }
   const std::uint64_t pre_skip = static_cast<std::uint64_t>(std::max<opus_int32>(lookahead, 0));
 
@@ -128,7 +128,7 @@ std::expected<void, base::AudioError> write_opus_ogg(ByteSink& sink, const dsp::
     const opus_int32 bytes = opus_encode_float(encoder.get(), pcm.data(), static_cast<int>(kFrameSize),
                                                packet.data(), static_cast<opus_int32>(packet.size()));
     if (bytes < 0) {
-      return std::unexpected(opus_error("opus_encode_float", bytes));
+      return std::unexpected(opus_call_error("opus_encode_float", bytes));
     }
     const bool last = position + kFrameSize >= coded;
     const std::uint64_t granule = last ? frames + pre_skip : position + kFrameSize;

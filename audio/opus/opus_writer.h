@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string_view>
 
 #include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
@@ -16,6 +17,10 @@ inline constexpr std::int32_t kOpusStreamSerial = 0x61756469;
 
 // The encoder's bit rate in bits per second: the kbps clamped into 6 … 510.
 std::int32_t opus_bits_per_second(std::uint32_t kbps);
+
+// The Encoder error of a failed libopus call: "{call}: {libopus's text}",
+// codes below -7 reported as -8.
+base::AudioError opus_call_error(std::string_view call, int code);
 
 // Writes the buffer (its first two channels) as Ogg Opus at 48 kHz:
 // OpusHead alone on the first page with the buffer's own rate, OpusTags with

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <opus/opus.h>
 
 #include <cstring>
 #include <string>
@@ -198,6 +199,15 @@ TEST(OpusWriter, PeersAcceptTheFile) {
       "ffprobe -v error -show_entries stream_tags=ARTIST -of default=noprint_wrappers=1 " +
       testing::shell_quote(path.string()));
   EXPECT_EQ(tags, "TAG:ARTIST=Ada\n");
+}
+
+TEST(OpusWriter, NamesTheFailedCall) {
+  EXPECT_EQ(opus_call_error("opus_encode_float", OPUS_BUFFER_TOO_SMALL),
+            base::AudioError::encoder("opus_encode_float: buffer too small"));
+  EXPECT_EQ(opus_call_error("opus_encoder_create", -7).message(),
+            "encoder: opus_encoder_create: memory allocation failed");
+  EXPECT_EQ(opus_call_error("opus_encoder_create", -1234).message(),
+            std::string("encoder: opus_encoder_create: ") + opus_strerror(-8));
 }
 
 TEST(OpusWriter, ReportsASinkFailure) {
