@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "dsp/effects/biquad.h"
 #include "dsp/effects/effect_math.h"
@@ -20,9 +21,10 @@ constexpr std::size_t kRetrieveFrames = 2048;
 // rate inside that span; only its window sizes follow.
 constexpr double kLowestStretcherRate = 8000.0;
 constexpr double kHighestStretcherRate = 192000.0;
-// The extreme transpositions set_param can reach (-24 and +24 semitones).
-constexpr double kLowestScale = 0.25;
-constexpr double kHighestScale = 4.0;
+// The extreme transpositions set_param can reach: 24 semitones and 100 cents
+// either way.
+const double kLowestScale = std::exp2(-25.0 / 12.0);
+const double kHighestScale = std::exp2(25.0 / 12.0);
 
 // Rubber Band reports through its logger; on the audio thread that would be a
 // write, so its diagnostics go nowhere.
@@ -39,7 +41,9 @@ std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t chan
   auto stretcher = std::make_unique<RubberBandStretcher>(
       static_cast<std::size_t>(stretcher_rate), channels, std::make_shared<SilentLogger>(),
       RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever |
-          RubberBandStretcher::OptionEngineFaster,
+          RubberBandStretcher::OptionEngineFaster |
+          RubberBandStretcher::OptionPitchHighConsistency |
+          RubberBandStretcher::OptionTransientsSmooth,
       1.0, scale);
   stretcher->setMaxProcessSize(PitchShiftProcessor::kChunkFrames);
   return stretcher;
@@ -47,12 +51,27 @@ std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t chan
 
 // How far the stretcher's output count can fall behind its input at any
 // transposition: twice the start delay plus the input it asks for at the lowest
-// pitch, where both are largest, and one chunk. Visiting both extremes here also
-// makes the stretcher build the analysis windows of every size it will need, so a
-// later set_param does not allocate.
-std::size_t fifo_latency(RubberBandStretcher& stretcher, double scale) {
-  stretcher.setPitchScale(kHighestScale);
-  stretcher.setPitchScale(kLowestScale);
+// pitch, where both are largest, and one chunk.
+//
+// With the high-consistency pitch method the stretcher's resampler keeps one set
+// of tables for every ratio, but they grow to their size only while it runs; a
+// few chunks of silence at both extremes make it reach that size here, so that no
+// later set_param, process or reset allocates.
+std::size_t fifo_latency(RubberBandStretcher& stretcher, std::size_t channels, double scale) {
+  const std::vector<float> silence(PitchShiftProcessor::kChunkFrames, 0.0F);
+  const std::vector<const float*> inputs(channels, silence.data());
+  std::vector<std::vector<float>> drained(channels, std::vector<float>(8192));
+  std::vector<float*> outputs;
+  for (auto& channel : drained) outputs.push_back(channel.data());
+  for (const double extreme : {kHighestScale, kLowestScale}) {
+    stretcher.setPitchScale(extreme);
+    for (int chunk = 0; chunk < 4; ++chunk) {
+      stretcher.process(inputs.data(), silence.size(), false);
+      while (stretcher.available() > 0) {
+        stretcher.retrieve(outputs.data(), std::min<std::size_t>(stretcher.available(), 8192));
+      }
+    }
+  }
   const std::size_t delay = stretcher.getStartDelay();
   const std::size_t required = stretcher.getSamplesRequired();
   stretcher.setPitchScale(scale);
@@ -109,11 +128,32 @@ PitchShiftProcessor::PitchShiftProcessor(const session::PitchShift& settings, fl
     : settings_(settings),
       channels_(std::clamp<std::size_t>(channels, 1, kMaxEffectChannels)),
       stretcher_(make_stretcher(rate, channels_, pitch_scale())),
-      latency_(fifo_latency(*stretcher_, pitch_scale())),
+      lead_in_(fifo_latency(*stretcher_, channels_, pitch_scale())),
       retrieved_(channels_, std::vector<float>(kRetrieveFrames, 0.0F)),
       silence_(kChunkFrames, 0.0F),
-      fifo_(channels_, 2 * latency_ + 4 * kChunkFrames) {
+      fifo_(channels_, 2 * lead_in_ + 4 * kChunkFrames) {
   prime();
+  latency_ = measure_delay();
+  reset();
+}
+
+// The FIFO's lead-in is what the output count needs; where the stretcher puts a
+// sound within its output is its own business (its resampler, for one, adds a
+// delay it does not report). So the delay is measured once, with an impulse.
+std::size_t PitchShiftProcessor::measure_delay() {
+  constexpr std::size_t kLeadIn = 2 * kChunkFrames;
+  const std::size_t frames = kLeadIn + lead_in_ + 4 * kChunkFrames;
+  std::vector<std::vector<float>> probe(channels_, std::vector<float>(frames, 0.0F));
+  probe[0][kLeadIn] = 1.0F;
+  std::vector<float*> pointers;
+  for (auto& channel : probe) pointers.push_back(channel.data());
+  process(pointers, 0, frames);
+  const auto& out = probe[0];
+  std::size_t loudest = 0;
+  for (std::size_t i = 1; i < frames; ++i) {
+    if (std::fabs(out[i]) > std::fabs(out[loudest])) loudest = i;
+  }
+  return loudest > kLeadIn ? loudest - kLeadIn : 0;
 }
 
 PitchShiftProcessor::~PitchShiftProcessor() = default;
@@ -128,7 +168,7 @@ double PitchShiftProcessor::pitch_scale() const {
 // lead-in it asks for; the matching start of its output is dropped as it arrives,
 // which lines its output up with its input.
 void PitchShiftProcessor::prime() {
-  fifo_.clear_to_silence(latency_);
+  fifo_.clear_to_silence(lead_in_);
   discard_ = stretcher_->getStartDelay();
   std::array<const float*, kMaxEffectChannels> silent_channels{};
   silent_channels.fill(silence_.data());

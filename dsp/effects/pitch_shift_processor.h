@@ -15,7 +15,8 @@ class RubberBandStretcher;
 namespace sound_app::dsp {
 
 // Transposes by 2^((semitones + cents / 100) / 12) with Rubber Band's R2 (Faster)
-// engine in real-time mode. The stretcher hands back a varying number of frames
+// engine in real-time mode, using its high-consistency pitch method, which changes
+// pitch without allocating or clicking. The stretcher hands back a varying number of frames
 // per call, so its output goes through a FIFO of our own that starts with
 // latency() frames of silence: every call then returns exactly as many frames as
 // it was given, delayed by latency(), which stays the same for the processor's
@@ -60,12 +61,17 @@ class PitchShiftProcessor final : public EffectProcessor {
 
   double pitch_scale() const;
   void prime();
+  std::size_t measure_delay();
   void feed(const float* const* input, std::size_t frames);
   void drain_stretcher();
 
   KindSettings<session::PitchShift> settings_;
   std::size_t channels_;
   std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
+  // Frames of silence the FIFO starts with: as far as the stretcher's output
+  // count can fall behind its input.
+  std::size_t lead_in_ = 0;
+  // Where an impulse comes out: the lead-in plus the stretcher's own placement.
   std::size_t latency_ = 0;
   std::vector<std::vector<float>> retrieved_;
   std::vector<float> silence_;

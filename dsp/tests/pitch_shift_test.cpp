@@ -55,17 +55,29 @@ TEST(PitchShift, MovesASineToTheShiftedFrequency) {
 }
 
 TEST(PitchShift, AnImpulseComesOutAfterTheLatency) {
-  auto processor = shifter(0, 0);
-  const std::size_t latency = processor->latency();
-  ChannelList samples = {std::vector<float>(latency + 30000, 0.0F)};
-  samples[0][5000] = 1.0F;
-  testing::run_split(*processor, samples, std::vector<std::size_t>(100, 333));
-  std::size_t loudest = 0;
-  for (std::size_t i = 0; i < samples[0].size(); ++i) {
-    if (std::fabs(samples[0][i]) > std::fabs(samples[0][loudest])) loudest = i;
+  struct Case {
+    float semitones;
+    // A shifted impulse is smeared over the stretcher's hop (256 frames here), so
+    // where its peak falls depends on where it meets the hop grid.
+    std::size_t tolerance;
+  };
+  for (const auto& c : std::vector<Case>{{0, 0}, {7, 256}, {-5, 256}}) {
+    auto processor = shifter(c.semitones, 0);
+    const std::size_t latency = processor->latency();
+    ChannelList samples = {std::vector<float>(latency + 30000, 0.0F)};
+    samples[0][5000] = 1.0F;
+    testing::run_split(*processor, samples, std::vector<std::size_t>(100, 333));
+    std::size_t loudest = 0;
+    for (std::size_t i = 0; i < samples[0].size(); ++i) {
+      if (std::fabs(samples[0][i]) > std::fabs(samples[0][loudest])) loudest = i;
+    }
+    EXPECT_NEAR(static_cast<double>(loudest), static_cast<double>(5000 + latency),
+                static_cast<double>(c.tolerance))
+        << c.semitones;
+    if (c.semitones == 0) {
+      EXPECT_GT(samples[0][loudest], 0.5F);
+    }
   }
-  EXPECT_EQ(loudest, 5000 + latency);
-  EXPECT_GT(samples[0][loudest], 0.5F);
 }
 
 TEST(PitchShift, KeepsItsLatencyAndNeverRunsShort) {

@@ -1,0 +1,193 @@
+#include "dsp/tests/realtime/call_counter.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void __libc_free(void* pointer);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+ssize_t __write(int fd, const void* data, std::size_t size);
+// The C library's own lock under its internal name, so that forwarding to it
+// needs no symbol look-up (which itself locks).
+int orv_real_pthread_mutex_lock(pthread_mutex_t* mutex);
+__asm__(".symver orv_real_pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
+}
+
+namespace sound_app::dsp::realtime {
+namespace {
+
+constinit thread_local int guard_depth = 0;
+constinit std::array<std::atomic<std::size_t>, static_cast<std::size_t>(Call::Count)> counts{};
+
+void note(Call call) {
+  if (guard_depth > 0) {
+    counts[static_cast<std::size_t>(call)].fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+template <typename Function>
+Function next_symbol(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+using CondWait = int (*)(pthread_cond_t*, pthread_mutex_t*);
+using SemWait = int (*)(sem_t*);
+
+// Looked up before main, outside any guard.
+const CondWait real_cond_wait = next_symbol<CondWait>("pthread_cond_wait");
+const SemWait real_sem_wait = next_symbol<SemWait>("sem_wait");
+
+constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> kNames = {
+    "malloc",     "free",      "calloc",         "realloc",       "aligned alloc", "operator new",
+    "operator delete", "pthread_mutex_lock", "pthread_cond_wait", "sem_wait", "write"};
+
+void* aligned(std::size_t alignment, std::size_t size) { return __libc_memalign(alignment, size); }
+
+}  // namespace
+
+ForbiddenCallGuard::ForbiddenCallGuard() { ++guard_depth; }
+ForbiddenCallGuard::~ForbiddenCallGuard() { --guard_depth; }
+
+void reset_counts() {
+  for (auto& count : counts) count.store(0);
+}
+
+std::size_t total_count() {
+  std::size_t total = 0;
+  for (const auto& count : counts) total += count.load();
+  return total;
+}
+
+std::string describe_counts() {
+  std::string text;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (const std::size_t n = counts[i].load(); n > 0) {
+      if (!text.empty()) text += ", ";
+      text += kNames[i];
+      text += ' ';
+      text += std::to_string(n);
+    }
+  }
+  return text;
+}
+
+}  // namespace sound_app::dsp::realtime
+
+using sound_app::dsp::realtime::Call;
+using sound_app::dsp::realtime::note;
+
+extern "C" {
+
+void* malloc(std::size_t size) {
+  note(Call::Malloc);
+  return __libc_malloc(size);
+}
+void free(void* pointer) {
+  note(Call::Free);
+  __libc_free(pointer);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  note(Call::Calloc);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+  note(Call::Realloc);
+  return __libc_realloc(pointer, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+  note(Call::AlignedAlloc);
+  return sound_app::dsp::realtime::aligned(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  note(Call::AlignedAlloc);
+  return sound_app::dsp::realtime::aligned(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  note(Call::AlignedAlloc);
+  void* memory = sound_app::dsp::realtime::aligned(alignment, size);
+  if (memory == nullptr) return ENOMEM;
+  *out = memory;
+  return 0;
+}
+void* valloc(std::size_t size) {
+  note(Call::AlignedAlloc);
+  return sound_app::dsp::realtime::aligned(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
+}
+int pthread_mutex_lock(pthread_mutex_t* mutex) {
+  note(Call::MutexLock);
+  return orv_real_pthread_mutex_lock(mutex);
+}
+int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) {
+  note(Call::ConditionWait);
+  return sound_app::dsp::realtime::real_cond_wait(condition, mutex);
+}
+int sem_wait(sem_t* semaphore) {
+  note(Call::SemaphoreWait);
+  return sound_app::dsp::realtime::real_sem_wait(semaphore);
+}
+ssize_t write(int fd, const void* data, std::size_t size) {
+  note(Call::Write);
+  return __write(fd, data, size);
+}
+
+}  // extern "C"
+
+namespace {
+
+void* counted_new(std::size_t size) {
+  note(Call::OperatorNew);
+  if (void* memory = __libc_malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* counted_new_aligned(std::size_t size, std::align_val_t alignment) {
+  note(Call::OperatorNew);
+  if (void* memory = __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+void counted_delete(void* pointer) {
+  note(Call::OperatorDelete);
+  __libc_free(pointer);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_new(size); }
+void* operator new[](std::size_t size) { return counted_new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  note(Call::OperatorNew);
+  return __libc_malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  note(Call::OperatorNew);
+  return __libc_malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return counted_new_aligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return counted_new_aligned(size, alignment);
+}
+void operator delete(void* pointer) noexcept { counted_delete(pointer); }
+void operator delete[](void* pointer) noexcept { counted_delete(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { counted_delete(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { counted_delete(pointer); }
+void operator delete(void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
+void operator delete[](void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept {
+  counted_delete(pointer);
+}
+void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept {
+  counted_delete(pointer);
+}

@@ -1,0 +1,88 @@
+// Proves that process, reset, latency and set_param of every kind never allocate,
+// lock, wait or write: the calls are counted by call_counter.cpp while a guard is
+// raised around exactly those operations.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "dsp/effects/effect_factory.h"
+#include "dsp/tests/effect_test_support.h"
+#include "dsp/tests/realtime/call_counter.h"
+
+namespace sound_app::dsp {
+namespace {
+
+using realtime::ForbiddenCallGuard;
+using session::Effect;
+using session::EffectKind;
+
+// A processor that breaks the rule, to show the counter catches it.
+class AllocatingProcessor final : public EffectProcessor {
+ public:
+  void process(ChannelPointers, std::size_t, std::size_t) override {
+    scratch_ = std::make_unique<std::vector<float>>(64);
+  }
+  void reset() override {}
+  std::size_t latency() const override { return 0; }
+  bool set_param(std::uint32_t, float) override { return false; }
+
+ private:
+  std::unique_ptr<std::vector<float>> scratch_;
+};
+
+// Blocks of the lengths an engine and an offline pass use, then every parameter
+// moved (a pitch change among them), a reset in the middle, and more blocks.
+void exercise(EffectProcessor& processor, EffectKind kind, ChannelList& channels) {
+  const std::vector<float*> ptrs = testing::pointers(channels);
+  const std::size_t frames = channels[0].size();
+  const std::size_t lengths[] = {512, 32, 4096, 1, 0, 1500};
+  const std::uint32_t params = Effect::param_count(kind);
+  const ForbiddenCallGuard guard;
+  std::size_t position = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const std::size_t length : lengths) {
+      const std::size_t end = std::min(frames, position + length);
+      processor.process(ptrs, position, end);
+      position = end == frames ? 0 : end;
+    }
+    for (std::uint32_t index = 0; index < params; ++index) {
+      const auto range = Effect::param_range(kind, index);
+      processor.set_param(index, round == 0 ? range->max : range->min);
+      processor.set_param(index, std::numeric_limits<float>::quiet_NaN());
+    }
+    processor.set_param(params, 1.0F);
+    static_cast<void>(processor.latency());
+    if (round == 1) {
+      processor.reset();
+    }
+  }
+}
+
+TEST(RealtimeProcessors, TheCounterCatchesAnAllocatingProcessor) {
+  AllocatingProcessor processor;
+  ChannelList channels = testing::noise_channels(1, 8192, 1);
+  realtime::reset_counts();
+  exercise(processor, EffectKind::Gain, channels);
+  EXPECT_GT(realtime::total_count(), 0U);
+}
+
+TEST(RealtimeProcessors, EveryKindRunsWithoutForbiddenCalls) {
+  for (const EffectKind kind : testing::all_kinds()) {
+    for (const std::size_t channel_count : {1U, 2U, 8U}) {
+      for (const Effect& effect : {Effect::with_defaults(kind), testing::heavy_effect(kind)}) {
+        auto processor = build_effect_processor(effect, 48000, channel_count);
+        ChannelList channels = testing::noise_channels(channel_count, 8192, 2);
+        realtime::reset_counts();
+        exercise(*processor, kind, channels);
+        EXPECT_EQ(realtime::total_count(), 0U)
+            << Effect::tag_of(kind) << " on " << channel_count
+            << " channels: " << realtime::describe_counts();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sound_app::dsp

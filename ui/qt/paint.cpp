@@ -1,0 +1,288 @@
+#include "ui/qt/paint.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "ui/painter.h"
+#include "ui/qt/colors.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/image_cache.h"
+#include "ui/qt/shadow.h"
+#include "ui/qt/shapes.h"
+#include "ui/window.h"
+
+namespace ui::qt {
+namespace {
+
+void draw_image(QPainter& p, const Image& image, const QRectF& target, Corners<float> radius, bool grayscale) {
+  const QImage& pixels = image_pixels(image, grayscale);
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (radius != Corners<float>{}) p.setClipPath(rounded_path(target, radius), Qt::IntersectClip);
+  p.drawImage(target, pixels);
+  p.restore();
+}
+
+// The canvas painter: draws straight onto the frame's QPainter.
+class CanvasPainter final : public Painter {
+ public:
+  explicit CanvasPainter(QPainter& p) : p_(p) {}
+  ~CanvasPainter() override {
+    while (depth_ > 0) pop_mask();
+  }
+
+  void fill_rect(Bounds b, Corners<float> radius, Hsla color) override {
+    p_.fillPath(rounded_path(to_rect(b), radius), to_qcolor(color));
+  }
+  void outline_rect(Bounds b, Corners<float> radius, float width, Hsla color) override {
+    if (width <= 0) return;
+    const QRectF r = to_rect(b).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    p_.save();
+    p_.setPen(QPen(to_qcolor(color), width));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(rounded_path(r, grow_radius(radius, -width / 2)));
+    p_.restore();
+  }
+  void draw_image(const Image& image, Bounds b, Corners<float> radius, bool grayscale) override {
+    qt::draw_image(p_, image, to_rect(b), radius, grayscale);
+  }
+  void stroke_polyline(std::span<const Point> points, float width, Hsla color) override {
+    if (points.size() < 2 || width <= 0) return;
+    std::vector<QPointF> q(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+    p_.save();
+    QPen pen(to_qcolor(color), width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    p_.setPen(pen);
+    p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    p_.restore();
+  }
+  void fill_polygon(std::span<const Point> points, Hsla color) override {
+    if (points.size() < 2) return;
+    std::vector<QPointF> q(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+    p_.save();
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(to_qcolor(color));
+    p_.drawPolygon(q.data(), static_cast<int>(q.size()));
+    p_.restore();
+  }
+  void push_mask(Bounds b) override {
+    p_.save();
+    p_.setClipRect(to_rect(b), Qt::IntersectClip);
+    ++depth_;
+  }
+  void pop_mask() override {
+    if (depth_ == 0) return;
+    p_.restore();
+    --depth_;
+  }
+
+ private:
+  QPainter& p_;
+  int depth_ = 0;
+};
+
+QBrush background_brush(const Background& bg, const QRectF& rect) {
+  if (bg.kind == Background::Kind::Solid) return QBrush(to_qcolor(bg.color));
+  // CSS geometry: 0° points up, 90° right; the line is long enough to reach the corners.
+  const double angle = bg.gradient.angle_degrees * std::numbers::pi / 180.0;
+  const QPointF direction(std::sin(angle), -std::cos(angle));
+  const double half = (std::abs(rect.width() * direction.x()) + std::abs(rect.height() * direction.y())) / 2;
+  QLinearGradient gradient(rect.center() - direction * half, rect.center() + direction * half);
+  gradient.setColorAt(std::clamp(bg.gradient.from.position, 0.0f, 1.0f), to_qcolor(bg.gradient.from.color));
+  gradient.setColorAt(std::clamp(bg.gradient.to.position, 0.0f, 1.0f), to_qcolor(bg.gradient.to.color));
+  return QBrush(gradient);
+}
+
+class FramePainter {
+ public:
+  FramePainter(const Frame& frame, QPainter& p, Window* window, App* app)
+      : frame_(frame), p_(p), window_(window), app_(app) {}
+
+  void paint(int index, float opacity, const Bounds& clip) {
+    const FrameNode& node = frame_.nodes()[index];
+    if (node.hidden) return;
+    const Style& s = node.style();
+    opacity *= std::clamp(s.opacity, 0.0f, 1.0f);
+    if (opacity <= 0) return;
+    p_.save();
+    p_.setOpacity(opacity);
+    const QRectF rect = to_rect(node.bounds);
+    const QPainterPath box = rounded_path(rect, s.radius);
+    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, box, s.radius);
+    if (s.background.kind != Background::Kind::None) p_.fillPath(box, background_brush(s.background, rect));
+    paint_border(s, rect);
+    paint_content(node);
+    if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+
+    Bounds child_clip = clip;
+    const bool clip_x = s.overflow_x != Overflow::Visible;
+    const bool clip_y = s.overflow_y != Overflow::Visible;
+    if (clip_x || clip_y) {
+      const Edges<float>& bw = s.border_width;
+      Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
+                   {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
+      constexpr float kFar = 1e7f;
+      if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
+      if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
+      child_clip = child_clip.intersect(inner);
+      if (clip_x && clip_y && s.radius != Corners<float>{}) {
+        p_.setClipPath(rounded_path(to_rect(inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
+                       Qt::IntersectClip);
+      } else {
+        p_.setClipRect(to_rect(inner), Qt::IntersectClip);
+      }
+    }
+    p_.setOpacity(1);
+    for (int child : node.children) paint(child, opacity, child_clip);
+    p_.restore();
+  }
+
+ private:
+  void paint_shadow(const BoxShadow& shadow, const QRectF& rect, const QPainterPath& box, Corners<float> radius) {
+    if (shadow.color.a <= 0) return;
+    p_.save();
+    // Outer shadows show only outside the border box.
+    QPainterPath outside;
+    outside.addRect(rect.adjusted(-1e5, -1e5, 1e5, 1e5));
+    p_.setClipPath(outside.subtracted(box), Qt::IntersectClip);
+    const float spread = shadow.spread;
+    const QRectF shape = rect.translated(shadow.offset.x, shadow.offset.y).adjusted(-spread, -spread, spread, spread);
+    const Corners<float> shape_radius = grow_radius(radius, spread);
+    if (shape.width() > 0 && shape.height() > 0) {
+      if (shadow.blur <= 0) {
+        p_.fillPath(rounded_path(shape, shape_radius), to_qcolor(shadow.color));
+      } else {
+        const ShadowImage& image = shadow_image({static_cast<float>(shape.width()), static_cast<float>(shape.height())},
+                                                shape_radius, shadow.blur, shadow.color);
+        p_.drawImage(QPointF(shape.left() - image.margin, shape.top() - image.margin), image.image);
+      }
+    }
+    p_.restore();
+  }
+
+  void paint_border(const Style& s, const QRectF& rect) {
+    const Edges<float>& w = s.border_width;
+    if (w.top <= 0 && w.right <= 0 && w.bottom <= 0 && w.left <= 0) return;
+    const QColor color = to_qcolor(s.border_color);
+    if (w.top == w.right && w.top == w.bottom && w.top == w.left) {
+      const float bw = w.top;
+      QPen pen(color, bw);
+      if (s.border_style == BorderStyle::Dashed) {
+        pen.setDashPattern({3, 2});
+        pen.setCapStyle(Qt::FlatCap);
+      }
+      p_.save();
+      p_.setPen(pen);
+      p_.setBrush(Qt::NoBrush);
+      p_.drawPath(rounded_path(rect.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), grow_radius(s.radius, -bw / 2)));
+      p_.restore();
+      return;
+    }
+    // Sides of different widths: each side as a band inside the box.
+    p_.save();
+    p_.setClipPath(rounded_path(rect, s.radius), Qt::IntersectClip);
+    auto band = [&](QRectF r) {
+      if (s.border_style == BorderStyle::Dashed) {
+        const bool horizontal = r.width() >= r.height();
+        const qreal thick = horizontal ? r.height() : r.width();
+        const qreal dash = 3 * thick;
+        for (qreal at = 0; at < (horizontal ? r.width() : r.height()); at += dash + 2 * thick) {
+          p_.fillRect(horizontal ? QRectF(r.left() + at, r.top(), std::min(dash, r.width() - at), thick)
+                                 : QRectF(r.left(), r.top() + at, thick, std::min(dash, r.height() - at)),
+                      color);
+        }
+      } else {
+        p_.fillRect(r, color);
+      }
+    };
+    if (w.top > 0) band(QRectF(rect.left(), rect.top(), rect.width(), w.top));
+    if (w.bottom > 0) band(QRectF(rect.left(), rect.bottom() - w.bottom, rect.width(), w.bottom));
+    if (w.left > 0) band(QRectF(rect.left(), rect.top(), w.left, rect.height()));
+    if (w.right > 0) band(QRectF(rect.right() - w.right, rect.top(), w.right, rect.height()));
+    p_.restore();
+  }
+
+  void paint_content(const FrameNode& node) {
+    switch (node.kind()) {
+      case ElementKind::Text:
+        paint_text(node);
+        break;
+      case ElementKind::Icon:
+        paint_icon(node);
+        break;
+      case ElementKind::Image:
+        if (node.element->image) {
+          draw_image(p_, *node.element->image, to_rect(node.bounds), node.style().radius, node.element->grayscale);
+        }
+        break;
+      case ElementKind::Canvas:
+        if (node.element->paint && window_ && app_) {
+          p_.save();
+          CanvasPainter painter(p_);
+          node.element->paint(node.bounds, painter, *window_, *app_);
+          p_.restore();
+        }
+        break;
+      case ElementKind::Div:
+      case ElementKind::Component:
+        break;
+    }
+  }
+
+  void paint_text(const FrameNode& node) {
+    const TextStyle& style = node.text_style;
+    const float line_height = style.resolved_line_height();
+    float top = node.bounds.origin.y;
+    for (const TextLine& line : node.text.lines) {
+      float x = node.bounds.origin.x;
+      if (style.align == TextAlign::Center) x += (node.bounds.size.width - line.width) / 2;
+      if (style.align == TextAlign::Right) x += node.bounds.size.width - line.width;
+      for (const TextSegment& segment : line.segments) {
+        if (segment.background) {
+          p_.fillRect(QRectF(x + segment.x, top, segment.width, line_height), to_qcolor(*segment.background));
+        }
+        const QFont& font = cached_font(segment.font);
+        const FontMetrics metrics = cached_metrics(segment.font);
+        const float baseline = top + (line_height - (metrics.ascent + metrics.descent)) / 2 + metrics.ascent;
+        p_.setFont(font);
+        p_.setPen(to_qcolor(segment.color));
+        p_.drawText(QPointF(x + segment.x, baseline), QString::fromStdString(segment.text));
+      }
+      top += line_height;
+    }
+  }
+
+  void paint_icon(const FrameNode& node) {
+    const QRectF rect = to_rect(node.bounds);
+    const qreal ratio = p_.device() ? p_.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(static_cast<int>(std::lround(rect.width() * ratio)), static_cast<int>(std::lround(rect.height() * ratio)));
+    if (const QImage* image = icon_image(node.element->icon_path, pixels, to_qcolor(node.text_style.color))) {
+      p_.drawImage(rect, *image);
+    }
+  }
+
+  const Frame& frame_;
+  QPainter& p_;
+  Window* window_;
+  App* app_;
+};
+
+}  // namespace
+
+void paint_frame(const Frame& frame, QPainter& painter, Window* window, App* app) {
+  if (frame.nodes().empty()) return;
+  if (window) window->clear_hit_boxes();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  FramePainter(frame, painter, window, app).paint(0, 1.0f, Bounds{{-1e7f, -1e7f}, {2e7f, 2e7f}});
+}
+
+}  // namespace ui::qt
