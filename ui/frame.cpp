@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -133,10 +134,24 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
   for (FrameNode& node : frame->nodes_) {
     Bounds local = frame->layout_.local_bounds(node.layout_node);
     if (node.parent >= 0) {
-      const Point origin = frame->nodes_[node.parent].bounds.origin;
+      const FrameNode& parent = frame->nodes_[node.parent];
+      Point origin = parent.bounds.origin;
+      const Style& ps = parent.style();
+      if (ps.overflow_x == Overflow::Scroll) origin.x -= ps.scroll_offset.x;
+      if (ps.overflow_y == Overflow::Scroll) origin.y -= ps.scroll_offset.y;
       local.origin = {origin.x + local.origin.x, origin.y + local.origin.y};
     }
     node.bounds = local;
+    const Style& s = node.style();
+    if (s.overflow_x == Overflow::Scroll || s.overflow_y == Overflow::Scroll) {
+      Size extent;
+      for (int child : node.children) {
+        const Bounds b = frame->layout_.local_bounds(frame->nodes_[child].layout_node);
+        extent.width = std::max(extent.width, b.right() - s.border_width.left + s.padding.right);
+        extent.height = std::max(extent.height, b.bottom() - s.border_width.top + s.padding.bottom);
+      }
+      node.content_size = extent;
+    }
     if (node.kind() == ElementKind::Text) {
       const float width = node.bounds.size.width;
       node.text = layout_text(node.element->text, node.element->runs, node.text_style, width, width,

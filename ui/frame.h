@@ -31,6 +31,7 @@ struct FrameNode {
   Bounds bounds;               // border box, window coordinates
   bool hidden = false;         // it or an enclosing element is invisible
   TextBlock text;              // text elements: laid out at their final width
+  Size content_size;           // scrolling elements: the extent of their content, padding included
   int layout_node = -1;
 
   ElementKind kind() const { return element->kind; }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "base/log.h"
 #include "ui/assets.h"
 #include "ui/element.h"
 #include "ui/painter.h"
@@ -176,7 +177,22 @@ TEST(Paint, IconTakesTheTextColourAndNoOtherHue) {
   set_asset_loader({});
 }
 
+// Keeps the log lines written while it lives.
+class CapturedLog final : public base::log::Logger {
+ public:
+  CapturedLog() { previous_ = base::log::replace_logger(std::shared_ptr<Logger>(this, [](Logger*) {})); }
+  ~CapturedLog() override { base::log::replace_logger(previous_); }
+  bool enabled(base::log::Level, std::string_view) const override { return true; }
+  void log(const base::log::Record& r) override { lines.push_back(base::log::record_text(r)); }
+  void flush() override {}
+  std::vector<std::string> lines;
+
+ private:
+  std::shared_ptr<Logger> previous_;
+};
+
 TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
+  CapturedLog log;
   set_asset_loader([](std::string_view path) -> std::optional<std::string> {
     if (path == "icons/broken.svg") return std::string("<svg");
     return std::nullopt;
@@ -189,6 +205,12 @@ TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
   EXPECT_EQ(h.bounds("a").size, (Size{16, 16}));
   EXPECT_EQ(h.bounds("b").origin.x, 16);
   EXPECT_EQ(h.pixel(8, 8).a, 0);
+  h.window().refresh();
+  ASSERT_TRUE(h.run_until_idle());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN ui] icon icons/missing.svg could not be read",
+                                                 "[WARN ui] icon icons/broken.svg could not be read"}));
+  EXPECT_TRUE(h.save_png(std::string(std::getenv("ORV_BINARY_DIR") ? std::getenv("ORV_BINARY_DIR") : "/tmp") +
+                         "/ui_unreadable_icons.png"));
   set_asset_loader({});
 }
 
