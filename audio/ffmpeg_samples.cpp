@@ -1,6 +1,5 @@
 #include "audio/ffmpeg_samples.h"
 
-#include <cstring>
 
 namespace sound_app::audio {
 namespace {
@@ -59,15 +58,13 @@ void convert_channel(AVSampleFormat format, const std::uint8_t* const* planes,
       });
       break;
     case AV_SAMPLE_FMT_FLT:
-      if (planar) {
-        std::memcpy(out.data(), planes[channel], out.size_bytes());
-      } else {
-        convert_strided<float>(planes[0], channel, channels, out, [](float s) { return s; });
-      }
+      convert_any_layout<float>(planar, planes, channels, channel, out,
+                                [](float s) { return finite_or_zero(s); });
       break;
     case AV_SAMPLE_FMT_DBL:
-      convert_any_layout<double>(planar, planes, channels, channel, out,
-                                 [](double s) { return static_cast<float>(s); });
+      convert_any_layout<double>(planar, planes, channels, channel, out, [](double s) {
+        return finite_or_zero(static_cast<float>(s));
+      });
       break;
     default:
       break;

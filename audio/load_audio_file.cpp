@@ -5,9 +5,9 @@
 #include "audio/decode.h"
 #include "audio/file_extension.h"
 #include "audio/loaded_audio.h"
-#include "audio/unnamed_chapter_text.h"
 #include "base/fill_placeholders.h"
 #include "base/saturating.h"
+#include "texts/lookup.h"
 
 namespace sound_app::audio {
 namespace {
@@ -45,7 +45,8 @@ std::vector<session::Marker> chapter_markers(const std::vector<ChapterMark>& cha
     marker.name = chapters[i].name;
     if (marker.name.empty()) {
       const std::string position = std::to_string(i + 1);
-      marker.name = ui::fill_placeholders(unnamed_chapter_text(), {{"n", position}});
+      marker.name = ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().unnamed_chapter,
+                                          {{"n", position}});
     }
     marker.start = base::saturating_round<std::uint64_t>(chapters[i].start_seconds * sample_rate);
     markers.push_back(std::move(marker));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/ffmpeg_samples.h"
 #include "audio/packet_decoder.h"
 
 extern "C" {
@@ -93,7 +94,7 @@ std::expected<void, AudioError> OpusPacketDecoder::decode(const AVPacket& packet
                           [&](std::size_t channel, std::span<float> out) {
                             const float* in = scratch_.data() + first * channels + channel;
                             for (std::size_t i = 0; i < out.size(); ++i) {
-                              out[i] = in[i * channels];
+                              out[i] = finite_or_zero(in[i * channels]);
                             }
                           });
 }

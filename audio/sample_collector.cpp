@@ -1,7 +1,6 @@
 #include "audio/sample_collector.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 namespace sound_app::audio {
@@ -12,15 +11,8 @@ using base::AudioError;
 // Most samples reserved ahead from a declared length (1 GiB of floats); more
 // is grown as the packets come.
 constexpr std::uint64_t kMaxReservedSamples = std::uint64_t{1} << 28;
-
-// Written on the bit pattern (all exponent bits set means NaN or infinite) so
-// the loop vectorises.
-void zero_non_finite(std::span<float> samples) {
-  for (float& sample : samples) {
-    const auto bits = std::bit_cast<std::uint32_t>(sample);
-    sample = (bits & 0x7F80'0000u) == 0x7F80'0000u ? 0.0f : sample;
-  }
-}
+// Frames reserved beyond a declared length: one largest FLAC block.
+constexpr std::uint64_t kSpareReservedFrames = 65'536;
 
 }  // namespace
 
@@ -61,8 +53,11 @@ std::expected<void, AudioError> SampleCollector::check_packet_format(std::uint32
     sample_rate_ = sample_rate;
     channels_.resize(channels);
     if (expected_frames_) {
+      // Decoders may give a little more than declared (a last frame's padding),
+      // and growing a full vector would copy it whole: leave some room.
+      const std::uint64_t room = *expected_frames_ / 128 + kSpareReservedFrames;
       const std::uint64_t reserved =
-          std::min(*expected_frames_, kMaxReservedSamples / channels);
+          std::min(*expected_frames_ + room, kMaxReservedSamples / channels);
       for (std::vector<float>& channel : channels_) {
         channel.reserve(reserved);
       }
@@ -84,9 +79,6 @@ std::expected<void, AudioError> SampleCollector::check_packet_format(std::uint32
 std::expected<dsp::AudioBuffer, AudioError> SampleCollector::finish() && {
   if (!sample_rate_) {
     return std::unexpected(AudioError::damaged("no audio could be decoded"));
-  }
-  for (std::vector<float>& channel : channels_) {
-    zero_non_finite(channel);
   }
   return dsp::AudioBuffer::create(std::move(channels_), *sample_rate_);
 }

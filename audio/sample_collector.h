@@ -51,8 +51,8 @@ class SampleCollector {
     return {};
   }
 
-  // The collected audio with every non-finite sample replaced by 0.0. Fails
-  // "no audio could be decoded" when no packet gave frames.
+  // The collected audio. Fails "no audio could be decoded" when no packet
+  // gave frames. (The fill functions replace non-finite samples by 0.0.)
   std::expected<dsp::AudioBuffer, base::AudioError> finish() &&;
 
  private:

@@ -9,7 +9,8 @@ namespace sound_app::session {
 
 using Json = base::json::Value;
 
-// A JSON object; empty when the record had no other keys.
+// A JSON object of the other keys, or null when there are none (so that records
+// without them allocate nothing for it).
 using Extra = Json;
 
 }  // namespace sound_app::session

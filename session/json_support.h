@@ -26,6 +26,14 @@ json::Result<T> finish(json::Result<void> read, T& record) {
   return std::move(record);
 }
 
+// The record that a reader with keep_unknown filled; an empty `extra` becomes
+// null again, as in a record made in memory.
+template <class T>
+json::Result<T> finish_with_extra(json::Result<void> read, T& record) {
+  if (record.extra.is_object() && record.extra.empty()) record.extra = nullptr;
+  return finish(std::move(read), record);
+}
+
 // Appends a key that the caller knows is not in the object yet, without a search.
 inline void append(Json& object, std::string_view key, Json value) {
   json::members_of(object).emplace_back(std::string(key), std::move(value));

@@ -44,7 +44,7 @@ struct Bus {
   Output output{};
   std::vector<Send> sends{};
   std::vector<Insert> inserts{};
-  Extra extra = Json::object();
+  Extra extra;
 
   // From an object only; keys it does not define are kept in `extra`.
   static base::json::Result<Bus> deserialize(const Json& value);
@@ -63,7 +63,7 @@ struct Session {
   std::optional<Span> punch{};
   std::optional<LoudnessTarget> loudness_target{};
   std::uint64_t next_id = 0;  // 0 counts as 1
-  Extra extra = Json::object();
+  Extra extra;
 
   // An empty session at `sample_rate` whose first id is 1.
   static Session create(std::uint32_t sample_rate);
@@ -95,7 +95,7 @@ struct Session {
 
   // Reads the stored session value, validates it with the standard limits and
   // raises `next_id` above every id it holds.
-  static std::expected<Session, DocumentError> from_value(Json value);
+  static std::expected<Session, DocumentError> from_value(const Json& value);
 };
 
 // Ids stay below this so that a saved session reads back (its next id included).

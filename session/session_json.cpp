@@ -90,16 +90,17 @@ Json LoudnessTarget::serialize() const {
 
 json::Result<Bus> Bus::deserialize(const Json& value) {
   Bus bus;
-  return finish(json::RecordReader("Bus")
-                    .required("id", into(bus.id))
-                    .required("name", into(bus.name))
-                    .optional("strip", into(bus.strip, Strip::deserialize))
-                    .optional("output", into(bus.output, Output::deserialize))
-                    .optional("sends", into(bus.sends, Send::deserialize_list))
-                    .optional("inserts", into(bus.inserts, Insert::deserialize_list))
-                    .keep_unknown(bus.extra)
-                    .read(value),
-                bus);
+  return json_support::finish_with_extra(
+      json::RecordReader("Bus")
+          .required("id", into(bus.id))
+          .required("name", into(bus.name))
+          .optional("strip", into(bus.strip, Strip::deserialize))
+          .optional("output", into(bus.output, Output::deserialize))
+          .optional("sends", into(bus.sends, Send::deserialize_list))
+          .optional("inserts", into(bus.inserts, Insert::deserialize_list))
+          .keep_unknown(bus.extra)
+          .read(value),
+      bus);
 }
 
 Json Bus::serialize() const {
@@ -116,7 +117,7 @@ Json Bus::serialize() const {
 
 json::Result<Session> Session::deserialize(const Json& value) {
   Session session;
-  return finish(
+  return json_support::finish_with_extra(
       json::RecordReader("Session")
           .required("sample_rate", into(session.sample_rate))
           .optional("tracks", into_shared(session.tracks, Track::deserialize))
@@ -159,7 +160,7 @@ json::Result<Json> Session::serialize() const {
   return object;
 }
 
-std::expected<Session, DocumentError> Session::from_value(Json value) {
+std::expected<Session, DocumentError> Session::from_value(const Json& value) {
   auto session = deserialize(value);
   if (!session) {
     return std::unexpected(

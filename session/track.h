@@ -76,7 +76,7 @@ struct Clip {
   double stretch = 1.0;
   float pitch_semitones = 0.0f;
   bool muted = false;
-  Extra extra = Json::object();
+  Extra extra;
   // From an object only; keys it does not define are kept in `extra`.
   static base::json::Result<Clip> deserialize(const Json& value);
   Json serialize() const;
@@ -96,7 +96,7 @@ struct Track {
   std::optional<Ducking> ducking{};
   bool armed = false;
   FadeShape crossfade = FadeShape::EqualPower;
-  Extra extra = Json::object();
+  Extra extra;
 
   // A track of its own that shares this track's clip list until either edits it.
   Track clone() const { return *this; }

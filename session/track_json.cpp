@@ -75,22 +75,23 @@ Json Output::serialize() const {
 
 json::Result<Clip> Clip::deserialize(const Json& value) {
   Clip clip;
-  return finish(json::RecordReader("Clip")
-                    .required("id", into(clip.id))
-                    .required("name", into(clip.name))
-                    .required("media", into(clip.media))
-                    .required("start", into(clip.start))
-                    .required("offset", into(clip.offset))
-                    .required("length", into(clip.length))
-                    .optional("gain_db", into(clip.gain_db))
-                    .optional("fade_in", into(clip.fade_in, Fade::deserialize))
-                    .optional("fade_out", into(clip.fade_out, Fade::deserialize))
-                    .optional("stretch", into(clip.stretch))
-                    .optional("pitch_semitones", into(clip.pitch_semitones))
-                    .optional("muted", into(clip.muted))
-                    .keep_unknown(clip.extra)
-                    .read(value),
-                clip);
+  return json_support::finish_with_extra(
+      json::RecordReader("Clip")
+          .required("id", into(clip.id))
+          .required("name", into(clip.name))
+          .required("media", into(clip.media))
+          .required("start", into(clip.start))
+          .required("offset", into(clip.offset))
+          .required("length", into(clip.length))
+          .optional("gain_db", into(clip.gain_db))
+          .optional("fade_in", into(clip.fade_in, Fade::deserialize))
+          .optional("fade_out", into(clip.fade_out, Fade::deserialize))
+          .optional("stretch", into(clip.stretch))
+          .optional("pitch_semitones", into(clip.pitch_semitones))
+          .optional("muted", into(clip.muted))
+          .keep_unknown(clip.extra)
+          .read(value),
+      clip);
 }
 
 Json Clip::serialize() const {
@@ -113,7 +114,7 @@ Json Clip::serialize() const {
 
 json::Result<Track> Track::deserialize(const Json& value) {
   Track track;
-  return finish(
+  return json_support::finish_with_extra(
       json::RecordReader("Track")
           .required("id", into(track.id))
           .required("name", into(track.name))

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "session/chars.h"
 #include "session/session.h"
@@ -50,8 +52,15 @@ std::uint64_t strip_points(const Strip& strip) {
   return strip.volume_automation.points.size() + strip.pan_automation.points.size();
 }
 
-Check check_clip(const Clip& clip, const std::unordered_set<std::uint64_t>& media_ids,
-                 const SessionLimits& limits) {
+template <class List, class Id>
+IdSet ids_of(const List& list, Id id_of) {
+  std::vector<std::uint64_t> ids;
+  ids.reserve(list.size());
+  for (const auto& item : list) ids.push_back(id_of(item));
+  return IdSet(ids);
+}
+
+Check check_clip(const Clip& clip, const IdSet& media_ids, const SessionLimits& limits) {
   if (!media_ids.contains(clip.media)) return damaged("a clip uses a missing media entry");
   if (!within(clip.stretch, 0.1, 10.0) || !within_abs(clip.pitch_semitones, 36.0f)) {
     return damaged("clip stretch or pitch out of range");
@@ -65,6 +74,38 @@ Check check_clip(const Clip& clip, const std::unordered_set<std::uint64_t>& medi
 }
 
 }  // namespace
+
+IdSet::IdSet(const std::vector<std::uint64_t>& ids) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * ids.size()) capacity *= 2;  // at most half full
+  slots_.assign(capacity, kEmpty);
+  for (std::uint64_t id : ids) {
+    if (id == kEmpty) {
+      size_ += holds_empty_value_ ? 0 : 1;
+      holds_empty_value_ = true;
+      continue;
+    }
+    std::size_t slot = slot_of(id);
+    while (slots_[slot] != kEmpty && slots_[slot] != id) slot = (slot + 1) & (capacity - 1);
+    if (slots_[slot] == kEmpty) {
+      slots_[slot] = id;
+      ++size_;
+    }
+  }
+}
+
+std::size_t IdSet::slot_of(std::uint64_t id) const {
+  // Fibonacci hashing spreads dense and strided ids alike.
+  return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+}
+
+bool IdSet::contains(std::uint64_t id) const {
+  if (id == kEmpty) return holds_empty_value_;
+  for (std::size_t slot = slot_of(id);; slot = (slot + 1) & (slots_.size() - 1)) {
+    if (slots_[slot] == id) return true;
+    if (slots_[slot] == kEmpty) return false;
+  }
+}
 
 std::expected<void, AudioError> check_audio_format(const AudioLimits& limits,
                                                    std::uint32_t sample_rate,
@@ -117,11 +158,8 @@ Check Session::validate(const SessionLimits& limits) const {
   if (media.size() > limits.max_media_files) return too_many("media files");
   if (markers.size() > limits.max_markers) return too_many("markers");
 
-  std::unordered_set<std::uint64_t> media_ids;
-  media_ids.reserve(media.size());
-  for (const MediaRef& ref : media) media_ids.insert(ref.id);
-  BusIdSet bus_ids;
-  for (const Bus& bus : buses) bus_ids.insert(bus.id);
+  const IdSet media_ids = ids_of(media, [](const MediaRef& ref) { return ref.id; });
+  const BusIdSet bus_ids = ids_of(buses, [](const Bus& bus) { return bus.id; });
   if (bus_ids.size() < buses.size()) return damaged("two buses share an id");
 
   std::uint64_t clip_total = 0;

@@ -29,20 +29,10 @@ extern std::atomic<std::uint8_t> ui_language;
 // the language it names and every other byte still selects one of the seven.
 inline constexpr std::array<std::uint8_t, language_count> language_slots{0, 1, 2, 3, 4, 5, 6};
 
-namespace detail {
-// language_slots[byte % 7] for every byte, so that a lookup takes one load instead of a
-// division.
-inline constexpr auto slot_of_byte = [] {
-  std::array<std::uint8_t, 256> slots{};
-  for (std::size_t byte = 0; byte < slots.size(); ++byte) {
-    slots[byte] = language_slots[byte % language_count];
-  }
-  return slots;
-}();
-}  // namespace detail
-
-// The instance slot 0..6 that a byte of ui_language selects.
-constexpr std::size_t language_slot(std::uint8_t byte) { return detail::slot_of_byte[byte]; }
+// The instance slot 0..6 that a byte of ui_language selects: any byte selects one.
+constexpr std::size_t language_slot(std::uint8_t byte) {
+  return language_slots[static_cast<unsigned>(byte) % static_cast<unsigned>(language_count)];
+}
 
 inline Language current_language() {
   return static_cast<Language>(language_slot(ui_language.load(std::memory_order_relaxed)));

@@ -4,6 +4,8 @@
 // generated at build time from texts/data/<code>.json. Field names and the English texts
 // are in texts/data/en.json (and beside each field of the generated texts/text_groups.h).
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -18,10 +20,24 @@ const Group& texts(Language language) {
   return GroupInstances<Group>::table[language_slot(static_cast<std::uint8_t>(language))];
 }
 
-// The current language's instance of a group: a few loads, no allocation, no search.
+namespace detail {
+
+// The instance that each byte of ui_language selects, worked out at compile time.
+template <class Group>
+inline constexpr auto instance_of_byte = [] {
+  std::array<const Group*, 256> instances{};
+  for (std::size_t byte = 0; byte < instances.size(); ++byte) {
+    instances[byte] = &GroupInstances<Group>::table[language_slot(static_cast<std::uint8_t>(byte))];
+  }
+  return instances;
+}();
+
+}  // namespace detail
+
+// The current language's instance of a group: two loads, no allocation, no search.
 template <class Group>
 const Group& texts() {
-  return GroupInstances<Group>::table[language_slot(ui_language.load(std::memory_order_relaxed))];
+  return *detail::instance_of_byte<Group>[ui_language.load(std::memory_order_relaxed)];
 }
 
 // A text as a function value, for tables that hold labels rather than texts.

@@ -123,6 +123,12 @@ void App::post(std::function<void(App&)> fn) {
 }
 
 void App::run_main_queue() {
+  run_posted();
+  run_due_timers();
+  draw_windows();
+}
+
+bool App::run_posted() {
   std::deque<std::function<void(App&)>> batch;
   {
     std::lock_guard lock(queue_mutex_);
@@ -131,8 +137,7 @@ void App::run_main_queue() {
   for (auto& fn : batch) {
     update([&](App& app) { fn(app); });
   }
-  run_due_timers();
-  draw_windows();
+  return !batch.empty();
 }
 
 void App::wait_for_posts() {

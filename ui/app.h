@@ -262,7 +262,10 @@ class App {
 
   // The main-thread queue. `post` may be called from any thread.
   void post(std::function<void(App&)> fn);
+  // One turn of the main loop: posted work, due timers, then frames.
   void run_main_queue();
+  // Runs the work posted so far; whether there was any.
+  bool run_posted();
   // Timers on the app's clock; a timer fires once its deadline has been reached.
   TimerHandle schedule(Duration delay, std::function<void(App&)> fn);
   TimerHandle schedule_repeating(Duration interval, std::function<void(App&)> fn);
@@ -294,10 +297,12 @@ class App {
   }
   std::vector<WindowHandle> windows() const;
   Window* find_window(WindowId id) const;
-  // Runs fn(window, app) inside an update; "window not found" when the window has gone.
+  // Runs fn(window, app) inside an update; "window not found" when the window has gone,
+  // "app is quitting" once the app quits.
   template <typename F>
   auto update_window(WindowHandle handle, F&& fn) {
     using R = decltype(fn(std::declval<Window&>(), *this));
+    if (quitting_) return std::expected<R, Error>(std::unexpected(Error::app_quitting()));
     Window* w = find_window(handle.id);
     if (!w) return std::expected<R, Error>(std::unexpected(Error::window_not_found()));
     if constexpr (std::is_void_v<R>) {

@@ -126,6 +126,7 @@ struct Style {
   Edges<std::optional<Length>> inset;
   Overflow overflow_x = Overflow::Visible;
   Overflow overflow_y = Overflow::Visible;
+  Point scroll_offset;  // how far the content of a scrolling axis is moved up or left
   bool visible = true;
 
   // Paint.

@@ -11,6 +11,7 @@
 #include "audio/tests/peer_fixtures.h"
 #include "audio/tests/temp_folder.h"
 #include "base/testing/peer_tool.h"
+#include "texts/language.h"
 
 namespace sound_app::audio {
 namespace {
@@ -272,6 +273,14 @@ TEST(LoadAudioFileTest, UntitledChaptersAreNumbered) {
       " -map 0 -map_chapters 1 -c:a flac " + testing::shell_quote(file.string())));
   EXPECT_EQ(load_ok(file).markers,
             (std::vector<Marker>{{"Chapter 1", 0, 0, ""}, {"Chapter 2", 72000, 0, ""}}));
+
+  const std::uint8_t previous = l10n::ui_language.exchange(static_cast<std::uint8_t>(l10n::Language::de));
+  const std::vector<Marker> german = load_ok(file).markers;
+  l10n::ui_language.store(static_cast<std::uint8_t>(l10n::Language::hu));
+  const std::vector<Marker> hungarian = load_ok(file).markers;
+  l10n::ui_language.store(previous);
+  EXPECT_EQ(german, (std::vector<Marker>{{"Kapitel 1", 0, 0, ""}, {"Kapitel 2", 72000, 0, ""}}));
+  EXPECT_EQ(hungarian.front().name, "1. fejezet");
 }
 
 TEST(LoadAudioFileTest, ChapterMarkersRoundAndFit) {

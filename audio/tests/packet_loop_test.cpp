@@ -181,7 +181,7 @@ TEST(SampleConversionTest, FollowsTheTable) {
       {AV_SAMPLE_FMT_U8, u8, {-1.0f, 0.0f, 127.0f / 128.0f}},
       {AV_SAMPLE_FMT_S16P, s16, {-1.0f, 0.0f, 0.5f}},
       {AV_SAMPLE_FMT_S32, s32, {-1.0f, 0x1p-23f, 1.0f}},
-      {AV_SAMPLE_FMT_DBLP, dbl, {0.1f, -2.0f, std::numeric_limits<float>::infinity()}},
+      {AV_SAMPLE_FMT_DBLP, dbl, {0.1f, -2.0f, 0.0f}},  // too large for float: not finite
   };
   for (const Case& c : cases) {
     const auto* plane = static_cast<const std::uint8_t*>(c.data);

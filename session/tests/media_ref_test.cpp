@@ -118,6 +118,16 @@ TEST_F(MediaRefTest, NonRegularFilesAreRefusedWithoutWaiting) {
             base::IoErrorKind::NotFound);
 }
 
+TEST_F(MediaRefTest, AFileShorterThanItsStatusSaysFailsToFillTheBuffer) {
+  // sysfs files claim 4096 bytes and hold a few: like a file that shrank after
+  // its status was taken.
+  const fs::path shrunk = "/sys/devices/system/cpu/online";
+  if (!fs::exists(shrunk)) GTEST_SKIP() << "no sysfs here";
+  auto fingerprint = Fingerprint::of_file(shrunk);
+  ASSERT_FALSE(fingerprint.has_value());
+  EXPECT_EQ(fingerprint.error().message(), "failed to fill whole buffer");
+}
+
 TEST_F(MediaRefTest, ForFileResolvesThePathAndRefusesWhatASessionCannotStore) {
   const fs::path file = write("Audio/take.wav", "take");
   fs::create_directories(root_ / "Session");

@@ -41,6 +41,18 @@ TEST(SessionJson, SmallestTrackAndClipWriteBackInFull) {
       R"("stretch":1.0,"pitch_semitones":0.0,"muted":false})");
 }
 
+TEST(SessionJson, AClipReadWithoutOtherKeysEqualsOneMadeInMemory) {
+  auto read = Clip::deserialize(
+      parse_json(R"({"id": 7, "name": "a", "media": 2, "start": 0, "offset": 0, "length": 5})"));
+  ASSERT_TRUE(read.has_value());
+  Clip made;
+  made.id = 7;
+  made.name = "a";
+  made.media = 2;
+  made.length = 5;
+  EXPECT_EQ(*read, made);
+}
+
 TEST(SessionJson, SessionOfOnlyARateWritesTheElevenKeys) {
   EXPECT_EQ(read_session(R"({"sample_rate": 48000})"),
             with_strip(R"({"sample_rate":48000,"tracks":[],"buses":[],"master":)",

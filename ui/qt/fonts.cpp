@@ -1,12 +1,14 @@
 #include "ui/qt/fonts.h"
 
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "ui/text.h"
@@ -14,28 +16,43 @@
 namespace ui::qt {
 namespace {
 
-QFont::Weight qt_weight(float weight) {
-  // Qt 6 weights are the 100..900 scale itself.
-  const int w = static_cast<int>(std::lround(std::clamp(weight, 100.0f, 900.0f)));
-  return static_cast<QFont::Weight>(w);
-}
-
-struct FontKey {
-  std::string family;
-  float size;
-  float weight;
-  bool italic;
-  bool operator==(const FontKey&) const = default;
-};
-
 struct FontKeyHash {
-  std::size_t operator()(const FontKey& k) const {
+  std::size_t operator()(const FontSpec& k) const {
     std::size_t h = std::hash<std::string>()(k.family);
     h = h * 31 + std::hash<float>()(k.size);
     h = h * 31 + std::hash<float>()(k.weight);
     return h * 2 + (k.italic ? 1 : 0);
   }
 };
+
+// Lets the maps be searched with a string_view, without making a string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+struct CachedFont {
+  QFont font;
+  std::unique_ptr<QFontMetricsF> metrics;
+  std::unordered_map<std::string, float, TextHash, std::equal_to<>> advances;
+  std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
+};
+
+CachedFont& cached(const FontSpec& spec) {
+  static std::unordered_map<FontSpec, CachedFont, FontKeyHash> fonts;
+  // Texts come in runs of one font: the last one answers most lookups without hashing.
+  static std::pair<FontSpec, CachedFont*> last{FontSpec{"", -1, 0, false}, nullptr};
+  if (last.second && last.first == spec) return *last.second;
+  auto it = fonts.find(spec);
+  if (it == fonts.end()) {
+    CachedFont f;
+    f.font = font_for(spec);
+    f.metrics = std::make_unique<QFontMetricsF>(f.font);
+    it = fonts.emplace(spec, std::move(f)).first;
+  }
+  last = {spec, &it->second};
+  return it->second;
+}
 
 }  // namespace
 
@@ -48,51 +65,42 @@ QFont font_for(const FontSpec& spec) {
   } else {
     font.setPointSizeF(size * 72.0f / 96.0f);  // fractional sizes at the 96 dpi of logical px
   }
-  font.setWeight(qt_weight(spec.weight));
+  // Qt 6 weights are the 100..900 scale itself.
+  font.setWeight(static_cast<QFont::Weight>(std::lround(std::clamp(spec.weight, 100.0f, 900.0f))));
   font.setItalic(spec.italic);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::PreferOutline);
-  font.setKerning(true);
   return font;
 }
 
-struct QtTextMeasurer::Impl {
-  struct Font {
-    QFont font;
-    std::unique_ptr<QFontMetricsF> metrics;
-    std::unordered_map<std::string, float> advances;
-  };
-  std::unordered_map<FontKey, Font, FontKeyHash> fonts;
+const QFont& cached_font(const FontSpec& spec) { return cached(spec).font; }
 
-  Font& get(const FontSpec& spec) {
-    FontKey key{spec.family, spec.size, spec.weight, spec.italic};
-    auto it = fonts.find(key);
-    if (it == fonts.end()) {
-      Font f;
-      f.font = font_for(spec);
-      f.metrics = std::make_unique<QFontMetricsF>(f.font);
-      it = fonts.emplace(std::move(key), std::move(f)).first;
-    }
-    return it->second;
-  }
-};
-
-QtTextMeasurer::QtTextMeasurer() : impl_(std::make_unique<Impl>()) {}
-QtTextMeasurer::~QtTextMeasurer() = default;
+FontMetrics cached_metrics(const FontSpec& spec) {
+  const CachedFont& f = cached(spec);
+  return {static_cast<float>(f.metrics->ascent()), static_cast<float>(f.metrics->descent())};
+}
 
 float QtTextMeasurer::advance(std::string_view text, const FontSpec& spec) {
-  Impl::Font& f = impl_->get(spec);
-  auto it = f.advances.find(std::string(text));
+  CachedFont& f = cached(spec);
+  auto it = f.advances.find(text);
   if (it != f.advances.end()) return it->second;
   const float w = static_cast<float>(
       f.metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+  if (f.advances.size() > 20000) f.advances.clear();
   f.advances.emplace(std::string(text), w);
   return w;
 }
 
-FontMetrics QtTextMeasurer::metrics(const FontSpec& spec) {
-  Impl::Font& f = impl_->get(spec);
-  return {static_cast<float>(f.metrics->ascent()), static_cast<float>(f.metrics->descent())};
+const QStaticText& static_text(std::string_view text, const FontSpec& spec) {
+  CachedFont& f = cached(spec);
+  auto it = f.texts.find(text);
+  if (it != f.texts.end()) return it->second;
+  if (f.texts.size() > 4000) f.texts.clear();
+  QStaticText prepared(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  prepared.setTextFormat(Qt::PlainText);  // never read as markup
+  prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+  prepared.prepare(QTransform(), f.font);
+  return f.texts.emplace(std::string(text), std::move(prepared)).first->second;
 }
 
 }  // namespace ui::qt
@@ -101,7 +109,7 @@ namespace ui {
 
 float measure_line(std::string_view text, const TextStyle& style) {
   QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                     qt::font_for(font_of(style)));
+                     qt::cached_font(font_of(style)));
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -109,7 +117,7 @@ float measure_line(std::string_view text, const TextStyle& style) {
   QTextLine line = layout.createLine();
   float width = 0;
   if (line.isValid()) {
-    line.setLineWidth(1e9);
+    line.setLineWidth(1e7);  // no wrapping: the line only has to exist
     width = static_cast<float>(line.naturalTextWidth());
   }
   layout.endLayout();

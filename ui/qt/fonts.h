@@ -1,26 +1,29 @@
 #pragma once
 
 #include <QFont>
+#include <QStaticText>
+#include <string_view>
 
 #include "ui/text_layout.h"
 
 namespace ui::qt {
 
-// The Qt font for a font spec: "Menlo" resolves to DejaVu Sans Mono, every other family to
-// DejaVu Sans; no hinting, so that widths are the same at every size and on every machine.
+// The Qt font for a font spec: "Menlo" (and any family naming itself mono) resolves to
+// DejaVu Sans Mono, every other family to DejaVu Sans; no hinting, so that widths are the
+// same at every size and on every machine.
 QFont font_for(const FontSpec& spec);
+
+// Fonts and metrics kept per spec for painting and measuring (main thread).
+const QFont& cached_font(const FontSpec& spec);
+FontMetrics cached_metrics(const FontSpec& spec);
+// A plain-text run laid out once for drawing.
+const QStaticText& static_text(std::string_view text, const FontSpec& spec);
 
 // The text measurer of the application: QFontMetricsF advances, cached per font and text.
 class QtTextMeasurer final : public TextMeasurer {
  public:
-  QtTextMeasurer();
-  ~QtTextMeasurer() override;
   float advance(std::string_view text, const FontSpec& font) override;
-  FontMetrics metrics(const FontSpec& font) override;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  FontMetrics metrics(const FontSpec& font) override { return cached_metrics(font); }
 };
 
 }  // namespace ui::qt

@@ -1,0 +1,54 @@
+// Decodes ten-minute 44.1 kHz stereo files of each format. The files come
+// from ORV_DECODE_BENCH_DIR (decode_vs_ffmpeg.sh makes them with ffmpeg);
+// formats whose file is missing are skipped. Besides the time, each run
+// reports the decoded bytes and the process's peak resident memory, which
+// the script compares when it runs one format per process.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "audio/decode.h"
+
+namespace {
+
+std::filesystem::path fixture(const char* name) {
+  const char* folder = std::getenv("ORV_DECODE_BENCH_DIR");
+  return std::filesystem::path(folder != nullptr ? folder : ".") / name;
+}
+
+void BM_Decode(benchmark::State& state, const char* name) {
+  const std::filesystem::path file = fixture(name);
+  if (!std::filesystem::exists(file)) {
+    state.SkipWithError("fixture missing; run bench/audio/decode_vs_ffmpeg.sh");
+    return;
+  }
+  double decoded_bytes = 0;
+  for (auto _ : state) {
+    auto decoded = sound_app::audio::decode_audio_file(file, sound_app::session::AudioLimits{});
+    if (!decoded) {
+      state.SkipWithError(decoded.error().message().c_str());
+      return;
+    }
+    decoded_bytes = static_cast<double>(decoded->samples.frames() *
+                                        decoded->samples.channels.size() * sizeof(float));
+    benchmark::DoNotOptimize(decoded->samples.channels.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["decoded_bytes"] = decoded_bytes;
+  state.counters["peak_rss_bytes"] = static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+BENCHMARK_CAPTURE(BM_Decode, wav16, "s16.wav")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, wav24, "s24.wav")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, flac, "s16.flac")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, mp3, "lame.mp3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, vorbis, "vorbis.ogg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, opus, "ogg.opus")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, aac, "aac.m4a")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Stores ten minutes of stereo at 48 kHz with document_to_value
+# (bench_document_value_bench) and hashes the same number of bytes with
+# `b3sum --num-threads 1 --no-names`; fails when ours takes more than twice as
+# long. Usage: document_to_value_vs_b3sum.sh <release build folder>
+set -eu
+build_dir=${1:?release build folder}
+bench="$build_dir/bench/bench_document_value_bench"
+command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
+
+file=$(mktemp)
+trap 'rm -f "$file"' EXIT
+head -c 230400000 /dev/urandom >"$file"
+b3sum --num-threads 1 --no-names "$file" >/dev/null   # warm the page cache
+
+best_ns=""
+for _ in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    b3sum --num-threads 1 --no-names "$file" >/dev/null
+    elapsed=$(( $(date +%s%N) - start ))
+    if [ -z "$best_ns" ] || [ "$elapsed" -lt "$best_ns" ]; then best_ns=$elapsed; fi
+done
+
+ours_ms=$("$bench" --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
+    jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min')
+
+awk -v ours="$ours_ms" -v peer_ns="$best_ns" 'BEGIN {
+    peer = peer_ns / 1e6; ratio = ours / peer
+    printf "document_to_value of 10 min stereo: ours %.1f ms, b3sum %.1f ms, ratio %.3f (target <= 2)\n", ours, peer, ratio
+    exit ratio <= 2 ? 0 : 1
+}'

@@ -1,0 +1,250 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+
+#include "base/json/parse.h"
+#include "base/log.h"
+#include "base/tests/file_test_folder.h"
+#include "document/display_file_name.h"
+#include "document/document_value.h"
+#include "document/session_file/json_text.h"
+#include "document/session_file/open_session_file.h"
+#include "document/session_file/write_session_file.h"
+#include "document/tests/container_equality.h"
+#include "document/tests/raw_zip.h"
+
+namespace sound_app::document {
+namespace {
+
+using testing::bytes_of;
+using testing::RawEntry;
+using testing::RawZip;
+
+// Keeps the lines logged while a test runs (on the test's own thread).
+class LogLines final : public base::log::Logger {
+ public:
+  bool enabled(base::log::Level, std::string_view) const override { return true; }
+  void log(const base::log::Record& record) override { lines_.push_back(base::log::record_text(record)); }
+  void flush() override {}
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+Document stereo_file(std::size_t frames) {
+  dsp::ChannelList channels(2, std::vector<float>(frames));
+  for (std::size_t i = 0; i < frames; ++i) {
+    channels[0][i] = static_cast<float>(i % 97) / 97.0f;
+    channels[1][i] = -static_cast<float>(i % 89) / 89.0f;
+  }
+  auto audio = dsp::AudioBuffer::create(std::move(channels), 48000);
+  EXPECT_TRUE(audio.has_value());
+  std::vector<session::Marker> markers(1);
+  markers[0].name = "intro";
+  markers[0].start = 10;
+  return Document{Json::object(), std::nullopt,
+                  SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+                            std::make_shared<const std::vector<session::Marker>>(std::move(markers))}};
+}
+
+Document empty_session() {
+  session::Session session;
+  session.sample_rate = 44100;
+  session.next_id = 1;
+  return Document{Json::object(), std::nullopt, std::move(session)};
+}
+
+class OpenSessionFileTest : public base::testing::FileTestFolder {
+ protected:
+  void SetUp() override {
+    FileTestFolder::SetUp();
+    previous_ = base::log::replace_logger(log_);
+    previous_level_ = base::log::max_level();
+    base::log::set_max_level(base::log::Level::Info);
+  }
+  void TearDown() override {
+    base::log::replace_logger(previous_);
+    base::log::set_max_level(previous_level_);
+    FileTestFolder::TearDown();
+  }
+
+  std::filesystem::path save(const Document& document, const CarriedContainer& carried, const std::string& name) {
+    auto data = document_to_value(document, carried);
+    EXPECT_TRUE(data.has_value());
+    const auto file = path(name);
+    auto written = write_session_file(file, *data, false);
+    EXPECT_TRUE(written.has_value()) << written.error().display();
+    return file;
+  }
+
+  std::filesystem::path save_raw(std::vector<RawEntry> entries) {
+    const auto bytes = RawZip(std::move(entries)).build();
+    const auto file = path("raw.zsound");
+    write_text(file, std::string(bytes.begin(), bytes.end()));
+    return file;
+  }
+
+  std::shared_ptr<LogLines> log_ = std::make_shared<LogLines>();
+  std::shared_ptr<base::log::Logger> previous_;
+  base::log::Level previous_level_ = base::log::Level::Warn;
+};
+
+// The document as it would be saved: its value and chunks.
+std::pair<Json, std::vector<std::pair<base::ChunkId, StoredChunk>>> saved_form(const Document& document) {
+  auto data = document_to_value(document, CarriedContainer{});
+  EXPECT_TRUE(data.has_value());
+  return {data->document, {data->chunks.begin(), data->chunks.end()}};
+}
+
+TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
+  Document original = stereo_file(300000);  // two blocks
+  set_document_tags(original, TagSet{"Title", "Artist", "", "", std::nullopt});
+  const auto file = save(original, CarriedContainer{}, "Talk.zsound");
+  auto tab = open_session_file(file);
+  ASSERT_TRUE(tab.has_value()) << tab.error().name();
+  EXPECT_EQ(saved_form(tab->document), saved_form(original));
+  EXPECT_EQ(tab->step_label, "Opened");
+  EXPECT_EQ(tab->saved_at, std::nullopt);
+  EXPECT_EQ(tab->save_format, SaveFormat::unset());
+  EXPECT_EQ(tab->name, "Talk.zsound");
+  EXPECT_EQ(tab->path, file);
+  EXPECT_EQ(tab->source_tags, audio::Tags{});
+  EXPECT_TRUE(tab->carried_chunks.empty());
+  EXPECT_TRUE(log_->lines().empty());
+}
+
+TEST_F(OpenSessionFileTest, ASessionOpensCleanAndKeepsItsContainer) {
+  CarriedContainer carried;
+  carried.created = 12345;
+  carried.extra = *base::json::parse(R"({"later":[1,2.5]})");
+  carried.other_entries.emplace("notes/readme.txt", bytes_of("carried"));
+  carried.carried_version = std::pair(6u, 2u);
+  const auto file = save(empty_session(), carried, "Mix.zsound");
+  auto tab = open_session_file(file);
+  ASSERT_TRUE(tab.has_value()) << tab.error().name();
+  EXPECT_EQ(saved_form(tab->document), saved_form(empty_session()));
+  EXPECT_EQ(tab->saved_at, std::optional<std::size_t>(0));
+  EXPECT_EQ(tab->save_format, SaveFormat::session());
+  EXPECT_EQ(tab->kept_container, carried);
+}
+
+TEST_F(OpenSessionFileTest, RefusalsBecomeOpenErrorsWithTheirLogLines) {
+  const std::string marker = "application/x-suite-sound+zip";
+  const std::string manifest =
+      R"({"format":"sound","version":3,"min_reader":3,"app_version":"9","created":1,"modified":1})";
+  EXPECT_EQ(open_session_file(save_raw({RawEntry::stored("mimetype", marker),
+                                        RawEntry::stored("manifest.json", manifest),
+                                        RawEntry::stored("document.json", "{}")}))
+                .error(),
+            audio::OpenError::newer());
+  EXPECT_EQ(open_session_file(save_raw({RawEntry::stored("mimetype", "application/x-suite-image+zip")})).error(),
+            audio::OpenError::other_app());
+  EXPECT_EQ(open_session_file(path("missing.zsound")).error(),
+            audio::OpenError::unreadable("No such file or directory (os error 2)"));
+  EXPECT_TRUE(log_->lines().empty());
+
+  write_text(path("text.zsound"), "plain text");
+  EXPECT_EQ(open_session_file(path("text.zsound")).error(), audio::OpenError::damaged());
+  EXPECT_THAT(log_->lines(), ::testing::ElementsAre(
+                                 "[INFO sound_app::document] a sound file was refused: not a project file"));
+}
+
+TEST_F(OpenSessionFileTest, ADocumentThatDoesNotHoldTogetherIsRefused) {
+  const std::string marker = "application/x-suite-sound+zip";
+  const std::string manifest =
+      R"({"format":"sound","version":2,"min_reader":2,"app_version":"1.2.1","created":1,"modified":1})";
+  const std::string too_many_channels =
+      R"({"kind":"file","file":{"sample_rate":48000,"channels":9,"frames":0,"blocks":[],"markers":[]}})";
+  EXPECT_EQ(open_session_file(save_raw({RawEntry::stored("mimetype", marker),
+                                        RawEntry::stored("manifest.json", manifest),
+                                        RawEntry::stored("document.json", too_many_channels)}))
+                .error(),
+            audio::OpenError::too_large());
+  EXPECT_EQ(open_session_file(save_raw({RawEntry::stored("mimetype", marker),
+                                        RawEntry::stored("manifest.json", manifest),
+                                        RawEntry::stored("document.json", R"({"kind":"painting"})")}))
+                .error(),
+            audio::OpenError::damaged());
+  const auto lines = log_->lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "[INFO sound_app::document] a session does not hold together: 9 channels");
+  EXPECT_THAT(lines[1], ::testing::StartsWith("[INFO sound_app::document] a session does not hold together: "));
+}
+
+TEST_F(OpenSessionFileTest, ProjectFileErrorsMapToOpenErrors) {
+  const std::vector<std::tuple<ProjectFileError, audio::OpenError, bool>> rows = {
+      {ProjectFileError(base::IoError::custom(base::IoErrorKind::Other, "disk gone")),
+       audio::OpenError::unreadable("disk gone"), false},
+      {ProjectFileError::wrong_format("image", "sound"), audio::OpenError::other_app(), false},
+      {ProjectFileError::too_new(4), audio::OpenError::newer(), false},
+      {ProjectFileError::limit("3 entries"), audio::OpenError::too_large(), false},
+      {ProjectFileError::not_a_container(), audio::OpenError::damaged(), true},
+      {container_error("no manifest"), audio::OpenError::damaged(), true},
+      {ProjectFileError::migration(1, "the document is not an object"), audio::OpenError::damaged(), true},
+  };
+  for (const auto& [error, open_error, logged] : rows) {
+    const std::size_t before = log_->lines().size();
+    EXPECT_EQ(from_project_error(error), open_error) << error.display();
+    const auto lines = log_->lines();
+    ASSERT_EQ(lines.size(), before + (logged ? 1 : 0)) << error.display();
+    if (logged) {
+      EXPECT_EQ(lines.back(), "[INFO sound_app::document] a sound file was refused: " + error.display());
+    }
+  }
+}
+
+audio::LoadedAudio loaded_stereo(bool reduced) {
+  audio::LoadedAudio loaded;
+  loaded.samples = *dsp::AudioBuffer::create(dsp::ChannelList(2, std::vector<float>(100, 0.25f)), 44100);
+  loaded.markers.resize(1);
+  loaded.markers[0].name = "m";
+  loaded.tags.title = "Song";
+  loaded.tags.comment = "Note";
+  loaded.carried.push_back({0x4C4D5869, {1, 2, 3}});
+  loaded.export_format = audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Int24}};
+  loaded.reduced = reduced;
+  return loaded;
+}
+
+TEST(FromDecoded, APlainFileOpensCleanInItsOwnFormat) {
+  const OpenedTab tab = from_decoded(loaded_stereo(false), "/music/Song.wav");
+  const auto& file = std::get<SoundFile>(tab.document.body);
+  EXPECT_EQ(file.audio->channels.size(), 2u);
+  EXPECT_EQ(file.audio->sample_rate, 44100u);
+  ASSERT_EQ(file.markers->size(), 1u);
+  EXPECT_EQ(tab.document.metadata.dump(), R"({"tags":{"title":"Song","artist":"","album":"","comment":"Note"}})");
+  EXPECT_EQ(tab.document.picture, std::nullopt);
+  EXPECT_EQ(tab.step_label, "Opened");
+  EXPECT_EQ(tab.saved_at, std::optional<std::size_t>(0));
+  EXPECT_EQ(tab.save_format, SaveFormat::audio(audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Int24}}));
+  EXPECT_EQ(tab.name, "Song.wav");
+  EXPECT_EQ(tab.source_tags.title, "Song");
+  ASSERT_EQ(tab.carried_chunks.size(), 1u);
+  EXPECT_EQ(tab.kept_container, CarriedContainer{});
+}
+
+TEST(FromDecoded, AReducedFileOpensDirtyWithoutAFormat) {
+  const OpenedTab tab = from_decoded(loaded_stereo(true), "/music/Song.wav");
+  EXPECT_EQ(tab.saved_at, std::nullopt);
+  EXPECT_EQ(tab.save_format, SaveFormat::unset());
+
+  audio::LoadedAudio unwritable = loaded_stereo(false);
+  unwritable.export_format.reset();
+  EXPECT_EQ(from_decoded(std::move(unwritable), "a.wma").save_format, SaveFormat::unset());
+}
+
+TEST(DisplayFileName, IsTheLastComponentOrUntitled) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"/music/Talk.zsound", "Talk.zsound"}, {"Talk.zsound", "Talk.zsound"}, {"/music/folder/", "folder"},
+      {"/music/.", "music"},                 {"caf\xff.wav", "caf\xef\xbf\xbd.wav"},
+      {"", "Untitled"},                      {"/", "Untitled"},
+      {"/music/..", "Untitled"},             {"..", "Untitled"},
+  };
+  for (const auto& [path, name] : rows) {
+    EXPECT_EQ(display_file_name(path), name) << path;
+  }
+}
+
+}  // namespace
+}  // namespace sound_app::document

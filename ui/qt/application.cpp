@@ -1,0 +1,22 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "ui/qt/qt_platform.h"
+
+namespace ui {
+
+int run_application(int argc, char** argv, std::function<void(App&)> on_launch) {
+  QApplication qt_app(argc, argv);
+  // Whether the last closed window ends the program is the application's decision.
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto platform = std::make_unique<qt::QtPlatform>();
+  qt::QtPlatform* raw = platform.get();
+  App app(std::move(platform), std::make_shared<SteadyClock>());
+  raw->set_app(&app);
+  app.post([&on_launch](App& a) { on_launch(a); });
+  return QApplication::exec();
+}
+
+}  // namespace ui

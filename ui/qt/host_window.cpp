@@ -1,0 +1,100 @@
+#include "ui/qt/host_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include "ui/qt/paint.h"
+
+namespace ui::qt {
+
+void HostWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  if (window_ && window_->frame()) paint_frame(*window_->frame(), painter, window_, &window_->app());
+}
+
+void HostWidget::closeEvent(QCloseEvent* event) {
+  // The window decides: its close check may keep it open, and a request that arrives during
+  // an update waits for the update to end.
+  event->ignore();
+  if (window_) window_->request_close();
+}
+
+void HostWidget::resizeEvent(QResizeEvent*) {
+  if (window_) window_->refresh();
+}
+
+HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(new HostWidget(&window)) {
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  if (options.transparent_title_bar) widget_->setWindowFlag(Qt::FramelessWindowHint);
+  widget_->resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
+  if (options.min_size) {
+    widget_->setMinimumSize(static_cast<int>(options.min_size->width), static_cast<int>(options.min_size->height));
+  }
+  if (options.centered) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+    }
+  }
+  widget_->show();
+}
+
+HostWindow::~HostWindow() {
+  widget_->forget_window();
+  widget_->hide();
+  widget_->deleteLater();
+}
+
+void HostWindow::set_title(const std::string& title) { widget_->setWindowTitle(QString::fromStdString(title)); }
+
+void HostWindow::activate() {
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void HostWindow::minimize() { widget_->showMinimized(); }
+
+void HostWindow::zoom() {
+  if (widget_->isMaximized()) {
+    widget_->showNormal();
+  } else {
+    widget_->showMaximized();
+  }
+}
+
+void HostWindow::start_system_move() {
+  if (QWindow* handle = widget_->windowHandle()) handle->startSystemMove();
+}
+
+void HostWindow::title_bar_double_click(bool may_zoom, bool may_minimize) {
+  // Linux desktops have no shared setting for this; zooming is their common default.
+  if (may_zoom) {
+    zoom();
+  } else if (may_minimize) {
+    minimize();
+  }
+}
+
+float HostWindow::scale_factor() const { return static_cast<float>(widget_->devicePixelRatioF()); }
+
+Size HostWindow::content_size() const {
+  return {static_cast<float>(widget_->width()), static_cast<float>(widget_->height())};
+}
+
+bool HostWindow::is_fullscreen() const { return widget_->isFullScreen(); }
+
+WindowAppearance HostWindow::appearance() const {
+  return widget_->palette().color(QPalette::Window).lightness() < 128 ? WindowAppearance::Dark
+                                                                       : WindowAppearance::Light;
+}
+
+void HostWindow::present() { widget_->update(); }
+
+void HostWindow::close() { widget_->hide(); }
+
+}  // namespace ui::qt

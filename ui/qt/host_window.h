@@ -1,0 +1,52 @@
+#pragma once
+
+// The Qt side of a window: one host QWidget that paints the window's latest frame and turns
+// the system's close button into the window's close request.
+
+#include <QWidget>
+#include <memory>
+
+#include "ui/platform.h"
+#include "ui/window.h"
+
+namespace ui::qt {
+
+class HostWidget final : public QWidget {
+ public:
+  explicit HostWidget(Window* window) : window_(window) {}
+  void forget_window() { window_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Window* window_;
+};
+
+class HostWindow final : public PlatformWindow {
+ public:
+  HostWindow(Window& window, const WindowOptions& options);
+  ~HostWindow() override;
+
+  void set_title(const std::string& title) override;
+  void activate() override;
+  void minimize() override;
+  void zoom() override;
+  void start_system_move() override;
+  void title_bar_double_click(bool may_zoom, bool may_minimize) override;
+  float scale_factor() const override;
+  Size content_size() const override;
+  bool is_fullscreen() const override;
+  WindowAppearance appearance() const override;
+  void present() override;
+  void close() override;
+
+  HostWidget* widget() const { return widget_; }
+
+ private:
+  HostWidget* widget_;  // deleted later by Qt: the widget may be inside one of its own events
+};
+
+}  // namespace ui::qt

@@ -1,0 +1,313 @@
+#include "ui/qt/paint.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "ui/painter.h"
+#include "ui/qt/colors.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/image_cache.h"
+#include "ui/qt/shadow.h"
+#include "ui/qt/shapes.h"
+#include "ui/window.h"
+
+namespace ui::qt {
+namespace {
+
+void draw_image(QPainter& p, const Image& image, const QRectF& target, Corners<float> radius, bool grayscale) {
+  const QImage& pixels = image_pixels(image, grayscale);
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (radius != Corners<float>{}) p.setClipPath(rounded_path(target, radius), Qt::IntersectClip);
+  p.drawImage(target, pixels);
+  p.restore();
+}
+
+// The canvas painter: draws straight onto the frame's QPainter.
+class CanvasPainter final : public Painter {
+ public:
+  explicit CanvasPainter(QPainter& p) : p_(p) {}
+  ~CanvasPainter() override {
+    while (depth_ > 0) pop_mask();
+  }
+
+  void fill_rect(Bounds b, Corners<float> radius, Hsla color) override {
+    p_.fillPath(rounded_path(to_rect(b), radius), to_qcolor(color));
+  }
+  void outline_rect(Bounds b, Corners<float> radius, float width, Hsla color) override {
+    if (width <= 0) return;
+    const QRectF r = to_rect(b).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    p_.save();
+    p_.setPen(QPen(to_qcolor(color), width));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(rounded_path(r, grow_radius(radius, -width / 2)));
+    p_.restore();
+  }
+  void draw_image(const Image& image, Bounds b, Corners<float> radius, bool grayscale) override {
+    qt::draw_image(p_, image, to_rect(b), radius, grayscale);
+  }
+  void stroke_polyline(std::span<const Point> points, float width, Hsla color) override {
+    if (points.size() < 2 || width <= 0) return;
+    p_.save();
+    QPen pen(to_qcolor(color), width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p_.setPen(pen);
+    if (width <= 2) {
+      // Thin lines as separate segments: Qt strokes those an order of magnitude faster than
+      // a joined path, and at this width the joins do not show.
+      std::vector<QLineF> lines;
+      lines.reserve(points.size() - 1);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        lines.emplace_back(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+      }
+      p_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    } else {
+      std::vector<QPointF> q(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+      p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    }
+    p_.restore();
+  }
+  void fill_polygon(std::span<const Point> points, Hsla color) override {
+    if (points.size() < 2) return;
+    std::vector<QPointF> q(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+    p_.save();
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(to_qcolor(color));
+    p_.drawPolygon(q.data(), static_cast<int>(q.size()));
+    p_.restore();
+  }
+  void push_mask(Bounds b) override {
+    p_.save();
+    p_.setClipRect(to_rect(b), Qt::IntersectClip);
+    ++depth_;
+  }
+  void pop_mask() override {
+    if (depth_ == 0) return;
+    p_.restore();
+    --depth_;
+  }
+
+ private:
+  QPainter& p_;
+  int depth_ = 0;
+};
+
+QBrush background_brush(const Background& bg, const QRectF& rect) {
+  if (bg.kind == Background::Kind::Solid) return QBrush(to_qcolor(bg.color));
+  // CSS geometry: 0° points up, 90° right; the line is long enough to reach the corners.
+  const double angle = bg.gradient.angle_degrees * std::numbers::pi / 180.0;
+  const QPointF direction(std::sin(angle), -std::cos(angle));
+  const double half = (std::abs(rect.width() * direction.x()) + std::abs(rect.height() * direction.y())) / 2;
+  QLinearGradient gradient(rect.center() - direction * half, rect.center() + direction * half);
+  gradient.setColorAt(std::clamp(bg.gradient.from.position, 0.0f, 1.0f), to_qcolor(bg.gradient.from.color));
+  gradient.setColorAt(std::clamp(bg.gradient.to.position, 0.0f, 1.0f), to_qcolor(bg.gradient.to.color));
+  return QBrush(gradient);
+}
+
+class FramePainter {
+ public:
+  FramePainter(const Frame& frame, QPainter& p, Window* window, App* app)
+      : frame_(frame), p_(p), window_(window), app_(app) {}
+
+  void paint(int index, float opacity, const Bounds& clip) {
+    const FrameNode& node = frame_.nodes()[index];
+    if (node.hidden) return;
+    const Style& s = node.style();
+    opacity *= std::clamp(s.opacity, 0.0f, 1.0f);
+    if (opacity <= 0) return;
+    set_opacity(opacity);
+    const QRectF rect = to_rect(node.bounds);
+    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
+    if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
+    paint_border(s, rect);
+    paint_content(node);
+    if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+    if (node.children.empty()) return;
+
+    const bool clip_x = s.overflow_x != Overflow::Visible;
+    const bool clip_y = s.overflow_y != Overflow::Visible;
+    if (!clip_x && !clip_y) {
+      for (int child : node.children) paint(child, opacity, clip);
+      return;
+    }
+    const Edges<float>& bw = s.border_width;
+    Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
+                 {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
+    constexpr float kFar = 1e7f;
+    if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
+    if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
+    p_.save();
+    if (clip_x && clip_y && s.radius != Corners<float>{}) {
+      p_.setClipPath(rounded_path(to_rect(inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
+                     Qt::IntersectClip);
+    } else {
+      p_.setClipRect(to_rect(inner), Qt::IntersectClip);
+    }
+    const Bounds child_clip = clip.intersect(inner);
+    for (int child : node.children) paint(child, opacity, child_clip);
+    p_.restore();
+    opacity_ = static_cast<float>(p_.opacity());
+  }
+
+ private:
+  void set_opacity(float opacity) {
+    if (opacity == opacity_) return;
+    p_.setOpacity(opacity);
+    opacity_ = opacity;
+  }
+
+  void fill_box(const QRectF& rect, Corners<float> radius, const QBrush& brush) {
+    if (radius == Corners<float>{}) {
+      p_.fillRect(rect, brush);
+    } else if (radius.top_left == radius.top_right && radius.top_left == radius.bottom_right &&
+               radius.top_left == radius.bottom_left) {
+      const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(brush);
+      p_.drawRoundedRect(rect, r, r);
+    } else {
+      p_.fillPath(rounded_path(rect, radius), brush);
+    }
+  }
+
+  // Outer shadows show only outside the border box: the cached image has the box cut out.
+  void paint_shadow(const BoxShadow& shadow, const QRectF& rect, Corners<float> radius) {
+    if (shadow.color.a <= 0) return;
+    const float spread = shadow.spread;
+    const QRectF shape = rect.translated(shadow.offset.x, shadow.offset.y).adjusted(-spread, -spread, spread, spread);
+    if (shape.width() <= 0 || shape.height() <= 0) return;
+    const Bounds hole{{static_cast<float>(rect.left() - shape.left()), static_cast<float>(rect.top() - shape.top())},
+                      {static_cast<float>(rect.width()), static_cast<float>(rect.height())}};
+    const ShadowImage& image =
+        shadow_image({static_cast<float>(shape.width()), static_cast<float>(shape.height())},
+                     grow_radius(radius, spread), shadow.blur, shadow.color, hole, radius);
+    p_.drawImage(QPointF(shape.left() - image.margin, shape.top() - image.margin), image.image);
+  }
+
+  void paint_border(const Style& s, const QRectF& rect) {
+    const Edges<float>& w = s.border_width;
+    if (w.top <= 0 && w.right <= 0 && w.bottom <= 0 && w.left <= 0) return;
+    const QColor color = to_qcolor(s.border_color);
+    if (w.top == w.right && w.top == w.bottom && w.top == w.left) {
+      const float bw = w.top;
+      QPen pen(color, bw);
+      if (s.border_style == BorderStyle::Dashed) {
+        pen.setDashPattern({3, 2});
+        pen.setCapStyle(Qt::FlatCap);
+      }
+      p_.save();
+      p_.setPen(pen);
+      p_.setBrush(Qt::NoBrush);
+      p_.drawPath(rounded_path(rect.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), grow_radius(s.radius, -bw / 2)));
+      p_.restore();
+      return;
+    }
+    // Sides of different widths: each side as a band inside the box.
+    p_.save();
+    p_.setClipPath(rounded_path(rect, s.radius), Qt::IntersectClip);
+    auto band = [&](QRectF r) {
+      if (s.border_style == BorderStyle::Dashed) {
+        const bool horizontal = r.width() >= r.height();
+        const qreal thick = horizontal ? r.height() : r.width();
+        const qreal dash = 3 * thick;
+        for (qreal at = 0; at < (horizontal ? r.width() : r.height()); at += dash + 2 * thick) {
+          p_.fillRect(horizontal ? QRectF(r.left() + at, r.top(), std::min(dash, r.width() - at), thick)
+                                 : QRectF(r.left(), r.top() + at, thick, std::min(dash, r.height() - at)),
+                      color);
+        }
+      } else {
+        p_.fillRect(r, color);
+      }
+    };
+    if (w.top > 0) band(QRectF(rect.left(), rect.top(), rect.width(), w.top));
+    if (w.bottom > 0) band(QRectF(rect.left(), rect.bottom() - w.bottom, rect.width(), w.bottom));
+    if (w.left > 0) band(QRectF(rect.left(), rect.top(), w.left, rect.height()));
+    if (w.right > 0) band(QRectF(rect.right() - w.right, rect.top(), w.right, rect.height()));
+    p_.restore();
+  }
+
+  void paint_content(const FrameNode& node) {
+    switch (node.kind()) {
+      case ElementKind::Text:
+        paint_text(node);
+        break;
+      case ElementKind::Icon:
+        paint_icon(node);
+        break;
+      case ElementKind::Image:
+        if (node.element->image) {
+          draw_image(p_, *node.element->image, to_rect(node.bounds), node.style().radius, node.element->grayscale);
+        }
+        break;
+      case ElementKind::Canvas:
+        if (node.element->paint && window_ && app_) {
+          p_.save();
+          CanvasPainter painter(p_);
+          node.element->paint(node.bounds, painter, *window_, *app_);
+          p_.restore();
+        }
+        break;
+      case ElementKind::Div:
+      case ElementKind::Component:
+        break;
+    }
+  }
+
+  void paint_text(const FrameNode& node) {
+    const TextStyle& style = node.text_style;
+    const float line_height = style.resolved_line_height();
+    float top = node.bounds.origin.y;
+    for (const TextLine& line : node.text.lines) {
+      float x = node.bounds.origin.x;
+      if (style.align == TextAlign::Center) x += (node.bounds.size.width - line.width) / 2;
+      if (style.align == TextAlign::Right) x += node.bounds.size.width - line.width;
+      for (const TextSegment& segment : line.segments) {
+        if (segment.background) {
+          p_.fillRect(QRectF(x + segment.x, top, segment.width, line_height), to_qcolor(*segment.background));
+        }
+        const FontMetrics metrics = cached_metrics(segment.font);
+        // The run's box is centred on the line: its top is where the ascent starts.
+        const float run_top = top + (line_height - (metrics.ascent + metrics.descent)) / 2;
+        p_.setFont(cached_font(segment.font));
+        p_.setPen(to_qcolor(segment.color));
+        p_.drawStaticText(QPointF(x + segment.x, run_top), static_text(segment.text, segment.font));
+      }
+      top += line_height;
+    }
+  }
+
+  void paint_icon(const FrameNode& node) {
+    const QRectF rect = to_rect(node.bounds);
+    const qreal ratio = p_.device() ? p_.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(static_cast<int>(std::lround(rect.width() * ratio)), static_cast<int>(std::lround(rect.height() * ratio)));
+    if (const QImage* image = icon_image(node.element->icon_path, pixels, to_qcolor(node.text_style.color))) {
+      p_.drawImage(rect, *image);
+    }
+  }
+
+  const Frame& frame_;
+  QPainter& p_;
+  Window* window_;
+  App* app_;
+  float opacity_ = 1;
+};
+
+}  // namespace
+
+void paint_frame(const Frame& frame, QPainter& painter, Window* window, App* app) {
+  if (frame.nodes().empty()) return;
+  if (window) window->clear_hit_boxes();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  FramePainter(frame, painter, window, app).paint(0, 1.0f, Bounds{{-1e7f, -1e7f}, {2e7f, 2e7f}});
+}
+
+}  // namespace ui::qt

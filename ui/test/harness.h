@@ -1,0 +1,110 @@
+#pragma once
+
+// The offscreen test harness: a view drawn into an offscreen window at pixel ratio 1 with
+// the DejaVu fonts and no hinting, on a fake clock. Tests render a view, run frames until
+// none is pending, and read the element tree (ids, texts, bounds, styles) and the pixels.
+//
+//   ui::test::Harness h;
+//   h.render([](ui::Window&, ui::App&) { return ui::div().id("a").size(10).into_any_element(); }, {100, 100});
+//   EXPECT_EQ(h.bounds("a").size.width, 10);
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/app.h"
+#include "ui/clock.h"
+#include "ui/frame.h"
+#include "ui/window.h"
+
+namespace ui::test {
+
+struct Pixel {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;  // straight alpha
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// Whether frames stopped being asked for; the message names the ids that kept asking.
+struct Idle {
+  bool settled = true;
+  std::string message;
+  explicit operator bool() const { return settled; }
+};
+
+struct ComputedStyle {
+  const Style& box;
+  const TextStyle& text;
+};
+
+class Harness {
+ public:
+  Harness();
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  App& app() { return *app_; }
+  FakeClock& clock() { return *clock_; }
+
+  // Opens the harness window (closing one opened before) with `view` as its root and runs
+  // until idle.
+  Window& render(RootView view, Size size = {800, 600});
+  template <typename V>
+  Window& render(Entity<V> view, Size size = {800, 600}) {
+    open(size, [&](const WindowOptions& options) { return app_->open_window(options, view); });
+    last_idle_ = run_until_idle();
+    return window();
+  }
+  Window& window();
+  // The result of the run_until_idle that `render` made.
+  const Idle& render_idle() const { return last_idle_; }
+
+  // Runs posted work, due timers and frames until nothing is pending; background work in
+  // flight is waited for. More than 16 frames in a row: not settled.
+  Idle run_until_idle();
+  // Moves the fake clock, then runs until idle.
+  Idle advance(Duration duration);
+
+  const FrameNode* find(std::string_view id) const;
+  std::vector<const FrameNode*> find_all(std::string_view id) const;
+  const FrameNode* find_path(std::string_view path) const;
+  // The texts inside the element, as typed; empty when there is no such element.
+  std::string text(std::string_view id) const;
+  // The element's border box in window coordinates; zero when there is no such element.
+  Bounds bounds(std::string_view id) const;
+  std::optional<ComputedStyle> style(std::string_view id) const;
+  // Frames the window has drawn.
+  std::uint64_t redraw_count() const;
+
+  // A pixel of the latest frame (window logical px = device px).
+  Pixel pixel(int x, int y) const;
+  bool save_png(const std::string& path) const;
+
+ private:
+  template <typename Open>
+  void open(Size size, Open&& open_window);
+  struct Offscreen;
+  std::shared_ptr<FakeClock> clock_;
+  Offscreen* platform_ = nullptr;
+  std::unique_ptr<App> app_;
+  std::optional<WindowHandle> window_;
+  Idle last_idle_;
+};
+
+template <typename Open>
+void Harness::open(Size size, Open&& open_window) {
+  if (window_) {
+    if (Window* w = app_->find_window(window_->id)) w->close();
+  }
+  WindowOptions options;
+  options.size = size;
+  options.title = "test";
+  auto handle = open_window(options);
+  if (!handle) detail::fatal(fmt::format("the harness window could not open: {}", handle.error().message));
+  window_ = *handle;
+}
+
+}  // namespace ui::test

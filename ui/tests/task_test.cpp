@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ui/element.h"
+#include "ui/task.h"
+#include "ui/test/harness.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Harness;
+
+Task<void> wait_then_mark(App& app, Duration delay, int* marks) {
+  co_await timer(app, delay);
+  ++*marks;
+}
+
+TEST(Tasks, AnEightSecondTimerFiresAtEightSeconds) {
+  Harness h;
+  int marks = 0;
+  spawn(h.app(), wait_then_mark(h.app(), 8s, &marks)).detach(h.app());
+  ASSERT_TRUE(h.run_until_idle());
+  ASSERT_TRUE(h.advance(7999ms));
+  EXPECT_EQ(marks, 0);
+  ASSERT_TRUE(h.advance(1ms));
+  EXPECT_EQ(marks, 1);
+}
+
+TEST(Tasks, ADroppedTaskNeverResumes) {
+  Harness h;
+  int marks = 0;
+  {
+    Task<void> task = spawn(h.app(), wait_then_mark(h.app(), 1s, &marks));
+    ASSERT_TRUE(h.run_until_idle());  // started and waiting on its timer
+  }
+  ASSERT_TRUE(h.advance(2s));
+  EXPECT_EQ(marks, 0);
+  EXPECT_FALSE(h.app().next_timer_deadline().has_value());
+}
+
+struct Model {
+  int value = 0;
+};
+
+Task<void> set_later(App& app, WeakEntity<Model> model, int* resumed) {
+  co_await timer(app, 1s);
+  ++*resumed;
+  auto strong = model.upgrade();
+  if (!strong) co_return;
+  strong->update(app, [](Model& m, Context<Model>&) { m.value = 1; });
+}
+
+TEST(Tasks, ATaskWhoseEntityIsGoneChangesNothing) {
+  Harness h;
+  int resumed = 0;
+  auto model = std::make_optional(h.app().new_entity<Model>());
+  const WeakEntity<Model> weak = model->downgrade();
+  spawn(h.app(), set_later(h.app(), weak, &resumed)).detach(h.app());
+  ASSERT_TRUE(h.run_until_idle());
+  model.reset();
+  ASSERT_TRUE(h.advance(1s));
+  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(weak.upgrade().has_value());
+}
+
+Task<int> square_in_background(App& app, int n, std::thread::id* worker) {
+  const int result = co_await background(app, [n, worker] {
+    *worker = std::this_thread::get_id();
+    return n * n;
+  });
+  co_return result;
+}
+
+Task<void> sum_of_squares(App& app, int* out, std::thread::id* worker, std::thread::id* resumed_on) {
+  const int a = co_await square_in_background(app, 3, worker);
+  const int b = co_await square_in_background(app, 4, worker);
+  *resumed_on = std::this_thread::get_id();
+  *out = a + b;
+}
+
+TEST(Tasks, BackgroundWorkResumesItsAwaiterOnTheMainThread) {
+  Harness h;
+  int out = 0;
+  std::thread::id worker, resumed_on;
+  Task<void> task = spawn(h.app(), sum_of_squares(h.app(), &out, &worker, &resumed_on));
+  ASSERT_TRUE(h.run_until_idle());
+  EXPECT_TRUE(task.done());
+  EXPECT_EQ(out, 25);
+  EXPECT_NE(worker, std::this_thread::get_id());
+  EXPECT_EQ(resumed_on, std::this_thread::get_id());
+}
+
+TEST(Tasks, DroppingTheAwaiterGivesUpTheBackgroundResult) {
+  Harness h;
+  int out = 0;
+  std::thread::id worker, resumed_on;
+  { Task<void> task = spawn(h.app(), sum_of_squares(h.app(), &out, &worker, &resumed_on)); }
+  ASSERT_TRUE(h.run_until_idle());
+  EXPECT_EQ(out, 0);
+}
+
+TEST(Timers, RepeatingAndCancellable) {
+  Harness h;
+  int ticks = 0, once = 0;
+  TimerHandle repeating = h.app().schedule_repeating(100ms, [&](App&) { ++ticks; });
+  TimerHandle cancelled = h.app().schedule(50ms, [&](App&) { ++once; });
+  cancelled.cancel();
+  ASSERT_TRUE(h.advance(350ms));
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(once, 0);
+  repeating = TimerHandle();
+  ASSERT_TRUE(h.advance(1s));
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST(Frames, ACanvasThatAlwaysAsksForAFrameFailsNamingItsId) {
+  Harness h;
+  h.render([](Window&, App&) {
+    return div().id("panel").child(canvas([](Bounds, Window& w, App&) { w.refresh(); }, {}).id("spinner").size(4))
+        .into_any_element();
+  });
+  const test::Idle& idle = h.render_idle();
+  EXPECT_FALSE(idle);
+  EXPECT_NE(idle.message.find("panel/spinner"), std::string::npos) << idle.message;
+}
+
+TEST(Frames, ACanvasThatAsksOnceSettles) {
+  Harness h;
+  int asked = 0;
+  h.render([&](Window&, App&) {
+    return canvas([&](Bounds, Window& w, App&) {
+             if (asked++ == 0) w.refresh();
+           }, {})
+        .id("once")
+        .size(4)
+        .into_any_element();
+  });
+  EXPECT_TRUE(h.render_idle()) << h.render_idle().message;
+  EXPECT_EQ(h.redraw_count(), 2u);
+}
+
+TEST(Frames, PrepaintSeesTheTextStyleInForce) {
+  Harness h;
+  float size = 0;
+  float weight = 0;
+  h.render([&](Window&, App&) {
+    return div().text_size(20).child(div().font_weight(650).child(
+                                         canvas([&](Bounds, Window& w, App&) {
+                                           size = w.text_style().size;
+                                           weight = w.text_style().weight;
+                                         }, {}).size(4)))
+        .into_any_element();
+  });
+  EXPECT_EQ(size, 20);
+  EXPECT_EQ(weight, 650);
+}
+
+}  // namespace
+}  // namespace ui

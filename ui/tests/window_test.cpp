@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "ui/element.h"
+#include "ui/test/harness.h"
+
+namespace ui {
+namespace {
+
+using test::Harness;
+
+TEST(Windows, ACloseRequestDuringAnUpdateIsAskedAfterIt) {
+  Harness h;
+  Window& window = h.render([](Window&, App&) { return div().into_any_element(); });
+  const WindowHandle handle = window.handle();
+  std::vector<std::string> order;
+  bool allow = false;
+  window.on_should_close([&](Window&, App& app) {
+    order.push_back(app.is_updating() ? "check (in its own update)" : "check");
+    return allow;
+  });
+  h.app().update([&](App&) {
+    window.request_close();
+    order.push_back("update goes on");
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"update goes on", "check (in its own update)"}));
+  EXPECT_NE(h.app().find_window(handle.id), nullptr) << "the check said no";
+
+  allow = true;
+  h.app().update([&](App&) { h.app().find_window(handle.id)->request_close(); });
+  EXPECT_EQ(h.app().find_window(handle.id), nullptr);
+}
+
+TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
+  Harness h;
+  struct View {
+    AnyElement render(Window&, App&) { return div().id("root"); }
+  };
+  auto view = h.app().new_entity<View>();
+  Window& window = h.render(view);
+  const WindowHandle handle = window.handle();
+  EXPECT_EQ(h.find("root")->id, "root");
+
+  auto found = h.app().window_of(view.id());
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, handle);
+  h.app().update([&](App& app) {
+    auto during = app.window_of(view.id());
+    ASSERT_FALSE(during.has_value());
+    EXPECT_EQ(during.error().message, "entity has no current window");
+  });
+
+  std::vector<WindowId> closed;
+  Subscription on_closed = h.app().on_window_closed([&](WindowId id, App&) { closed.push_back(id); });
+  EXPECT_EQ(h.app().windows().size(), 1u);
+  window.close();
+  EXPECT_EQ(closed, std::vector<WindowId>{handle.id});
+  EXPECT_TRUE(h.app().windows().empty());
+  auto update = h.app().update_window(handle, [](Window&, App&) { return 1; });
+  ASSERT_FALSE(update.has_value());
+  EXPECT_EQ(update.error().message, "window not found");
+  EXPECT_EQ(h.app().window_of(view.id()).error().message, "entity has no current window");
+
+  WeakApp weak;
+  {
+    Harness other;
+    weak = other.app().weak();
+    ASSERT_TRUE(weak.upgrade().has_value());
+  }
+  EXPECT_EQ(weak.upgrade().error().message, "app was released");
+}
+
+TEST(Windows, UpdateWindowRunsInsideAnUpdate) {
+  Harness h;
+  Window& window = h.render([](Window&, App&) { return div().into_any_element(); });
+  auto answer = h.app().update_window(window.handle(), [](Window& w, App& app) {
+    w.set_title("<b>x</b>");
+    return app.is_updating();
+  });
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE(*answer);
+  EXPECT_EQ(window.title(), "<b>x</b>");
+}
+
+}  // namespace
+}  // namespace ui
