@@ -343,7 +343,7 @@ std::vector<std::uint8_t> encode_frame(const FrameInput& input) {
   }
 
   std::vector<std::uint8_t> frame;
-  frame.reserve(n * channel_count * input.bits / 8 + 32);
+  frame.reserve(n * channel_count * (input.bits + 1) / 8 + 64);  // a verbatim frame fits
   const bool full_block = n == kBlockSize;
   const unsigned sample_size_code = input.bits == 24 ? 6 : 4;
   frame.push_back(0xFF);
