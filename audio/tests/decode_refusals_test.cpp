@@ -55,7 +55,8 @@ TEST(DecodeRefusalsTest, OnlyRegularFilesAreOpened) {
   const std::filesystem::path fifo = folder / "pipe.wav";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directories(folder / "folder.wav");
-  for (const std::filesystem::path& path : {fifo, folder / "folder.wav"}) {
+  for (const std::filesystem::path& path :
+       {fifo, folder / "folder.wav", std::filesystem::path("/dev/null")}) {
     const auto decoded = decode(path);
     ASSERT_FALSE(decoded.has_value()) << path;
     EXPECT_EQ(decoded.error().message(), "file error: not a regular file") << path;

@@ -2,18 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <optional>
-#include <set>
 #include <span>
-#include <vector>
 
-#include "base/json/parse.h"
 #include "base/json/read.h"
 #include "base/json/record.h"
 #include "base/json/write.h"
 #include "base/version.h"
 #include "document/session_file/entry_name.h"
+#include "document/session_file/json_repeats.h"
 #include "document/session_file/json_text.h"
 
 namespace sound_app::document {
@@ -152,84 +148,29 @@ json::Result<ContainerManifest> manifest_from_value(const Value& value) {
 
 namespace {
 
-// Parses a manifest in which a key may appear twice where the manifest allows
-// it (a part name or chunk id inside "parts" or "chunks", a key of an unknown
-// value), the later member winning. A known key given twice in the manifest, a
-// PartInfo or a ChunkInfo is refused; so is nesting deeper than the limit.
-json::Result<Value> parse_with_allowed_duplicates(std::string_view text) {
-  std::vector<bool> open_objects;    // per open container: is it an object
-  std::vector<std::string> keys;     // per depth, the key last read there
-  std::vector<std::set<std::string>> seen(3);  // known keys met: manifest, then the info being read
-  std::optional<json::Error> refused;
-  const auto known = [&](std::size_t depth) -> std::span<const std::string_view> {
-    static constexpr std::string_view kManifestKeys[] = {"format",   "version", "min_reader", "app_version", "created",
-                                                         "modified", "parts",   "chunks",     "thumbnail"};
-    static constexpr std::string_view kPartKeys[] = {"size"};
-    static constexpr std::string_view kChunkKeys[] = {"kind", "size"};
-    const bool objects = std::all_of(open_objects.begin(), open_objects.end(), [](bool object) { return object; });
-    if (depth == 1 && objects) {
-      return kManifestKeys;
-    }
-    if (depth == 3 && objects && keys[0] == "parts") {
-      return kPartKeys;
-    }
-    if (depth == 3 && objects && keys[0] == "chunks") {
-      return kChunkKeys;
-    }
-    return {};
-  };
-  auto callback = [&](int depth, Value::parse_event_t event, Value& parsed) {
-    const auto at = static_cast<std::size_t>(depth);
-    switch (event) {
-      case Value::parse_event_t::object_start:
-      case Value::parse_event_t::array_start:
-        if (at >= json::kMaxDepth) {
-          refused.emplace(json::Error{"recursion limit exceeded"});
-          return false;
-        }
-        open_objects.resize(at);
-        open_objects.push_back(event == Value::parse_event_t::object_start);
-        if (at == 2) {
-          seen[2].clear();
-        }
-        return true;
-      case Value::parse_event_t::key: {
-        open_objects.resize(at);
-        keys.resize(at);
-        keys[at - 1] = parsed.get<std::string>();
-        const auto names = known(at);
-        const std::string& key = keys[at - 1];
-        if (std::find(names.begin(), names.end(), key) != names.end() &&
-            !seen[at == 1 ? 0 : 2].insert(key).second && !refused) {
-          refused.emplace(json::duplicate_field(key));
-        }
-        return true;
-      }
-      default:
-        return true;
-    }
-  };
-  Value value = Value::parse(text, callback, /*allow_exceptions=*/false);
-  if (refused) {
-    return std::unexpected(std::move(*refused));
+// A known key of the manifest, of a part's entry or of a chunk's entry may not
+// repeat; part names, chunk ids and the keys of unknown values may.
+std::span<const std::string_view> manifest_keys_that_may_not_repeat(std::span<const std::string> path) {
+  static constexpr std::string_view kManifestKeys[] = {"format",   "version", "min_reader", "app_version", "created",
+                                                       "modified", "parts",   "chunks",     "thumbnail"};
+  static constexpr std::string_view kPartKeys[] = {"size"};
+  static constexpr std::string_view kChunkKeys[] = {"kind", "size"};
+  if (path.empty()) {
+    return kManifestKeys;
   }
-  return value;
+  if (path.size() == 2 && path[0] == "parts") {
+    return kPartKeys;
+  }
+  if (path.size() == 2 && path[0] == "chunks") {
+    return kChunkKeys;
+  }
+  return {};
 }
 
 }  // namespace
 
 json::Result<ContainerManifest> parse_manifest(std::string_view text) {
-  auto value = json::parse(text);
-  if (!value && value.error().message.starts_with("duplicate field")) {
-    // The strict parser refuses every repeated key; the manifest allows some.
-    auto lenient = parse_with_allowed_duplicates(text);
-    if (!lenient) {
-      return std::unexpected(std::move(lenient.error()));
-    }
-    if (!lenient->is_discarded()) {
-      value = std::move(*lenient);
-    }
-  }
+  auto value = parse_allowing_repeats(text, manifest_keys_that_may_not_repeat);
   if (!value) {
     return std::unexpected(std::move(value.error()));
   }

@@ -56,7 +56,9 @@ TEST(Paint, BlurredShadowFadesWithDistance) {
   int previous = -1;
   for (int x = 101; x <= 130; x += 3) {
     const int darkness = 255 - h.pixel(x, 50).r;
-    if (previous >= 0) EXPECT_LE(darkness, previous) << x;
+    if (previous >= 0) {
+      EXPECT_LE(darkness, previous) << x;
+    }
     previous = darkness;
   }
   EXPECT_GT(255 - h.pixel(101, 50).r, 40);
@@ -311,6 +313,19 @@ TEST(Paint, HitBoxesAreRecordedForElementsWithIds) {
   auto inner = std::find_if(boxes.begin(), boxes.end(), [](const HitBox& b) { return b.path == "outer/inner"; });
   ASSERT_NE(inner, boxes.end());
   EXPECT_EQ(inner->bounds.size.width, 50);  // clipped by its parent
+}
+
+TEST(Paint, TransparentElementsAreHitButInvisibleOnesAreNot) {
+  Harness h;
+  render_on_white(h, [] {
+    return div().flex_row().child(div().id("clear").opacity(0).size(10).child(div().id("inside").size(5)))
+        .child(div().id("hidden").invisible().size(10));
+  });
+  std::vector<std::string> paths;
+  for (const HitBox& box : h.window().hit_boxes()) paths.push_back(box.path);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "clear"), paths.end());
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "clear/inside"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "hidden"), paths.end());
 }
 
 }  // namespace
