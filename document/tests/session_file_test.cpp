@@ -57,7 +57,7 @@ class SessionFileTest : public base::testing::FileTestFolder {
   std::vector<ListedEntry> list(const std::filesystem::path& file) {
     auto opened = base::File::open_for_reading(file);
     EXPECT_TRUE(opened.has_value());
-    auto reader = zip::ZipReader::open(std::move(*opened));
+    auto reader = zip::ZipReader::open(std::move(*opened), 1'000'000);
     EXPECT_TRUE(reader.has_value());
     std::vector<ListedEntry> listed;
     for (const zip::ZipEntry& entry : reader->entries()) {
@@ -392,6 +392,13 @@ TEST_F(SessionFileTest, TwoHundredThousandEntriesAreReadAndOneMoreIsRefused) {
 
   zip.entries.push_back(RawEntry::stored("n/last", ""));
   EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("200001 entries"));
+}
+
+TEST_F(SessionFileTest, AnEntryCountOverTheLimitIsRefusedBeforeTheDirectoryIsRead) {
+  RawZip zip(session_entries());
+  zip.zip64_end = true;
+  zip.declared_count = 4'000'000'000u;  // far more than the directory holds
+  EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("4000000000 entries"));
 }
 
 TEST(CheckEntryLimits, AppliesEachLimitOnTheDeclaredSizes) {
