@@ -12,6 +12,34 @@ float shaped(session::FadeShape shape, double x) {
   return dsp::fade_curve(static_cast<std::uint8_t>(shape), static_cast<float>(x));
 }
 
+// Adds clip frames d0..d1, each times factor_of(d), to the track from index k0.
+template <class Factor>
+void add_frames(TrackEntry& track, const CompiledClip& clip, std::uint64_t d0, std::uint64_t d1,
+                std::size_t k0, Factor factor_of) {
+  const dsp::AudioBuffer& source = *clip.source;
+  const float* left = source.channels[0].data() + clip.offset + d0;
+  const float* right =
+      source.channels.size() > 1 ? source.channels[1].data() + clip.offset + d0 : left;
+  float* out_left = track.channel_buffers[0].data() + k0;
+  const std::size_t count = d1 - d0;
+  if (track.channels == 1) {
+    if (source.channels.size() == 1) {
+      for (std::size_t i = 0; i < count; ++i) out_left[i] += left[i] * factor_of(d0 + i);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        out_left[i] += (left[i] + right[i]) * 0.5f * factor_of(d0 + i);
+      }
+    }
+    return;
+  }
+  float* out_right = track.channel_buffers[1].data() + k0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float factor = factor_of(d0 + i);
+    out_left[i] += left[i] * factor;
+    out_right[i] += right[i] * factor;
+  }
+}
+
 void add_clip(TrackEntry& track, const CompiledClip& clip, std::uint64_t position,
               std::uint64_t frames) {
   const dsp::AudioBuffer& source = *clip.source;
@@ -24,24 +52,20 @@ void add_clip(TrackEntry& track, const CompiledClip& clip, std::uint64_t positio
                                        saturating_add(clip.start, source_frames - clip.offset)});
   if (first >= last) return;
 
+  // Frames between the two fades take the plain gain, which keeps the common
+  // case a straight loop.
   const EffectiveFades fades = effective_fades(clip);
-  const float* left = source.channels[0].data() + clip.offset;
-  const float* right = source.channels.size() > 1 ? source.channels[1].data() + clip.offset : left;
-  const bool mono_source = source.channels.size() == 1;
-  float* out_left = track.channel_buffers[0].data();
-  float* out_right = track.channels > 1 ? track.channel_buffers[1].data() : nullptr;
-
-  for (std::uint64_t t = first; t < last; ++t) {
-    const std::uint64_t d = t - clip.start;
-    const std::size_t k = t - position;
-    const float factor = clip_frame_factor(clip, fades, d);
-    if (out_right == nullptr) {
-      out_left[k] += (mono_source ? left[d] : (left[d] + right[d]) * 0.5f) * factor;
-    } else {
-      out_left[k] += left[d] * factor;
-      out_right[k] += right[d] * factor;
-    }
-  }
+  const std::uint64_t d_first = first - clip.start;
+  const std::uint64_t d_last = last - clip.start;
+  const std::uint64_t plain_from = std::clamp(fades.in, d_first, d_last);
+  const std::uint64_t plain_to = std::clamp(clip.length - fades.out, plain_from, d_last);
+  const auto faded = [&](std::uint64_t d) { return clip_frame_factor(clip, fades, d); };
+  const float gain = clip.gain;
+  const std::size_t k_first = first - position;
+  add_frames(track, clip, d_first, plain_from, k_first, faded);
+  add_frames(track, clip, plain_from, plain_to, k_first + (plain_from - d_first),
+             [gain](std::uint64_t) { return gain; });
+  add_frames(track, clip, plain_to, d_last, k_first + (plain_to - d_first), faded);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/strip_mix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -51,6 +52,16 @@ void mix_strip(CompiledStrip& strip, StripSource source, bool muted, std::uint64
   const float step = (target - ramp_from) / static_cast<float>(n);
   float* left = out[0].data();
   float* right = out[1].data();
+  if (volumes.empty() && pans.empty() && step == 0.0f) {
+    const float gain_left = fixed_pan.left * fixed_gain * ramp_from;
+    const float gain_right = fixed_pan.right * fixed_gain * ramp_from;
+    for (std::size_t i = 0; i < n; ++i) {
+      left[i] = source.left[i] * gain_left;
+      right[i] = source.right[i] * gain_right;
+    }
+    strip.mute_gain = target;
+    return;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const float volume = volumes.empty() ? fixed_gain : db_to_gain(volumes[i]);
     const PanGains pan = pans.empty() ? fixed_pan : pan_gains(law, pans[i]);
@@ -78,17 +89,34 @@ void mix_send(const CompiledSend& send, StripSource source, float factor, std::u
 
 void meter_strip(StripMeters& meters, std::size_t k, const ChannelBuffers& out, std::size_t n) {
   if (k >= meters.peaks.size() || k >= meters.rms.size()) return;
+  // Eight independent lanes, so the compiler can keep them in one vector register.
+  constexpr std::size_t kLanes = 8;
   for (std::size_t side = 0; side < 2; ++side) {
     const float* samples = out[side].data();
-    float peak = 0.0f;
-    double squares = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::array<float, kLanes> peaks{};
+    std::array<float, kLanes> squares{};
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        const float x = samples[i + lane];
+        const float level = std::fabs(x);
+        peaks[lane] = level > peaks[lane] ? level : peaks[lane];  // NaN never wins
+        squares[lane] += x * x;
+      }
+    }
+    for (; i < n; ++i) {
       const float level = std::fabs(samples[i]);
-      if (level > peak) peak = level;
-      squares += static_cast<double>(samples[i]) * samples[i];
+      peaks[0] = level > peaks[0] ? level : peaks[0];
+      squares[0] += samples[i] * samples[i];
+    }
+    float peak = 0.0f;
+    double sum = 0.0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      peak = peaks[lane] > peak ? peaks[lane] : peak;
+      sum += squares[lane];
     }
     meters.raise_peak(k, side, peak);
-    meters.store_rms(k, side, static_cast<float>(std::sqrt(squares / std::max<double>(n, 1))));
+    meters.store_rms(k, side, static_cast<float>(std::sqrt(sum / std::max<double>(n, 1))));
   }
 }
 
