@@ -8,6 +8,7 @@ extern "C" {
 
 #include <cerrno>
 #include <limits>
+#include <mutex>
 
 #include "audio/ffmpeg_error.h"
 
@@ -17,6 +18,13 @@ namespace {
 using base::AudioError;
 
 constexpr int kBufferBytes = 64 * 1024;
+
+// FFmpeg would write its own log lines to standard error; its failures reach
+// callers as errors instead.
+void silence_ffmpeg_log() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
 
 int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
   return AVERROR(EPERM);
@@ -75,10 +83,7 @@ AudioError FfmpegInput::error_for(int code) {
 
 std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
     ByteSource& source, const std::optional<std::string>& hint) {
-  // FFmpeg's own log lines would go to standard error; its failures reach the
-  // caller as errors instead.
-  static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-  (void)quiet;
+  silence_ffmpeg_log();
   std::unique_ptr<FfmpegInput> input(new FfmpegInput(source));
 
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));

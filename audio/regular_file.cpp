@@ -10,6 +10,11 @@
 namespace sound_app::audio {
 
 std::expected<RegularFile, base::IoError> RegularFile::open(const std::filesystem::path& path) {
+  // The system would stop at the NUL and open another file.
+  if (path.native().find('\0') != std::string::npos) {
+    return std::unexpected(
+        base::IoError::custom(base::IoErrorKind::Other, "the path holds a NUL byte"));
+  }
   // O_NONBLOCK keeps a FIFO from blocking the open; it does nothing to a
   // regular file.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -12,7 +12,8 @@
 namespace sound_app::audio {
 
 // A regular file opened for reading. Anything else (a FIFO, a device, a
-// folder) is refused at once with "not a regular file", without waiting on it.
+// folder) is refused at once with "not a regular file", without waiting on
+// it, and a path with a NUL byte is refused before it reaches the system.
 class RegularFile final : public ByteSource {
  public:
   static std::expected<RegularFile, base::IoError> open(const std::filesystem::path& path);

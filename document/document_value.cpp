@@ -35,15 +35,6 @@ std::unexpected<DocumentError> over_limit(std::string text) {
   return std::unexpected(DocumentError::limit(std::move(text)));
 }
 
-// Moves `key` out of `object` (which keeps the order of the rest).
-std::optional<Json> take(Json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) return std::nullopt;
-  Json value = std::move(*found);
-  object.erase(found);
-  return value;
-}
-
 Bytes interleaved_block(const dsp::ChannelList& channels, std::uint64_t first,
                         std::uint64_t count) {
   const std::size_t width = channels.size();
@@ -82,9 +73,8 @@ Json file_value(const SoundFile& file, ChunkTable& chunks) {
 }
 
 // A chunk id from the picture's "data", the chunk being a picture small enough.
-std::optional<audio::Picture> read_picture(const std::optional<Json>& picture,
-                                           const ChunkTable& chunks) {
-  if (!picture || !picture->is_object()) return std::nullopt;
+std::optional<audio::Picture> read_picture(const Json* picture, const ChunkTable& chunks) {
+  if (picture == nullptr || !picture->is_object()) return std::nullopt;
   const auto data = picture->find("data");
   if (data == picture->end()) return std::nullopt;
   const auto id = parse_chunk_id(*data);
@@ -225,27 +215,37 @@ std::expected<ContainerData, json::Error> document_to_value(const Document& docu
 }
 
 std::expected<Document, DocumentError> document_from_value(const ContainerData& data) {
-  if (!data.document.is_object()) return damaged("the document is not an object");
-  Json rest = data.document;
-  const std::optional<Json> kind = take(rest, "kind");
-  const std::optional<Json> picture = take(rest, "picture");
-  std::optional<audio::Picture> cover = read_picture(picture, data.chunks);
+  const Json& value = data.document;
+  if (!value.is_object()) return damaged("the document is not an object");
+  const auto member = [&](std::string_view key) -> const Json* {
+    const auto found = value.find(key);
+    return found == value.end() ? nullptr : &*found;
+  };
+  const Json* kind = member("kind");
+  std::optional<audio::Picture> picture = read_picture(member("picture"), data.chunks);
+  const bool is_session = kind && *kind == "session";
+  const bool is_file = kind && *kind == "file";
+  if (!is_session && !is_file) return damaged("unknown kind");
+  const std::string_view body_key = is_session ? "session" : "file";
+  const Json* body = member(body_key);
+  if (!body) return damaged(is_session ? "no session" : "no file");
 
-  if (kind && *kind == "session") {
-    std::optional<Json> session = take(rest, "session");
-    if (!session) return damaged("no session");
-    auto read = session::Session::from_value(std::move(*session));
-    if (!read) return std::unexpected(std::move(read.error()));
-    return Document{std::move(rest), std::move(cover), std::move(*read)};
+  // Every other top-level key is metadata, in its order; the body is read where
+  // it stands, without a copy.
+  Json metadata = Json::object();
+  for (const auto& [key, entry] : json::members_of(value)) {
+    if (key != "kind" && key != "picture" && key != body_key) {
+      json::members_of(metadata).emplace_back(key, entry);
+    }
   }
-  if (kind && *kind == "file") {
-    std::optional<Json> file = take(rest, "file");
-    if (!file) return damaged("no file");
-    auto read = read_file(*file, data.chunks);
-    if (!read) return std::unexpected(std::move(read.error()));
-    return Document{std::move(rest), std::move(cover), std::move(*read)};
+  if (is_session) {
+    auto session = session::Session::from_value(*body);
+    if (!session) return std::unexpected(std::move(session.error()));
+    return Document{std::move(metadata), std::move(picture), std::move(*session)};
   }
-  return damaged("unknown kind");
+  auto file = read_file(*body, data.chunks);
+  if (!file) return std::unexpected(std::move(file.error()));
+  return Document{std::move(metadata), std::move(picture), std::move(*file)};
 }
 
 std::expected<void, std::string> wrap_session_value(Json& value) {

@@ -12,11 +12,28 @@ namespace {
 using effect_table::Kind;
 using effect_table::RecordOf;
 
+template <class T>
+constexpr float as_param(const T& field) {
+  if constexpr (std::is_same_v<T, float>) {
+    return field;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return field ? 1.0f : 0.0f;
+  } else {
+    return static_cast<float>(field);
+  }
+}
+
+// The table's entries with each default read from the record's initialisers.
 template <class R>
 constexpr auto kInfos = [] {
   constexpr auto& slots = Kind<R>::slots;
+  constexpr R defaults{};
   std::array<ParamInfo, slots.size()> infos{};
-  for (std::size_t i = 0; i < slots.size(); ++i) infos[i] = slots[i].info;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    infos[i] = slots[i].info;
+    infos[i].default_value =
+        std::visit([&](auto member) { return as_param(defaults.*member); }, slots[i].member);
+  }
   return infos;
 }();
 
@@ -70,17 +87,6 @@ void store(T& field, float value, ParamRange range) {
       // Counts and choices: the clamped value is inside a small integer range.
       field = static_cast<T>(static_cast<std::uint32_t>(std::round(clamped)));
     }
-  }
-}
-
-template <class T>
-float as_param(const T& field) {
-  if constexpr (std::is_same_v<T, float>) {
-    return field;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return field ? 1.0f : 0.0f;
-  } else {
-    return static_cast<float>(field);
   }
 }
 

@@ -53,6 +53,9 @@ struct ParamInfo {
   std::string_view key;
   ParamType type = ParamType::Float;
   ParamRange range;
+  // The value a stored effect that leaves the parameter out reads as (a switch
+  // as 0 or 1, a choice as its value number).
+  float default_value = 0.0f;
   // Session validation tests floats and counts against `range`; switches and
   // choices hold only valid values and are not tested.
   constexpr bool checked_by_validation() const {

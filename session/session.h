@@ -95,7 +95,7 @@ struct Session {
 
   // Reads the stored session value, validates it with the standard limits and
   // raises `next_id` above every id it holds.
-  static std::expected<Session, DocumentError> from_value(Json value);
+  static std::expected<Session, DocumentError> from_value(const Json& value);
 };
 
 // Ids stay below this so that a saved session reads back (its next id included).

@@ -160,7 +160,7 @@ json::Result<Json> Session::serialize() const {
   return object;
 }
 
-std::expected<Session, DocumentError> Session::from_value(Json value) {
+std::expected<Session, DocumentError> Session::from_value(const Json& value) {
   auto session = deserialize(value);
   if (!session) {
     return std::unexpected(

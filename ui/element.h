@@ -170,6 +170,11 @@ class Styled {
   Self&& overflow_y(Overflow o) && { s().overflow_y = o; return self(); }
   Self&& overflow_hidden() && { s().overflow_x = s().overflow_y = Overflow::Hidden; return self(); }
   Self&& overflow_scroll() && { s().overflow_x = s().overflow_y = Overflow::Scroll; return self(); }
+  // The content of the scrolling axes moves up and left by `offset`.
+  Self&& scroll_offset(Point offset) && {
+    s().scroll_offset = {finite_or_zero(offset.x), finite_or_zero(offset.y)};
+    return self();
+  }
   // Keeps its place in the layout but is neither painted nor hit.
   Self&& invisible() && { s().visible = false; return self(); }
 

@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -19,7 +20,7 @@ class FrameBuilder {
     TextStyle base;
     std::unique_ptr<ElementData> data = resolve(std::move(root), base);
     std::string segment = data->id ? data->id->text() : std::string();
-    add(std::move(data), -1, base, false, std::move(segment));
+    add(std::move(data), -1, base, false, std::move(segment), std::string());
   }
 
  private:
@@ -34,7 +35,7 @@ class FrameBuilder {
         data = std::make_unique<ElementData>();
         break;
       }
-      const std::string saved_prefix = state_->key_prefix;
+      const std::size_t saved_prefix = state_->key_prefix.size();
       const std::uint64_t saved_component = state_->component;
       const TextStyle* saved_style = state_->text_style;
       state_->key_prefix += '/';
@@ -42,7 +43,7 @@ class FrameBuilder {
       state_->component = ++component_serial_;
       state_->text_style = &inherited;
       AnyElement rendered = data->render(*inputs_.window, *inputs_.app);
-      state_->key_prefix = saved_prefix;
+      state_->key_prefix.resize(saved_prefix);
       state_->component = saved_component;
       state_->text_style = saved_style;
       data = rendered.release();
@@ -51,8 +52,9 @@ class FrameBuilder {
     return data;
   }
 
+  // `id_path` is the path of the nearest enclosing element with an id.
   int add(std::unique_ptr<ElementData> data, int parent, const TextStyle& inherited, bool hidden,
-          std::string segment) {
+          std::string segment, const std::string& id_path) {
     const int index = static_cast<int>(frame_.nodes_.size());
     frame_.nodes_.emplace_back();
     {
@@ -64,21 +66,19 @@ class FrameBuilder {
       node.text_style.refine(data->style.text, inputs_.rem_size);
       node.hidden = hidden || !data->style.visible;
       if (data->id) node.id = data->id->text();
-      const std::string& parent_path = parent >= 0 ? frame_.nodes_[parent].path : std::string();
-      node.path = segment.empty() ? parent_path
-                  : parent_path.empty() ? segment
-                                        : parent_path + "/" + segment;
+      if (!segment.empty()) node.path = id_path.empty() ? segment : id_path + "/" + segment;
     }
     LayoutTree::MeasureFn measure;
     if (data->kind == ElementKind::Text) {
-      measure = [frame = &frame_, measurer = inputs_.measurer, index](std::optional<float> known_width,
-                                                                         float available_width) {
+      measure = [frame = &frame_, measurer = inputs_.measurer, index](
+                    std::optional<float> known_width, float available_width, bool& constrained) {
         const FrameNode& node = frame->nodes_[index];
         std::optional<float> wrap = known_width;
         if (!wrap && std::isfinite(available_width)) wrap = available_width;
-        TextBlock block = layout_text(node.element->text, node.element->runs, node.text_style, wrap,
-                                      std::nullopt, *measurer);
-        return Size{block.width, block.height};
+        const TextExtent extent =
+            measure_text(node.element->text, node.element->runs, node.text_style, wrap, *measurer);
+        constrained = extent.wrapped && !known_width;
+        return extent.size;
       };
     }
     const int layout_node = frame_.layout_.add(&data->style, std::move(measure));
@@ -88,13 +88,14 @@ class FrameBuilder {
       frame_.nodes_[parent].children.push_back(index);
     }
 
-    const std::string saved_prefix = state_->key_prefix;
+    const std::size_t saved_prefix = state_->key_prefix.size();
     if (!segment.empty()) {
       state_->key_prefix += '/';
       state_->key_prefix += segment;
     }
     const TextStyle style = frame_.nodes_[index].text_style;
     const bool child_hidden = frame_.nodes_[index].hidden;
+    const std::string path = segment.empty() ? id_path : frame_.nodes_[index].path;
     std::unordered_map<std::string, int> seen;
     for (AnyElement& child : data->children) {
       std::unique_ptr<ElementData> resolved = resolve(std::move(child), style);
@@ -105,15 +106,13 @@ class FrameBuilder {
         if (count > 1) {
           child_segment += fmt::format("#{}", count);
           detail::log(detail::LogLevel::Debug,
-                      fmt::format("duplicate element id {}", frame_.nodes_[index].path.empty()
-                                                                 ? resolved->id->text()
-                                                                 : frame_.nodes_[index].path + "/" +
-                                                                       resolved->id->text()));
+                      fmt::format("duplicate element id {}",
+                                  path.empty() ? resolved->id->text() : path + "/" + resolved->id->text()));
         }
       }
-      add(std::move(resolved), index, style, child_hidden, std::move(child_segment));
+      add(std::move(resolved), index, style, child_hidden, std::move(child_segment), path);
     }
-    state_->key_prefix = saved_prefix;
+    state_->key_prefix.resize(saved_prefix);
     data->children.clear();
     frame_.owned_.push_back(std::move(data));
     return index;
@@ -135,10 +134,24 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
   for (FrameNode& node : frame->nodes_) {
     Bounds local = frame->layout_.local_bounds(node.layout_node);
     if (node.parent >= 0) {
-      const Point origin = frame->nodes_[node.parent].bounds.origin;
+      const FrameNode& parent = frame->nodes_[node.parent];
+      Point origin = parent.bounds.origin;
+      const Style& ps = parent.style();
+      if (ps.overflow_x == Overflow::Scroll) origin.x -= ps.scroll_offset.x;
+      if (ps.overflow_y == Overflow::Scroll) origin.y -= ps.scroll_offset.y;
       local.origin = {origin.x + local.origin.x, origin.y + local.origin.y};
     }
     node.bounds = local;
+    const Style& s = node.style();
+    if (s.overflow_x == Overflow::Scroll || s.overflow_y == Overflow::Scroll) {
+      Size extent;
+      for (int child : node.children) {
+        const Bounds b = frame->layout_.local_bounds(frame->nodes_[child].layout_node);
+        extent.width = std::max(extent.width, b.right() - s.border_width.left + s.padding.right);
+        extent.height = std::max(extent.height, b.bottom() - s.border_width.top + s.padding.bottom);
+      }
+      node.content_size = extent;
+    }
     if (node.kind() == ElementKind::Text) {
       const float width = node.bounds.size.width;
       node.text = layout_text(node.element->text, node.element->runs, node.text_style, width, width,

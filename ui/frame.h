@@ -25,12 +25,13 @@ struct FrameNode {
   int parent = -1;
   std::vector<int> children;
   std::string id;    // the element's own id text; empty without one
-  std::string path;  // the ids from the root down to this element, joined by "/"
+  std::string path;  // with an id: the ids from the root down to this element, joined by "/"
   std::string_view type_path;  // the component whose render made the element, if any
   TextStyle text_style;        // in force at the element
   Bounds bounds;               // border box, window coordinates
   bool hidden = false;         // it or an enclosing element is invisible
   TextBlock text;              // text elements: laid out at their final width
+  Size content_size;           // scrolling elements: the extent of their content, padding included
   int layout_node = -1;
 
   ElementKind kind() const { return element->kind; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -48,6 +49,7 @@ struct LayoutTree::Item {
   std::optional<float> cross_for_measuring;
   float min_main, max_main, min_cross, max_cross;
   bool min_main_auto;
+  bool basis_from_flex_basis = false;
   float grow, shrink;
   Align align;
   float basis = 0;
@@ -82,26 +84,32 @@ Size LayoutTree::compute_node(int index, Known known, Size available, bool perfo
     if (known.width && !known.height) known.height = *known.width / *s.aspect_ratio;
     if (known.height && !known.width) known.width = *known.height * *s.aspect_ratio;
   }
+  auto fits = [](std::optional<float> k, float entry_avail, float avail, float result, bool constrained) {
+    return k || entry_avail == avail || (!constrained && avail >= result);
+  };
   if (!perform) {
     for (int i = 0; i < node.cache_size; ++i) {
       const CacheEntry& e = node.cache[i];
       if (same(e.known.width, known.width) && same(e.known.height, known.height) &&
-          (known.width || e.available.width == available.width) &&
-          (known.height || e.available.height == available.height)) {
+          fits(known.width, e.available.width, available.width, e.result.width, e.constrained) &&
+          fits(known.height, e.available.height, available.height, e.result.height, e.constrained)) {
+        constrained_ = constrained_ || e.constrained;
         return e.result;
       }
     }
   }
+  const bool outer_constrained = std::exchange(constrained_, false);
   Size result = node.children.empty() ? compute_leaf(node, known, available)
                                       : compute_flex(index, known, available, perform);
-  Node& after = nodes_[index];  // compute_flex does not add nodes, but keep the access fresh
+  Node& after = nodes_[index];
   if (perform) {
     after.size = result;
   } else {
-    after.cache[after.cache_next] = {known, available, result};
+    after.cache[after.cache_next] = {known, available, result, constrained_};
     after.cache_next = (after.cache_next + 1) % static_cast<int>(after.cache.size());
     after.cache_size = std::min(after.cache_size + 1, static_cast<int>(after.cache.size()));
   }
+  constrained_ = outer_constrained || constrained_;
   return result;
 }
 
@@ -112,7 +120,9 @@ Size LayoutTree::compute_leaf(Node& node, Known known, Size available) {
   if (node.measure) {
     std::optional<float> inner_width;
     if (known.width) inner_width = std::max(0.0f, *known.width - pb.horizontal());
-    content = node.measure(inner_width, std::max(0.0f, available.width - pb.horizontal()));
+    bool constrained = false;
+    content = node.measure(inner_width, std::max(0.0f, available.width - pb.horizontal()), constrained);
+    constrained_ = constrained_ || constrained;
   }
   float width = known.width ? *known.width : content.width + pb.horizontal();
   float height = known.height ? *known.height : content.height + pb.vertical();
@@ -174,6 +184,7 @@ LayoutTree::Item LayoutTree::make_item(int child, bool row, Known inner, Size in
   const float available_main = row ? inner_available.width : inner_available.height;
   if (auto b = cs.basis.resolve(inner_main)) {
     item.basis = *b;
+    item.basis_from_flex_basis = true;
   } else if (item.size_main) {
     item.basis = *item.size_main;
   } else {
@@ -201,6 +212,34 @@ float LayoutTree::auto_min_main(const Item& item, bool row, Size inner_available
   if (item.size_main) content = std::min(content, *item.size_main);
   return std::min(content, item.max_main);
 }
+
+void LayoutTree::apply_auto_min(Item& item, bool row, Size inner_available) {
+  if (!item.min_main_auto) return;
+  item.min_main_auto = false;
+  item.min_main = auto_min_main(item, row, inner_available);
+  item.max_main = std::max(item.max_main, item.min_main);
+  item.hypothetical = clamp_size(item.basis, item.min_main, item.max_main);
+}
+
+// A line of a flex container: the items from `first` up to `last`.
+struct LayoutTree::Line {
+  Item* first;
+  Item* last;
+  float cross = 0;
+  struct Iterator {
+    Item* at;
+    Item* operator*() const { return at; }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return at != o.at; }
+  };
+  Iterator begin() const { return {first}; }
+  Iterator end() const { return {last}; }
+  std::size_t size() const { return static_cast<std::size_t>(last - first); }
+  bool empty() const { return first == last; }
+};
 
 namespace {
 
@@ -293,26 +332,29 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
   }
   const float available_main = main_of(inner_available, row);
   for (Item& it : items) {
-    if (it.min_main_auto) it.min_main = auto_min_main(it, row, inner_available);
-    it.max_main = std::max(it.max_main, it.min_main);
     it.hypothetical = clamp_size(it.basis, it.min_main, it.max_main);
+    // A flex basis is raised to the content's minimum; a content basis is never below it and
+    // a specified size bounds it, so those need it only when the line shrinks.
+    if (it.basis_from_flex_basis && !it.size_main) apply_auto_min(it, row, inner_available);
   }
 
-  // Lines.
-  std::vector<std::vector<Item*>> lines(1);
+  // Lines: runs of consecutive items.
+  std::vector<Line> lines;
+  lines.reserve(1);
+  lines.push_back({items.data(), items.data()});
   {
     float line_main = 0;
     for (Item& it : items) {
       const float outer = it.hypothetical + it.margins_main();
       if (s.wrap && !lines.back().empty() && line_main + gap_main + outer > available_main) {
-        lines.emplace_back();
+        lines.push_back({&it, &it});
         line_main = 0;
       }
       line_main += (lines.back().empty() ? 0 : gap_main) + outer;
-      lines.back().push_back(&it);
+      ++lines.back().last;
     }
   }
-  auto line_hypothetical = [&](const std::vector<Item*>& line) {
+  auto line_hypothetical = [&](const Line& line) {
     float sum = 0;
     for (auto* it : line) sum += it->hypothetical + it->margins_main();
     return sum + gap_main * static_cast<float>(std::max<std::size_t>(line.size(), 1) - 1);
@@ -323,10 +365,18 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
     inner_main = *inner_main_known;
   } else {
     for (auto& line : lines) inner_main = std::max(inner_main, line_hypothetical(line));
-    if (std::isfinite(available_main)) inner_main = std::min(inner_main, std::max(0.0f, available_main));
+    if (std::isfinite(available_main) && inner_main > available_main) {
+      inner_main = std::max(0.0f, available_main);
+      constrained_ = true;
+    }
   }
+  if (lines.size() > 1 && !inner_main_known) constrained_ = true;
   for (auto& line : lines) {
     const float gaps = gap_main * static_cast<float>(std::max<std::size_t>(line.size(), 1) - 1);
+    if (line_hypothetical(line) > inner_main) {
+      // Shrinking: items stop at their content's minimum.
+      for (auto* it : line) apply_auto_min(*it, row, inner_available);
+    }
     resolve_flexible_lengths(line, inner_main - gaps);
   }
   if (!inner_main_known) {
@@ -355,18 +405,17 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
                             it.max_cross);
     }
   }
-  std::vector<float> line_cross(lines.size(), 0);
   for (std::size_t l = 0; l < lines.size(); ++l) {
     if (lines.size() == 1 && inner_cross_known) {
-      line_cross[l] = *inner_cross_known;
+      lines[l].cross = *inner_cross_known;
       continue;
     }
-    for (auto* it : lines[l]) line_cross[l] = std::max(line_cross[l], it->cross + it->margins_cross());
+    for (auto* it : lines[l]) lines[l].cross = std::max(lines[l].cross, it->cross + it->margins_cross());
   }
   for (std::size_t l = 0; l < lines.size(); ++l) {
     for (auto* it : lines[l]) {
       if (it->align == Align::Stretch && !it->size_cross) {
-        it->cross = clamp_size(line_cross[l] - it->margins_cross(), it->min_cross, it->max_cross);
+        it->cross = clamp_size(lines[l].cross - it->margins_cross(), it->min_cross, it->max_cross);
       }
     }
   }
@@ -374,7 +423,7 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
   if (inner_cross_known) {
     inner_cross = *inner_cross_known;
   } else {
-    for (float c : line_cross) inner_cross += c;
+    for (const Line& line : lines) inner_cross += line.cross;
     inner_cross += gap_cross * static_cast<float>(lines.size() - 1);
   }
   const Size outer = make_size(inner_main + pb_main, inner_cross + pb_cross, row);
@@ -415,8 +464,8 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
     for (auto* it : line) {
       const float outer_cross = it->cross + it->margins_cross();
       float cross_position = it->margin_cross_start;
-      if (it->align == Align::Center) cross_position += (line_cross[l] - outer_cross) / 2;
-      if (it->align == Align::End) cross_position += line_cross[l] - outer_cross;
+      if (it->align == Align::Center) cross_position += (lines[l].cross - outer_cross) / 2;
+      if (it->align == Align::End) cross_position += lines[l].cross - outer_cross;
       Known k;
       (row ? k.width : k.height) = it->target;
       (row ? k.height : k.width) = it->cross;
@@ -440,7 +489,7 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
       nodes_[it->node].position = p;
       position += it->target + it->margins_main() + spacing;
     }
-    cross_offset += line_cross[l] + gap_cross;
+    cross_offset += lines[l].cross + gap_cross;
   }
   for (int child : absolute_children) place_absolute(index, child, result);
   return result;

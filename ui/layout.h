@@ -17,8 +17,10 @@ namespace ui {
 class LayoutTree {
  public:
   // Content size of a leaf for a known inner width, or for an available inner width
-  // (possibly infinite) when the width is not known.
-  using MeasureFn = std::function<Size(std::optional<float> known_width, float available_width)>;
+  // (possibly infinite) when the width is not known; sets `constrained` when the available
+  // width changed the answer (a text wrapped).
+  using MeasureFn =
+      std::function<Size(std::optional<float> known_width, float available_width, bool& constrained)>;
 
   int add(const Style* style, MeasureFn measure = {});
   void add_child(int parent, int child) { nodes_[parent].children.push_back(child); }
@@ -34,10 +36,13 @@ class LayoutTree {
     std::optional<float> width;
     std::optional<float> height;
   };
+  // A measurement. One that the available space did not constrain holds for any available
+  // space at least as large as its result.
   struct CacheEntry {
     Known known;
     Size available;
     Size result;
+    bool constrained;
   };
   struct Node {
     const Style* style;
@@ -50,6 +55,7 @@ class LayoutTree {
     int cache_next = 0;
   };
   struct Item;
+  struct Line;
 
   Size compute_node(int node, Known known, Size available, bool perform);
   Size compute_leaf(Node& node, Known known, Size available);
@@ -58,8 +64,10 @@ class LayoutTree {
   Item make_item(int child, bool row, Known inner, Size inner_available, bool container_is_block,
                  Align container_align);
   float auto_min_main(const Item& item, bool row, Size inner_available);
+  void apply_auto_min(Item& item, bool row, Size inner_available);
 
   std::vector<Node> nodes_;
+  bool constrained_ = false;  // the node being computed depends on its available space
 };
 
 }  // namespace ui

@@ -3,32 +3,35 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fmt/format.h>
+#include "base/log.h"
 
 namespace ui::detail {
 namespace {
 
-const char* level_name(LogLevel level) {
+constexpr std::string_view kTarget = "ui";
+
+base::log::Level level_of(LogLevel level) {
   switch (level) {
-    case LogLevel::Error: return "ERROR";
-    case LogLevel::Warn: return "WARN";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Debug: return "DEBUG";
+    case LogLevel::Error: return base::log::Level::Error;
+    case LogLevel::Warn: return base::log::Level::Warn;
+    case LogLevel::Info: return base::log::Level::Info;
+    case LogLevel::Debug: return base::log::Level::Debug;
   }
-  return "INFO";
+  return base::log::Level::Info;
 }
 
 }  // namespace
 
 void log(LogLevel level, std::string_view message) {
-  fmt::print(stderr, "{} ui: {}\n", level_name(level), message);
+  if (base::log::enabled(level_of(level), kTarget)) base::log::write(level_of(level), kTarget, message);
 }
 
 void fatal(std::string_view message) {
+  // A broken invariant is reported even when logging is quiet.
+  std::fprintf(stderr, "[ERROR ui] %.*s\n", static_cast<int>(message.size()), message.data());
   log(LogLevel::Error, message);
   std::fflush(stderr);
   std::abort();
 }
 
 }  // namespace ui::detail
-

@@ -1,7 +1,6 @@
 #pragma once
 
-// The framework's log lines (target "ui"), behind one function until the shared logging
-// facade takes them.
+// The framework's log lines, with the target "ui", through the shared logging facade.
 
 #include <string_view>
 

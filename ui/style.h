@@ -91,7 +91,7 @@ struct TextStyleRefinement {
 
 // The text style in force at one point of the tree, every field known.
 struct TextStyle {
-  std::string family = "Zed Plex Sans";  // the interface font; the text system resolves it
+  std::string family = "DejaVu Sans";  // the interface font
   float size = 16;                       // px
   std::optional<float> line_height;      // px; nothing: 1.3 × size
   float weight = 400;
@@ -126,6 +126,7 @@ struct Style {
   Edges<std::optional<Length>> inset;
   Overflow overflow_x = Overflow::Visible;
   Overflow overflow_y = Overflow::Visible;
+  Point scroll_offset;  // how far the content of a scrolling axis is moved up or left
   bool visible = true;
 
   // Paint.

@@ -116,26 +116,19 @@ FontSpec font_of(const TextStyle& style) {
   return {style.family, style.size, style.weight, style.italic};
 }
 
-TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
-                      const TextStyle& style, std::optional<float> wrap_width,
-                      std::optional<float> box_width, TextMeasurer& measurer) {
-  TextBlock block;
-  const float line_height = style.resolved_line_height();
-  if (text.empty()) return block;
-  const std::vector<Span> spans = spans_of(text, runs, style);
-  LineBuilder builder(text, spans, measurer);
+namespace {
+
+// Calls line(begin, end) for each line of the text, end without trailing spaces; gives
+// whether a line was broken to fit the wrap width.
+template <typename Line>
+bool for_each_line(std::string_view text, const TextStyle& style, std::optional<float> wrap_width,
+                   LineBuilder& builder, Line&& line) {
   const bool wraps = style.white_space == WhiteSpace::Normal && wrap_width.has_value();
-  const bool ellipsis = style.overflow == TextOverflow::Ellipsis && box_width.has_value();
-
+  bool broke = false;
   auto emit = [&](std::size_t begin, std::size_t end) {
-    std::size_t visible_end = end;
-    while (visible_end > begin && text[visible_end - 1] == ' ') --visible_end;
-    TextLine line = builder.make(begin, visible_end);
-    if (ellipsis && line.width > *box_width + 0.5f) line = builder.cut(begin, visible_end, *box_width);
-    block.width = std::max(block.width, line.width);
-    block.lines.push_back(std::move(line));
+    while (end > begin && text[end - 1] == ' ') --end;
+    line(begin, end);
   };
-
   std::size_t paragraph = 0;
   while (paragraph <= text.size()) {
     std::size_t paragraph_end = text.find('\n', paragraph);
@@ -145,7 +138,7 @@ TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
     } else {
       std::size_t line_start = paragraph;
       std::size_t line_end = paragraph;  // end of the last word that fits, with its spaces
-      float line_width = 0;  // of [line_start, line_end), summed word by word
+      float line_width = 0;              // of [line_start, line_end), summed word by word
       std::size_t at = paragraph;
       while (at < paragraph_end) {
         std::size_t word_end = at;
@@ -155,6 +148,7 @@ TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
         const float word = builder.width(at, word_end);
         if (line_end > line_start && line_width + word > *wrap_width + 0.01f) {
           emit(line_start, line_end);
+          broke = true;
           line_start = at;
           line_width = 0;
         }
@@ -166,8 +160,53 @@ TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
     }
     paragraph = paragraph_end + 1;
   }
-  block.height = line_height * static_cast<float>(block.lines.size());
+  return broke;
+}
+
+}  // namespace
+
+TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
+                      const TextStyle& style, std::optional<float> wrap_width,
+                      std::optional<float> box_width, TextMeasurer& measurer) {
+  TextBlock block;
+  if (text.empty()) return block;
+  const std::vector<Span> spans = spans_of(text, runs, style);
+  LineBuilder builder(text, spans, measurer);
+  const bool ellipsis = style.overflow == TextOverflow::Ellipsis && box_width.has_value();
+  for_each_line(text, style, wrap_width, builder, [&](std::size_t begin, std::size_t end) {
+    TextLine line = builder.make(begin, end);
+    if (ellipsis && line.width > *box_width + 0.5f) line = builder.cut(begin, end, *box_width);
+    block.width = std::max(block.width, line.width);
+    block.lines.push_back(std::move(line));
+  });
+  block.height = style.resolved_line_height() * static_cast<float>(block.lines.size());
   return block;
+}
+
+TextExtent measure_text(std::string_view text, const std::vector<TextRun>& runs, const TextStyle& style,
+                        std::optional<float> wrap_width, TextMeasurer& measurer) {
+  TextExtent extent;
+  if (text.empty()) return extent;
+  const bool wraps = style.white_space == WhiteSpace::Normal && wrap_width.has_value();
+  if (runs.empty() && text.find('\n') == std::string_view::npos) {
+    // One line in one style: a single measurement when it does not wrap or fits.
+    std::string_view visible = text;
+    while (!visible.empty() && visible.back() == ' ') visible.remove_suffix(1);
+    const float width = measurer.advance(visible, font_of(style));
+    if (!wraps || width <= *wrap_width + 0.01f) {
+      extent.size = {width, style.resolved_line_height()};
+      return extent;
+    }
+  }
+  const std::vector<Span> spans = spans_of(text, runs, style);
+  LineBuilder builder(text, spans, measurer);
+  int lines = 0;
+  extent.wrapped = for_each_line(text, style, wrap_width, builder, [&](std::size_t begin, std::size_t end) {
+    extent.size.width = std::max(extent.size.width, builder.width(begin, end));
+    ++lines;
+  });
+  extent.size.height = style.resolved_line_height() * static_cast<float>(lines);
+  return extent;
 }
 
 }  // namespace ui

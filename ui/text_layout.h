@@ -11,6 +11,7 @@
 
 #include "ui/color.h"
 #include "ui/element.h"
+#include "ui/geometry.h"
 #include "ui/style.h"
 
 namespace ui {
@@ -67,5 +68,14 @@ FontSpec font_of(const TextStyle& style);
 TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
                       const TextStyle& style, std::optional<float> wrap_width,
                       std::optional<float> box_width, TextMeasurer& measurer);
+
+struct TextExtent {
+  Size size;
+  bool wrapped = false;  // a line was broken to fit the wrap width
+};
+
+// The size `layout_text` gives the text, without building its lines.
+TextExtent measure_text(std::string_view text, const std::vector<TextRun>& runs, const TextStyle& style,
+                        std::optional<float> wrap_width, TextMeasurer& measurer);
 
 }  // namespace ui

@@ -99,10 +99,17 @@ void Window::draw() {
   app_.set_drawing_window(previous);
   drawing_ = false;
   ++frame_count_;
-  reads_ = std::move(drawing_reads_);
+  std::sort(drawing_reads_.begin(), drawing_reads_.end());
+  drawing_reads_.erase(std::unique(drawing_reads_.begin(), drawing_reads_.end()), drawing_reads_.end());
+  reads_.swap(drawing_reads_);
   drawing_reads_.clear();
   std::erase_if(keyed_, [this](const auto& entry) { return entry.second.frame < frame_count_; });
   if (platform_) platform_->present();
+}
+
+bool Window::read_in_last_frame(EntityId id) const {
+  if (std::binary_search(reads_.begin(), reads_.end(), id)) return true;
+  return drawing_ && std::find(drawing_reads_.begin(), drawing_reads_.end(), id) != drawing_reads_.end();
 }
 
 void Window::request_close() {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ui/app.h"
@@ -73,8 +72,9 @@ class Window {
   std::uint64_t frame_count() const { return frame_count_; }
   // Ids of the elements that asked for a frame while the last frame was drawn.
   const std::vector<std::string>& frame_requesters() const { return frame_requesters_; }
-  bool read_in_last_frame(EntityId id) const { return reads_.contains(id); }
-  void note_read(EntityId id) { drawing_reads_.insert(id); }
+  // Whether the last frame, or the one being drawn, read the entity.
+  bool read_in_last_frame(EntityId id) const;
+  void note_read(EntityId id) { drawing_reads_.push_back(id); }
 
   // The text style in force where the caller is drawing (render or prepaint).
   const TextStyle& text_style() const;
@@ -140,8 +140,8 @@ class Window {
   std::uint64_t frame_count_ = 0;
   std::unique_ptr<Frame> frame_;
   std::vector<std::string> frame_requesters_;
-  std::unordered_set<EntityId> reads_;
-  std::unordered_set<EntityId> drawing_reads_;
+  std::vector<EntityId> reads_;  // sorted
+  std::vector<EntityId> drawing_reads_;
   const FrameNode* prepainting_ = nullptr;
   BuildState build_state_;
   std::unordered_map<std::string, KeyedSlot> keyed_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,11 +55,18 @@ TEST(DecodeRefusalsTest, OnlyRegularFilesAreOpened) {
   const std::filesystem::path fifo = folder / "pipe.wav";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directories(folder / "folder.wav");
-  for (const std::filesystem::path& path : {fifo, folder / "folder.wav"}) {
+  for (const std::filesystem::path& path :
+       {fifo, folder / "folder.wav", std::filesystem::path("/dev/null")}) {
     const auto decoded = decode(path);
     ASSERT_FALSE(decoded.has_value()) << path;
     EXPECT_EQ(decoded.error().message(), "file error: not a regular file") << path;
   }
+  const std::string with_nul = (folder / "take.wav").string() + std::string(1, '\0') + ".txt";
+  folder.write("take.wav", testing::silent_wav(1, 8000, 10));
+  const auto nul = decode(std::filesystem::path(with_nul));
+  ASSERT_FALSE(nul.has_value());
+  EXPECT_EQ(nul.error().message(), "file error: the path holds a NUL byte");
+
   const auto missing = decode(folder / "missing.wav");
   ASSERT_FALSE(missing.has_value());
   ASSERT_NE(missing.error().io_error(), nullptr);
@@ -81,6 +90,31 @@ TEST(DecodeRefusalsTest, SystemCodecTypesReportBothTexts) {
   ASSERT_FALSE(no_extension.has_value());
   EXPECT_EQ(no_extension.error().message(),
             "not a supported audio format: the format was not recognised");
+}
+
+TEST(DecodeRefusalsTest, SystemCodecTypes) {
+  for (const char* extension : {"m4a", "m4b", "aac", "mp4", "m4v", "mov", "3gp", "caf"}) {
+    EXPECT_TRUE(system_codec_handles(extension)) << extension;
+  }
+  for (const char* extension : {"M4A", "wav", "mp3", "", "m4", "m4aa"}) {
+    EXPECT_FALSE(system_codec_handles(extension)) << extension;
+  }
+}
+
+TEST(DecodeRefusalsTest, DecodesBytesInMemoryLikeTheFile) {
+  ORV_REQUIRE_PEER_TOOL("ffmpeg");
+  TempFolder folder;
+  ASSERT_TRUE(testing::ffmpeg_make(folder / "tone.flac", kTone, "-c:a flac"));
+  std::ifstream in(folder / "tone.flac", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+  MemorySource source(bytes);
+  const auto from_memory = decode_stream(source, std::nullopt, session::AudioLimits{});
+  const auto from_file = decode(folder / "tone.flac");
+  ASSERT_TRUE(from_memory.has_value()) << from_memory.error().message();
+  ASSERT_TRUE(from_file.has_value());
+  EXPECT_EQ(from_memory->samples.channels, from_file->samples.channels);
+  EXPECT_EQ(from_memory->codec, "flac");
 }
 
 TEST(DecodeRefusalsTest, AacThatFfmpegReadsNeverReachesTheSystemCodec) {

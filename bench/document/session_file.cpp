@@ -1,8 +1,8 @@
 // Write and open of the session file of a one-hour 48 kHz stereo file document:
 // 1,382,400,000 bytes of f32 samples in 660 chunks of at most 2 MiB, tones and
 // noise so that no two blocks are equal. The folder in ORV_SESSION_BENCH_DIR
-// (a temporary folder when unset) receives the session file and, for the peer
-// comparison, the same entries as plain files.
+// (a temporary folder when unset) receives the session file and, when given,
+// the same entries as plain files for the peer comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -53,15 +55,34 @@ const document::Document& hour_document() {
   return document;
 }
 
-std::filesystem::path bench_folder() {
-  static const std::filesystem::path folder = [] {
+// The folder given in ORV_SESSION_BENCH_DIR, or a temporary one removed at exit.
+class BenchFolder {
+ public:
+  BenchFolder() {
     if (const char* given = std::getenv("ORV_SESSION_BENCH_DIR"); given != nullptr && *given != '\0') {
-      return std::filesystem::path(given);
+      path_ = given;
+    } else {
+      path_ = std::filesystem::temp_directory_path() / fmt::format("orv-session-bench-{}", ::getpid());
+      temporary_ = true;
     }
-    return std::filesystem::temp_directory_path() / "orv-session-bench";
-  }();
-  std::filesystem::create_directories(folder);
-  return folder;
+    std::filesystem::create_directories(path_);
+  }
+  ~BenchFolder() {
+    if (temporary_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool temporary_ = false;
+};
+
+const std::filesystem::path& bench_folder() {
+  static const BenchFolder folder;
+  return folder.path();
 }
 
 std::filesystem::path session_path() { return bench_folder() / "hour.zsound"; }

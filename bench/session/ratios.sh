@@ -25,4 +25,7 @@ check() {
 check "clone of 512 tracks" Clone_WithClips Clone_WithoutClips 1.5
 check "validate at every limit" Validate_Full Validate_Tenth 15
 check "fingerprint of 1 GiB" Fingerprint_1GiB Fingerprint_2MiB 1.5
+awk -v a="$(best Validate_Full)" -v b="$(best Validate_TenthCold)" 'BEGIN {
+    printf "for comparison, validate at every limit against a tenth with cold caches: ratio %.3f\n", a / b
+}'
 exit $status

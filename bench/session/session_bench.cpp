@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "session/session.h"
 
@@ -112,6 +113,19 @@ void Validate_Tenth(benchmark::State& state) {
   run_validate(state, session);
 }
 
+void Validate_TenthCold(benchmark::State& state) {
+  static const Session session = session_at(1);
+  std::vector<char> other_data(256 << 20, 1);  // far larger than any cache
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < other_data.size(); i += 64) ++other_data[i];
+    state.ResumeTiming();
+    auto result = session.validate(SessionLimits{});
+    benchmark::DoNotOptimize(result);
+  }
+  benchmark::DoNotOptimize(other_data.data());
+}
+
 // A file of `size` bytes whose middle is a hole, so making it costs no writing.
 std::filesystem::path sparse_file(std::uint64_t size) {
   const auto path = std::filesystem::temp_directory_path() /
@@ -143,6 +157,7 @@ BENCHMARK(Clone_WithClips)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Clone_WithoutClips)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Validate_Full)->Unit(benchmark::kMillisecond);
 BENCHMARK(Validate_Tenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(Validate_TenthCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fingerprint_1GiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Fingerprint_2MiB)->Unit(benchmark::kMicrosecond);
 

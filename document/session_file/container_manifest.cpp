@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
-#include "base/json/parse.h"
+#include <span>
+
 #include "base/json/read.h"
 #include "base/json/record.h"
 #include "base/json/write.h"
 #include "base/version.h"
 #include "document/session_file/entry_name.h"
+#include "document/session_file/json_repeats.h"
 #include "document/session_file/json_text.h"
 
 namespace sound_app::document {
@@ -144,8 +146,31 @@ json::Result<ContainerManifest> manifest_from_value(const Value& value) {
   return manifest;
 }
 
+namespace {
+
+// A known key of the manifest, of a part's entry or of a chunk's entry may not
+// repeat; part names, chunk ids and the keys of unknown values may.
+std::span<const std::string_view> manifest_keys_that_may_not_repeat(std::span<const std::string> path) {
+  static constexpr std::string_view kManifestKeys[] = {"format",   "version", "min_reader", "app_version", "created",
+                                                       "modified", "parts",   "chunks",     "thumbnail"};
+  static constexpr std::string_view kPartKeys[] = {"size"};
+  static constexpr std::string_view kChunkKeys[] = {"kind", "size"};
+  if (path.empty()) {
+    return kManifestKeys;
+  }
+  if (path.size() == 2 && path[0] == "parts") {
+    return kPartKeys;
+  }
+  if (path.size() == 2 && path[0] == "chunks") {
+    return kChunkKeys;
+  }
+  return {};
+}
+
+}  // namespace
+
 json::Result<ContainerManifest> parse_manifest(std::string_view text) {
-  auto value = json::parse(text);
+  auto value = parse_allowing_repeats(text, manifest_keys_that_may_not_repeat);
   if (!value) {
     return std::unexpected(std::move(value.error()));
   }

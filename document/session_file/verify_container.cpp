@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "base/json/parse.h"
 #include "document/document_value.h"
 #include "document/session_file/entry_name.h"
+#include "document/session_file/json_repeats.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::document {
@@ -81,7 +81,7 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
   if (!contents.document) {
     return std::unexpected(container_error("no document"));
   }
-  auto document = json::parse(text_of(*contents.document));
+  auto document = parse_allowing_repeats(text_of(*contents.document), no_unrepeatable_keys);
   if (!document) {
     return std::unexpected(container_error(fmt::format("document: {}", document.error().text())));
   }
@@ -92,7 +92,7 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
     if (entry == contents.parts.end()) {
       return std::unexpected(container_error(fmt::format("part {} is missing", name)));
     }
-    auto value = json::parse(text_of(entry->second));
+    auto value = parse_allowing_repeats(text_of(entry->second), no_unrepeatable_keys);
     if (!value) {
       return std::unexpected(container_error(fmt::format("part {}: {}", name, value.error().text())));
     }

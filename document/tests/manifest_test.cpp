@@ -141,7 +141,12 @@ TEST(ParseManifest, RefusesWithTheReadersMessages) {
       {without("created"), "missing field `created`"},
       {without("modified"), "missing field `modified`"},
       {R"({"app_version":"1"})", "missing field `format`"},
-      {std::string(kMinimal).insert(1, R"("version":2,)"), "duplicate field `version` at line 1 column 39"},
+      {std::string(kMinimal).insert(1, R"("version":2,)"), "duplicate field `version`"},
+      {std::string(kMinimal).insert(1, R"("parts":{},"parts":{},)"), "duplicate field `parts`"},
+      {std::string(kMinimal).insert(1, R"("parts":{"p":{"size":1,"size":1}},)"), "duplicate field `size`"},
+      {std::string(kMinimal).insert(1, R"("chunks":{)" + chunk_key + R"(:{"kind":"f32","kind":"f32","size":1}},)"),
+       "duplicate field `kind`"},
+      {std::string(kMinimal).insert(1, R"("a":{"b":1,"b":2},"format":"x",)"), "duplicate field `format`"},
       {without("version").insert(1, R"("version":-1,)"), "invalid value: integer `-1`, expected u32"},
       {std::string(kMinimal).insert(1, R"("parts":{"p":{}},)"), "missing field `size`"},
       {std::string(kMinimal).insert(1, R"("parts":[],)"), "invalid type: sequence, expected a map"},
@@ -158,6 +163,18 @@ TEST(ParseManifest, RefusesWithTheReadersMessages) {
     ASSERT_FALSE(manifest.has_value()) << text;
     EXPECT_EQ(manifest.error().text(), message) << text;
   }
+}
+
+TEST(ParseManifest, RepeatedPartsChunksAndUnknownKeysKeepTheLaterValue) {
+  const std::string chunk_key = "\"" + std::string(64, 'c') + "\"";
+  auto manifest = parse_manifest(std::string(kMinimal).insert(
+      1, R"("x":1,"parts":{"p":{"size":1,"n":{"m":1,"m":2}},"p":{"size":2}},"chunks":{)" + chunk_key +
+             R"(:{"kind":"f32","size":1},)" + chunk_key + R"(:{"kind":"picture","size":3}},"x":{"y":[0],"y":[1]},)"));
+  ASSERT_TRUE(manifest.has_value()) << manifest.error().text();
+  EXPECT_EQ(manifest->parts.at("p").size, 2u);
+  EXPECT_EQ(compact(manifest->parts.at("p").extra), "{}");
+  EXPECT_EQ(manifest->chunks.at(std::string(64, 'c')), (ChunkInfo{"picture", 3, Value::object()}));
+  EXPECT_EQ(compact(manifest->extra), R"({"x":{"y":[1]}})");
 }
 
 TEST(ManifestValue, WritesTheKeysInOrderAndTheUnknownOnesLast) {

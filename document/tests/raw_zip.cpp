@@ -103,8 +103,8 @@ std::vector<std::uint8_t> RawZip::build() const {
     put_u16(out, 45);
     put_u32(out, 0);
     put_u32(out, 0);
-    put_u64(out, count);
-    put_u64(out, count);
+    put_u64(out, declared_count.value_or(count));
+    put_u64(out, declared_count.value_or(count));
     put_u64(out, directory_size);
     put_u64(out, directory_offset);
     put_u32(out, kZip64LocatorSignature);

@@ -53,6 +53,7 @@ struct RawZip {
 
   std::vector<RawEntry> entries;
   bool zip64_end = false;      // write the zip64 end record and its locator
+  std::optional<std::uint64_t> declared_count;  // the zip64 end record's entry count, when not the true one
   std::uint16_t end_disk = 0;  // the end record's disk number
   std::string comment;
 

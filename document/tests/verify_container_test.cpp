@@ -217,5 +217,13 @@ TEST(VerifyContainer, KeepsAThumbnailOnlyWhenTheManifestNamesOne) {
   EXPECT_EQ(missing->data.thumbnail, std::nullopt);
 }
 
+TEST(VerifyContainer, RepeatedKeysInTheDocumentKeepTheLaterValue) {
+  ContainerContents contents = good_contents();
+  contents.document = bytes_of(R"({"kind":"session","a":1,"session":{"b":[1],"b":[2]},"a":2})");
+  auto verified = verify_container(std::move(contents), true);
+  ASSERT_TRUE(verified.has_value()) << verified.error().display();
+  EXPECT_EQ(*json_to_string(verified->data.document), R"({"kind":"session","a":2,"session":{"b":[2]}})");
+}
+
 }  // namespace
 }  // namespace sound_app::document

@@ -81,7 +81,7 @@ class ZipTest : public base::testing::FileTestFolder {
   static std::expected<ZipReader, ZipOpenError> open(const std::filesystem::path& file) {
     auto opened = base::File::open_for_reading(file);
     EXPECT_TRUE(opened.has_value());
-    return ZipReader::open(std::move(*opened));
+    return ZipReader::open(std::move(*opened), 1'000'000);
   }
 
   // Locates and unpacks every entry; the first refusal's message, or the contents.

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "dsp/analysis/parallel_tasks.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -11,14 +14,16 @@ int mode_of(MeterReadings readings) {
   switch (readings) {
     case MeterReadings::Integrated:
       return EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
+    case MeterReadings::Loudness:
+      return EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
+             EBUR128_MODE_HISTOGRAM;
     case MeterReadings::Peaks:
-      return EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK;
-    case MeterReadings::Everything:
       break;
   }
-  return EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
-         EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
+  return EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK;
 }
+
+constexpr std::size_t kPeakBlock = 48000;
 
 std::optional<double> finite_reading(int status, double value) {
   if (status != EBUR128_SUCCESS || !std::isfinite(value)) return std::nullopt;
@@ -45,17 +50,20 @@ std::expected<LoudnessMeter, base::AudioError> LoudnessMeter::create(std::size_t
   return LoudnessMeter(state, channels);
 }
 
-std::expected<void, base::AudioError> LoudnessMeter::add_frames(const ChannelList& channels,
-                                                                std::size_t start,
-                                                                std::size_t end) {
+std::expected<void, base::AudioError> LoudnessMeter::add_frames(
+    std::span<const std::vector<float>> channels, std::size_t start, std::size_t end) {
   const std::size_t frames = end - start;
-  interleaved_.resize(frames * channels_);
-  for (std::size_t c = 0; c < channels_; ++c) {
-    const float* source = channels[c].data() + start;
-    float* target = interleaved_.data() + c;
-    for (std::size_t i = 0; i < frames; ++i) target[i * channels_] = source[i];
+  const float* block = channels.front().data() + start;  // one channel is its own interleaving
+  if (channels_ > 1) {
+    interleaved_.resize(frames * channels_);
+    for (std::size_t c = 0; c < channels_; ++c) {
+      const float* source = channels[c].data() + start;
+      float* target = interleaved_.data() + c;
+      for (std::size_t i = 0; i < frames; ++i) target[i * channels_] = source[i];
+    }
+    block = interleaved_.data();
   }
-  if (ebur128_add_frames_float(state_.get(), interleaved_.data(), frames) != EBUR128_SUCCESS) {
+  if (ebur128_add_frames_float(state_.get(), block, frames) != EBUR128_SUCCESS) {
     return std::unexpected(base::AudioError::invalid_request(
         fmt::format("the loudness meter refused a block of {} frames", frames)));
   }
@@ -102,6 +110,38 @@ double LoudnessMeter::true_peak(std::size_t channel) const {
     return std::nan("");
   }
   return std::fmax(value, sample_peak(channel));
+}
+
+std::expected<double, base::AudioError> channel_peak(const std::vector<float>& samples,
+                                                     std::uint32_t sample_rate) {
+  auto meter = LoudnessMeter::create(1, sample_rate, MeterReadings::Peaks);
+  if (!meter) return std::unexpected(meter.error());
+  const std::span<const std::vector<float>> one(&samples, 1);
+  for (std::size_t start = 0; start < samples.size(); start += kPeakBlock) {
+    if (auto fed = meter->add_frames(one, start, std::min(start + kPeakBlock, samples.size()));
+        !fed) {
+      return std::unexpected(fed.error());
+    }
+  }
+  return meter->true_peak(0);
+}
+
+std::expected<std::vector<double>, base::AudioError> channel_peaks(const AudioBuffer& buffer) {
+  if (buffer.channels.empty()) {
+    return std::unexpected(base::AudioError::invalid_request("no channels"));
+  }
+  const std::size_t count = buffer.channels.size();
+  std::vector<std::expected<double, base::AudioError>> peaks(count, 0.0);
+  for_each_task(count, [&](std::size_t c) {
+    peaks[c] = channel_peak(buffer.channels[c], buffer.sample_rate);
+  });
+  std::vector<double> out;
+  out.reserve(count);
+  for (auto& peak : peaks) {
+    if (!peak) return std::unexpected(peak.error());
+    out.push_back(*peak);
+  }
+  return out;
 }
 
 }  // namespace sound_app::dsp

@@ -7,6 +7,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/audio_error.h"
@@ -17,8 +18,8 @@ namespace sound_app::dsp {
 // What a loudness meter is asked to provide.
 enum class MeterReadings {
   Integrated,  // integrated loudness, histogram gating
+  Loudness,    // momentary, short-term, integrated and range, histogram gating
   Peaks,       // sample and true peak per channel
-  Everything,  // every reading the meter has, histogram gating
 };
 
 // An EBU R128 / ITU-R BS.1770 loudness meter (libebur128) for one channel count and rate.
@@ -33,7 +34,7 @@ class LoudnessMeter {
 
   // Feeds frames [start, end) of every channel (the meter's channel count of them).
   // Fails "the loudness meter refused a block of {} frames".
-  std::expected<void, base::AudioError> add_frames(const ChannelList& channels,
+  std::expected<void, base::AudioError> add_frames(std::span<const std::vector<float>> channels,
                                                    std::size_t start, std::size_t end);
 
   // Readings; each is nothing when the meter has none or it is not finite.
@@ -60,5 +61,15 @@ class LoudnessMeter {
   std::size_t channels_;
   std::vector<float> interleaved_;
 };
+
+// The peak of one channel: the larger of its true peak and its sample peak, linear.
+std::expected<double, base::AudioError> channel_peak(const std::vector<float>& samples,
+                                                     std::uint32_t sample_rate);
+
+// The peak of each channel: the larger of its true peak and its sample peak, linear. Each
+// channel has a meter of its own and the channels run in parallel (the meter's peaks are
+// per channel, so this reads the same as one meter for all of them). Fails "no channels"
+// or with the meter's refusal.
+std::expected<std::vector<double>, base::AudioError> channel_peaks(const AudioBuffer& buffer);
 
 }  // namespace sound_app::dsp

@@ -36,30 +36,50 @@ void raise(std::optional<double>& maximum, std::optional<double> reading) {
   if (reading && (!maximum || *reading > *maximum)) maximum = reading;
 }
 
+// Feeds the meter 100 ms blocks, noting the highest momentary and short-term readings.
+std::expected<void, base::AudioError> feed_in_blocks(LoudnessMeter& meter,
+                                                     const AudioBuffer& buffer,
+                                                     LoudnessReport& report) {
+  if (buffer.channels.empty()) return {};
+  const std::size_t block = std::max<std::uint32_t>(buffer.sample_rate, 10) / 10;
+  const std::size_t frames = buffer.frames();
+  for (std::size_t start = 0; start < frames; start += block) {
+    if (auto fed = meter.add_frames(buffer.channels, start, std::min(start + block, frames));
+        !fed) {
+      return fed;
+    }
+    raise(report.max_momentary_lufs, meter.momentary());
+    raise(report.max_short_term_lufs, meter.short_term());
+  }
+  return {};
+}
+
 }  // namespace
 
 std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuffer& buffer) {
   const std::size_t channel_count = buffer.channels.size();
   auto meter = LoudnessMeter::create(std::max<std::size_t>(channel_count, 1),
-                                     buffer.sample_rate, MeterReadings::Everything);
+                                     buffer.sample_rate, MeterReadings::Loudness);
   if (!meter) return std::unexpected(meter.error());
 
+  // Task 0 feeds the loudness meter; task c + 1 takes the statistics and the true peak of
+  // channel c, each channel with a peak meter of its own (peaks are per channel, so this
+  // reads the same as one meter for all, and the true-peak oversampling runs in parallel).
   LoudnessReport report;
-  const std::size_t block = std::max<std::uint32_t>(buffer.sample_rate, 10) / 10;
-  const std::size_t frames = buffer.frames();
-  if (channel_count > 0) {
-    for (std::size_t start = 0; start < frames; start += block) {
-      const std::size_t end = std::min(start + block, frames);
-      if (auto fed = meter->add_frames(buffer.channels, start, end); !fed) {
-        return std::unexpected(fed.error());
-      }
-      raise(report.max_momentary_lufs, meter->momentary());
-      raise(report.max_short_term_lufs, meter->short_term());
-    }
-  }
-
+  std::expected<void, base::AudioError> fed;
   std::vector<ChannelStats> stats(channel_count);
-  for_each_task(channel_count, [&](std::size_t c) { stats[c] = stats_of(buffer.channels[c]); });
+  std::vector<std::expected<double, base::AudioError>> true_peaks(channel_count, 0.0);
+  const std::size_t frames = buffer.frames();
+  for_each_task(channel_count + 1, [&](std::size_t task) {
+    if (task == 0) {
+      fed = feed_in_blocks(*meter, buffer, report);
+      return;
+    }
+    const std::size_t c = task - 1;
+    stats[c] = stats_of(buffer.channels[c]);
+    true_peaks[c] = channel_peak(buffer.channels[c], buffer.sample_rate);
+  });
+  if (!fed) return std::unexpected(fed.error());
 
   const double frame_divisor = static_cast<double>(std::max<std::size_t>(frames, 1));
   const double sample_divisor =
@@ -70,8 +90,9 @@ std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuff
   std::uint64_t clipped = 0;
   report.dc_offset.reserve(channel_count);
   for (std::size_t c = 0; c < channel_count; ++c) {
+    if (!true_peaks[c]) return std::unexpected(true_peaks[c].error());
     peak = std::fmax(peak, stats[c].peak);
-    true_peak = std::fmax(true_peak, meter->true_peak(c));
+    true_peak = std::fmax(true_peak, *true_peaks[c]);
     sum_sq += stats[c].sum_sq;
     clipped += stats[c].clipped;
     report.dc_offset.push_back(static_cast<float>(stats[c].sum / frame_divisor));

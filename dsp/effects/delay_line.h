@@ -15,15 +15,19 @@ class DelayLine {
   std::size_t length() const { return cells_.size(); }
   std::size_t write_position() const { return write_; }
 
-  // The cell `back` places before position `from` (counting modulo the length).
+  // The cell `back` places before position `from` (counting modulo the length),
+  // for `back` up to the length; no division, as this runs for every tap.
   float cell_before(std::size_t from, std::size_t back) const {
     const std::size_t n = cells_.size();
-    return cells_[(from + n - back % n) % n];
+    const std::size_t index = from >= back ? from - back : from + n - back;
+    return cells_[index == n ? 0 : index];
   }
   // Linear interpolation `delay` frames before position `from`:
-  // (1 - f) x cell[from - i] + f x cell[from - i - 1] with i = floor(delay).
+  // (1 - f) x cell[from - i] + f x cell[from - i - 1] with i = floor(delay), for
+  // a delay from 0 to length - 1.
   float read(std::size_t from, float delay) const {
-    const auto whole = static_cast<std::size_t>(delay);
+    // Through a signed integer: float to unsigned 64-bit is a slow sequence here.
+    const auto whole = static_cast<std::size_t>(static_cast<long long>(delay));
     const float fraction = delay - static_cast<float>(whole);
     return (1.0F - fraction) * cell_before(from, whole) + fraction * cell_before(from, whole + 1);
   }

@@ -235,20 +235,19 @@ void ModulatedDelayProcessor::process(ChannelPointers channels, std::size_t star
   // sin(2 pi phase): one sine and cosine per frame instead of one sine per voice.
   std::array<std::array<double, kMaxVoices>, kMaxEffectChannels> offset_sin{};
   std::array<std::array<double, kMaxVoices>, kMaxEffectChannels> offset_cos{};
-  const double two_pi = 2.0 * std::numbers::pi;
   for (std::size_t c = 0; c < count; ++c) {
     for (std::size_t v = 0; v < sweep.voices; ++v) {
       const double offset = 0.25 * static_cast<double>(c) +
                             static_cast<double>(v) / static_cast<double>(sweep.voices);
-      offset_sin[c][v] = std::sin(two_pi * offset);
-      offset_cos[c][v] = std::cos(two_pi * offset);
+      const auto [sine, cosine] = sine_cosine_of_cycles(offset);
+      offset_sin[c][v] = sine;
+      offset_cos[c][v] = cosine;
     }
   }
   const auto voices = static_cast<float>(sweep.voices);
   for (std::size_t i = start; i < end; ++i) {
     phase_ = wrap_phase(phase_ + increment);
-    const double phase_sin = std::sin(two_pi * phase_);
-    const double phase_cos = std::cos(two_pi * phase_);
+    const auto [phase_sin, phase_cos] = sine_cosine_of_cycles(phase_);
     for (std::size_t c = 0; c < count; ++c) {
       DelayLine& line = lines_[c];
       float& x = channels[c][i];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 
 namespace sound_app::dsp {
 
@@ -58,7 +59,45 @@ float frame_peak(const Channels& channels, std::size_t count, std::size_t frame)
   return peak;
 }
 
+// floor() by conversion: the baseline x86-64 instruction set has no rounding
+// instruction, so std::floor is a library call, too slow for every frame. For
+// values well inside the 64-bit integer range.
+inline double fast_floor(double value) {
+  const auto truncated = static_cast<double>(static_cast<long long>(value));
+  return truncated > value ? truncated - 1.0 : truncated;
+}
+
 // The fractional part of a phase in cycles, kept in [0, 1).
-inline double wrap_phase(double phase) { return phase - std::floor(phase); }
+inline double wrap_phase(double phase) { return phase - fast_floor(phase); }
+
+struct SineCosine {
+  double sine;
+  double cosine;
+};
+
+// sin and cos of 2 pi x for a phase x in cycles, to about 1e-12: the quadrant is
+// taken from x, the rest comes from short Taylor series on [-pi/4, pi/4]. Several
+// times cheaper than std::sin and std::cos, which matters for LFOs evaluated on
+// every frame.
+inline SineCosine sine_cosine_of_cycles(double x) {
+  const double scaled = x * 4.0;
+  const double quadrant = fast_floor(scaled + 0.5);
+  const double t = (scaled - quadrant) * (std::numbers::pi / 2.0);  // |t| <= pi/4
+  const double t2 = t * t;
+  const double s =
+      t * (1.0 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880 + t2 * (-1.0 / 39916800 + t2 / 6227020800.0))))));
+  const double c =
+      1.0 + t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720 + t2 * (1.0 / 40320 + t2 * (-1.0 / 3628800 + t2 / 479001600.0)))));
+  switch (static_cast<long long>(quadrant) & 3) {
+    case 0:
+      return {s, c};
+    case 1:
+      return {c, -s};
+    case 2:
+      return {-s, -c};
+    default:
+      return {-c, s};
+  }
+}
 
 }  // namespace sound_app::dsp

@@ -35,6 +35,21 @@ std::size_t first_bin(float from_hz, std::uint32_t rate) {
   return bin < static_cast<float>(kBins + 1) ? static_cast<std::size_t>(bin) : kBins + 1;
 }
 
+// One frame's step of the tracked floor: smooth the magnitudes over time and let the
+// running minimum rise by at most `rise_factor`.
+void advance_floor(std::span<const float> magnitudes, float rise_factor,
+                   std::span<float> smoothed, std::span<float> minimum) {
+  for (std::size_t i = 0; i < magnitudes.size(); ++i) {
+    smoothed[i] = 0.7f * smoothed[i] + 0.3f * magnitudes[i];
+    minimum[i] = std::fmin(minimum[i] * rise_factor, std::fmax(smoothed[i], 0.000000001f));
+  }
+}
+
+float rise_factor_of(const AudioBuffer& buffer) {
+  const float hops_per_second = static_cast<float>(rate_of(buffer)) / static_cast<float>(kHop);
+  return std::pow(10.0f, 0.15f / hops_per_second);
+}
+
 std::vector<float> reduce_channel(const Stft& stft, std::span<const float> samples,
                                   std::size_t channel, const NoiseFloorSource& noise_floor,
                                   float floor_gain, float sensitivity, float smoothing,
@@ -131,29 +146,37 @@ std::vector<float> track_noise_floor(std::span<const float> samples, float rise_
   floors.reserve(frames * kBins);
   for (std::size_t j = 0; j < frames; ++j) {
     analyse_frame(stft, samples, j, scratch, magnitudes);
-    for (std::size_t i = 0; i < kBins; ++i) {
-      smoothed[i] = 0.7f * smoothed[i] + 0.3f * magnitudes[i];
-      minimum[i] = std::fmin(minimum[i] * rise_factor, std::fmax(smoothed[i], 0.000000001f));
-    }
+    advance_floor(magnitudes, rise_factor, smoothed, minimum);
     floors.insert(floors.end(), minimum.begin(), minimum.end());
   }
   return floors;
+}
+
+RunningFloor::RunningFloor(std::size_t channels, std::size_t bins, float rise_factor)
+    : rise_factor_(rise_factor),
+      channels_(channels, ChannelState{std::vector<float>(bins, 0.0f),
+                                       std::vector<float>(bins, std::numeric_limits<float>::max()),
+                                       0}) {}
+
+void RunningFloor::floor(std::size_t channel, std::size_t frame, std::span<const float> magnitudes,
+                         std::span<float> out) const {
+  if (channel >= channels_.size() || frame != channels_[channel].next_frame ||
+      magnitudes.size() != channels_[channel].minimum.size()) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    return;
+  }
+  ChannelState& state = channels_[channel];
+  advance_floor(magnitudes, rise_factor_, state.smoothed, state.minimum);
+  ++state.next_frame;
+  std::copy_n(state.minimum.begin(), std::min(out.size(), state.minimum.size()), out.begin());
 }
 
 std::expected<void, base::AudioError> reduce_noise_adaptive(AudioBuffer& buffer,
                                                             float reduction_db,
                                                             float sensitivity, float smoothing,
                                                             float from_hz) {
-  auto stft = Stft::create(kSize, kHop);
-  if (!stft) return std::unexpected(stft.error());
-  const float hops_per_second = static_cast<float>(rate_of(buffer)) / static_cast<float>(kHop);
-  const float rise_factor = std::pow(10.0f, 0.15f / hops_per_second);
-  std::vector<std::vector<float>> floors(buffer.channels.size());
-  for_each_task(buffer.channels.size(), [&](std::size_t c) {
-    floors[c] = track_noise_floor(buffer.channels[c], rise_factor, *stft);
-  });
-  const TrackedFloor tracked(std::move(floors), kBins);
-  return reduce_noise(buffer, reduction_db, sensitivity, smoothing, tracked, from_hz);
+  const RunningFloor running(buffer.channels.size(), kBins, rise_factor_of(buffer));
+  return reduce_noise(buffer, reduction_db, sensitivity, smoothing, running, from_hz);
 }
 
 }  // namespace sound_app::dsp

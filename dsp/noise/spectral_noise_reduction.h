@@ -47,6 +47,27 @@ class TrackedFloor final : public NoiseFloorSource {
   std::size_t bins_;
 };
 
+// The same floor as a TrackedFloor filled by track_noise_floor, computed as the subtraction
+// goes: each channel keeps only its running state and takes each frame's own magnitudes,
+// instead of a list of every frame's floor (hundreds of megabytes for a long file). Each
+// channel must be asked by one thread, frame after frame from frame 0; a frame asked out
+// of turn gets zeros (no noise).
+class RunningFloor final : public NoiseFloorSource {
+ public:
+  RunningFloor(std::size_t channels, std::size_t bins, float rise_factor);
+  void floor(std::size_t channel, std::size_t frame, std::span<const float> magnitudes,
+             std::span<float> out) const override;
+
+ private:
+  struct ChannelState {
+    std::vector<float> smoothed;
+    std::vector<float> minimum;
+    std::size_t next_frame = 0;
+  };
+  float rise_factor_;
+  mutable std::vector<ChannelState> channels_;  // each written only by its channel's task
+};
+
 // Spectral subtraction of `sensitivity` times the floor, no bin lowered by more than
 // `reduction_db`, gains smoothed over time by `smoothing` (0 to 0.98) and across
 // neighbouring bins; bins below `from_hz` are left alone. Channels run in parallel, each
@@ -57,7 +78,7 @@ std::expected<void, base::AudioError> reduce_noise(AudioBuffer& buffer, float re
                                                    float from_hz);
 
 // The same with a floor each channel tracks for itself: a smoothed running minimum per bin
-// that may rise by 3 dB per second.
+// that may rise by 3 dB per second (a RunningFloor).
 std::expected<void, base::AudioError> reduce_noise_adaptive(AudioBuffer& buffer,
                                                             float reduction_db,
                                                             float sensitivity, float smoothing,

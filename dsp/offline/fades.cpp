@@ -1,7 +1,10 @@
 #include "dsp/offline/fades.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "session/track.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -23,20 +26,23 @@ void fade(AudioBuffer& buffer, std::uint8_t shape, Position position) {
 }  // namespace
 
 float fade_curve(std::uint8_t shape, float x) {
-  switch (shape) {
-    case 0:
+  using session::FadeShape;
+  const auto last = static_cast<std::uint8_t>(FadeShape::SCurve);
+  switch (static_cast<FadeShape>(std::min(shape, last))) {
+    case FadeShape::Linear:
       return x;
-    case 1:
+    case FadeShape::EqualPower:
       return std::sin(x * kPi / 2.0f);
-    case 2: {
+    case FadeShape::Logarithmic: {
       const float rest = 1.0f - x;
       return 1.0f - rest * rest * rest;
     }
-    case 3:
+    case FadeShape::Exponential:
       return x * x * x;
-    default:
-      return 0.5f - 0.5f * std::cos(x * kPi);
+    case FadeShape::SCurve:
+      break;
   }
+  return 0.5f - 0.5f * std::cos(x * kPi);
 }
 
 void fade_in(AudioBuffer& buffer, std::uint8_t shape) {

@@ -45,12 +45,10 @@ std::expected<LoudnessMeter, base::AudioError> loudness_meter_of(const AudioBuff
 }
 
 std::expected<float, base::AudioError> peak_db_of_meter(const AudioBuffer& buffer) {
-  auto meter = loudness_meter_of(buffer, MeterReadings::Peaks);
-  if (!meter) return std::unexpected(meter.error());
+  auto peaks = channel_peaks(buffer);
+  if (!peaks) return std::unexpected(peaks.error());
   double peak = 0.0;
-  for (std::size_t c = 0; c < meter->channel_count(); ++c) {
-    peak = std::fmax(peak, std::fmax(meter->sample_peak(c), meter->true_peak(c)));
-  }
+  for (const double channel : *peaks) peak = std::fmax(peak, channel);
   return level_db(static_cast<float>(peak));
 }
 

@@ -14,7 +14,8 @@ namespace sound_app::dsp {
 std::expected<LoudnessMeter, base::AudioError> loudness_meter_of(const AudioBuffer& buffer,
                                                                  MeterReadings readings);
 
-// The highest of every channel's sample and true peak, in dBFS (-160 for silence).
+// The highest of every channel's sample and true peak, in dBFS (-160 for silence). Fails
+// "no channels" or with the meter's refusal.
 std::expected<float, base::AudioError> peak_db_of_meter(const AudioBuffer& buffer);
 
 struct LoudnessGain {

@@ -151,6 +151,31 @@ TEST(NoiseProfile, LearnsTheMeanMagnitudeOfEveryBin) {
   EXPECT_EQ(empty.magnitudes, std::vector<float>(1025, 0.0f));
 }
 
+TEST(NoiseReduction, RunningFloorMatchesTheTrackedFloorList) {
+  const ChannelList input = {white_noise(0.02, 2 * kRate, 1), noise_then_tone()};
+  const Stft stft = Stft::create(2048, 512).value();
+  const float rise = std::pow(10.0f, 0.15f / (48000.0f / 512.0f));
+  std::vector<std::vector<float>> floors;
+  for (const auto& channel : input) floors.push_back(track_noise_floor(channel, rise, stft));
+  AudioBuffer listed = buffer_of(input, kRate);
+  ASSERT_TRUE(reduce_noise(listed, 15.0f, 2.0f, 0.5f, TrackedFloor(std::move(floors), 1025), 0.0f));
+  AudioBuffer adaptive = buffer_of(input, kRate);
+  ASSERT_TRUE(reduce_noise_adaptive(adaptive, 15.0f, 2.0f, 0.5f, 0.0f));
+  EXPECT_EQ(adaptive.channels, listed.channels);
+}
+
+TEST(RunningFloor, FramesOutOfTurnGetZeros) {
+  const RunningFloor floor(1, 4, 1.0f);
+  const std::vector<float> magnitudes(4, 1.0f);
+  std::vector<float> out(4, 9.0f);
+  floor.floor(0, 1, magnitudes, out);  // frame 0 has not been asked yet
+  EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+  floor.floor(0, 0, magnitudes, out);
+  EXPECT_EQ(out, std::vector<float>(4, 0.3f));
+  floor.floor(1, 0, magnitudes, out);  // no such channel
+  EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+}
+
 TEST(TrackedFloor, AskedPastItsListsWritesZeros) {
   const TrackedFloor floor({std::vector<float>(2 * 4, 0.5f)}, 4);
   std::vector<float> out(4, 9.0f);

@@ -87,6 +87,24 @@ TEST(EffectParams, DefaultsOfEveryKindLieInsideTheirRanges) {
   }
 }
 
+TEST(EffectParams, DefaultsInTheTable) {
+  const std::tuple<EffectKind, std::size_t, float> cases[] = {
+      {EffectKind::Invert, 0, 1.0f},         {EffectKind::Filter, 0, 1.0f},
+      {EffectKind::Filter, 2, 0.707f},       {EffectKind::HumRemoval, 1, 6.0f},
+      {EffectKind::Equalizer, 16, 16000.0f}, {EffectKind::Reverb, 4, 0.25f},
+      {EffectKind::ChannelMixer, 0, 0.0f},   {EffectKind::Gate, 3, -40.0f},
+  };
+  for (const auto& [kind, index, value] : cases) {
+    EXPECT_EQ(Effect::params(kind)[index].default_value, value) << Effect::tag_of(kind) << index;
+  }
+  for (std::size_t k = 0; k < kEffectKindCount; ++k) {
+    const Effect effect = Effect::with_defaults(kind_at(k));
+    for (std::size_t i = 0; i < Effect::param_count(effect.kind()); ++i) {
+      EXPECT_EQ(Effect::params(effect.kind())[i].default_value, effect.param(i));
+    }
+  }
+}
+
 TEST(EffectParams, ParamReadsSwitchesCountsAndChoicesAsNumbers) {
   Equalizer eq;
   eq.low_pass = true;

@@ -1,12 +1,14 @@
 #include "ui/qt/fonts.h"
 
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "ui/text.h"
@@ -23,14 +25,24 @@ struct FontKeyHash {
   }
 };
 
+// Lets the maps be searched with a string_view, without making a string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct CachedFont {
   QFont font;
   std::unique_ptr<QFontMetricsF> metrics;
-  std::unordered_map<std::string, float> advances;
+  std::unordered_map<std::string, float, TextHash, std::equal_to<>> advances;
+  std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
 };
 
 CachedFont& cached(const FontSpec& spec) {
   static std::unordered_map<FontSpec, CachedFont, FontKeyHash> fonts;
+  // Texts come in runs of one font: the last one answers most lookups without hashing.
+  static std::pair<FontSpec, CachedFont*> last{FontSpec{"", -1, 0, false}, nullptr};
+  if (last.second && last.first == spec) return *last.second;
   auto it = fonts.find(spec);
   if (it == fonts.end()) {
     CachedFont f;
@@ -38,6 +50,7 @@ CachedFont& cached(const FontSpec& spec) {
     f.metrics = std::make_unique<QFontMetricsF>(f.font);
     it = fonts.emplace(spec, std::move(f)).first;
   }
+  last = {spec, &it->second};
   return it->second;
 }
 
@@ -69,14 +82,25 @@ FontMetrics cached_metrics(const FontSpec& spec) {
 
 float QtTextMeasurer::advance(std::string_view text, const FontSpec& spec) {
   CachedFont& f = cached(spec);
-  const std::string key(text);
-  auto it = f.advances.find(key);
+  auto it = f.advances.find(text);
   if (it != f.advances.end()) return it->second;
   const float w = static_cast<float>(
       f.metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
   if (f.advances.size() > 20000) f.advances.clear();
-  f.advances.emplace(key, w);
+  f.advances.emplace(std::string(text), w);
   return w;
+}
+
+const QStaticText& static_text(std::string_view text, const FontSpec& spec) {
+  CachedFont& f = cached(spec);
+  auto it = f.texts.find(text);
+  if (it != f.texts.end()) return it->second;
+  if (f.texts.size() > 4000) f.texts.clear();
+  QStaticText prepared(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  prepared.setTextFormat(Qt::PlainText);  // never read as markup
+  prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+  prepared.prepare(QTransform(), f.font);
+  return f.texts.emplace(std::string(text), std::move(prepared)).first->second;
 }
 
 }  // namespace ui::qt

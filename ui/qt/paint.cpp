@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "ui/painter.h"
@@ -53,14 +54,25 @@ class CanvasPainter final : public Painter {
   }
   void stroke_polyline(std::span<const Point> points, float width, Hsla color) override {
     if (points.size() < 2 || width <= 0) return;
-    std::vector<QPointF> q(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
     p_.save();
     QPen pen(to_qcolor(color), width);
-    pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     p_.setPen(pen);
-    p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    if (width <= 2) {
+      // Thin lines as separate segments: Qt strokes those an order of magnitude faster than
+      // a joined path, and at this width the joins do not show.
+      std::vector<QLineF> lines;
+      lines.reserve(points.size() - 1);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        lines.emplace_back(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+      }
+      p_.drawLines(lines.data(), static_cast<int>(lines.size()));
+    } else {
+      std::vector<QPointF> q(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) q[i] = QPointF(points[i].x, points[i].y);
+      p_.drawPolyline(q.data(), static_cast<int>(q.size()));
+    }
     p_.restore();
   }
   void fill_polygon(std::span<const Point> points, Hsla color) override {
@@ -111,61 +123,96 @@ class FramePainter {
     if (node.hidden) return;
     const Style& s = node.style();
     opacity *= std::clamp(s.opacity, 0.0f, 1.0f);
-    if (opacity <= 0) return;
-    p_.save();
-    p_.setOpacity(opacity);
+    if (opacity <= 0) {
+      record_hit_boxes(index, clip);  // transparent, but still there to be hit
+      return;
+    }
+    set_opacity(opacity);
     const QRectF rect = to_rect(node.bounds);
-    const QPainterPath box = rounded_path(rect, s.radius);
-    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, box, s.radius);
-    if (s.background.kind != Background::Kind::None) p_.fillPath(box, background_brush(s.background, rect));
+    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
+    if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
     paint_border(s, rect);
     paint_content(node);
     if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+    if (node.children.empty()) return;
 
-    Bounds child_clip = clip;
-    const bool clip_x = s.overflow_x != Overflow::Visible;
-    const bool clip_y = s.overflow_y != Overflow::Visible;
-    if (clip_x || clip_y) {
-      const Edges<float>& bw = s.border_width;
-      Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
-                   {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
-      constexpr float kFar = 1e7f;
-      if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
-      if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
-      child_clip = child_clip.intersect(inner);
-      if (clip_x && clip_y && s.radius != Corners<float>{}) {
-        p_.setClipPath(rounded_path(to_rect(inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
-                       Qt::IntersectClip);
-      } else {
-        p_.setClipRect(to_rect(inner), Qt::IntersectClip);
-      }
+    const auto inner = children_clip(node);
+    if (!inner) {
+      for (int child : node.children) paint(child, opacity, clip);
+      return;
     }
-    p_.setOpacity(1);
+    p_.save();
+    if (s.overflow_x != Overflow::Visible && s.overflow_y != Overflow::Visible && s.radius != Corners<float>{}) {
+      const Edges<float>& bw = s.border_width;
+      p_.setClipPath(rounded_path(to_rect(*inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
+                     Qt::IntersectClip);
+    } else {
+      p_.setClipRect(to_rect(*inner), Qt::IntersectClip);
+    }
+    const Bounds child_clip = clip.intersect(*inner);
     for (int child : node.children) paint(child, opacity, child_clip);
     p_.restore();
+    opacity_ = static_cast<float>(p_.opacity());
   }
 
  private:
-  void paint_shadow(const BoxShadow& shadow, const QRectF& rect, const QPainterPath& box, Corners<float> radius) {
+  void record_hit_boxes(int index, const Bounds& clip) {
+    const FrameNode& node = frame_.nodes()[index];
+    if (node.hidden || !window_) return;
+    if (!node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+    const auto inner = children_clip(node);
+    const Bounds child_clip = inner ? clip.intersect(*inner) : clip;
+    for (int child : node.children) record_hit_boxes(child, child_clip);
+  }
+
+  // The box that clips the children (inside the border) on the axes that do not let their
+  // overflow show; nothing when both do.
+  static std::optional<Bounds> children_clip(const FrameNode& node) {
+    const Style& s = node.style();
+    const bool clip_x = s.overflow_x != Overflow::Visible;
+    const bool clip_y = s.overflow_y != Overflow::Visible;
+    if (!clip_x && !clip_y) return std::nullopt;
+    const Edges<float>& bw = s.border_width;
+    Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
+                 {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
+    constexpr float kFar = 1e7f;
+    if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
+    if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
+    return inner;
+  }
+
+  void set_opacity(float opacity) {
+    if (opacity == opacity_) return;
+    p_.setOpacity(opacity);
+    opacity_ = opacity;
+  }
+
+  void fill_box(const QRectF& rect, Corners<float> radius, const QBrush& brush) {
+    if (radius == Corners<float>{}) {
+      p_.fillRect(rect, brush);
+    } else if (radius.top_left == radius.top_right && radius.top_left == radius.bottom_right &&
+               radius.top_left == radius.bottom_left) {
+      const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(brush);
+      p_.drawRoundedRect(rect, r, r);
+    } else {
+      p_.fillPath(rounded_path(rect, radius), brush);
+    }
+  }
+
+  // Outer shadows show only outside the border box: the cached image has the box cut out.
+  void paint_shadow(const BoxShadow& shadow, const QRectF& rect, Corners<float> radius) {
     if (shadow.color.a <= 0) return;
-    p_.save();
-    // Outer shadows show only outside the border box.
-    QPainterPath outside;
-    outside.addRect(rect.adjusted(-1e5, -1e5, 1e5, 1e5));
-    p_.setClipPath(outside.subtracted(box), Qt::IntersectClip);
     const float spread = shadow.spread;
     const QRectF shape = rect.translated(shadow.offset.x, shadow.offset.y).adjusted(-spread, -spread, spread, spread);
-    const Corners<float> shape_radius = grow_radius(radius, spread);
-    if (shape.width() > 0 && shape.height() > 0) {
-      if (shadow.blur <= 0) {
-        p_.fillPath(rounded_path(shape, shape_radius), to_qcolor(shadow.color));
-      } else {
-        const ShadowImage& image = shadow_image({static_cast<float>(shape.width()), static_cast<float>(shape.height())},
-                                                shape_radius, shadow.blur, shadow.color);
-        p_.drawImage(QPointF(shape.left() - image.margin, shape.top() - image.margin), image.image);
-      }
-    }
-    p_.restore();
+    if (shape.width() <= 0 || shape.height() <= 0) return;
+    const Bounds hole{{static_cast<float>(rect.left() - shape.left()), static_cast<float>(rect.top() - shape.top())},
+                      {static_cast<float>(rect.width()), static_cast<float>(rect.height())}};
+    const ShadowImage& image =
+        shadow_image({static_cast<float>(shape.width()), static_cast<float>(shape.height())},
+                     grow_radius(radius, spread), shadow.blur, shadow.color, hole, radius);
+    p_.drawImage(QPointF(shape.left() - image.margin, shape.top() - image.margin), image.image);
   }
 
   void paint_border(const Style& s, const QRectF& rect) {
@@ -249,12 +296,12 @@ class FramePainter {
         if (segment.background) {
           p_.fillRect(QRectF(x + segment.x, top, segment.width, line_height), to_qcolor(*segment.background));
         }
-        const QFont& font = cached_font(segment.font);
         const FontMetrics metrics = cached_metrics(segment.font);
-        const float baseline = top + (line_height - (metrics.ascent + metrics.descent)) / 2 + metrics.ascent;
-        p_.setFont(font);
+        // The run's box is centred on the line: its top is where the ascent starts.
+        const float run_top = top + (line_height - (metrics.ascent + metrics.descent)) / 2;
+        p_.setFont(cached_font(segment.font));
         p_.setPen(to_qcolor(segment.color));
-        p_.drawText(QPointF(x + segment.x, baseline), QString::fromStdString(segment.text));
+        p_.drawStaticText(QPointF(x + segment.x, run_top), static_text(segment.text, segment.font));
       }
       top += line_height;
     }
@@ -273,6 +320,7 @@ class FramePainter {
   QPainter& p_;
   Window* window_;
   App* app_;
+  float opacity_ = 1;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace ui::qt {
 namespace {
 
-using Key = std::tuple<int, int, int, int, int, int, int, QRgb>;
+using Key = std::tuple<int, int, int, int, int, int, int, QRgb, int, int, int, int, int, int, int, int>;
 
 struct KeyHash {
   std::size_t operator()(const Key& k) const {
@@ -74,12 +74,15 @@ void gaussian_blur(QImage& alpha, float sigma) {
   }
 }
 
-const ShadowImage& shadow_image(Size size, Corners<float> radius, float blur, Hsla color) {
+const ShadowImage& shadow_image(Size size, Corners<float> radius, float blur, Hsla color, Bounds hole,
+                                Corners<float> hole_radius) {
   static std::unordered_map<Key, ShadowImage, KeyHash> cache;
   const QColor qcolor = to_qcolor(color);
   Key key{quarter(size.width), quarter(size.height), quarter(radius.top_left),
           quarter(radius.top_right), quarter(radius.bottom_right), quarter(radius.bottom_left),
-          quarter(blur), qcolor.rgba()};
+          quarter(blur), qcolor.rgba(), quarter(hole.origin.x), quarter(hole.origin.y),
+          quarter(hole.size.width), quarter(hole.size.height), quarter(hole_radius.top_left),
+          quarter(hole_radius.top_right), quarter(hole_radius.bottom_right), quarter(hole_radius.bottom_left)};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() > 512) cache.clear();
@@ -94,13 +97,19 @@ const ShadowImage& shadow_image(Size size, Corners<float> radius, float blur, Hs
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(rounded_path(QRectF(margin, margin, size.width, size.height), radius), Qt::black);
   }
-  gaussian_blur(coverage, blur / 2);
+  if (blur > 0) gaussian_blur(coverage, blur / 2);
   QImage tinted(w, h, QImage::Format_ARGB32_Premultiplied);
   tinted.fill(qcolor);
   {
     QPainter p(&tinted);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, coverage);
+    // Outer shadows show only outside the box that casts them.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(rounded_path(QRectF(margin + hole.origin.x, margin + hole.origin.y, hole.size.width, hole.size.height),
+                            hole_radius),
+               Qt::black);
   }
   return cache.emplace(key, ShadowImage{std::move(tinted), margin}).first->second;
 }

@@ -14,8 +14,10 @@ struct ShadowImage {
   float margin;  // how far the image reaches beyond the spread box on each side
 };
 
-// The shadow of a box of `size` with `radius`; the spread is already in size and radius.
-const ShadowImage& shadow_image(Size size, Corners<float> radius, float blur, Hsla color);
+// The shadow of a shape of `size` with `radius` (the spread already in both), with the
+// box that casts it cut out: `hole` is relative to the shape's top left.
+const ShadowImage& shadow_image(Size size, Corners<float> radius, float blur, Hsla color, Bounds hole,
+                                Corners<float> hole_radius);
 
 // Blurs an 8-bit coverage image in place with three box passes that approximate a Gaussian
 // of standard deviation `sigma`.

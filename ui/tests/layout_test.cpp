@@ -209,6 +209,15 @@ TEST(ElementTree, InvisibleKeepsItsPlace) {
   EXPECT_FLOAT_EQ(laid["b"].origin.x, 10);
 }
 
+TEST(ElementTree, ScrollOffsetMovesTheContentOfScrollingAxes) {
+  Laid laid = lay_out(div().id("list").h(50).w(40).pt(4).overflow_y(Overflow::Scroll).scroll_offset({7, 30})
+                          .child(div().id("a").h(20)).child(div().id("b").h(20)).child(div().id("c").h(60)));
+  EXPECT_FLOAT_EQ(laid["b"].origin.y, 4 + 20 - 30);
+  EXPECT_FLOAT_EQ(laid["b"].origin.x, 0) << "the horizontal axis does not scroll";
+  EXPECT_FLOAT_EQ(laid["c"].size.height, 60) << "content keeps its size";
+  EXPECT_EQ(laid.frame->find("list")->content_size, (Size{40, 104}));
+}
+
 TEST(ElementId, TextForms) {
   struct Case {
     ElementId id;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sound_app::audio::flac {
+
+// Appends bit fields to a byte list, most significant bit first.
+class BitWriter {
+ public:
+  explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+  // The low `count` bits (at most 32) of `value`.
+  void put(std::uint32_t value, unsigned count) {
+    if (count == 0) {
+      return;
+    }
+    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+    accumulator_ = (accumulator_ << count) | (value & mask);
+    pending_ += count;
+    while (pending_ >= 8) {
+      pending_ -= 8;
+      out_.push_back(static_cast<std::uint8_t>(accumulator_ >> pending_));
+    }
+  }
+
+  // A signed value in `count` bits, two's complement.
+  void put_signed(std::int64_t value, unsigned count) {
+    put(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)), count);
+  }
+
+  // `zeros` zero bits and then a one bit.
+  void put_unary(std::uint64_t zeros) {
+    while (zeros >= 32) {
+      put(0, 32);
+      zeros -= 32;
+    }
+    put(1, static_cast<unsigned>(zeros) + 1);
+  }
+
+  // Pads the last byte with zero bits.
+  void align() {
+    if (pending_ > 0) {
+      put(0, 8 - pending_);
+    }
+  }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+  std::uint64_t accumulator_ = 0;
+  unsigned pending_ = 0;
+};
+
+}  // namespace sound_app::audio::flac

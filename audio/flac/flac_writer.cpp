@@ -1,0 +1,186 @@
+#include "audio/flac/flac_writer.h"
+
+#include <openssl/evp.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/export/sample_quantiser.h"
+#include "audio/flac/flac_frame.h"
+#include "audio/flac/flac_metadata.h"
+
+namespace sound_app::audio {
+
+namespace {
+
+constexpr std::uint32_t kMaxSampleRate = 1'048'575;  // 20 bits
+constexpr std::size_t kMaxBlockBody = 16'777'215;    // 24 bits
+constexpr std::uint8_t kLastBlock = 0x80;
+
+using Md5Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+struct QuantisedAudio {
+  std::vector<std::vector<std::int32_t>> channels;
+  std::array<std::uint8_t, 16> md5{};
+};
+
+// Quantises frame by frame, channel by channel (so the dither runs as in the
+// PCM writers), and digests each block's interleaved little-endian bytes.
+QuantisedAudio quantise(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
+  const std::size_t frames = buffer.frames();
+  const std::size_t channel_count = buffer.channels.size();
+  const unsigned bytes_per_sample = bits / 8;
+  QuantisedAudio audio;
+  audio.channels.assign(channel_count, std::vector<std::int32_t>(frames));
+  DitherState state{.enabled = dither};
+
+  Md5Context md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr);
+  std::vector<std::uint8_t> block_bytes;
+  block_bytes.reserve(flac::kBlockSize * channel_count * bytes_per_sample);
+  for (std::size_t start = 0; start < frames; start += flac::kBlockSize) {
+    const std::size_t end = std::min<std::size_t>(frames, start + flac::kBlockSize);
+    block_bytes.clear();
+    for (std::size_t i = start; i < end; ++i) {
+      for (std::size_t c = 0; c < channel_count; ++c) {
+        const std::int32_t value = quantise_sample(buffer.channels[c][i], bits, state);
+        audio.channels[c][i] = value;
+        for (unsigned b = 0; b < bytes_per_sample; ++b) {
+          block_bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b)));
+        }
+      }
+    }
+    EVP_DigestUpdate(md5.get(), block_bytes.data(), block_bytes.size());
+  }
+  unsigned length = 0;
+  EVP_DigestFinal_ex(md5.get(), audio.md5.data(), &length);
+  return audio;
+}
+
+std::vector<std::vector<std::uint8_t>> encode_frames(const QuantisedAudio& audio, unsigned bits) {
+  const std::size_t frames = audio.channels.front().size();
+  const std::size_t block_count = (frames + flac::kBlockSize - 1) / flac::kBlockSize;
+  std::vector<std::vector<std::uint8_t>> encoded(block_count);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, block_count), [&](const auto& range) {
+    std::vector<std::span<const std::int32_t>> channels(audio.channels.size());
+    for (std::size_t block = range.begin(); block != range.end(); ++block) {
+      const std::size_t start = block * flac::kBlockSize;
+      const std::size_t length = std::min<std::size_t>(flac::kBlockSize, frames - start);
+      for (std::size_t c = 0; c < channels.size(); ++c) {
+        channels[c] = std::span<const std::int32_t>(audio.channels[c]).subspan(start, length);
+      }
+      encoded[block] = flac::encode_frame({channels, bits, block});
+    }
+  });
+  return encoded;
+}
+
+void put_bits(std::vector<std::uint8_t>& out, std::uint64_t& accumulator, unsigned& pending,
+              std::uint64_t value, unsigned count) {
+  for (unsigned i = count; i-- > 0;) {
+    accumulator = (accumulator << 1) | ((value >> i) & 1);
+    if (++pending == 8) {
+      out.push_back(static_cast<std::uint8_t>(accumulator));
+      pending = 0;
+    }
+  }
+}
+
+std::vector<std::uint8_t> stream_info(const dsp::AudioBuffer& buffer, unsigned bits,
+                                      const std::vector<std::vector<std::uint8_t>>& frames,
+                                      const std::array<std::uint8_t, 16>& md5) {
+  std::uint64_t min_frame = 0;
+  std::uint64_t max_frame = 0;
+  if (!frames.empty()) {
+    const auto [smallest, largest] = std::minmax_element(
+        frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    min_frame = std::min<std::uint64_t>(smallest->size(), kMaxBlockBody);
+    max_frame = std::min<std::uint64_t>(largest->size(), kMaxBlockBody);
+  }
+  std::vector<std::uint8_t> body;
+  std::uint64_t accumulator = 0;
+  unsigned pending = 0;
+  const auto put = [&](std::uint64_t value, unsigned count) {
+    put_bits(body, accumulator, pending, value, count);
+  };
+  put(flac::kBlockSize, 16);
+  put(flac::kBlockSize, 16);
+  put(min_frame, 24);
+  put(max_frame, 24);
+  put(buffer.sample_rate, 20);
+  put(buffer.channels.size() - 1, 3);
+  put(bits - 1, 5);
+  put(buffer.frames(), 36);
+  body.insert(body.end(), md5.begin(), md5.end());
+  return body;
+}
+
+struct MetadataBlock {
+  std::uint8_t type;
+  std::vector<std::uint8_t> body;
+};
+
+std::vector<std::uint8_t> stream_head(std::vector<MetadataBlock> blocks) {
+  std::erase_if(blocks, [](const MetadataBlock& block) { return block.body.size() > kMaxBlockBody; });
+  std::vector<std::uint8_t> head{'f', 'L', 'a', 'C'};
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const auto& block = blocks[i];
+    const std::size_t size = block.body.size();
+    head.push_back(static_cast<std::uint8_t>(block.type | (i + 1 == blocks.size() ? kLastBlock : 0)));
+    head.push_back(static_cast<std::uint8_t>(size >> 16));
+    head.push_back(static_cast<std::uint8_t>(size >> 8));
+    head.push_back(static_cast<std::uint8_t>(size));
+    head.insert(head.end(), block.body.begin(), block.body.end());
+  }
+  return head;
+}
+
+}  // namespace
+
+std::expected<void, base::AudioError> write_flac(ByteSink& sink, const dsp::AudioBuffer& buffer,
+                                                 std::uint16_t bits, bool dither,
+                                                 const ExportMetadata& metadata,
+                                                 std::span<const Chapter> chapters) {
+  if (bits != 16 && bits != 24) {
+    return std::unexpected(base::AudioError::invalid_request("FLAC is written at 16 or 24 bits"));
+  }
+  if (buffer.channels.empty() || buffer.channels.size() > 8) {
+    return std::unexpected(base::AudioError::invalid_request("FLAC holds 1 to 8 channels"));
+  }
+  if (buffer.sample_rate < 1 || buffer.sample_rate > kMaxSampleRate) {
+    return std::unexpected(base::AudioError::invalid_request("sample rate FLAC cannot hold"));
+  }
+
+  const QuantisedAudio audio = quantise(buffer, bits, dither);
+  const auto frames = encode_frames(audio, bits);
+
+  std::vector<MetadataBlock> blocks;
+  blocks.push_back({0, stream_info(buffer, bits, frames, audio.md5)});
+  std::vector<std::string> comments = tag_comments(metadata);
+  for (std::string& comment : chapter_comments(std::nullopt, chapters)) {
+    comments.push_back(std::move(comment));
+  }
+  if (!comments.empty()) {
+    blocks.push_back({4, vorbis_comment_body(comments)});
+  }
+  if (metadata.picture) {
+    blocks.push_back({6, flac_picture_block(*metadata.picture)});
+  }
+
+  if (auto written = emit(sink, stream_head(std::move(blocks))); !written) {
+    return written;
+  }
+  for (const auto& frame : frames) {
+    if (auto written = emit(sink, frame); !written) {
+      return written;
+    }
+  }
+  return {};
+}
+
+}  // namespace sound_app::audio

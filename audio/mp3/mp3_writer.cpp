@@ -1,0 +1,140 @@
+#include "audio/mp3/mp3_writer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "audio/lame_library.h"
+#include "audio/mp3/id3_tag.h"
+#include "dsp/resample.h"
+
+namespace sound_app::audio {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 9> kLameRates{8000,  11025, 12000, 16000, 22050,
+                                                   24000, 32000, 44100, 48000};
+constexpr std::size_t kBlockFrames = 8192;
+constexpr int kWorkBufferSize = 17440;  // 1.25 × 8192 + 7200
+constexpr std::size_t kLameTagSize = 2880;
+constexpr int kQuality = 2;
+constexpr int kModeJointStereo = 1;
+constexpr int kModeMono = 3;
+
+std::expected<dsp::AudioBuffer, base::AudioError> prepare(const dsp::AudioBuffer& buffer) {
+  dsp::AudioBuffer prepared = buffer.channels.size() > 2 ? buffer.to_stereo() : buffer;
+  const std::uint32_t rate = prepared.sample_rate;
+  if (std::find(kLameRates.begin(), kLameRates.end(), rate) != kLameRates.end()) {
+    return prepared;
+  }
+  const std::uint32_t target = rate % 44100 == 0 ? 44100 : 48000;
+  auto channels = dsp::resample(prepared, target);
+  if (!channels) {
+    return std::unexpected(std::move(channels).error());
+  }
+  prepared.channels = std::move(*channels);
+  prepared.sample_rate = target;
+  return prepared;
+}
+
+base::AudioError lame_error(int code) {
+  return base::AudioError::encoder(fmt::format("LAME error {}", code));
+}
+
+}  // namespace
+
+std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, ByteSink& sink,
+                                                const dsp::AudioBuffer& buffer, std::uint32_t kbps,
+                                                const ExportMetadata& metadata,
+                                                std::span<const Chapter> chapters) {
+  if (buffer.channels.empty()) {
+    return std::unexpected(base::AudioError::invalid_request("no channels to write"));
+  }
+  auto prepared = prepare(buffer);
+  if (!prepared) {
+    return std::unexpected(std::move(prepared).error());
+  }
+  const bool mono = prepared->channels.size() == 1;
+  const std::vector<float>& left = prepared->channels[0];
+  const std::vector<float>& right = mono ? left : prepared->channels[1];
+
+  LameFunctions::Handle handle = lame.init();
+  if (handle == nullptr) {
+    return std::unexpected(base::AudioError::encoder("LAME could not start"));
+  }
+  const auto closer = [&lame](LameFunctions::Handle h) { lame.close(h); };
+  const std::unique_ptr<void, decltype(closer)> encoder(handle, closer);
+
+  lame.set_num_channels(handle, mono ? 1 : 2);
+  lame.set_in_samplerate(handle, static_cast<int>(prepared->sample_rate));
+  lame.set_brate(handle, static_cast<int>(std::clamp<std::uint32_t>(kbps, 32, 320)));
+  lame.set_quality(handle, kQuality);
+  lame.set_mode(handle, mono ? kModeMono : kModeJointStereo);
+  if (lame.init_params(handle) < 0) {
+    return std::unexpected(base::AudioError::encoder("LAME refused the settings"));
+  }
+
+  const std::size_t frames = left.size();
+  std::vector<std::uint8_t> output;
+  output.reserve(frames / 4 + 8192);
+  std::vector<unsigned char> work(kWorkBufferSize);
+  for (std::size_t position = 0; position < frames; position += kBlockFrames) {
+    const std::size_t length = std::min(kBlockFrames, frames - position);
+    const int bytes = lame.encode_buffer_ieee_float(handle, left.data() + position,
+                                                    right.data() + position, static_cast<int>(length),
+                                                    work.data(), kWorkBufferSize);
+    if (bytes < 0) {
+      return std::unexpected(lame_error(bytes));
+    }
+    output.insert(output.end(), work.begin(), work.begin() + bytes);
+  }
+  const int flushed = lame.encode_flush(handle, work.data(), kWorkBufferSize);
+  if (flushed < 0) {
+    return std::unexpected(lame_error(flushed));
+  }
+  output.insert(output.end(), work.begin(), work.begin() + flushed);
+
+  if (lame.get_lametag_frame != nullptr) {
+    std::vector<unsigned char> tag_frame(kLameTagSize, 0);
+    const std::size_t n = lame.get_lametag_frame(handle, tag_frame.data(), tag_frame.size());
+    if (n >= 1 && n <= kLameTagSize && n <= output.size()) {
+      std::copy_n(tag_frame.begin(), n, output.begin());
+    }
+  }
+
+  const auto tag = id3_tag(metadata, chapters);
+  if (!tag.empty()) {
+    if (auto written = emit(sink, tag); !written) {
+      return written;
+    }
+  }
+  return emit(sink, output);
+}
+
+std::expected<void, base::AudioError> export_mp3_with(const std::filesystem::path& library,
+                                                      ByteSink& sink, const dsp::AudioBuffer& buffer,
+                                                      std::uint32_t kbps,
+                                                      const ExportMetadata& metadata,
+                                                      std::span<const Chapter> chapters) {
+  auto lame = LameLibrary::open(library);
+  if (!lame) {
+    return std::unexpected(std::move(lame).error());
+  }
+  return write_mp3(lame->functions(), sink, buffer, kbps, metadata, chapters);
+}
+
+std::expected<void, base::AudioError> export_mp3(ByteSink& sink, const dsp::AudioBuffer& buffer,
+                                                 std::uint32_t kbps, const ExportMetadata& metadata,
+                                                 std::span<const Chapter> chapters) {
+  const auto library = find_lame_library();
+  if (!library) {
+    return std::unexpected(base::AudioError::codec_unavailable(
+        "MP3 export needs the LAME library (libmp3lame), which was not found"));
+  }
+  return export_mp3_with(*library, sink, buffer, kbps, metadata, chapters);
+}
+
+}  // namespace sound_app::audio

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Runs the pitch shifter, the filter bank, reverb, echo, chorus, flanger and phaser
+# over one 10-minute 48 kHz stereo file, ours (BM_File of bench_dsp_processors)
+# against rubberband and sox doing the same kind of work, and prints each ratio
+# ours / theirs with its target (pitch <= 1.2, the others <= 1.0). Exits 1 when
+# a ratio misses its target. Usage: dsp_vs_peers.sh <release build folder>
+set -eu
+build_dir=${1:?release build folder}
+bench="$build_dir/bench/bench_dsp_processors"
+for tool in sox rubberband jq; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+wav="$work/input.wav"
+sox -n -r 48000 -c 2 -b 32 -e floating-point "$wav" synth 600 pinknoise vol 0.3
+sox "$wav" -t f32 "$work/input.f32"
+
+# Best wall time of three runs of a command, in milliseconds.
+best_ms() {
+    best=""
+    for _ in 1 2 3; do
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+    done
+    echo "$best"
+}
+
+ours_ms() {
+    ORV_DSP_PEER_FILE="$work/input.f32" "$bench" --benchmark_filter="^BM_File/$1/" \
+        --benchmark_repetitions=3 --benchmark_format=json 2>/dev/null |
+        jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min'
+}
+
+failed=0
+compare() {  # name, our setting, target, peer command...
+    name=$1 setting=$2 target=$3
+    shift 3
+    ours=$(ours_ms "$setting")
+    theirs=$(best_ms "$@")
+    awk -v name="$name" -v ours="$ours" -v theirs="$theirs" -v target="$target" 'BEGIN {
+        ratio = ours / theirs
+        printf "%-12s ours %8.0f ms, peer %8.0f ms, ratio %.2f (target <= %s)\n", name, ours, theirs, ratio, target
+        exit ratio <= target ? 0 : 1
+    }' || failed=1
+}
+
+compare "pitch +7" "pitch_shift/heavy" 1.2 rubberband -q --realtime -p 7 "$wav" "$work/pitched.wav"
+compare "filter bank" "equalizer/heavy" 1.0 sox "$wav" -n highpass 80 bass 6 120 \
+    equalizer 300 1q -4 equalizer 1500 1q 5 equalizer 5000 1q -3 treble 4 8000 lowpass 16000
+compare "reverb" "reverb/default" 1.0 sox "$wav" -n reverb 60 40 100 100 20
+compare "echo" "echo/default" 1.0 sox "$wav" -n echo 0.8 0.65 350 0.4
+compare "chorus" "chorus/default" 1.0 sox "$wav" -n chorus 0.6 0.9 20 0.5 0.8 2 -s \
+    23 0.5 0.8 2 -s 26 0.5 0.8 2 -s
+compare "flanger" "flanger/default" 1.0 sox "$wav" -n flanger 1 2 50 70 0.3 sine 25 lin
+compare "phaser" "phaser/default" 1.0 sox "$wav" -n phaser 0.9 0.9 3 0.5 0.5 -s
+exit "$failed"
