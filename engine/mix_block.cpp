@@ -4,6 +4,7 @@
 
 #include "dsp/automation.h"
 #include "engine/clip_mix.h"
+#include "engine/frames.h"
 #include "engine/mix_graph.h"
 #include "engine/strip_mix.h"
 
@@ -80,7 +81,7 @@ void InsertSlot::run_chain(std::span<InsertSlot> slots, dsp::ChannelPointers cha
     for (std::size_t start = 0; start < frames; start += kParamStep) {
       for (const ParamLane& lane : slot.lanes) {
         float value = 0.0f;
-        if (dsp::fill_values(lane.points, position + start, {&value, 1})) {
+        if (dsp::fill_values(lane.points, saturating_add(position, start), {&value, 1})) {
           slot.processor->set_param(lane.param, value);
         }
       }

@@ -23,7 +23,7 @@ bool render_graph_blocks(MixGraph& graph, std::uint64_t start, std::span<const s
   const std::uint64_t n = out.empty() ? 0 : out[0].size();
   for (std::uint64_t done = 0; done < n;) {
     const std::uint64_t block = std::min(kRenderBlock, n - done);
-    graph.mix_block(start + done, block, out, done);
+    graph.mix_block(saturating_add(start, done), block, out, done);
     done += block;
     if (!progress(static_cast<float>(static_cast<double>(done) / static_cast<double>(n)))) {
       return false;

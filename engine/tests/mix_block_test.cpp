@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/tests/session_builder.h"
@@ -215,19 +217,40 @@ TEST(Ducking, FollowsSpeechWithItsTimeConstants) {
   EXPECT_NEAR(static_cast<double>(fallen - fall_start), 0.6 * kRate, 0.6 * kRate * 0.05);
 }
 
-TEST(Ducking, IgnoresQuietMutedAndUnsoloedKeys) {
-  const std::vector<float> quiet = [] {
-    SessionBuilder builder;
+// The speech envelope of a block whose only dialogue tracks are the ones
+// `add_keys` adds, over a ducked music bed.
+std::vector<float> envelope_with(const std::function<void(SessionBuilder&)>& add_keys) {
+  SessionBuilder builder;
+  add_keys(builder);
+  const std::size_t music = add_level_track(builder, 0.0f, 4096, session::TrackKind::Music);
+  builder.track(music).ducking = session::Ducking{20.0f};
+  MixGraph graph = builder.compile();
+  mix(graph, 0, 4096);
+  return graph.duck_envelope;
+}
+
+TEST(Ducking, IgnoresQuietMutedNaNAndUnsoloedKeys) {
+  const std::vector<float> quiet = envelope_with([](SessionBuilder& builder) {
     add_level_track(builder, 0.005f, 4096, session::TrackKind::Dialogue);
     const std::size_t muted = add_level_track(builder, 1.0f, 4096, session::TrackKind::Dialogue);
     builder.track(muted).strip.mute = true;
-    const std::size_t music = add_level_track(builder, 0.0f, 4096, session::TrackKind::Music);
-    builder.track(music).ducking = session::Ducking{20.0f};
-    MixGraph graph = builder.compile();
-    mix(graph, 0, 4096);
-    return graph.duck_envelope;
-  }();
+    add_level_track(builder, std::numeric_limits<float>::quiet_NaN(), 4096,
+                    session::TrackKind::Dialogue);
+    add_level_track(builder, 1.0f, 4096, session::TrackKind::Effects);  // not speech
+  });
   for (const float value : quiet) ASSERT_EQ(value, 0.0f);
+
+  const std::vector<float> unsoloed = envelope_with([](SessionBuilder& builder) {
+    add_level_track(builder, 1.0f, 4096, session::TrackKind::Dialogue);
+    const std::size_t soloed = add_level_track(builder, 0.0f);
+    builder.track(soloed).strip.solo = true;
+  });
+  for (const float value : unsoloed) ASSERT_EQ(value, 0.0f);
+
+  const std::vector<float> speech = envelope_with([](SessionBuilder& builder) {
+    add_level_track(builder, 0.01f, 4096, session::TrackKind::Dialogue);
+  });
+  EXPECT_GT(speech[1023], 0.3f);
 }
 
 TEST(Reset, ClearsProcessingStateAndKeepsMutesAndMeters) {
