@@ -30,12 +30,7 @@ Json field_value(const T& field) {
 template <class T>
 json::Result<T> read_field(const Json& value) {
   if constexpr (std::is_enum_v<T>) {
-    auto variant = json::read_variant(value, EnumNames<T>::names);
-    if (!variant) return std::unexpected(std::move(variant.error()));
-    if (auto unit = json::read_unit_payload(*variant, /*accept_empty_object=*/true); !unit) {
-      return std::unexpected(std::move(unit.error()));
-    }
-    return static_cast<T>(variant->index);
+    return json_support::read_enum<T>(value, /*accept_empty_object=*/true);
   } else {
     return json::read<T>(value);
   }

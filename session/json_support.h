@@ -50,16 +50,22 @@ Json enum_value(E value) {
   return Json(std::string(enum_name(value)));
 }
 
-// An enumeration without data: "Name" or {"Name": null}; unknown names listed.
+// An enumeration without data: "Name" or {"Name": null} (with
+// `accept_empty_object`, {"Name": {}} too); unknown names listed.
 template <class E>
-json::Result<E> read_enum(const Json& value) {
-  return json::read_unit_enum<E>(value, EnumNames<E>::names);
+json::Result<E> read_enum(const Json& value, bool accept_empty_object = false) {
+  auto variant = json::read_variant(value, EnumNames<E>::names);
+  if (!variant) return std::unexpected(std::move(variant.error()));
+  if (auto unit = json::read_unit_payload(*variant, accept_empty_object); !unit) {
+    return std::unexpected(std::move(unit.error()));
+  }
+  return static_cast<E>(variant->index);
 }
 
 // A field reader for an enumeration without data.
 template <class E>
 json::FieldReader into_enum(E& destination) {
-  return json::into(destination, read_enum<E>);
+  return json::into(destination, [](const Json& value) { return read_enum<E>(value); });
 }
 
 // A field reader for an optional record: null gives none, anything else `read`.

@@ -14,10 +14,8 @@ struct Error {
     WindowNotFound,
     AppReleased,
     AppQuitting,
-    AppBusy,
     BadImage,
     BadSvg,
-    Platform,
   };
   Kind kind;
   std::string message;
@@ -27,7 +25,6 @@ struct Error {
   static Error window_not_found() { return {Kind::WindowNotFound, "window not found"}; }
   static Error app_released() { return {Kind::AppReleased, "app was released"}; }
   static Error app_quitting() { return {Kind::AppQuitting, "app is quitting"}; }
-  static Error app_busy() { return {Kind::AppBusy, "app is being updated"}; }
 };
 
 }  // namespace ui

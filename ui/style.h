@@ -91,7 +91,7 @@ struct TextStyleRefinement {
 
 // The text style in force at one point of the tree, every field known.
 struct TextStyle {
-  std::string family = "Zed Plex Sans";  // the interface font; the text system resolves it
+  std::string family = "DejaVu Sans";  // the interface font
   float size = 16;                       // px
   std::optional<float> line_height;      // px; nothing: 1.3 × size
   float weight = 400;

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "base/json/parse.h"
 #include "base/testing/manual_clock.h"
 #include "base/testing/peer_tool.h"
 #include "base/tests/file_test_folder.h"
+#include "document/document_value.h"
 #include "document/session_file/entry_name.h"
+#include "document/session_file/open_session_file.h"
 #include "document/tests/container_equality.h"
 #include "document/session_file/json_text.h"
 #include "document/session_file/read_container_file.h"
@@ -54,7 +57,7 @@ class SessionFileTest : public base::testing::FileTestFolder {
   std::vector<ListedEntry> list(const std::filesystem::path& file) {
     auto opened = base::File::open_for_reading(file);
     EXPECT_TRUE(opened.has_value());
-    auto reader = zip::ZipReader::open(std::move(*opened));
+    auto reader = zip::ZipReader::open(std::move(*opened), 1'000'000);
     EXPECT_TRUE(reader.has_value());
     std::vector<ListedEntry> listed;
     for (const zip::ZipEntry& entry : reader->entries()) {
@@ -356,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRow{"CrcMismatch", [](RawZip& z) { z.entries[2].crc = 0; },
                   container_error(fmt::format("document.json: the crc-32 {:08x} is not the 00000000 of the directory",
                                               testing::crc_of(bytes_of(kDocument))))},
+        ReaderRow{"ZstdWindowAboveTheDefaultLimit",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::zstd_with_window_log("x", bytes_of("window"), 28)); },
+                  container_error("x: Frame requires too much memory for decoding")},
         ReaderRow{"MultiDisk", [](RawZip& z) { z.end_disk = 3; },
                   container_error("archives split over several disks are not read")},
         ReaderRow{"ExtraFieldsAndCommentsSkipped",
@@ -389,6 +395,13 @@ TEST_F(SessionFileTest, TwoHundredThousandEntriesAreReadAndOneMoreIsRefused) {
 
   zip.entries.push_back(RawEntry::stored("n/last", ""));
   EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("200001 entries"));
+}
+
+TEST_F(SessionFileTest, AnEntryCountOverTheLimitIsRefusedBeforeTheDirectoryIsRead) {
+  RawZip zip(session_entries());
+  zip.zip64_end = true;
+  zip.declared_count = 4'000'000'000u;  // far more than the directory holds
+  EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("4000000000 entries"));
 }
 
 TEST(CheckEntryLimits, AppliesEachLimitOnTheDeclaredSizes) {
@@ -436,10 +449,12 @@ TEST(CheckEntryLimits, AppliesEachLimitOnTheDeclaredSizes) {
 
 ContainerData file_document() {
   ContainerData data;
-  std::vector<std::uint8_t> block(4 * 2 * 50000);
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    block[i] = static_cast<std::uint8_t>((i * 7919) % 251);
+  std::vector<float> samples(2 * 50000);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<float>((i * 7919) % 251) / 251.0f - 0.5f;
   }
+  std::vector<std::uint8_t> block(samples.size() * sizeof(float));
+  std::memcpy(block.data(), samples.data(), block.size());
   const base::ChunkId id = chunk_id_of(block);
   data.document = *base::json::parse(R"({"kind":"file","file":{"sample_rate":48000,"channels":2,"frames":50000,)"
                                      R"("blocks":[")" + chunk_id_to_hex(id) + R"("],"markers":[]}})");
@@ -483,7 +498,19 @@ void unpack_into(const std::filesystem::path& folder, const ContainerData& data)
   }
 }
 
-TEST_F(SessionFileTest, ContainersRebuiltByOtherToolsOpenToTheSameData) {
+// Opens the file as a tab and gives its document as it would be saved again.
+std::pair<Json, ChunkTable> opened_as_saved(const std::filesystem::path& file) {
+  auto tab = open_session_file(file);
+  EXPECT_TRUE(tab.has_value()) << file;
+  if (!tab) {
+    return {};
+  }
+  auto data = document_to_value(tab->document, tab->kept_container);
+  EXPECT_TRUE(data.has_value());
+  return {data->document, data->chunks};
+}
+
+TEST_F(SessionFileTest, ContainersRebuiltByOtherToolsOpenToTheSameDocument) {
   ORV_REQUIRE_PEER_TOOL("zip");
   ORV_REQUIRE_PEER_TOOL("python3");
   const ContainerData data = file_document();
@@ -494,10 +521,8 @@ TEST_F(SessionFileTest, ContainersRebuiltByOtherToolsOpenToTheSameData) {
   ASSERT_EQ(run("cd " + folder.string() + " && zip -q -0 " + by_zip.string() + " mimetype && zip -q -r -6 " +
                 by_zip.string() + " manifest.json document.json chunks"),
             0);
-  auto from_zip = read_container_file(by_zip);
-  ASSERT_TRUE(from_zip.has_value()) << from_zip.error().display();
-  EXPECT_EQ(from_zip->data.document, data.document);
-  EXPECT_EQ(from_zip->data.chunks, data.chunks);
+  EXPECT_THAT(list(by_zip), ::testing::Contains(::testing::Field(&ListedEntry::name, "chunks/")));
+  EXPECT_EQ(opened_as_saved(by_zip), std::pair(data.document, data.chunks));
 
   const auto by_python = path("by-python.zsound");
   const std::string script =
@@ -509,10 +534,7 @@ TEST_F(SessionFileTest, ContainersRebuiltByOtherToolsOpenToTheSameData) {
       "        z.write(os.path.join(folder, name), name, zipfile.ZIP_DEFLATED)\n";
   write_text(path("pack.py"), script);
   ASSERT_EQ(run("python3 " + path("pack.py").string() + " " + folder.string() + " " + by_python.string()), 0);
-  auto from_python = read_container_file(by_python);
-  ASSERT_TRUE(from_python.has_value()) << from_python.error().display();
-  EXPECT_EQ(from_python->data.document, data.document);
-  EXPECT_EQ(from_python->data.chunks, data.chunks);
+  EXPECT_EQ(opened_as_saved(by_python), std::pair(data.document, data.chunks));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class OutputCollector {
         pointers_[c] = room > 0 ? output_[c].data() + written_ : overflow_[c].data();
       }
       const std::size_t got = stretcher.retrieve(pointers_.data(), count);
+      if (got == 0) return 0;  // nothing came after all: wait as for more
       if (room > 0) written_ += got;
     }
   }

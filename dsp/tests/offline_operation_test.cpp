@@ -229,3 +229,68 @@ TEST(OfflineOperation, DeClickRemovesASpikeAtAnySensitivity) {
 
 }  // namespace
 }  // namespace sound_app::dsp
+
+namespace sound_app::dsp {
+namespace {
+
+// Every kind, with settings inside its ranges.
+std::vector<OfflineOp> every_kind() {
+  return {
+      {OfflineOp::PeakNormalize{-1.0f}},
+      {OfflineOp::LoudnessNormalize{-16.0}},
+      {OfflineOp::MatchLoudness{-16.0, -1.0}},
+      {OfflineOp::FadeIn{1}},
+      {OfflineOp::FadeOut{4}},
+      {OfflineOp::Reverse{}},
+      {OfflineOp::Stretch{150.0f}},
+      {OfflineOp::Transpose{3.0f}},
+      {OfflineOp::Speed{150.0f}},
+      {OfflineOp::ShortenSilences{-50.0f, 500.0f, 200.0f}},
+      {OfflineOp::NoiseReduction{12.0f, 1.5f, 0.5f}},
+      {OfflineOp::AdaptiveNoiseReduction{12.0f, 1.5f, 0.5f}},
+      {OfflineOp::HissReduction{12.0f, 2.0f, 0.5f, 4000.0f}},
+      {OfflineOp::DeClick{5.0f}},
+      {OfflineOp::DeClip{0.9f, -3.0f}},
+  };
+}
+
+TEST(OfflineOperation, EveryKindCopesWithEmptyAudio) {
+  const NoiseProfile profile{2048, std::vector<float>(1025, 0.01f)};
+  for (const OfflineOp& op : every_kind()) {
+    const auto kind = static_cast<int>(op.kind());
+    AudioBuffer frameless = testing::buffer_of({{}, {}}, 48000);
+    const auto on_frameless = apply_offline_operation(frameless, op, &profile);
+    ASSERT_TRUE(on_frameless.has_value()) << kind << ": " << on_frameless.error().message();
+    ASSERT_EQ(frameless.channels.size(), 2u) << kind;
+    EXPECT_EQ(frameless.frames(), 0u) << kind;
+
+    AudioBuffer channelless = testing::buffer_of({}, 48000);
+    const auto on_channelless = apply_offline_operation(channelless, op, &profile);
+    // Loudness matching needs a channel to measure; everything else has nothing to do.
+    if (op.kind() == OfflineOpKind::LoudnessNormalize || op.kind() == OfflineOpKind::MatchLoudness) {
+      ASSERT_FALSE(on_channelless.has_value()) << kind;
+      EXPECT_EQ(on_channelless.error(), base::AudioError::invalid_request("no channels"));
+    } else {
+      EXPECT_TRUE(on_channelless.has_value()) << kind << ": " << on_channelless.error().message();
+    }
+    EXPECT_TRUE(channelless.channels.empty()) << kind;
+  }
+}
+
+TEST(OfflineOperation, NanSamplesNeverSpreadFromSettings) {
+  // Finite audio with extreme settings stays finite.
+  const NoiseProfile profile{2048, std::vector<float>(1025, 0.01f)};
+  for (const OfflineOp& op : {OfflineOp{OfflineOp::PeakNormalize{NAN}},
+                              OfflineOp{OfflineOp::NoiseReduction{NAN, NAN, NAN}},
+                              OfflineOp{OfflineOp::HissReduction{NAN, NAN, NAN, NAN}},
+                              OfflineOp{OfflineOp::DeClip{NAN, NAN}},
+                              OfflineOp{OfflineOp::FadeIn{200}},
+                              OfflineOp{OfflineOp::ShortenSilences{-60.0f, NAN, NAN}}}) {
+    AudioBuffer buffer = testing::buffer_of({testing::sine(300.0, 0.5, 48000, 9600)}, 48000);
+    ASSERT_TRUE(apply_offline_operation(buffer, op, &profile).has_value());
+    for (const float x : buffer.channels[0]) ASSERT_TRUE(std::isfinite(x)) << static_cast<int>(op.kind());
+  }
+}
+
+}  // namespace
+}  // namespace sound_app::dsp

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "ui/painter.h"
@@ -122,7 +123,10 @@ class FramePainter {
     if (node.hidden) return;
     const Style& s = node.style();
     opacity *= std::clamp(s.opacity, 0.0f, 1.0f);
-    if (opacity <= 0) return;
+    if (opacity <= 0) {
+      record_hit_boxes(index, clip);  // transparent, but still there to be hit
+      return;
+    }
     set_opacity(opacity);
     const QRectF rect = to_rect(node.bounds);
     for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
@@ -132,32 +136,51 @@ class FramePainter {
     if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
     if (node.children.empty()) return;
 
-    const bool clip_x = s.overflow_x != Overflow::Visible;
-    const bool clip_y = s.overflow_y != Overflow::Visible;
-    if (!clip_x && !clip_y) {
+    const auto inner = children_clip(node);
+    if (!inner) {
       for (int child : node.children) paint(child, opacity, clip);
       return;
     }
-    const Edges<float>& bw = s.border_width;
-    Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
-                 {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
-    constexpr float kFar = 1e7f;
-    if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
-    if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
     p_.save();
-    if (clip_x && clip_y && s.radius != Corners<float>{}) {
-      p_.setClipPath(rounded_path(to_rect(inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
+    if (s.overflow_x != Overflow::Visible && s.overflow_y != Overflow::Visible && s.radius != Corners<float>{}) {
+      const Edges<float>& bw = s.border_width;
+      p_.setClipPath(rounded_path(to_rect(*inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
                      Qt::IntersectClip);
     } else {
-      p_.setClipRect(to_rect(inner), Qt::IntersectClip);
+      p_.setClipRect(to_rect(*inner), Qt::IntersectClip);
     }
-    const Bounds child_clip = clip.intersect(inner);
+    const Bounds child_clip = clip.intersect(*inner);
     for (int child : node.children) paint(child, opacity, child_clip);
     p_.restore();
     opacity_ = static_cast<float>(p_.opacity());
   }
 
  private:
+  void record_hit_boxes(int index, const Bounds& clip) {
+    const FrameNode& node = frame_.nodes()[index];
+    if (node.hidden || !window_) return;
+    if (!node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+    const auto inner = children_clip(node);
+    const Bounds child_clip = inner ? clip.intersect(*inner) : clip;
+    for (int child : node.children) record_hit_boxes(child, child_clip);
+  }
+
+  // The box that clips the children (inside the border) on the axes that do not let their
+  // overflow show; nothing when both do.
+  static std::optional<Bounds> children_clip(const FrameNode& node) {
+    const Style& s = node.style();
+    const bool clip_x = s.overflow_x != Overflow::Visible;
+    const bool clip_y = s.overflow_y != Overflow::Visible;
+    if (!clip_x && !clip_y) return std::nullopt;
+    const Edges<float>& bw = s.border_width;
+    Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
+                 {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
+    constexpr float kFar = 1e7f;
+    if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
+    if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
+    return inner;
+  }
+
   void set_opacity(float opacity) {
     if (opacity == opacity_) return;
     p_.setOpacity(opacity);

@@ -56,7 +56,9 @@ TEST(Paint, BlurredShadowFadesWithDistance) {
   int previous = -1;
   for (int x = 101; x <= 130; x += 3) {
     const int darkness = 255 - h.pixel(x, 50).r;
-    if (previous >= 0) EXPECT_LE(darkness, previous) << x;
+    if (previous >= 0) {
+      EXPECT_LE(darkness, previous) << x;
+    }
     previous = darkness;
   }
   EXPECT_GT(255 - h.pixel(101, 50).r, 40);
@@ -79,6 +81,41 @@ TEST(Paint, DashedBorderHasGaps) {
   for (int x = 20; x < 120; ++x) (h.pixel(x, 11).r < 100 ? dark : light)++;
   EXPECT_GT(dark, 20);
   EXPECT_GT(light, 20);
+}
+
+TEST(Paint, BordersPerSide) {
+  Harness h;
+  render_on_white(h, [] {
+    return div().absolute().left(10).top(10).w(40).h(20).border_b(3).border_l(1).border_color(rgb(0x0000ff));
+  });
+  EXPECT_TRUE(near(h.pixel(30, 28), kBlue));
+  EXPECT_TRUE(near(h.pixel(10, 15), kBlue));
+  EXPECT_TRUE(near(h.pixel(30, 11), kWhite)) << "no top border";
+  EXPECT_TRUE(near(h.pixel(49, 15), kWhite)) << "no right border";
+}
+
+// The leftmost column of the row that holds a dark pixel; -1 when there is none.
+int first_dark_column(const Harness& h, int y, int width) {
+  for (int x = 0; x < width; ++x) {
+    if (h.pixel(x, y).r < 128) return x;
+  }
+  return -1;
+}
+
+TEST(Paint, TextAlignmentPlacesTheLine) {
+  struct Case {
+    TextAlign align;
+    int min_x, max_x;
+  };
+  for (const Case& c : {Case{TextAlign::Left, 0, 3}, Case{TextAlign::Center, 70, 95}, Case{TextAlign::Right, 150, 190}}) {
+    Harness h;
+    render_on_white(h, [&c] {
+      return div().w(200).text_size(16).line_height(20).text_color(black()).text_align(c.align).child("Mid");
+    });
+    const int x = first_dark_column(h, 10, 200);
+    EXPECT_GE(x, c.min_x) << static_cast<int>(c.align);
+    EXPECT_LE(x, c.max_x) << static_cast<int>(c.align);
+  }
 }
 
 TEST(Paint, FullRadiusMakesACircle) {
@@ -311,6 +348,19 @@ TEST(Paint, HitBoxesAreRecordedForElementsWithIds) {
   auto inner = std::find_if(boxes.begin(), boxes.end(), [](const HitBox& b) { return b.path == "outer/inner"; });
   ASSERT_NE(inner, boxes.end());
   EXPECT_EQ(inner->bounds.size.width, 50);  // clipped by its parent
+}
+
+TEST(Paint, TransparentElementsAreHitButInvisibleOnesAreNot) {
+  Harness h;
+  render_on_white(h, [] {
+    return div().flex_row().child(div().id("clear").opacity(0).size(10).child(div().id("inside").size(5)))
+        .child(div().id("hidden").invisible().size(10));
+  });
+  std::vector<std::string> paths;
+  for (const HitBox& box : h.window().hit_boxes()) paths.push_back(box.path);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "clear"), paths.end());
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "clear/inside"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "hidden"), paths.end());
 }
 
 }  // namespace

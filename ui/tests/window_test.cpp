@@ -69,6 +69,18 @@ TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
   EXPECT_EQ(weak.upgrade().error().message, "app was released");
 }
 
+TEST(Windows, AQuittingAppUpdatesNoWindow) {
+  Harness h;
+  struct View {
+    AnyElement render(Window&, App&) { return div(); }
+  };
+  auto view = h.app().new_entity<View>();
+  const WindowHandle handle = h.render(view).handle();
+  h.app().quit();
+  EXPECT_EQ(h.app().update_window(handle, [](Window&, App&) {}).error().message, "app is quitting");
+  EXPECT_EQ(h.app().window_of(view.id()).error().message, "entity has no current window");
+}
+
 TEST(Windows, UpdateWindowRunsInsideAnUpdate) {
   Harness h;
   Window& window = h.render([](Window&, App&) { return div().into_any_element(); });
