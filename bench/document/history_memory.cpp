@@ -43,7 +43,9 @@ double peak_rss_in_copies() {
 DocumentTab hour_of_stereo() {
   dsp::AudioBuffer audio;
   audio.sample_rate = kRate;
-  audio.channels.assign(2, std::vector<float>(kFrames, 0.25f));
+  // Filled where they stand: a filled prototype would be half a copy more.
+  audio.channels.resize(2);
+  for (auto& channel : audio.channels) channel.assign(kFrames, 0.25f);
   Document document{session::Json::object(), std::nullopt,
                     SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(audio)),
                               std::make_shared<const std::vector<session::Marker>>()}};
