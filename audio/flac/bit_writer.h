@@ -38,6 +38,44 @@ class BitWriter {
     put(1, static_cast<unsigned>(zeros) + 1);
   }
 
+  // Runs `fill(bits)` with a writer of the same put and put_unary over room
+  // for `max_bits` more bits, for long runs: its state lives in locals, out of
+  // reach of the byte stores.
+  template <class Fill>
+  void put_reserved(std::uint64_t max_bits, Fill&& fill) {
+    const std::size_t start = out_.size();
+    out_.resize(start + max_bits / 8 + 16);
+    RawBits bits{accumulator_, pending_, out_.data() + start};
+    fill(bits);
+    accumulator_ = bits.accumulator;
+    pending_ = bits.pending;
+    out_.resize(static_cast<std::size_t>(bits.next - out_.data()));
+  }
+
+  struct RawBits {
+    std::uint64_t accumulator;
+    unsigned pending;
+    std::uint8_t* next;
+
+    void put(std::uint32_t value, unsigned count) {
+      const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+      accumulator = (accumulator << count) | (value & mask);
+      pending += count;
+      while (pending >= 8) {
+        pending -= 8;
+        *next++ = static_cast<std::uint8_t>(accumulator >> pending);
+      }
+    }
+
+    void put_unary(std::uint64_t zeros) {
+      while (zeros >= 32) {
+        put(0, 32);
+        zeros -= 32;
+      }
+      put(1, static_cast<unsigned>(zeros) + 1);
+    }
+  };
+
   // Pads the last byte with zero bits.
   void align() {
     if (pending_ > 0) {
