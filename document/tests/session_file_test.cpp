@@ -505,7 +505,7 @@ std::pair<Json, ChunkTable> opened_as_saved(const std::filesystem::path& file) {
   if (!tab) {
     return {};
   }
-  auto data = document_to_value(tab->document, tab->kept_container);
+  auto data = document_to_value(tab->history.current_step().document, tab->kept_container);
   EXPECT_TRUE(data.has_value());
   return {data->document, data->chunks};
 }
