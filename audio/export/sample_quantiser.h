@@ -29,7 +29,7 @@ struct DitherState {
 class SampleQuantiser {
  public:
   explicit SampleQuantiser(unsigned bits)
-      : scale_(std::ldexp(1.0, static_cast<int>(bits) - 1)), dithers_(bits < 32) {}
+      : scale_(static_cast<double>(std::int64_t{1} << (bits - 1))), dithers_(bits < 32) {}
 
   std::int32_t operator()(float value, DitherState& dither) const {
     double scaled = std::isfinite(value) ? static_cast<double>(value) * scale_ : 0.0;
@@ -39,8 +39,14 @@ class SampleQuantiser {
       const std::uint32_t r2 = dither.next();
       scaled += static_cast<double>(r1 >> 8) * kStep - static_cast<double>(r2 >> 8) * kStep;
     }
-    const double rounded = std::round(scaled);
-    return static_cast<std::int32_t>(std::clamp(rounded, -scale_, scale_ - 1.0));
+    // Round half away from zero without a library call: clamping first keeps
+    // the value where truncating to an integer and the difference are exact.
+    const double clamped = std::clamp(scaled, -scale_ - 1.0, scale_);
+    auto whole = static_cast<std::int64_t>(clamped);
+    const double fraction = clamped - static_cast<double>(whole);
+    whole += (fraction >= 0.5) - (fraction <= -0.5);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(whole, static_cast<std::int64_t>(-scale_), static_cast<std::int64_t>(scale_) - 1));
   }
 
  private:

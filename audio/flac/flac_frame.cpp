@@ -157,34 +157,36 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
     }
   }
 
-  // The partitions of every order: their counts, sums and parameter ranges.
-  struct Partition {
-    std::size_t first_fine;
-    std::size_t fine_span;
-    std::size_t count;
-    ParameterRange range;
+  // The residual sums of the partitions of every order, finest first: each
+  // partition is the union of two of the order below.
+  std::vector<std::vector<std::uint64_t>> level_sums(finest + 1);
+  level_sums[finest] = std::move(fine_sums);
+  for (unsigned p = finest; p-- > 0;) {
+    const auto& below = level_sums[p + 1];
+    for (std::size_t part = 0; part < below.size() / 2; ++part) {
+      level_sums[p].push_back(below[2 * part] + below[2 * part + 1]);
+    }
+  }
+  const auto count_of = [&](unsigned p, std::size_t part) {
+    return (n >> p) - (part == 0 ? order : 0);
   };
-  std::vector<std::vector<Partition>> levels(finest + 1);
+  std::vector<std::vector<ParameterRange>> ranges(finest + 1);
   unsigned low = 31;
   unsigned high = 0;
   for (unsigned p = 0; p <= finest; ++p) {
-    const std::size_t parts = std::size_t{1} << p;
-    const std::size_t span = std::size_t{1} << (finest - p);
-    for (std::size_t part = 0; part < parts; ++part) {
-      std::uint64_t sum = 0;
-      for (std::size_t j = part * span; j < (part + 1) * span; ++j) {
-        sum += fine_sums[j];
-      }
-      const std::size_t count = (n >> p) - (part == 0 ? order : 0);
-      const ParameterRange range = parameter_range(sum / std::max<std::size_t>(count, 1));
-      levels[p].push_back({part * span, span, count, range});
+    for (std::size_t part = 0; part < level_sums[p].size(); ++part) {
+      const std::size_t count = count_of(p, part);
+      const ParameterRange range = parameter_range(level_sums[p][part] / std::max<std::size_t>(count, 1));
+      ranges[p].push_back(range);
       low = std::min(low, range.low);
       high = std::max(high, range.high);
     }
   }
 
+  // shifted[p][part * ks + k - low]: the sum of (u >> k) over the partition.
   const std::size_t ks = high - low + 1;
-  std::vector<std::uint64_t> shifted(fine_count * ks);
+  std::vector<std::vector<std::uint64_t>> shifted(finest + 1);
+  shifted[finest].resize(fine_count * ks);
   for (std::size_t j = 0; j < fine_count; ++j) {
     const auto values = fine_partition(j);
     for (unsigned k = low; k <= high; ++k) {
@@ -192,21 +194,29 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
       for (const std::uint32_t u : values) {
         sum += u >> k;
       }
-      shifted[j * ks + (k - low)] = sum;
+      shifted[finest][j * ks + (k - low)] = sum;
+    }
+  }
+  for (unsigned p = finest; p-- > 0;) {
+    const auto& below = shifted[p + 1];
+    shifted[p].resize(below.size() / 2);
+    for (std::size_t part = 0; part < shifted[p].size() / ks; ++part) {
+      for (std::size_t k = 0; k < ks; ++k) {
+        shifted[p][part * ks + k] = below[2 * part * ks + k] + below[(2 * part + 1) * ks + k];
+      }
     }
   }
 
   RiceCoding best;
   for (unsigned p = 0; p <= finest; ++p) {
     RiceCoding coding{p, {}, 4, 0};
-    for (const Partition& partition : levels[p]) {
-      unsigned best_k = partition.range.low;
+    for (std::size_t part = 0; part < ranges[p].size(); ++part) {
+      const ParameterRange range = ranges[p][part];
+      const std::uint64_t count = count_of(p, part);
+      unsigned best_k = range.low;
       std::uint64_t best_bits = std::numeric_limits<std::uint64_t>::max();
-      for (unsigned k = partition.range.low; k <= partition.range.high; ++k) {
-        std::uint64_t bits = std::uint64_t{partition.count} * (k + 1);
-        for (std::size_t j = partition.first_fine; j < partition.first_fine + partition.fine_span; ++j) {
-          bits += shifted[j * ks + (k - low)];
-        }
+      for (unsigned k = range.low; k <= range.high; ++k) {
+        const std::uint64_t bits = count * (k + 1) + shifted[p][part * ks + (k - low)];
         if (bits < best_bits) {
           best_bits = bits;
           best_k = k;
@@ -250,23 +260,24 @@ void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned
   writer.put(rice.parameter_width == 5 ? 1 : 0, 2);
   writer.put(rice.partition_order, 4);
   const std::size_t partition_samples = n >> rice.partition_order;
-  std::size_t at = 0;
-  for (std::size_t part = 0; part < rice.parameters.size(); ++part) {
-    const unsigned k = rice.parameters[part];
-    writer.put(k, rice.parameter_width);
-    const std::size_t count = part == 0 ? partition_samples - prediction.order : partition_samples;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t u = prediction.residuals[at + i];
-      const std::uint32_t zeros = u >> k;
-      if (zeros + 1 + k <= 32) {
-        writer.put((std::uint32_t{1} << k) | (u & ((std::uint32_t{1} << k) - 1)), zeros + 1 + k);
-      } else {
-        writer.put_unary(zeros);
-        writer.put(u, k);
+  writer.put_reserved(rice.bits, [&](BitWriter::RawBits& bits) {
+    const std::uint32_t* u = prediction.residuals.data();
+    for (std::size_t part = 0; part < rice.parameters.size(); ++part) {
+      const unsigned k = rice.parameters[part];
+      bits.put(k, rice.parameter_width);
+      const std::size_t count = part == 0 ? partition_samples - prediction.order : partition_samples;
+      const std::uint32_t low_mask = (std::uint32_t{1} << k) - 1;
+      for (const std::uint32_t* end = u + count; u != end; ++u) {
+        const std::uint32_t zeros = *u >> k;
+        if (zeros + 1 + k <= 32) {
+          bits.put((std::uint32_t{1} << k) | (*u & low_mask), zeros + 1 + k);
+        } else {
+          bits.put_unary(zeros);
+          bits.put(*u, k);
+        }
       }
     }
-    at += count;
-  }
+  });
 }
 
 // FLAC's UTF-8-like coding of a frame number of up to 36 bits: with c

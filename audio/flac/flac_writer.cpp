@@ -66,20 +66,21 @@ std::array<std::uint8_t, 16> samples_md5(const Quantised& channels, unsigned bit
   const unsigned bytes_per_sample = bits / 8;
   Md5Context md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr);
-  std::vector<std::uint8_t> block_bytes;
-  block_bytes.reserve(flac::kBlockSize * channels.size() * bytes_per_sample);
+  std::vector<std::uint8_t> block_bytes(flac::kBlockSize * channels.size() * bytes_per_sample);
   for (std::size_t start = 0; start < frames; start += flac::kBlockSize) {
     const std::size_t end = std::min<std::size_t>(frames, start + flac::kBlockSize);
-    block_bytes.clear();
+    std::uint8_t* next = block_bytes.data();
     for (std::size_t i = start; i < end; ++i) {
       for (const auto& channel : channels) {
         const auto value = static_cast<std::uint32_t>(channel[i]);
-        for (unsigned b = 0; b < bytes_per_sample; ++b) {
-          block_bytes.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+        *next++ = static_cast<std::uint8_t>(value);
+        *next++ = static_cast<std::uint8_t>(value >> 8);
+        if (bytes_per_sample == 3) {
+          *next++ = static_cast<std::uint8_t>(value >> 16);
         }
       }
     }
-    EVP_DigestUpdate(md5.get(), block_bytes.data(), block_bytes.size());
+    EVP_DigestUpdate(md5.get(), block_bytes.data(), static_cast<std::size_t>(next - block_bytes.data()));
   }
   std::array<std::uint8_t, 16> digest{};
   unsigned length = 0;
