@@ -29,7 +29,7 @@ struct DitherState {
 class SampleQuantiser {
  public:
   explicit SampleQuantiser(unsigned bits)
-      : scale_(std::ldexp(1.0, static_cast<int>(bits) - 1)), dithers_(bits < 32) {}
+      : scale_(static_cast<double>(std::int64_t{1} << (bits - 1))), dithers_(bits < 32) {}
 
   std::int32_t operator()(float value, DitherState& dither) const {
     double scaled = std::isfinite(value) ? static_cast<double>(value) * scale_ : 0.0;

@@ -29,18 +29,8 @@ class BitWriter {
     put(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)), count);
   }
 
-  // `zeros` zero bits and then a one bit.
-  void put_unary(std::uint64_t zeros) {
-    while (zeros >= 32) {
-      put(0, 32);
-      zeros -= 32;
-    }
-    put(1, static_cast<unsigned>(zeros) + 1);
-  }
-
-  // Runs `fill(bits)` with a writer of the same put and put_unary over room
-  // for `max_bits` more bits, for long runs: its state lives in locals, out of
-  // reach of the byte stores.
+  // Runs `fill(bits)` with a writer over room for `max_bits` more bits, for
+  // long runs: its state lives in locals, out of reach of the byte stores.
   template <class Fill>
   void put_reserved(std::uint64_t max_bits, Fill&& fill) {
     const std::size_t start = out_.size();
@@ -67,6 +57,7 @@ class BitWriter {
       }
     }
 
+    // `zeros` zero bits and then a one bit.
     void put_unary(std::uint64_t zeros) {
       while (zeros >= 32) {
         put(0, 32);

@@ -261,6 +261,15 @@ void ModulatedDelayProcessor::process(ChannelPointers channels, std::size_t star
     for (std::size_t c = 0; c < count; ++c) {
       DelayLine& line = lines_[c];
       const float longest = static_cast<float>(line.length() - 1);
+      // Each voice's delay over the stretch: plain arithmetic that vectorises.
+      std::array<std::array<float, kStretch>, kMaxVoices> delays;
+      for (std::size_t v = 0; v < sweep.voices; ++v) {
+        for (std::size_t k = 0; k < frames; ++k) {
+          const float lfo = offset_sin[c][v] * phase_cos[k] + offset_cos[c][v] * phase_sin[k];
+          const float delay = (lfo * 0.5F + 0.5F) * sweep.sweep + sweep.base;
+          delays[v][k] = std::min(std::max(delay, 1.0F), longest);
+        }
+      }
       float* samples = channels[c] + from;
       float feedback = feedback_[c];
       for (std::size_t k = 0; k < frames; ++k) {
@@ -269,9 +278,7 @@ void ModulatedDelayProcessor::process(ChannelPointers channels, std::size_t star
         const std::size_t now = line.write_position();
         float sum = 0.0F;
         for (std::size_t v = 0; v < sweep.voices; ++v) {
-          const float lfo = offset_sin[c][v] * phase_cos[k] + offset_cos[c][v] * phase_sin[k];
-          const float delay = (lfo * 0.5F + 0.5F) * sweep.sweep + sweep.base;
-          sum += line.read(now, std::min(std::max(delay, 1.0F), longest));
+          sum += line.read(now, delays[v][k]);
         }
         const float wet = sum / voices;
         feedback = wet;
