@@ -113,9 +113,9 @@ TEST(RepairChain, FiveItemsOrSixWithHum) {
 
 TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
   const auto file = std::make_shared<const AudioBuffer>(with_tone(speech(), 60.0, 0.05));
-  std::vector<RepairItem> seen;
-  const RepairApply quieter = [&](const AudioBuffer& in, std::span<const RepairItem> chain) {
-    seen.assign(chain.begin(), chain.end());
+  std::vector<RackStep> seen;
+  const RepairApply quieter = [&](const AudioBuffer& in, std::span<const RackStep> steps) {
+    seen.assign(steps.begin(), steps.end());
     AudioBuffer out = in;
     for (auto& channel : out.channels) {
       for (float& x : channel) x *= 0.5f;
@@ -126,7 +126,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
   const auto processed = suggest_repair_job(file, 1, slot, quieter);
   ASSERT_TRUE(processed.has_value());
   ASSERT_EQ(seen.size(), 6u);
-  EXPECT_EQ(seen.front().fx, "hum");
+  EXPECT_EQ(seen.front(), RackStep(session::Effect(session::HumRemoval{60.0f, 6, 30.0f})));
   ASSERT_TRUE(slot->report.has_value());
   EXPECT_TRUE(slot->report->hum_found);
   ASSERT_TRUE(slot->report->loudness_before && slot->report->loudness_after);
@@ -134,7 +134,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
 
   const auto failing_slot = std::make_shared<FixSlot>();
   const auto failed = suggest_repair_job(
-      file, 1, failing_slot, [](const AudioBuffer&, std::span<const RepairItem>) {
+      file, 1, failing_slot, [](const AudioBuffer&, std::span<const RackStep>) {
         return std::expected<AudioBuffer, base::AudioError>(
             std::unexpected(base::AudioError::invalid_request("this edit changes the length, so it needs every channel")));
       });
@@ -146,7 +146,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
 TEST(FixRecordingJob, SilenceHasNoLoudnessBefore) {
   const auto file = std::make_shared<const AudioBuffer>(buffer_of({std::vector<float>(kRate, 0.0f)}, kRate));
   const auto slot = std::make_shared<FixSlot>();
-  const auto copy = [](const AudioBuffer& in, std::span<const RepairItem>) {
+  const auto copy = [](const AudioBuffer& in, std::span<const RackStep>) {
     return std::expected<AudioBuffer, base::AudioError>(in);
   };
   ASSERT_TRUE(suggest_repair_job(file, 1, slot, copy).has_value());
