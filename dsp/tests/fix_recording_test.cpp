@@ -111,6 +111,18 @@ TEST(RepairChain, FiveItemsOrSixWithHum) {
   EXPECT_TRUE(clean[3].normalized);
 }
 
+TEST(RepairChain, StepsComeThroughTheRackConversion) {
+  const std::vector<RackStep> steps = repair_steps(repair_chain(std::uint8_t{0}, 3));
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0], RackStep(session::Effect(session::HumRemoval{50.0f, 6, 30.0f})));
+  EXPECT_EQ(steps[1], RackStep(OfflineOp{OfflineOp::DeClick{5.0f}}));
+  EXPECT_EQ(steps[2], RackStep(OfflineOp{OfflineOp::AdaptiveNoiseReduction{10.0f, 1.5f, 0.6f}}));
+  EXPECT_EQ(steps[3], RackStep(session::Effect(session::DeEsser{6000.0f, -30.0f, 10.0f})));
+  session::Equalizer eq{true, 80, 100, 0, 250, -2, 1, 1500, 0, 1, 4000, 2, 1, 8000, 0, false, 16000};
+  EXPECT_EQ(steps[4], RackStep(session::Effect(eq)));
+  EXPECT_EQ(steps[5], RackStep(OfflineOp{OfflineOp::MatchLoudness{-24.0, -2.0}}));
+}
+
 TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
   const auto file = std::make_shared<const AudioBuffer>(with_tone(speech(), 60.0, 0.05));
   std::vector<RackStep> seen;
