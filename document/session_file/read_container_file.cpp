@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <new>
+#include <exception>
 #include <unordered_set>
 #include <variant>
 
@@ -26,6 +26,8 @@ ProjectFileError from_open_error(zip::ZipOpenError error) {
       return ProjectFileError::not_a_container();
     case zip::ZipOpenError::Kind::Damaged:
       return container_error(std::move(error.message));
+    case zip::ZipOpenError::Kind::TooManyEntries:
+      return ProjectFileError::limit(std::move(error.message));
     case zip::ZipOpenError::Kind::Io:
       break;
   }
@@ -67,9 +69,6 @@ std::expected<ContainerContents, ProjectFileError> read_contents(zip::ZipReader&
   if (entries.empty()) {
     return std::unexpected(ProjectFileError::not_a_container());
   }
-  if (entries.size() > ContainerLimits::kEntries) {
-    return std::unexpected(ProjectFileError::limit(fmt::format("{} entries", entries.size())));
-  }
   ContainerContents contents;
   std::unordered_set<std::string_view> names;
   names.reserve(entries.size());
@@ -100,7 +99,7 @@ std::expected<ContainerContents, ProjectFileError> read_contents(zip::ZipReader&
     std::vector<std::uint8_t> bytes;
     try {
       bytes.resize(static_cast<std::size_t>(entry.size));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
       return std::unexpected(ProjectFileError::limit(fmt::format("{} does not fit in memory", entry.name)));
     }
     auto unpacked = reader.unpack(index, *data, bytes);
@@ -141,7 +140,7 @@ std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std
   if (!file) {
     return std::unexpected(ProjectFileError(std::move(file.error())));
   }
-  auto reader = zip::ZipReader::open(std::move(*file));
+  auto reader = zip::ZipReader::open(std::move(*file), ContainerLimits::kEntries);
   if (!reader) {
     return std::unexpected(from_open_error(std::move(reader.error())));
   }

@@ -57,7 +57,7 @@ class SessionFileTest : public base::testing::FileTestFolder {
   std::vector<ListedEntry> list(const std::filesystem::path& file) {
     auto opened = base::File::open_for_reading(file);
     EXPECT_TRUE(opened.has_value());
-    auto reader = zip::ZipReader::open(std::move(*opened));
+    auto reader = zip::ZipReader::open(std::move(*opened), 1'000'000);
     EXPECT_TRUE(reader.has_value());
     std::vector<ListedEntry> listed;
     for (const zip::ZipEntry& entry : reader->entries()) {
@@ -359,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRow{"CrcMismatch", [](RawZip& z) { z.entries[2].crc = 0; },
                   container_error(fmt::format("document.json: the crc-32 {:08x} is not the 00000000 of the directory",
                                               testing::crc_of(bytes_of(kDocument))))},
+        ReaderRow{"ZstdWindowAboveTheDefaultLimit",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::zstd_with_window_log("x", bytes_of("window"), 28)); },
+                  container_error("x: Frame requires too much memory for decoding")},
         ReaderRow{"MultiDisk", [](RawZip& z) { z.end_disk = 3; },
                   container_error("archives split over several disks are not read")},
         ReaderRow{"ExtraFieldsAndCommentsSkipped",
@@ -392,6 +395,13 @@ TEST_F(SessionFileTest, TwoHundredThousandEntriesAreReadAndOneMoreIsRefused) {
 
   zip.entries.push_back(RawEntry::stored("n/last", ""));
   EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("200001 entries"));
+}
+
+TEST_F(SessionFileTest, AnEntryCountOverTheLimitIsRefusedBeforeTheDirectoryIsRead) {
+  RawZip zip(session_entries());
+  zip.zip64_end = true;
+  zip.declared_count = 4'000'000'000u;  // far more than the directory holds
+  EXPECT_EQ(read_container_file(save_raw(zip)).error(), ProjectFileError::limit("4000000000 entries"));
 }
 
 TEST(CheckEntryLimits, AppliesEachLimitOnTheDeclaredSizes) {
@@ -495,7 +505,7 @@ std::pair<Json, ChunkTable> opened_as_saved(const std::filesystem::path& file) {
   if (!tab) {
     return {};
   }
-  auto data = document_to_value(tab->document, tab->kept_container);
+  auto data = document_to_value(tab->history.current_step().document, tab->kept_container);
   EXPECT_TRUE(data.has_value());
   return {data->document, data->chunks};
 }

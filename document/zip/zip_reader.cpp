@@ -230,7 +230,7 @@ ZipError entry_error(const ZipEntry& entry, std::string_view what) {
 
 }  // namespace
 
-std::expected<ZipReader, ZipOpenError> ZipReader::open(base::File file) {
+std::expected<ZipReader, ZipOpenError> ZipReader::open(base::File file, std::uint64_t max_entries) {
   auto reader = BufferedReader::open(std::move(file));
   if (!reader) {
     return std::unexpected(io_failure(reader.error()));
@@ -238,6 +238,10 @@ std::expected<ZipReader, ZipOpenError> ZipReader::open(base::File file) {
   auto end = read_directory_end(*reader);
   if (!end) {
     return std::unexpected(end.error());
+  }
+  if (end->count > max_entries) {
+    return std::unexpected(ZipOpenError{ZipOpenError::Kind::TooManyEntries,
+                                        fmt::format("{} entries", end->count), std::nullopt, end->count});
   }
   auto entries = read_directory(*reader, *end);
   if (!entries) {

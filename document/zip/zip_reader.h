@@ -27,10 +27,11 @@ struct ZipEntry {
 
 // Why an archive's directory could not be read.
 struct ZipOpenError {
-  enum class Kind { NotAnArchive, Damaged, Io };
+  enum class Kind { NotAnArchive, Damaged, Io, TooManyEntries };
   Kind kind;
   std::string message;
   std::optional<base::IoError> io;  // for Kind::Io
+  std::uint64_t entry_count = 0;    // for Kind::TooManyEntries
 };
 
 // A refusal of one entry's header or data, as a short sentence.
@@ -57,7 +58,9 @@ struct Unpacked {
 // archives that unpack overlapping data many times over.
 class ZipReader {
  public:
-  static std::expected<ZipReader, ZipOpenError> open(base::File file);
+  // Reads the directory; an archive that declares more than `max_entries`
+  // entries is refused before any of them is read.
+  static std::expected<ZipReader, ZipOpenError> open(base::File file, std::uint64_t max_entries);
 
   const std::vector<ZipEntry>& entries() const { return entries_; }
 

@@ -106,6 +106,14 @@ TEST_F(MediaRefTest, ModificationTimes) {
   const timespec recent[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), recent, 0), 0);
   EXPECT_EQ(Fingerprint::of_file(file)->modified_ns, 1700000000123456789);
+
+  // The year 2400 lies beyond what nanoseconds in 64 bits can count.
+  const timespec far[2] = {{0, UTIME_OMIT}, {13569465600, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), far, 0), 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  if (status.st_mtim.tv_sec != far[1].tv_sec) GTEST_SKIP() << "the file system clamps times";
+  EXPECT_EQ(Fingerprint::of_file(file)->modified_ns, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(MediaRefTest, NonRegularFilesAreRefusedWithoutWaiting) {

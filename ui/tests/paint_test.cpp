@@ -83,6 +83,41 @@ TEST(Paint, DashedBorderHasGaps) {
   EXPECT_GT(light, 20);
 }
 
+TEST(Paint, BordersPerSide) {
+  Harness h;
+  render_on_white(h, [] {
+    return div().absolute().left(10).top(10).w(40).h(20).border_b(3).border_l(1).border_color(rgb(0x0000ff));
+  });
+  EXPECT_TRUE(near(h.pixel(30, 28), kBlue));
+  EXPECT_TRUE(near(h.pixel(10, 15), kBlue));
+  EXPECT_TRUE(near(h.pixel(30, 11), kWhite)) << "no top border";
+  EXPECT_TRUE(near(h.pixel(49, 15), kWhite)) << "no right border";
+}
+
+// The leftmost column of the row that holds a dark pixel; -1 when there is none.
+int first_dark_column(const Harness& h, int y, int width) {
+  for (int x = 0; x < width; ++x) {
+    if (h.pixel(x, y).r < 128) return x;
+  }
+  return -1;
+}
+
+TEST(Paint, TextAlignmentPlacesTheLine) {
+  struct Case {
+    TextAlign align;
+    int min_x, max_x;
+  };
+  for (const Case& c : {Case{TextAlign::Left, 0, 3}, Case{TextAlign::Center, 70, 95}, Case{TextAlign::Right, 150, 190}}) {
+    Harness h;
+    render_on_white(h, [&c] {
+      return div().w(200).text_size(16).line_height(20).text_color(black()).text_align(c.align).child("Mid");
+    });
+    const int x = first_dark_column(h, 10, 200);
+    EXPECT_GE(x, c.min_x) << static_cast<int>(c.align);
+    EXPECT_LE(x, c.max_x) << static_cast<int>(c.align);
+  }
+}
+
 TEST(Paint, FullRadiusMakesACircle) {
   Harness h;
   render_on_white(h, [] { return div().absolute().left(10).top(10).size(40).rounded(9999).bg(black()); });
