@@ -32,11 +32,12 @@ OfflineOp offline_step(const RackItem& item) {
     case RackEffectId::FadeOut: return {Op::FadeOut{shape()}};
     case RackEffectId::Stretch: return {Op::Stretch{v(0)}};
     case RackEffectId::Speed: return {Op::Speed{v(0)}};
-    default: return {Op::Reverse{}};
+    default: return {Op::Reverse{}};  // reverse, the one offline effect without parameters
   }
 }
 
-// The rack form of an offline operation; none for shortening silences.
+// The rack form of an offline operation; none for shortening silences. Values are
+// normalised afterwards.
 std::optional<RackItem> offline_item(const OfflineOp& op) {
   using Id = RackEffectId;
   const auto f = [](double value) { return static_cast<float>(value); };
