@@ -84,7 +84,10 @@ TEST_F(FavouritesFolder, ReadsWhatItCanAndTellsWhatItLeftOut) {
       {"syntax error", file_of(favourite_json("Gate", kGate)) + ",", {}, true},
       {"wrong top level", R"("favourites")", {}, true},
       {"null favourites", R"({"favourites":null})", {}, true},
-      {"depth bomb", std::string(1000, '[') + std::string(1000, ']'), {}, true},
+      {"depth bomb",
+       std::string(kFavouritesFileLimit / 2, '[') + std::string(kFavouritesFileLimit / 2, ']'),
+       {},
+       true},
       {"invalid UTF-8", file_of(favourite_json("Gate\xC3(", kGate)), {}, true},
   };
   for (const FileCase& c : cases) {
