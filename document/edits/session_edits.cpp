@@ -1,5 +1,7 @@
 #include "document/edits/session_edits.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <numeric>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -119,7 +120,9 @@ TEST(CrossfadeTest, OverlapsFadeIntoEachOtherInTheTracksShape) {
     for (std::size_t i = 0; i < c.clips.size(); ++i) {
       EXPECT_EQ(t.clips[i].fade_in.length, c.fade_in[i]) << c.name << " clip " << i;
       EXPECT_EQ(t.clips[i].fade_out.length, c.fade_out[i]) << c.name << " clip " << i;
-      if (c.fade_in[i] != 0) EXPECT_EQ(t.clips[i].fade_in.shape, FadeShape::Logarithmic);
+      if (c.fade_in[i] != 0) {
+        EXPECT_EQ(t.clips[i].fade_in.shape, FadeShape::Logarithmic);
+      }
     }
   }
 }
