@@ -35,6 +35,11 @@ struct Document {
   Json metadata = Json::object();
   std::optional<audio::Picture> picture;
   DocumentBody body;
+
+  // Whether two documents hold the same content. Parts that both refer to the
+  // same shared object are equal without looking inside, so a document is
+  // compared with one built from it at the cost of the replaced parts only.
+  static bool eq(const Document& a, const Document& b);
 };
 
 }  // namespace sound_app::document

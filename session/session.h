@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct Session {
 
   // Shares the four lists; copies the master strip, master inserts and the rest.
   Session clone() const { return *this; }
+  // The same copy in a record of its own, for taking a session out of a step.
+  std::unique_ptr<Session> clone_boxed() const { return std::make_unique<Session>(clone()); }
 
   // Hands out the next track or clip id (never 0). Refuses once the ids come near
   // the end of the range, where a saved session could no longer be read back.

@@ -138,8 +138,14 @@ BatchReport batch_process_file(BatchJob job, const BatchSteps& steps,
       item.fx = kRackAdaptiveNoise;
     }
   }
-  const BatchSteps::Apply apply_steps =
-      steps.steps_from_rack ? steps.steps_from_rack(job.items) : BatchSteps::Apply{};
+  BatchSteps::Apply apply_steps;
+  if (steps.steps_from_rack) {
+    apply_steps = steps.steps_from_rack(job.items);
+  } else if (!job.items.empty()) {
+    apply_steps = [](dsp::AudioBuffer&) -> std::expected<void, base::AudioError> {
+      return std::unexpected(base::AudioError::invalid_request("the effect rack is not available"));
+    };
+  }
 
   BatchReport report;
   for (std::size_t i = 0; i < job.files.size(); ++i) {

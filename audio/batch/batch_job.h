@@ -39,7 +39,8 @@ struct BatchSteps {
   using Apply = std::function<std::expected<void, base::AudioError>(dsp::AudioBuffer&)>;
 
   // Returns the function that runs the steps of the items in order and stops
-  // at the first error.
+  // at the first error. Without it a batch whose rack holds items fails every
+  // file rather than skip the rack.
   std::function<Apply(std::span<const BatchRackItem>)> steps_from_rack;
   // Defaults to dsp::apply_loudness_match.
   std::function<std::expected<void, base::AudioError>(dsp::AudioBuffer&, double target_lufs,

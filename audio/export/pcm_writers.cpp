@@ -78,8 +78,7 @@ Bytes marker_chunks(std::span<const session::Marker> markers) {
   }
   Bytes cue;
   put_u32_le(cue, static_cast<std::uint32_t>(markers.size()));
-  Bytes adtl;
-  put_text(adtl, "adtl");
+  Bytes adtl{'a', 'd', 't', 'l'};
   for (std::size_t i = 0; i < markers.size(); ++i) {
     const session::Marker& marker = markers[i];
     const auto id = static_cast<std::uint32_t>(i + 1);
@@ -132,8 +131,7 @@ Bytes info_list(const ExportMetadata& metadata) {
   if (!any_tag && !metadata.picture) {
     return list;
   }
-  Bytes info;
-  put_text(info, "INFO");
+  Bytes info{'I', 'N', 'F', 'O'};
   for (const auto& [code, text] : tags) {
     if (!text->empty()) {
       write_chunk(info, code, zero_terminated_text(*text));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace sound_app::audio {
@@ -20,10 +22,41 @@ struct DitherState {
   }
 };
 
-// One sample as a signed integer of `bits` (16, 24 or 32) bits: a non-finite
-// value counts as 0; the value is scaled by 2^(bits-1), dithered when the state
-// asks for it and bits is below 32 (two generator steps), rounded half away
-// from zero and clamped to the range of the bits.
-std::int32_t quantise_sample(float value, unsigned bits, DitherState& dither);
+// Turns samples into signed integers of `bits` (16, 24 or 32) bits: a
+// non-finite value counts as 0; the value is scaled by 2^(bits-1), dithered
+// when the state asks for it and bits is below 32 (two generator steps),
+// rounded half away from zero and clamped to the range of the bits.
+class SampleQuantiser {
+ public:
+  explicit SampleQuantiser(unsigned bits)
+      : scale_(static_cast<double>(std::int64_t{1} << (bits - 1))), dithers_(bits < 32) {}
+
+  std::int32_t operator()(float value, DitherState& dither) const {
+    double scaled = std::isfinite(value) ? static_cast<double>(value) * scale_ : 0.0;
+    if (dither.enabled && dithers_) {
+      constexpr double kStep = 1.0 / 16777216.0;  // 2^-24
+      const std::uint32_t r1 = dither.next();
+      const std::uint32_t r2 = dither.next();
+      scaled += static_cast<double>(r1 >> 8) * kStep - static_cast<double>(r2 >> 8) * kStep;
+    }
+    // Round half away from zero without a library call: clamping first keeps
+    // the value where truncating to an integer and the difference are exact.
+    const double clamped = std::clamp(scaled, -scale_ - 1.0, scale_);
+    auto whole = static_cast<std::int64_t>(clamped);
+    const double fraction = clamped - static_cast<double>(whole);
+    whole += (fraction >= 0.5) - (fraction <= -0.5);
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(whole, static_cast<std::int64_t>(-scale_), static_cast<std::int64_t>(scale_) - 1));
+  }
+
+ private:
+  double scale_;
+  bool dithers_;
+};
+
+// One sample through a SampleQuantiser of `bits`.
+inline std::int32_t quantise_sample(float value, unsigned bits, DitherState& dither) {
+  return SampleQuantiser(bits)(value, dither);
+}
 
 }  // namespace sound_app::audio

@@ -29,14 +29,43 @@ class BitWriter {
     put(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)), count);
   }
 
-  // `zeros` zero bits and then a one bit.
-  void put_unary(std::uint64_t zeros) {
-    while (zeros >= 32) {
-      put(0, 32);
-      zeros -= 32;
-    }
-    put(1, static_cast<unsigned>(zeros) + 1);
+  // Runs `fill(bits)` with a writer over room for `max_bits` more bits, for
+  // long runs: its state lives in locals, out of reach of the byte stores.
+  template <class Fill>
+  void put_reserved(std::uint64_t max_bits, Fill&& fill) {
+    const std::size_t start = out_.size();
+    out_.resize(start + max_bits / 8 + 16);
+    RawBits bits{accumulator_, pending_, out_.data() + start};
+    fill(bits);
+    accumulator_ = bits.accumulator;
+    pending_ = bits.pending;
+    out_.resize(static_cast<std::size_t>(bits.next - out_.data()));
   }
+
+  struct RawBits {
+    std::uint64_t accumulator;
+    unsigned pending;
+    std::uint8_t* next;
+
+    void put(std::uint32_t value, unsigned count) {
+      const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+      accumulator = (accumulator << count) | (value & mask);
+      pending += count;
+      while (pending >= 8) {
+        pending -= 8;
+        *next++ = static_cast<std::uint8_t>(accumulator >> pending);
+      }
+    }
+
+    // `zeros` zero bits and then a one bit.
+    void put_unary(std::uint64_t zeros) {
+      while (zeros >= 32) {
+        put(0, 32);
+        zeros -= 32;
+      }
+      put(1, static_cast<unsigned>(zeros) + 1);
+    }
+  };
 
   // Pads the last byte with zero bits.
   void align() {

@@ -24,43 +24,73 @@ std::uint64_t difference_cost(std::span<const std::int32_t> x) {
   return cost;
 }
 
+// Residuals fit in 32 bits: samples have at most 25 bits and the order-4
+// predictor's coefficients add up to 16 in magnitude.
 template <unsigned kOrder>
-std::int64_t fixed_residual(const std::int32_t* x, std::size_t i) {
+std::int32_t fixed_residual(const std::int32_t* x, std::size_t i) {
   if constexpr (kOrder == 0) {
     return x[i];
   } else if constexpr (kOrder == 1) {
-    return std::int64_t{x[i]} - x[i - 1];
+    return x[i] - x[i - 1];
   } else if constexpr (kOrder == 2) {
-    return std::int64_t{x[i]} - 2 * std::int64_t{x[i - 1]} + x[i - 2];
+    return x[i] - 2 * x[i - 1] + x[i - 2];
   } else if constexpr (kOrder == 3) {
-    return std::int64_t{x[i]} - 3 * std::int64_t{x[i - 1]} + 3 * std::int64_t{x[i - 2]} - x[i - 3];
+    return x[i] - 3 * x[i - 1] + 3 * x[i - 2] - x[i - 3];
   } else {
-    return std::int64_t{x[i]} - 4 * std::int64_t{x[i - 1]} + 6 * std::int64_t{x[i - 2]} -
-           4 * std::int64_t{x[i - 3]} + x[i - 4];
+    return x[i] - 4 * x[i - 1] + 6 * x[i - 2] - 4 * x[i - 3] + x[i - 4];
   }
 }
 
-std::uint64_t zigzag(std::int64_t r) {
-  return r >= 0 ? static_cast<std::uint64_t>(r) * 2 : static_cast<std::uint64_t>(-(r + 1)) * 2 + 1;
+// 2r for r >= 0, -2r - 1 for r < 0.
+std::uint32_t zigzag(std::int32_t r) {
+  return (static_cast<std::uint32_t>(r) << 1) ^ static_cast<std::uint32_t>(r >> 31);
 }
 
-// The mapped residuals of each order, and the order whose sum is smallest.
+// The mapped residuals of the order whose sum is smallest (the lower order on a tie).
 struct Prediction {
   unsigned order = 0;
-  std::vector<std::uint64_t> residuals;  // for i = order .. n-1
+  std::vector<std::uint32_t> residuals;  // for i = order .. n-1
 };
 
 template <unsigned kOrder>
-std::uint64_t residual_sum(std::span<const std::int32_t> x) {
-  std::uint64_t sum = 0;
-  for (std::size_t i = kOrder; i < x.size(); ++i) {
-    sum += zigzag(fixed_residual<kOrder>(x.data(), i));
+void add_residual(std::array<std::uint64_t, kMaxFixedOrder + 1>& sums, const std::int32_t* x,
+                  std::size_t i) {
+  sums[kOrder] += zigzag(fixed_residual<kOrder>(x, i));
+}
+
+// The residual sums of every order in one pass.
+std::array<std::uint64_t, kMaxFixedOrder + 1> residual_sums(std::span<const std::int32_t> x,
+                                                            unsigned max_order) {
+  std::array<std::uint64_t, kMaxFixedOrder + 1> sums{};
+  const std::int32_t* data = x.data();
+  const std::size_t head = std::min<std::size_t>(x.size(), kMaxFixedOrder);
+  for (std::size_t i = 0; i < head; ++i) {
+    add_residual<0>(sums, data, i);
+    if (i >= 1) add_residual<1>(sums, data, i);
+    if (i >= 2) add_residual<2>(sums, data, i);
+    if (i >= 3) add_residual<3>(sums, data, i);
   }
-  return sum;
+  std::uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+  for (std::size_t i = kMaxFixedOrder; i < x.size(); ++i) {
+    s0 += zigzag(fixed_residual<0>(data, i));
+    s1 += zigzag(fixed_residual<1>(data, i));
+    s2 += zigzag(fixed_residual<2>(data, i));
+    s3 += zigzag(fixed_residual<3>(data, i));
+    s4 += zigzag(fixed_residual<4>(data, i));
+  }
+  sums[0] += s0;
+  sums[1] += s1;
+  sums[2] += s2;
+  sums[3] += s3;
+  sums[4] += s4;
+  for (unsigned order = max_order + 1; order <= kMaxFixedOrder; ++order) {
+    sums[order] = std::numeric_limits<std::uint64_t>::max();
+  }
+  return sums;
 }
 
 template <unsigned kOrder>
-void fill_residuals(std::span<const std::int32_t> x, std::vector<std::uint64_t>& out) {
+void fill_residuals(std::span<const std::int32_t> x, std::vector<std::uint32_t>& out) {
   out.resize(x.size() - kOrder);
   for (std::size_t i = kOrder; i < x.size(); ++i) {
     out[i - kOrder] = zigzag(fixed_residual<kOrder>(x.data(), i));
@@ -68,25 +98,16 @@ void fill_residuals(std::span<const std::int32_t> x, std::vector<std::uint64_t>&
 }
 
 Prediction best_fixed_prediction(std::span<const std::int32_t> x) {
-  using SumFn = std::uint64_t (*)(std::span<const std::int32_t>);
-  using FillFn = void (*)(std::span<const std::int32_t>, std::vector<std::uint64_t>&);
-  static constexpr std::array<SumFn, kMaxFixedOrder + 1> kSums{
-      residual_sum<0>, residual_sum<1>, residual_sum<2>, residual_sum<3>, residual_sum<4>};
+  using FillFn = void (*)(std::span<const std::int32_t>, std::vector<std::uint32_t>&);
   static constexpr std::array<FillFn, kMaxFixedOrder + 1> kFills{
       fill_residuals<0>, fill_residuals<1>, fill_residuals<2>, fill_residuals<3>,
       fill_residuals<4>};
 
   const unsigned max_order =
       static_cast<unsigned>(std::min<std::size_t>(kMaxFixedOrder, x.size() - 1));
-  unsigned best = 0;
-  std::uint64_t best_sum = kSums[0](x);
-  for (unsigned order = 1; order <= max_order; ++order) {
-    const std::uint64_t sum = kSums[order](x);
-    if (sum < best_sum) {
-      best_sum = sum;
-      best = order;
-    }
-  }
+  const auto sums = residual_sums(x, max_order);
+  const unsigned best =
+      static_cast<unsigned>(std::min_element(sums.begin(), sums.end()) - sums.begin());
   Prediction prediction{best, {}};
   kFills[best](x, prediction.residuals);
   return prediction;
@@ -100,59 +121,114 @@ struct RiceCoding {
   std::uint64_t bits = std::numeric_limits<std::uint64_t>::max();
 };
 
-std::uint64_t rice_bits(std::span<const std::uint64_t> u, unsigned k) {
-  std::uint64_t bits = 0;
-  for (const std::uint64_t value : u) {
-    bits += value >> k;
-  }
-  return bits + u.size() * (k + 1);
+struct ParameterRange {
+  unsigned low;
+  unsigned high;
+};
+
+// The Rice parameters tried for a partition with this mean.
+ParameterRange parameter_range(std::uint64_t mean) {
+  const unsigned b = static_cast<unsigned>(std::bit_width(mean));
+  const unsigned capped = std::min(b, 30u);
+  return {capped >= 2 ? capped - 2 : 0, std::min(b, 29u) + 1};
 }
 
-RiceCoding rice_coding_at(std::span<const std::uint64_t> residuals, std::size_t n, unsigned order,
-                          unsigned p) {
-  RiceCoding coding{p, {}, 4, 0};
-  const std::size_t partitions = std::size_t{1} << p;
-  const std::size_t partition_samples = n >> p;
-  std::size_t at = 0;
-  for (std::size_t part = 0; part < partitions; ++part) {
-    const std::size_t count = part == 0 ? partition_samples - order : partition_samples;
-    const auto values = residuals.subspan(at, count);
-    at += count;
-    std::uint64_t sum = 0;
-    for (const std::uint64_t value : values) {
-      sum += value;
+// Tries the partition orders 0 … 8 while the block divides and the predictor
+// order stays below the partition length. Each order's cost is computed from
+// sums over the partitions of the finest order tried, which the coarser
+// partitions are unions of: for each finest partition the residual sum and
+// the sum of (u >> k) for every parameter k that any partition may try.
+RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_t n, unsigned order) {
+  unsigned finest = 0;
+  while (finest < kMaxPartitionOrder && n % (std::size_t{1} << (finest + 1)) == 0 &&
+         order < (n >> (finest + 1))) {
+    ++finest;
+  }
+  const std::size_t fine_count = std::size_t{1} << finest;
+  const std::size_t fine_length = n >> finest;
+  const auto fine_partition = [&](std::size_t j) {
+    const std::size_t start = j == 0 ? 0 : j * fine_length - order;
+    return residuals.subspan(start, (j + 1) * fine_length - order - start);
+  };
+  std::vector<std::uint64_t> fine_sums(fine_count);
+  for (std::size_t j = 0; j < fine_count; ++j) {
+    for (const std::uint32_t u : fine_partition(j)) {
+      fine_sums[j] += u;
     }
-    const std::uint64_t mean = sum / std::max<std::size_t>(count, 1);
-    const unsigned b = static_cast<unsigned>(std::bit_width(mean));
-    const unsigned low = std::min(b, 30u) >= 2 ? std::min(b, 30u) - 2 : 0;
-    const unsigned high = std::min(b, 29u) + 1;
-    unsigned best_k = low;
-    std::uint64_t best_bits = rice_bits(values, low);
-    for (unsigned k = low + 1; k <= high; ++k) {
-      const std::uint64_t bits = rice_bits(values, k);
-      if (bits < best_bits) {
-        best_bits = bits;
-        best_k = k;
+  }
+
+  // The residual sums of the partitions of every order, finest first: each
+  // partition is the union of two of the order below.
+  std::vector<std::vector<std::uint64_t>> level_sums(finest + 1);
+  level_sums[finest] = std::move(fine_sums);
+  for (unsigned p = finest; p-- > 0;) {
+    const auto& below = level_sums[p + 1];
+    for (std::size_t part = 0; part < below.size() / 2; ++part) {
+      level_sums[p].push_back(below[2 * part] + below[2 * part + 1]);
+    }
+  }
+  const auto count_of = [&](unsigned p, std::size_t part) {
+    return (n >> p) - (part == 0 ? order : 0);
+  };
+  std::vector<std::vector<ParameterRange>> ranges(finest + 1);
+  unsigned low = 31;
+  unsigned high = 0;
+  for (unsigned p = 0; p <= finest; ++p) {
+    for (std::size_t part = 0; part < level_sums[p].size(); ++part) {
+      const std::size_t count = count_of(p, part);
+      const ParameterRange range = parameter_range(level_sums[p][part] / std::max<std::size_t>(count, 1));
+      ranges[p].push_back(range);
+      low = std::min(low, range.low);
+      high = std::max(high, range.high);
+    }
+  }
+
+  // shifted[p][part * ks + k - low]: the sum of (u >> k) over the partition.
+  const std::size_t ks = high - low + 1;
+  std::vector<std::vector<std::uint64_t>> shifted(finest + 1);
+  shifted[finest].resize(fine_count * ks);
+  for (std::size_t j = 0; j < fine_count; ++j) {
+    const auto values = fine_partition(j);
+    for (unsigned k = low; k <= high; ++k) {
+      std::uint64_t sum = 0;
+      for (const std::uint32_t u : values) {
+        sum += u >> k;
+      }
+      shifted[finest][j * ks + (k - low)] = sum;
+    }
+  }
+  for (unsigned p = finest; p-- > 0;) {
+    const auto& below = shifted[p + 1];
+    shifted[p].resize(below.size() / 2);
+    for (std::size_t part = 0; part < shifted[p].size() / ks; ++part) {
+      for (std::size_t k = 0; k < ks; ++k) {
+        shifted[p][part * ks + k] = below[2 * part * ks + k] + below[(2 * part + 1) * ks + k];
       }
     }
-    coding.parameters.push_back(best_k);
-    coding.bits += best_bits;
-    if (best_k >= 15) {
-      coding.parameter_width = 5;
-    }
   }
-  coding.bits += std::uint64_t{coding.parameter_width} * partitions;
-  return coding;
-}
 
-RiceCoding best_rice_coding(std::span<const std::uint64_t> residuals, std::size_t n,
-                            unsigned order) {
   RiceCoding best;
-  for (unsigned p = 0; p <= kMaxPartitionOrder; ++p) {
-    if (n % (std::size_t{1} << p) != 0 || order >= (n >> p)) {
-      break;
+  for (unsigned p = 0; p <= finest; ++p) {
+    RiceCoding coding{p, {}, 4, 0};
+    for (std::size_t part = 0; part < ranges[p].size(); ++part) {
+      const ParameterRange range = ranges[p][part];
+      const std::uint64_t count = count_of(p, part);
+      unsigned best_k = range.low;
+      std::uint64_t best_bits = std::numeric_limits<std::uint64_t>::max();
+      for (unsigned k = range.low; k <= range.high; ++k) {
+        const std::uint64_t bits = count * (k + 1) + shifted[p][part * ks + (k - low)];
+        if (bits < best_bits) {
+          best_bits = bits;
+          best_k = k;
+        }
+      }
+      coding.parameters.push_back(best_k);
+      coding.bits += best_bits;
+      if (best_k >= 15) {
+        coding.parameter_width = 5;
+      }
     }
-    RiceCoding coding = rice_coding_at(residuals, n, order, p);
+    coding.bits += std::uint64_t{coding.parameter_width} << p;
     if (coding.bits < best.bits) {
       best = std::move(coding);
     }
@@ -184,18 +260,24 @@ void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned
   writer.put(rice.parameter_width == 5 ? 1 : 0, 2);
   writer.put(rice.partition_order, 4);
   const std::size_t partition_samples = n >> rice.partition_order;
-  std::size_t at = 0;
-  for (std::size_t part = 0; part < rice.parameters.size(); ++part) {
-    const unsigned k = rice.parameters[part];
-    writer.put(k, rice.parameter_width);
-    const std::size_t count = part == 0 ? partition_samples - prediction.order : partition_samples;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t u = prediction.residuals[at + i];
-      writer.put_unary(u >> k);
-      writer.put(static_cast<std::uint32_t>(u), k);
+  writer.put_reserved(rice.bits, [&](BitWriter::RawBits& bits) {
+    const std::uint32_t* u = prediction.residuals.data();
+    for (std::size_t part = 0; part < rice.parameters.size(); ++part) {
+      const unsigned k = rice.parameters[part];
+      bits.put(k, rice.parameter_width);
+      const std::size_t count = part == 0 ? partition_samples - prediction.order : partition_samples;
+      const std::uint32_t low_mask = (std::uint32_t{1} << k) - 1;
+      for (const std::uint32_t* end = u + count; u != end; ++u) {
+        const std::uint32_t zeros = *u >> k;
+        if (zeros + 1 + k <= 32) {
+          bits.put((std::uint32_t{1} << k) | (*u & low_mask), zeros + 1 + k);
+        } else {
+          bits.put_unary(zeros);
+          bits.put(*u, k);
+        }
+      }
     }
-    at += count;
-  }
+  });
 }
 
 // FLAC's UTF-8-like coding of a frame number of up to 36 bits: with c
@@ -272,7 +354,7 @@ std::vector<std::uint8_t> encode_frame(const FrameInput& input) {
   }
 
   std::vector<std::uint8_t> frame;
-  frame.reserve(n * channel_count * input.bits / 8 + 32);
+  frame.reserve(n * channel_count * (input.bits + 1) / 8 + 64);  // a verbatim frame fits
   const bool full_block = n == kBlockSize;
   const unsigned sample_size_code = input.bits == 24 ? 6 : 4;
   frame.push_back(0xFF);

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <array>
@@ -24,55 +25,79 @@ constexpr std::uint8_t kLastBlock = 0x80;
 
 using Md5Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-struct QuantisedAudio {
-  std::vector<std::vector<std::int32_t>> channels;
-  std::array<std::uint8_t, 16> md5{};
-};
+using Quantised = std::vector<std::vector<std::int32_t>>;
 
-// Quantises frame by frame, channel by channel (so the dither runs as in the
-// PCM writers), and digests each block's interleaved little-endian bytes.
-QuantisedAudio quantise(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
+std::size_t block_count_of(std::size_t frames) {
+  return (frames + flac::kBlockSize - 1) / flac::kBlockSize;
+}
+
+// Quantises frame by frame and within a frame channel by channel, so that the
+// dither runs as in the PCM writers. Without dither the blocks are
+// independent and are quantised in parallel.
+Quantised quantise(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
   const std::size_t frames = buffer.frames();
   const std::size_t channel_count = buffer.channels.size();
-  const unsigned bytes_per_sample = bits / 8;
-  QuantisedAudio audio;
-  audio.channels.assign(channel_count, std::vector<std::int32_t>(frames));
-  DitherState state{.enabled = dither};
-
-  Md5Context md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr);
-  std::vector<std::uint8_t> block_bytes;
-  block_bytes.reserve(flac::kBlockSize * channel_count * bytes_per_sample);
-  for (std::size_t start = 0; start < frames; start += flac::kBlockSize) {
-    const std::size_t end = std::min<std::size_t>(frames, start + flac::kBlockSize);
-    block_bytes.clear();
+  Quantised channels(channel_count, std::vector<std::int32_t>(frames));
+  const SampleQuantiser quantiser(bits);
+  const auto quantise_frames = [&](std::size_t start, std::size_t end, DitherState& state) {
     for (std::size_t i = start; i < end; ++i) {
       for (std::size_t c = 0; c < channel_count; ++c) {
-        const std::int32_t value = quantise_sample(buffer.channels[c][i], bits, state);
-        audio.channels[c][i] = value;
-        for (unsigned b = 0; b < bytes_per_sample; ++b) {
-          block_bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b)));
+        channels[c][i] = quantiser(buffer.channels[c][i], state);
+      }
+    }
+  };
+  if (dither) {
+    DitherState state{.enabled = true};
+    quantise_frames(0, frames, state);
+    return channels;
+  }
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, block_count_of(frames)), [&](const auto& range) {
+    DitherState no_dither;
+    quantise_frames(range.begin() * flac::kBlockSize,
+                    std::min<std::size_t>(frames, range.end() * flac::kBlockSize), no_dither);
+  });
+  return channels;
+}
+
+// The MD5 of the samples interleaved in frame order, each in its low bits / 8
+// bytes, little-endian; fed once per block.
+std::array<std::uint8_t, 16> samples_md5(const Quantised& channels, unsigned bits) {
+  const std::size_t frames = channels.front().size();
+  const unsigned bytes_per_sample = bits / 8;
+  Md5Context md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr);
+  std::vector<std::uint8_t> block_bytes(flac::kBlockSize * channels.size() * bytes_per_sample);
+  for (std::size_t start = 0; start < frames; start += flac::kBlockSize) {
+    const std::size_t end = std::min<std::size_t>(frames, start + flac::kBlockSize);
+    std::uint8_t* next = block_bytes.data();
+    for (std::size_t i = start; i < end; ++i) {
+      for (const auto& channel : channels) {
+        const auto value = static_cast<std::uint32_t>(channel[i]);
+        *next++ = static_cast<std::uint8_t>(value);
+        *next++ = static_cast<std::uint8_t>(value >> 8);
+        if (bytes_per_sample == 3) {
+          *next++ = static_cast<std::uint8_t>(value >> 16);
         }
       }
     }
-    EVP_DigestUpdate(md5.get(), block_bytes.data(), block_bytes.size());
+    EVP_DigestUpdate(md5.get(), block_bytes.data(), static_cast<std::size_t>(next - block_bytes.data()));
   }
+  std::array<std::uint8_t, 16> digest{};
   unsigned length = 0;
-  EVP_DigestFinal_ex(md5.get(), audio.md5.data(), &length);
-  return audio;
+  EVP_DigestFinal_ex(md5.get(), digest.data(), &length);
+  return digest;
 }
 
-std::vector<std::vector<std::uint8_t>> encode_frames(const QuantisedAudio& audio, unsigned bits) {
-  const std::size_t frames = audio.channels.front().size();
-  const std::size_t block_count = (frames + flac::kBlockSize - 1) / flac::kBlockSize;
-  std::vector<std::vector<std::uint8_t>> encoded(block_count);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, block_count), [&](const auto& range) {
-    std::vector<std::span<const std::int32_t>> channels(audio.channels.size());
+std::vector<std::vector<std::uint8_t>> encode_frames(const Quantised& quantised, unsigned bits) {
+  const std::size_t frames = quantised.front().size();
+  std::vector<std::vector<std::uint8_t>> encoded(block_count_of(frames));
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, encoded.size()), [&](const auto& range) {
+    std::vector<std::span<const std::int32_t>> channels(quantised.size());
     for (std::size_t block = range.begin(); block != range.end(); ++block) {
       const std::size_t start = block * flac::kBlockSize;
       const std::size_t length = std::min<std::size_t>(flac::kBlockSize, frames - start);
       for (std::size_t c = 0; c < channels.size(); ++c) {
-        channels[c] = std::span<const std::int32_t>(audio.channels[c]).subspan(start, length);
+        channels[c] = std::span<const std::int32_t>(quantised[c]).subspan(start, length);
       }
       encoded[block] = flac::encode_frame({channels, bits, block});
     }
@@ -156,11 +181,16 @@ std::expected<void, base::AudioError> write_flac(ByteSink& sink, const dsp::Audi
     return std::unexpected(base::AudioError::invalid_request("sample rate FLAC cannot hold"));
   }
 
-  const QuantisedAudio audio = quantise(buffer, bits, dither);
-  const auto frames = encode_frames(audio, bits);
+  const Quantised quantised = quantise(buffer, bits, dither);
+  // The pool encodes the frames while this thread digests the samples.
+  std::vector<std::vector<std::uint8_t>> frames;
+  tbb::task_group encoding;
+  encoding.run([&] { frames = encode_frames(quantised, bits); });
+  const auto md5 = samples_md5(quantised, bits);
+  encoding.wait();
 
   std::vector<MetadataBlock> blocks;
-  blocks.push_back({0, stream_info(buffer, bits, frames, audio.md5)});
+  blocks.push_back({0, stream_info(buffer, bits, frames, md5)});
   std::vector<std::string> comments = tag_comments(metadata);
   for (std::string& comment : chapter_comments(std::nullopt, chapters)) {
     comments.push_back(std::move(comment));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "audio/export/encoder_input.h"
 #include "audio/lame_library.h"
 #include "audio/mp3/id3_tag.h"
-#include "dsp/resample.h"
 
 namespace sound_app::audio {
 
@@ -24,20 +24,13 @@ constexpr int kQuality = 2;
 constexpr int kModeJointStereo = 1;
 constexpr int kModeMono = 3;
 
-std::expected<dsp::AudioBuffer, base::AudioError> prepare(const dsp::AudioBuffer& buffer) {
-  dsp::AudioBuffer prepared = buffer.channels.size() > 2 ? buffer.to_stereo() : buffer;
-  const std::uint32_t rate = prepared.sample_rate;
+// The buffer's rate when LAME takes it, else 44100 Hz for a whole multiple
+// of 44100 and 48000 Hz for any other.
+std::uint32_t lame_rate(std::uint32_t rate) {
   if (std::find(kLameRates.begin(), kLameRates.end(), rate) != kLameRates.end()) {
-    return prepared;
+    return rate;
   }
-  const std::uint32_t target = rate % 44100 == 0 ? 44100 : 48000;
-  auto channels = dsp::resample(prepared, target);
-  if (!channels) {
-    return std::unexpected(std::move(channels).error());
-  }
-  prepared.channels = std::move(*channels);
-  prepared.sample_rate = target;
-  return prepared;
+  return rate % 44100 == 0 ? 44100 : 48000;
 }
 
 base::AudioError lame_error(int code) {
@@ -53,13 +46,14 @@ std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, ByteS
   if (buffer.channels.empty()) {
     return std::unexpected(base::AudioError::invalid_request("no channels to write"));
   }
-  auto prepared = prepare(buffer);
-  if (!prepared) {
-    return std::unexpected(std::move(prepared).error());
+  auto input = EncoderInput::prepare(buffer, lame_rate(buffer.sample_rate));
+  if (!input) {
+    return std::unexpected(std::move(input).error());
   }
-  const bool mono = prepared->channels.size() == 1;
-  const std::vector<float>& left = prepared->channels[0];
-  const std::vector<float>& right = mono ? left : prepared->channels[1];
+  const dsp::AudioBuffer& audio = input->audio();
+  const bool mono = audio.channels.size() == 1;
+  const std::vector<float>& left = audio.channels[0];
+  const std::vector<float>& right = mono ? left : audio.channels[1];
 
   LameFunctions::Handle handle = lame.init();
   if (handle == nullptr) {
@@ -69,7 +63,7 @@ std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, ByteS
   const std::unique_ptr<void, decltype(closer)> encoder(handle, closer);
 
   lame.set_num_channels(handle, mono ? 1 : 2);
-  lame.set_in_samplerate(handle, static_cast<int>(prepared->sample_rate));
+  lame.set_in_samplerate(handle, static_cast<int>(audio.sample_rate));
   lame.set_brate(handle, static_cast<int>(std::clamp<std::uint32_t>(kbps, 32, 320)));
   lame.set_quality(handle, kQuality);
   lame.set_mode(handle, mono ? kModeMono : kModeJointStereo);

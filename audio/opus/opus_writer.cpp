@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "audio/export/byte_fields.h"
+#include "audio/export/encoder_input.h"
 #include "audio/flac/flac_metadata.h"
 #include "audio/opus/ogg_page_writer.h"
-#include "dsp/resample.h"
 
 namespace sound_app::audio {
 
@@ -46,20 +46,6 @@ std::vector<std::uint8_t> opus_tags(const ExportMetadata& metadata, std::span<co
   return tags;
 }
 
-// One or two channels at 48 kHz.
-std::expected<dsp::AudioBuffer, base::AudioError> prepare(const dsp::AudioBuffer& buffer) {
-  dsp::AudioBuffer prepared = buffer.channels.size() > 2 ? buffer.to_stereo() : buffer;
-  if (prepared.sample_rate != kOpusRate) {
-    auto channels = dsp::resample(prepared, kOpusRate);
-    if (!channels) {
-      return std::unexpected(std::move(channels).error());
-    }
-    prepared.channels = std::move(*channels);
-    prepared.sample_rate = kOpusRate;
-  }
-  return prepared;
-}
-
 }  // namespace
 
 base::AudioError opus_call_error(std::string_view call, int code) {
@@ -77,13 +63,16 @@ std::expected<void, base::AudioError> write_opus_ogg(ByteSink& sink, const dsp::
   if (buffer.channels.empty()) {
     return std::unexpected(base::AudioError::invalid_request("no channels to write"));
   }
-  auto prepared = prepare(buffer);
-  if (!prepared) {
-    return std::unexpected(std::move(prepared).error());
+  std::vector<float> interleaved;
+  std::size_t channels = 0;
+  {
+    auto input = EncoderInput::prepare(buffer, kOpusRate);
+    if (!input) {
+      return std::unexpected(std::move(input).error());
+    }
+    channels = input->audio().channels.size();
+    interleaved = dsp::AudioBuffer::interleave(input->audio().channels);
   }
-  const std::size_t channels = prepared->channels.size();
-  const std::vector<float> interleaved = dsp::AudioBuffer::interleave(prepared->channels);
-  prepared->channels.clear();
 
   int status = OPUS_OK;
   Encoder encoder(opus_encoder_create(static_cast<opus_int32>(kOpusRate), static_cast<int>(channels),

@@ -162,6 +162,19 @@ TEST(BatchProcess, NumbersCountFailedFilesAndAMissingFolderFailsEachFile) {
   EXPECT_TRUE(report.failures[1].second.starts_with("file error: ")) << report.failures[1].second;
 }
 
+TEST(BatchProcess, ARackWithoutStepsIsNotSkipped) {
+  TempFolder folder;
+  BatchJob job;
+  job.files = {make_input(folder, "Talk.wav", 100)};
+  job.items = {BatchRackItem{12, true, {3.0f}}};
+  job.folder = folder.path();
+  job.format = ExportFormat{ExportFormat::Wav{PcmDepth::Int16}};
+  const auto report = batch_process_file(job, BatchSteps{});
+  EXPECT_TRUE(report.written.empty());
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].second, "invalid request: the effect rack is not available");
+}
+
 TEST(BatchProcess, OpenErrorTexts) {
   EXPECT_EQ(english_open_error_text(OpenError::unsupported()), "This kind of file cannot be opened here.");
   EXPECT_EQ(english_open_error_text(OpenError::unreadable("Permission denied")),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/export/pcm_writers.h"
 #include "audio/export/sample_quantiser.h"
 #include "audio/flac/flac_metadata.h"
 #include "audio/tests/export_test_support.h"
@@ -178,25 +179,25 @@ TEST(FlacWriter, SameBytesWithOneWorkerAndWithAll) {
   EXPECT_EQ(one_worker, all_workers);
 }
 
-TEST(FlacWriter, DitheredSamplesFollowTheFileWideGenerator) {
+TEST(FlacWriter, DitheredSamplesAreTheWavWritersSamples) {
   std::vector<float> left(6000);
-  std::vector<float> right(6000);
   for (std::size_t i = 0; i < left.size(); ++i) {
     left[i] = 0.3f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
-    right[i] = left[i];
   }
-  const auto buffer = make_buffer({left, right});
-  MemorySink sink;
-  ASSERT_TRUE(write_flac(sink, buffer, 16, true, {}, {}));
-  const auto decoded = decode_flac(sink.bytes);
+  const auto buffer = make_buffer({left, left});
+  ExportMetadata metadata;
+  metadata.dither = true;
+  MemorySink flac;
+  ASSERT_TRUE(write_flac(flac, buffer, 16, true, metadata, {}));
+  MemorySink wav;
+  ASSERT_TRUE(write_pcm_file(wav, buffer, PcmDepth::Int16, metadata, {}));
+  const auto decoded = decode_flac(flac.bytes);
   ASSERT_TRUE(decoded.ok);
-  DitherState state{.enabled = true};
-  std::vector<std::vector<std::int32_t>> expected(2);
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    expected[0].push_back(quantise_sample(left[i], 16, state));
-    expected[1].push_back(quantise_sample(right[i], 16, state));
+  std::vector<std::vector<std::int32_t>> from_wav(2);
+  for (std::size_t at = 44; at + 1 < wav.bytes.size(); at += 2) {
+    from_wav[(at - 44) / 2 % 2].push_back(static_cast<std::int16_t>(wav.bytes[at] | wav.bytes[at + 1] << 8));
   }
-  EXPECT_EQ(decoded.samples, expected);
+  EXPECT_EQ(decoded.samples, from_wav);
   EXPECT_NE(decoded.samples[0], decoded.samples[1]);
 }
 

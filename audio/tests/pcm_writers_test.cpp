@@ -223,6 +223,34 @@ TEST(WavWriter, DitherRunsOnAcrossChannelsAndRepeatsPerFile) {
   EXPECT_GT(differing, 100u);
 }
 
+// Takes `room` bytes, then fails as a full disk does.
+class FullDiskSink final : public ByteSink {
+ public:
+  explicit FullDiskSink(std::size_t room) : room_(room) {}
+  std::expected<void, base::IoError> write(std::span<const std::uint8_t> bytes) override {
+    if (bytes.size() > room_) {
+      return std::unexpected(base::IoError::from_errno(ENOSPC));
+    }
+    room_ -= bytes.size();
+    return {};
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(PcmWriters, ASinkFailingMidStreamIsAnIoError) {
+  const auto buffer = make_buffer({std::vector<float>(100000, 0.1f)});
+  FullDiskSink wav_sink(70000);
+  const auto wav = write_pcm_file(wav_sink, buffer, PcmDepth::Int16, {}, {});
+  ASSERT_FALSE(wav);
+  EXPECT_EQ(wav.error(), base::AudioError(base::IoError::from_errno(ENOSPC)));
+  FullDiskSink aiff_sink(70000);
+  const auto aiff = write_aiff_file(aiff_sink, buffer, PcmDepth::Int24, false);
+  ASSERT_FALSE(aiff);
+  EXPECT_EQ(aiff.error().kind(), base::AudioError::Kind::Io);
+}
+
 TEST(WavWriter, RefusesBeforeWritingAnything) {
   MemorySink sink;
   const auto channels = dsp::AudioBuffer::silent(44100, 65'536, 0);

@@ -140,7 +140,7 @@ void BM_OpenSessionFile(benchmark::State& state) {
       state.SkipWithError(std::string(tab.error().name()).c_str());
       return;
     }
-    benchmark::DoNotOptimize(tab->document);
+    benchmark::DoNotOptimize(tab->history);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(kSampleBytes) * state.iterations());
 }

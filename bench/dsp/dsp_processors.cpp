@@ -2,7 +2,9 @@
 // heavy setting, stereo 48 kHz in 512-frame blocks, one chain of all twenty kinds,
 // and the limiter at 768 kHz. Counters: ns_per_sample (per channel sample) and
 // rt_fraction (CPU time over the audio time processed; 1 is the whole budget of
-// one core).
+// one core). Both print with SI prefixes: rt_fraction=2.5m is 0.0025, and the
+// trailing "s" of ns_per_sample comes from Google Benchmark's inverted-rate
+// format (ns_per_sample=13.7s reads 13.7 ns).
 //
 // BM_File/<setting> runs one setting over the raw 32-bit float stereo file named
 // by ORV_DSP_PEER_FILE; dsp_vs_peers.sh uses it for the comparison with sox and

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "sound_app::document";
 
-std::string opened_label() { return std::string(l10n::texts<l10n::EditorTexts>().history_opened); }
+StepLabel opened_label() { return StepLabel(l10n::texts<l10n::EditorTexts>().history_opened); }
 
 }  // namespace
 
@@ -43,15 +43,14 @@ std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesyst
   }
   auto document = document_from_value(verified->data);
   if (!document) {
-    ORV_LOG_INFO(kLogTarget, "a session does not hold together: {}", document.error().text());
+    ORV_LOG_INFO(kLogTarget, "a session does not hold together: {}", document.error().message());
     return std::unexpected(document.error().kind() == DocumentError::Kind::Limit ? audio::OpenError::too_large()
                                                                                   : audio::OpenError::damaged());
   }
   const bool session = std::holds_alternative<session::Session>(document->body);
   OpenedTab tab;
-  tab.document = std::move(*document);
-  tab.step_label = opened_label();
-  tab.saved_at = session ? std::optional<std::size_t>(0) : std::nullopt;
+  tab.history = History::start(std::move(*document), opened_label(),
+                               session ? std::optional<std::size_t>(0) : std::nullopt);
   tab.kept_container = std::move(verified->data.carried);
   tab.name = display_file_name(path);
   tab.path = path;
@@ -60,13 +59,14 @@ std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesyst
 }
 
 OpenedTab from_decoded(audio::LoadedAudio loaded, const std::filesystem::path& path) {
+  Document document;
+  document.body = SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(loaded.samples)),
+                            std::make_shared<const std::vector<session::Marker>>(std::move(loaded.markers))};
+  set_document_tags(document, TagSet{loaded.tags.title, loaded.tags.artist, loaded.tags.album, loaded.tags.comment,
+                                     loaded.tags.picture});
   OpenedTab tab;
-  tab.document.body = SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(loaded.samples)),
-                                std::make_shared<const std::vector<session::Marker>>(std::move(loaded.markers))};
-  set_document_tags(tab.document, TagSet{loaded.tags.title, loaded.tags.artist, loaded.tags.album,
-                                         loaded.tags.comment, loaded.tags.picture});
-  tab.step_label = opened_label();
-  tab.saved_at = loaded.reduced ? std::nullopt : std::optional<std::size_t>(0);
+  tab.history = History::start(std::move(document), opened_label(),
+                               loaded.reduced ? std::nullopt : std::optional<std::size_t>(0));
   tab.name = display_file_name(path);
   tab.path = path;
   tab.source_tags = std::move(loaded.tags);

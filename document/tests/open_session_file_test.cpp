@@ -90,12 +90,20 @@ class OpenSessionFileTest : public base::testing::FileTestFolder {
   base::log::Level previous_level_ = base::log::Level::Warn;
 };
 
-// The document as it would be saved: its value and chunks.
-std::pair<Json, std::vector<std::pair<base::ChunkId, StoredChunk>>> saved_form(const Document& document) {
-  auto data = document_to_value(document, CarriedContainer{});
-  EXPECT_TRUE(data.has_value());
-  return {data->document, {data->chunks.begin(), data->chunks.end()}};
+// The head of an opened tab: one step labelled "Opened" with empty views, the
+// full memory budget, and the given saved step.
+void expect_opened_head(const OpenedTab& tab, std::optional<std::size_t> saved_at) {
+  ASSERT_EQ(tab.history.steps.size(), 1u);
+  EXPECT_EQ(tab.history.current, 0u);
+  EXPECT_EQ(tab.history.saved_at, saved_at);
+  EXPECT_EQ(tab.history.memory_budget, std::uint64_t{2147483648});
+  const HistoryStep& step = tab.history.steps[0];
+  EXPECT_EQ(step.label.text(), "Opened");
+  EXPECT_EQ(step.view_before, ViewState{});
+  EXPECT_EQ(step.view_after, ViewState{});
 }
+
+const Document& document_of(const OpenedTab& tab) { return tab.history.current_step().document; }
 
 TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   Document original = stereo_file(300000);  // two blocks
@@ -103,9 +111,8 @@ TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   const auto file = save(original, CarriedContainer{}, "Talk.zsound");
   auto tab = open_session_file(file);
   ASSERT_TRUE(tab.has_value()) << tab.error().name();
-  EXPECT_EQ(saved_form(tab->document), saved_form(original));
-  EXPECT_EQ(tab->step_label, "Opened");
-  EXPECT_EQ(tab->saved_at, std::nullopt);
+  EXPECT_TRUE(Document::eq(document_of(*tab), original));
+  expect_opened_head(*tab, std::nullopt);
   EXPECT_EQ(tab->save_format, SaveFormat::unset());
   EXPECT_EQ(tab->name, "Talk.zsound");
   EXPECT_EQ(tab->path, file);
@@ -123,8 +130,8 @@ TEST_F(OpenSessionFileTest, ASessionOpensCleanAndKeepsItsContainer) {
   const auto file = save(empty_session(), carried, "Mix.zsound");
   auto tab = open_session_file(file);
   ASSERT_TRUE(tab.has_value()) << tab.error().name();
-  EXPECT_EQ(saved_form(tab->document), saved_form(empty_session()));
-  EXPECT_EQ(tab->saved_at, std::optional<std::size_t>(0));
+  EXPECT_TRUE(Document::eq(document_of(*tab), empty_session()));
+  expect_opened_head(*tab, 0);
   EXPECT_EQ(tab->save_format, SaveFormat::session());
   EXPECT_EQ(tab->kept_container, carried);
 }
@@ -168,7 +175,7 @@ TEST_F(OpenSessionFileTest, ADocumentThatDoesNotHoldTogetherIsRefused) {
             audio::OpenError::damaged());
   const auto lines = log_->lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "[INFO sound_app::document] a session does not hold together: 9 channels");
+  EXPECT_EQ(lines[0], "[INFO sound_app::document] a session does not hold together: over a limit: 9 channels");
   EXPECT_THAT(lines[1], ::testing::StartsWith("[INFO sound_app::document] a session does not hold together: "));
 }
 
@@ -209,14 +216,13 @@ audio::LoadedAudio loaded_stereo(bool reduced) {
 
 TEST(FromDecoded, APlainFileOpensCleanInItsOwnFormat) {
   const OpenedTab tab = from_decoded(loaded_stereo(false), "/music/Song.wav");
-  const auto& file = std::get<SoundFile>(tab.document.body);
+  const auto& file = std::get<SoundFile>(document_of(tab).body);
   EXPECT_EQ(file.audio->channels.size(), 2u);
   EXPECT_EQ(file.audio->sample_rate, 44100u);
   ASSERT_EQ(file.markers->size(), 1u);
-  EXPECT_EQ(tab.document.metadata.dump(), R"({"tags":{"title":"Song","artist":"","album":"","comment":"Note"}})");
-  EXPECT_EQ(tab.document.picture, std::nullopt);
-  EXPECT_EQ(tab.step_label, "Opened");
-  EXPECT_EQ(tab.saved_at, std::optional<std::size_t>(0));
+  EXPECT_EQ(document_of(tab).metadata.dump(), R"({"tags":{"title":"Song","artist":"","album":"","comment":"Note"}})");
+  EXPECT_EQ(document_of(tab).picture, std::nullopt);
+  expect_opened_head(tab, 0);
   EXPECT_EQ(tab.save_format, SaveFormat::audio(audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Int24}}));
   EXPECT_EQ(tab.name, "Song.wav");
   EXPECT_EQ(tab.source_tags.title, "Song");
@@ -226,7 +232,7 @@ TEST(FromDecoded, APlainFileOpensCleanInItsOwnFormat) {
 
 TEST(FromDecoded, AReducedFileOpensDirtyWithoutAFormat) {
   const OpenedTab tab = from_decoded(loaded_stereo(true), "/music/Song.wav");
-  EXPECT_EQ(tab.saved_at, std::nullopt);
+  expect_opened_head(tab, std::nullopt);
   EXPECT_EQ(tab.save_format, SaveFormat::unset());
 
   audio::LoadedAudio unwritable = loaded_stereo(false);

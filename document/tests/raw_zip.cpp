@@ -1,5 +1,7 @@
 #include "document/tests/raw_zip.h"
 
+#include <zstd.h>
+
 #include "document/zip/compress.h"
 #include "document/zip/little_endian.h"
 #include "document/zip/zip_format.h"
@@ -36,6 +38,22 @@ RawEntry RawEntry::deflated(std::string name, std::span<const std::uint8_t> plai
 }
 RawEntry RawEntry::zstd(std::string name, std::span<const std::uint8_t> plain) {
   return make(std::move(name), raw_zstd(plain), 93, plain);
+}
+
+RawEntry RawEntry::zstd_with_window_log(std::string name, std::span<const std::uint8_t> plain, int log) {
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, log);
+  ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
+  std::vector<std::uint8_t> out(ZSTD_compressBound(plain.size()) + 64);
+  ZSTD_inBuffer input{plain.data(), plain.size(), 0};
+  ZSTD_outBuffer output{out.data(), out.size(), 0};
+  // Streaming without a pledged size keeps the window the parameter asks for.
+  ZSTD_compressStream2(context, &output, &input, ZSTD_e_continue);
+  while (ZSTD_compressStream2(context, &output, &input, ZSTD_e_end) != 0) {
+  }
+  ZSTD_freeCCtx(context);
+  out.resize(output.pos);
+  return make(std::move(name), std::move(out), 93, plain);
 }
 
 std::vector<std::uint8_t> RawZip::build() const {

@@ -44,6 +44,8 @@ struct RawEntry {
   static RawEntry stored(std::string name, std::string_view text) { return stored(std::move(name), bytes_of(text)); }
   static RawEntry deflated(std::string name, std::span<const std::uint8_t> plain);
   static RawEntry zstd(std::string name, std::span<const std::uint8_t> plain);
+  // A Zstandard frame whose header asks for a window of 2^log bytes.
+  static RawEntry zstd_with_window_log(std::string name, std::span<const std::uint8_t> plain, int log);
   // A folder entry: the name ends with "/", no data.
   static RawEntry folder(std::string name) { return stored(std::move(name), std::string_view()); }
 };

@@ -359,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRow{"CrcMismatch", [](RawZip& z) { z.entries[2].crc = 0; },
                   container_error(fmt::format("document.json: the crc-32 {:08x} is not the 00000000 of the directory",
                                               testing::crc_of(bytes_of(kDocument))))},
+        ReaderRow{"ZstdWindowAboveTheDefaultLimit",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::zstd_with_window_log("x", bytes_of("window"), 28)); },
+                  container_error("x: Frame requires too much memory for decoding")},
         ReaderRow{"MultiDisk", [](RawZip& z) { z.end_disk = 3; },
                   container_error("archives split over several disks are not read")},
         ReaderRow{"ExtraFieldsAndCommentsSkipped",
@@ -502,7 +505,7 @@ std::pair<Json, ChunkTable> opened_as_saved(const std::filesystem::path& file) {
   if (!tab) {
     return {};
   }
-  auto data = document_to_value(tab->document, tab->kept_container);
+  auto data = document_to_value(tab->history.current_step().document, tab->kept_container);
   EXPECT_TRUE(data.has_value());
   return {data->document, data->chunks};
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <zstd.h>
 
 #include <cstdlib>
 #include <random>
@@ -318,22 +317,6 @@ RawZip two_entries() {
   return RawZip{{RawEntry::stored("mimetype", "x"), RawEntry::deflated("b.txt", bytes_of("bbbbbbbbbbbbbbbbbb"))}};
 }
 
-std::vector<std::uint8_t> zstd_with_window_log(int log) {
-  ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, log);
-  ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
-  std::vector<std::uint8_t> out(1024);
-  const auto plain = bytes_of("window");
-  ZSTD_inBuffer input{plain.data(), plain.size(), 0};
-  ZSTD_outBuffer output{out.data(), out.size(), 0};
-  ZSTD_compressStream2(context, &output, &input, ZSTD_e_continue);
-  while (ZSTD_compressStream2(context, &output, &input, ZSTD_e_end) != 0) {
-  }
-  ZSTD_freeCCtx(context);
-  out.resize(output.pos);
-  return out;
-}
-
 TEST_P(ZipRefusalTest, RefusesWithItsMessage) {
   RawZip zip = two_entries();
   GetParam().change(zip);
@@ -390,9 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "open: archives split over several disks are not read"},
         Refusal{"ZstdWindowAboveTheDefaultLimit",
                 [](RawZip& z) {
-                  z.entries[1] = RawEntry::zstd("b.txt", bytes_of("window"));
-                  z.entries[1].data = zstd_with_window_log(28);
-                  z.entries[1].compressed_size = z.entries[1].data.size();
+                  z.entries[1] = RawEntry::zstd_with_window_log("b.txt", bytes_of("window"), 28);
                 },
                 "b.txt: Frame requires too much memory for decoding"},
         Refusal{"TruncatedDeflate",

@@ -18,9 +18,7 @@ class DelayLine {
   // The cell `back` places before position `from` (counting modulo the length),
   // for `back` up to the length; no division, as this runs for every tap.
   float cell_before(std::size_t from, std::size_t back) const {
-    const std::size_t n = cells_.size();
-    const std::size_t index = from >= back ? from - back : from + n - back;
-    return cells_[index == n ? 0 : index];
+    return cells_[index_before(from, back)];
   }
   // Linear interpolation `delay` frames before position `from`:
   // (1 - f) x cell[from - i] + f x cell[from - i - 1] with i = floor(delay), for
@@ -29,7 +27,9 @@ class DelayLine {
     // Through a signed integer: float to unsigned 64-bit is a slow sequence here.
     const auto whole = static_cast<std::size_t>(static_cast<long long>(delay));
     const float fraction = delay - static_cast<float>(whole);
-    return (1.0F - fraction) * cell_before(from, whole) + fraction * cell_before(from, whole + 1);
+    const std::size_t newer = index_before(from, whole);
+    const std::size_t older = (newer == 0 ? cells_.size() : newer) - 1;
+    return (1.0F - fraction) * cells_[newer] + fraction * cells_[older];
   }
   // Writes the current cell and moves to the next one.
   void write_and_advance(float sample) {
@@ -39,6 +39,12 @@ class DelayLine {
   void clear() { std::fill(cells_.begin(), cells_.end(), 0.0F); }
 
  private:
+  // `from` is a position in the line and `back` at most its length, so the
+  // result stays inside it.
+  std::size_t index_before(std::size_t from, std::size_t back) const {
+    return from >= back ? from - back : from + cells_.size() - back;
+  }
+
   std::vector<float> cells_;
   std::size_t write_ = 0;
 };

@@ -233,36 +233,58 @@ void ModulatedDelayProcessor::process(ChannelPointers channels, std::size_t star
 
   // sin(2 pi (offset + phase)) = sin(2 pi offset) cos(2 pi phase) + cos(2 pi offset)
   // sin(2 pi phase): one sine and cosine per frame instead of one sine per voice.
-  std::array<std::array<double, kMaxVoices>, kMaxEffectChannels> offset_sin{};
-  std::array<std::array<double, kMaxVoices>, kMaxEffectChannels> offset_cos{};
+  std::array<std::array<float, kMaxVoices>, kMaxEffectChannels> offset_sin{};
+  std::array<std::array<float, kMaxVoices>, kMaxEffectChannels> offset_cos{};
   for (std::size_t c = 0; c < count; ++c) {
     for (std::size_t v = 0; v < sweep.voices; ++v) {
       const double offset = 0.25 * static_cast<double>(c) +
                             static_cast<double>(v) / static_cast<double>(sweep.voices);
       const auto [sine, cosine] = sine_cosine_of_cycles(offset);
-      offset_sin[c][v] = sine;
-      offset_cos[c][v] = cosine;
+      offset_sin[c][v] = static_cast<float>(sine);
+      offset_cos[c][v] = static_cast<float>(cosine);
     }
   }
   const auto voices = static_cast<float>(sweep.voices);
-  for (std::size_t i = start; i < end; ++i) {
-    phase_ = wrap_phase(phase_ + increment);
-    const auto [phase_sin, phase_cos] = sine_cosine_of_cycles(phase_);
+  // The LFO advances once per frame for all channels; it is worked out for a
+  // stretch of frames first so that each channel then runs through its own line.
+  constexpr std::size_t kStretch = 128;
+  std::array<float, kStretch> phase_sin{};
+  std::array<float, kStretch> phase_cos{};
+  for (std::size_t from = start; from < end; from += kStretch) {
+    const std::size_t frames = std::min(kStretch, end - from);
+    for (std::size_t k = 0; k < frames; ++k) {
+      phase_ = wrap_phase(phase_ + increment);
+      const auto [sine, cosine] = sine_cosine_of_cycles(phase_);
+      phase_sin[k] = static_cast<float>(sine);
+      phase_cos[k] = static_cast<float>(cosine);
+    }
     for (std::size_t c = 0; c < count; ++c) {
       DelayLine& line = lines_[c];
-      float& x = channels[c][i];
-      line.write_and_advance(feedback_[c] * sweep.feedback + x);
-      const std::size_t now = line.write_position();
       const float longest = static_cast<float>(line.length() - 1);
-      float sum = 0.0F;
+      // Each voice's delay over the stretch: plain arithmetic that vectorises.
+      std::array<std::array<float, kStretch>, kMaxVoices> delays;
       for (std::size_t v = 0; v < sweep.voices; ++v) {
-        const double lfo = offset_sin[c][v] * phase_cos + offset_cos[c][v] * phase_sin;
-        const float delay = static_cast<float>(lfo * 0.5 + 0.5) * sweep.sweep + sweep.base;
-        sum += line.read(now, std::min(std::max(delay, 1.0F), longest));
+        for (std::size_t k = 0; k < frames; ++k) {
+          const float lfo = offset_sin[c][v] * phase_cos[k] + offset_cos[c][v] * phase_sin[k];
+          const float delay = (lfo * 0.5F + 0.5F) * sweep.sweep + sweep.base;
+          delays[v][k] = std::min(std::max(delay, 1.0F), longest);
+        }
       }
-      const float wet = sum / voices;
-      feedback_[c] = wet;
-      x = wet * mix + x * dry;
+      float* samples = channels[c] + from;
+      float feedback = feedback_[c];
+      for (std::size_t k = 0; k < frames; ++k) {
+        const float x = samples[k];
+        line.write_and_advance(feedback * sweep.feedback + x);
+        const std::size_t now = line.write_position();
+        float sum = 0.0F;
+        for (std::size_t v = 0; v < sweep.voices; ++v) {
+          sum += line.read(now, delays[v][k]);
+        }
+        const float wet = sum / voices;
+        feedback = wet;
+        samples[k] = wet * mix + x * dry;
+      }
+      feedback_[c] = feedback;
     }
   }
 }

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Makes 16 ten-minute 48 kHz stereo WAV files with sox, mixes them at per-file
+# gains without inserts with bench_mixdown_bench (decoding included) and with
+# `sox -m -v G F ... -n`, and prints both multiples of real time and their ratio
+# (ours / sox, target >= 1). Fails when the target is missed.
+# Usage: mix_vs_sox.sh <release build folder> [fixture folder]
+set -eu
+build_dir=${1:?release build folder}
+bench="$build_dir/bench/bench_mixdown_bench"
+folder=${2:-${TMPDIR:-/tmp}/orv-mix-bench}
+command -v sox >/dev/null || { echo "sox is missing"; exit 1; }
+mkdir -p "$folder"
+
+files=""
+gains=""
+sox_inputs=""
+for i in $(seq 1 16); do
+    file="$folder/track$i.wav"
+    if [ ! -s "$file" ]; then
+        sox -n -r 48000 -c 2 -b 16 "$file" synth 600 sine $((110 * i)) sine $((165 * i)) \
+            vol 0.3
+    fi
+    gain=$(awk -v i="$i" 'BEGIN { printf "%.3f", 0.2 + 0.05 * (i % 5) }')
+    files="$files $file"
+    gains="$gains $gain"
+    sox_inputs="$sox_inputs -v $gain $file"
+done
+
+best_sox_seconds() {
+    best=""
+    for _ in 1 2 3; do
+        start=$(date +%s%N)
+        # shellcheck disable=SC2086
+        sox -m $sox_inputs -n 2>/dev/null
+        elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+    done
+    echo "$best" | awk '{ printf "%.3f", $1 / 1000 }'
+}
+
+sox_seconds=$(best_sox_seconds)
+ours_ms=$(ORV_MIX_BENCH_FILES="$files" ORV_MIX_BENCH_GAINS="$gains" "$bench" \
+    --benchmark_filter='BM_MixFiles' --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+print(min(b["real_time"] for b in runs))')
+
+awk -v ours_ms="$ours_ms" -v sox="$sox_seconds" 'BEGIN {
+    ours_x = 600 / (ours_ms / 1000); sox_x = 600 / sox; ratio = ours_x / sox_x
+    printf "16 x 10 min: ours %.1f x real time, sox -m %.1f x real time, ratio %.2f (target >= 1)\n",
+        ours_x, sox_x, ratio
+    exit ratio >= 1 ? 0 : 1
+}'
