@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/input/dispatch.h"
+#include "ui/qt/key_event.h"
 #include "ui/qt/paint.h"
 
 namespace ui::qt {
@@ -27,8 +29,17 @@ void HostWidget::resizeEvent(QResizeEvent*) {
   if (window_) window_->refresh();
 }
 
+void HostWidget::keyPressEvent(QKeyEvent* event) {
+  const std::optional<KeyDownEvent> key = key_down_from_qt(*event);
+  if (!window_ || !key) return QWidget::keyPressEvent(event);
+  Window& window = *window_;
+  const bool taken = window.app().update([&](App& app) { return dispatch_key_down(window, app, *key); });
+  event->setAccepted(taken);
+}
+
 HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(new HostWidget(&window)) {
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  widget_->setFocusPolicy(Qt::StrongFocus);
   if (options.transparent_title_bar) widget_->setWindowFlag(Qt::FramelessWindowHint);
   widget_->resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
   if (options.min_size) {

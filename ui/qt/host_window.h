@@ -20,6 +20,9 @@ class HostWidget final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window takes every key, Tab too: focus moves by the window's own tab order.
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   Window* window_;
