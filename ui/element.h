@@ -231,6 +231,15 @@ class Styled {
     input().actions.push_back({type_key<A>(), DispatchPhase::Capture, typed_action_listener<A>(std::forward<F>(fn))});
     return self();
   }
+  Self&& on_mouse_down(Listener<MouseDownEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_down, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& capture_mouse_down(Listener<MouseDownEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_down, DispatchPhase::Capture, std::move(fn)); }
+  Self&& on_mouse_up(Listener<MouseUpEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_up, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_mouse_move(Listener<MouseMoveEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_move, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_scroll_wheel(Listener<ScrollWheelEvent> fn) && { return std::move(*this).mouse(&Interactivity::scroll_wheel, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_click(Listener<ClickEvent> fn) && { input().click.push_back(std::move(fn)); return self(); }
+  Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
+  Self&& occlude() && { input().occlude = true; return self(); }
+  Self&& cursor(CursorStyle style) && { input().cursor = style; return self(); }
   Interactivity& input() {
     if (!data_->interactivity) data_->interactivity = std::make_unique<Interactivity>();
     return *data_->interactivity;
@@ -245,6 +254,11 @@ class Styled {
  private:
   Style& s() { return data_->style; }
   Self& self_ref() { return static_cast<Self&>(*this); }
+  template <typename Event>
+  Self&& mouse(std::vector<Interactivity::Mouse<Event>> Interactivity::*list, DispatchPhase phase, Listener<Event> fn) && {
+    (input().*list).push_back({phase, std::move(fn)});
+    return self();
+  }
   Self&& key_listener(DispatchPhase phase, KeyListener fn) && {
     input().key_down.push_back({phase, std::move(fn)});
     return self();

@@ -5,6 +5,7 @@
 
 #include "ui/actions/action.h"
 #include "ui/focus.h"
+#include "ui/input/pointer_events.h"
 #include "ui/keymap/keystroke.h"
 
 #include <functional>
@@ -55,6 +56,8 @@ class EventContext {
 };
 
 using KeyListener = std::function<void(const KeyDownEvent&, EventContext&)>;
+template <typename Event>
+using Listener = std::function<void(const Event&, EventContext&)>;
 using ActionListener = std::function<void(const Action&, EventContext&)>;
 
 struct Interactivity {
@@ -69,8 +72,25 @@ struct Interactivity {
     DispatchPhase phase;
     ActionListener listener;
   };
+  template <typename Event>
+  struct Mouse {
+    DispatchPhase phase;
+    Listener<Event> listener;
+  };
   std::vector<Key> key_down;
   std::vector<ActionEntry> actions;
+  std::vector<Mouse<MouseDownEvent>> mouse_down;
+  std::vector<Mouse<MouseUpEvent>> mouse_up;
+  std::vector<Mouse<MouseMoveEvent>> mouse_move;
+  std::vector<Mouse<ScrollWheelEvent>> scroll_wheel;
+  std::vector<Listener<ClickEvent>> click;
+  // Told when the pointer enters (true) or leaves (false) the element, which needs an id.
+  std::function<void(bool, EventContext&)> hover;
+  // The element draws differently when hovered: a change of hover redraws the window.
+  bool tracks_hover = false;
+  // Boxes below this one get no hover and no clicks (the wheel still reaches them).
+  bool occlude = false;
+  std::optional<CursorStyle> cursor;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
   std::function<bool(const KeyDownEvent&)> edits_key;
 };

@@ -7,7 +7,7 @@ namespace ui::kit {
 
 std::vector<KeyBinding> root_key_bindings() {
   std::vector<KeyBinding> bindings;
-  bindings.emplace_back(std::vector{Keystroke{.key = "tab"}}, std::make_unique<root::Tab>(), std::nullopt);
+  bindings.emplace_back(std::vector{Keystroke{.modifiers = {}, .key = "tab"}}, std::make_unique<root::Tab>(), std::nullopt);
   bindings.emplace_back(std::vector{Keystroke{.modifiers = {.shift = true}, .key = "tab"}},
                         std::make_unique<root::TabPrev>(), std::nullopt);
   return bindings;

@@ -4,6 +4,7 @@
 // would, then run until idle.
 
 #include "ui/input/interactivity.h"
+#include "ui/input/pointer_events.h"
 #include "ui/test/harness.h"
 
 #include <string_view>
@@ -14,5 +15,14 @@ namespace ui::test {
 // Answers whether the last one was taken. A text that does not parse is a test's own fault.
 bool press(Harness& harness, std::string_view keystrokes);
 bool press(Harness& harness, const KeyDownEvent& event);
+
+// Pointer input at window positions; each runs until idle.
+void mouse_down(Harness& harness, Point at, MouseButton button = MouseButton::Left);
+void mouse_up(Harness& harness, Point at, MouseButton button = MouseButton::Left);
+void mouse_move(Harness& harness, Point at);
+void scroll(Harness& harness, Point at, ScrollDelta delta);
+// A press and release at the centre of the element with this id.
+void click(Harness& harness, std::string_view id);
+Point centre(Harness& harness, std::string_view id);
 
 }  // namespace ui::test
