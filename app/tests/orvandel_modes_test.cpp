@@ -126,12 +126,12 @@ int count_lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The report's own verdict: status 0 exactly when all eight passed.
+// Every check passes on the real subsystems: ten lines and status 0.
 void expect_a_whole_report(const Outcome& outcome, const std::string& shown) {
   EXPECT_TRUE(outcome.out.starts_with(expected_header())) << shown << outcome.out;
   EXPECT_EQ(count_lines(outcome.out), 10) << shown << outcome.out;
-  const bool all_passed = outcome.out.ends_with("8 of 8 checks passed\n");
-  EXPECT_EQ(outcome.exit_status, all_passed ? 0 : 1) << shown;
+  EXPECT_TRUE(outcome.out.ends_with("8 of 8 checks passed\n")) << shown << outcome.out;
+  EXPECT_EQ(outcome.exit_status, 0) << shown;
 }
 
 TEST_F(OrvandelBinaryTest, CommandLineChoosesBridgeOrSelfTest) {
@@ -191,7 +191,8 @@ TEST_F(OrvandelBinaryTest, AClosedStdoutIsSurvivedAndTheReportStillWritten) {
   const std::string written{std::istreambuf_iterator<char>(in), {}};
   EXPECT_TRUE(written.starts_with(expected_header()));
   EXPECT_EQ(count_lines(written), 10);
-  EXPECT_EQ(outcome.exit_status, written.ends_with("8 of 8 checks passed\n") ? 0 : 1);
+  EXPECT_TRUE(written.ends_with("8 of 8 checks passed\n")) << written;
+  EXPECT_EQ(outcome.exit_status, 0);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ class FavouritesFolder : public ::testing::Test {
     const std::string before = read_text(file());
     EXPECT_TRUE(favourites.save(list).has_value());
     const bool aside = fs::exists(folder() / "favourites.json.bak");
-    if (aside) EXPECT_EQ(read_text(folder() / "favourites.json.bak"), before);
+    if (aside) {
+      EXPECT_EQ(read_text(folder() / "favourites.json.bak"), before);
+    }
     return aside;
   }
 
