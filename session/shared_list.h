@@ -6,6 +6,7 @@
 // handles when another holder sees it), and an edit of one record makes that
 // record its own the same way. Nothing a shared handle reaches changes.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <initializer_list>
@@ -89,6 +90,17 @@ class SharedList {
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
   }
   void clear() { own_list().clear(); }
+  // Orders the records by `less`, keeping equal ones in their order, without
+  // copying any record; a list already in order stays shared.
+  template <class Less>
+  void stable_sort(Less less) {
+    const auto by_record = [&](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+      return less(std::as_const(*a), std::as_const(*b));
+    };
+    if (std::is_sorted(records_->begin(), records_->end(), by_record)) return;
+    Records& records = own_list();
+    std::stable_sort(records.begin(), records.end(), by_record);
+  }
   void reserve(std::size_t n) { own_list().reserve(n); }
 
  private:

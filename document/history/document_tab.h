@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/history/history.h"
 #include "document/view_state.h"
@@ -23,6 +24,9 @@ inline constexpr DragMode kNoDrag = 255;
 using CommitResult = std::expected<bool, std::string>;
 
 struct DocumentTab {
+  // A tab on a history; every other field starts at its initial value.
+  explicit DocumentTab(History first) : history(std::move(first)) {}
+
   History history;
   ViewState view;
   std::optional<Instant> first_unsaved_change_at;  // cleared by saving

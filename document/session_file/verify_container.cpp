@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "base/utf8_lossy.h"
 #include "document/document_value.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/json_repeats.h"
-#include "base/utf8_lossy.h"
 
 namespace sound_app::document {
 

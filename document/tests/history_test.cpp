@@ -60,7 +60,9 @@ TEST(CommitMergingTest, MergesOnlyQuickRepeatsOfTheSameAdjustmentAtTheEnd) {
     DocumentTab tab = tab_of(session_document());
     float db = -1.0f;
     for (const Commit& commit : c.commits) {
-      if (commit.undo_first) ASSERT_TRUE(tab.undo_redo(true, kNoDrag, commit.at));
+      if (commit.undo_first) {
+        ASSERT_TRUE(tab.undo_redo(true, kNoDrag, commit.at));
+      }
       if (commit.drag_end_first) tab.end_drag();
       const EditKind kind = commit.track == 0 ? track_a : track_b;
       EXPECT_EQ(tab.commit_merging(volume_changed(tab, commit.track, db), kind, "Volume", commit.at),

@@ -7,6 +7,7 @@
 #include "dsp/analysis/loudness_report.h"
 #include "dsp/analysis/spectrum.h"
 #include "dsp/offline/loudness_targets.h"
+#include "dsp/rack/rack_conversions.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -96,6 +97,19 @@ std::vector<RepairItem> repair_chain(std::optional<std::uint8_t> mains, std::uin
   return chain;
 }
 
+std::vector<RackStep> repair_steps(std::span<const RepairItem> chain) {
+  std::vector<RackItem> items;
+  items.reserve(chain.size());
+  for (const RepairItem& repair : chain) {
+    const std::optional<RackEffectId> id = rack_effect_from_text(repair.fx);
+    if (!id) continue;
+    RackItem item{*id, repair.values, true};
+    if (repair.normalized) item.normalize();
+    items.push_back(std::move(item));
+  }
+  return effects_from_rack(items);
+}
+
 std::expected<AudioBuffer, base::AudioError> suggest_repair_job(
     std::shared_ptr<const AudioBuffer> file, std::uint8_t target_index,
     const std::shared_ptr<FixSlot>& slot, const RepairApply& apply) {
@@ -105,7 +119,7 @@ std::expected<AudioBuffer, base::AudioError> suggest_repair_job(
   report.hum_found = mains.has_value();
   const std::vector<RepairItem> chain = repair_chain(mains, target_index);
 
-  auto processed = apply(*file, chain);
+  auto processed = apply(*file, repair_steps(chain));
   if (!processed) return std::unexpected(processed.error());
   report.loudness_after = integrated_loudness(*processed);
   {

@@ -12,6 +12,7 @@
 
 #include "base/audio_error.h"
 #include "dsp/audio_buffer.h"
+#include "dsp/rack/rack_item.h"
 
 namespace sound_app::dsp {
 
@@ -53,6 +54,10 @@ struct RepairItem {
 // matching to the target of `target_index`.
 std::vector<RepairItem> repair_chain(std::optional<std::uint8_t> mains, std::uint8_t target_index);
 
+// The processing steps of a repair chain: each item as a rack item (normalised where it
+// says so), through the rack's conversion.
+std::vector<RackStep> repair_steps(std::span<const RepairItem> chain);
+
 // The before and after figures that Fix my recording reports.
 struct FixReport {
   std::optional<double> loudness_before;
@@ -68,14 +73,14 @@ struct FixSlot {
   std::optional<FixReport> report;
 };
 
-// Applies the chain to the whole file (every step, in the channels the caller's view
+// Applies the steps to the whole file (every step, in the channels the caller's view
 // state chooses) and returns the processed copy: the editor's edit operation, or a
 // stand-in for it.
 using RepairApply = std::function<std::expected<AudioBuffer, base::AudioError>(
-    const AudioBuffer& file, std::span<const RepairItem> chain)>;
+    const AudioBuffer& file, std::span<const RackStep> steps)>;
 
-// The Fix my recording job: measures the loudness, looks for hum, applies the repair
-// chain through `apply`, measures again and stores the report in the slot. On an error of
+// The Fix my recording job: measures the loudness, looks for hum, applies the steps of
+// the repair chain through `apply`, measures again and stores the report in the slot. On an error of
 // the apply step it returns that error and leaves the slot empty.
 std::expected<AudioBuffer, base::AudioError> suggest_repair_job(
     std::shared_ptr<const AudioBuffer> file, std::uint8_t target_index,

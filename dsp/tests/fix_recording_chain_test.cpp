@@ -17,37 +17,13 @@
 namespace sound_app::dsp {
 namespace {
 
-using Step = std::variant<session::Effect, OfflineOp>;
-
-// The rack's conversion for the identifiers of the repair chain.
-Step step_of(const RepairItem& item) {
-  const auto& v = item.values;
-  if (item.fx == "hum") {
-    return session::Effect(session::HumRemoval{v[0] >= 0.5f ? 60.0f : 50.0f,
-                                               static_cast<std::uint32_t>(v[1]), v[2]});
-  }
-  if (item.fx == "clicks") return OfflineOp{OfflineOp::DeClick{v[0]}};
-  if (item.fx == "adaptive_noise") {
-    return OfflineOp{OfflineOp::AdaptiveNoiseReduction{v[0], v[1], v[2]}};
-  }
-  if (item.fx == "de_esser") return session::Effect(session::DeEsser{v[0], v[1], v[2]});
-  if (item.fx == "equalizer") {
-    return session::Effect(session::Equalizer{v[0] >= 0.5f, v[1], v[2], v[3], v[4], v[5], v[6],
-                                              v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14],
-                                              v[15] >= 0.5f, v[16]});
-  }
-  EXPECT_EQ(item.fx, "match_loudness");
-  return OfflineOp{OfflineOp::MatchLoudness{v[0], v[1]}};
-}
-
 RepairApply stand_in_apply(std::vector<std::uint8_t> choice) {
-  return [choice](const AudioBuffer& file, std::span<const RepairItem> chain)
+  return [choice](const AudioBuffer& file, std::span<const RackStep> steps)
              -> std::expected<AudioBuffer, base::AudioError> {
     AudioBuffer out = file;
     const bool partial = out.channels.size() > 1 &&
                          std::find(choice.begin(), choice.end(), 0) != choice.end();
-    for (const RepairItem& item : chain) {
-      const Step step = step_of(item);
+    for (const RackStep& step : steps) {
       if (const auto* effect = std::get_if<session::Effect>(&step)) {
         apply_effect_offline(out, *effect, 0, out.frames(),
                              partial ? std::optional(choice) : std::nullopt);

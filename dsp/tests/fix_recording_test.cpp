@@ -111,11 +111,23 @@ TEST(RepairChain, FiveItemsOrSixWithHum) {
   EXPECT_TRUE(clean[3].normalized);
 }
 
+TEST(RepairChain, StepsComeThroughTheRackConversion) {
+  const std::vector<RackStep> steps = repair_steps(repair_chain(std::uint8_t{0}, 3));
+  ASSERT_EQ(steps.size(), 6u);
+  EXPECT_EQ(steps[0], RackStep(session::Effect(session::HumRemoval{50.0f, 6, 30.0f})));
+  EXPECT_EQ(steps[1], RackStep(OfflineOp{OfflineOp::DeClick{5.0f}}));
+  EXPECT_EQ(steps[2], RackStep(OfflineOp{OfflineOp::AdaptiveNoiseReduction{10.0f, 1.5f, 0.6f}}));
+  EXPECT_EQ(steps[3], RackStep(session::Effect(session::DeEsser{6000.0f, -30.0f, 10.0f})));
+  session::Equalizer eq{true, 80, 100, 0, 250, -2, 1, 1500, 0, 1, 4000, 2, 1, 8000, 0, false, 16000};
+  EXPECT_EQ(steps[4], RackStep(session::Effect(eq)));
+  EXPECT_EQ(steps[5], RackStep(OfflineOp{OfflineOp::MatchLoudness{-24.0, -2.0}}));
+}
+
 TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
   const auto file = std::make_shared<const AudioBuffer>(with_tone(speech(), 60.0, 0.05));
-  std::vector<RepairItem> seen;
-  const RepairApply quieter = [&](const AudioBuffer& in, std::span<const RepairItem> chain) {
-    seen.assign(chain.begin(), chain.end());
+  std::vector<RackStep> seen;
+  const RepairApply quieter = [&](const AudioBuffer& in, std::span<const RackStep> steps) {
+    seen.assign(steps.begin(), steps.end());
     AudioBuffer out = in;
     for (auto& channel : out.channels) {
       for (float& x : channel) x *= 0.5f;
@@ -126,7 +138,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
   const auto processed = suggest_repair_job(file, 1, slot, quieter);
   ASSERT_TRUE(processed.has_value());
   ASSERT_EQ(seen.size(), 6u);
-  EXPECT_EQ(seen.front().fx, "hum");
+  EXPECT_EQ(seen.front(), RackStep(session::Effect(session::HumRemoval{60.0f, 6, 30.0f})));
   ASSERT_TRUE(slot->report.has_value());
   EXPECT_TRUE(slot->report->hum_found);
   ASSERT_TRUE(slot->report->loudness_before && slot->report->loudness_after);
@@ -134,7 +146,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
 
   const auto failing_slot = std::make_shared<FixSlot>();
   const auto failed = suggest_repair_job(
-      file, 1, failing_slot, [](const AudioBuffer&, std::span<const RepairItem>) {
+      file, 1, failing_slot, [](const AudioBuffer&, std::span<const RackStep>) {
         return std::expected<AudioBuffer, base::AudioError>(
             std::unexpected(base::AudioError::invalid_request("this edit changes the length, so it needs every channel")));
       });
@@ -146,7 +158,7 @@ TEST(FixRecordingJob, StoresTheReportOnlyOnSuccess) {
 TEST(FixRecordingJob, SilenceHasNoLoudnessBefore) {
   const auto file = std::make_shared<const AudioBuffer>(buffer_of({std::vector<float>(kRate, 0.0f)}, kRate));
   const auto slot = std::make_shared<FixSlot>();
-  const auto copy = [](const AudioBuffer& in, std::span<const RepairItem>) {
+  const auto copy = [](const AudioBuffer& in, std::span<const RackStep>) {
     return std::expected<AudioBuffer, base::AudioError>(in);
   };
   ASSERT_TRUE(suggest_repair_job(file, 1, slot, copy).has_value());

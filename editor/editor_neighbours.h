@@ -1,0 +1,88 @@
+#pragma once
+
+// What the editor's set-up uses of the application around it. Each interface is
+// implemented by the subsystem that owns the service; tests use fakes.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "editor/subscription.h"
+
+namespace sound_app::editor {
+
+// Runs after each change; returns false when the observer has nothing left to observe
+// (its editor is gone), which ends the subscription.
+using ChangeObserver = std::function<bool()>;
+
+// An application global whose changes can be observed (the preferences, the AI Connect
+// session).
+class ObservableGlobal {
+ public:
+  virtual ~ObservableGlobal() = default;
+  virtual Subscription observe(ChangeObserver observer) = 0;
+};
+
+// The window's foreground executor.
+class WindowTasks {
+ public:
+  virtual ~WindowTasks() = default;
+  // Calls `tick` after every `period` until it returns false.
+  virtual void spawn_periodic(std::chrono::nanoseconds period, std::function<bool()> tick) = 0;
+  // `guard` answers a request to close the window: true closes it.
+  virtual void set_close_guard(std::function<bool()> guard) = 0;
+};
+
+// The application's content interface, asked only whether its lists are empty.
+class AppContent {
+ public:
+  virtual ~AppContent() = default;
+  virtual std::size_t new_document_preset_count() = 0;
+  virtual std::size_t template_count() = 0;
+};
+
+// An entity created in the window; the editor keeps its handle.
+using EntityHandle = std::uint64_t;
+
+// The views and registries the editor creates in its window.
+class WindowViews {
+ public:
+  virtual ~WindowViews() = default;
+  // The start screen, with its own tour card, learn panel and their subscriptions.
+  virtual EntityHandle create_start_screen(std::string_view search_placeholder) = 0;
+  virtual EntityHandle create_tour() = 0;
+  virtual EntityHandle create_learn_panel() = 0;
+  virtual EntityHandle create_job_registry() = 0;
+  // Applies the reduce-motion preference to the application.
+  virtual void apply_reduce_motion() = 0;
+};
+
+// The editor's own operations that other parts of the editor carry out.
+class EditorOperations {
+ public:
+  virtual ~EditorOperations() = default;
+  virtual void rebuild_menu_bar() = 0;
+  virtual void apply_appearance() = 0;
+  virtual void refresh() = 0;
+  // The periodic update; `slow` on every twelfth tick.
+  virtual void periodic_update(bool slow) = 0;
+  // Whether every open tab's current step is its saved or its journalled step.
+  virtual bool all_tabs_settled() = 0;
+  virtual void review_unsaved_tabs() = 0;
+};
+
+struct EditorNeighbours {
+  ObservableGlobal& preferences;
+  ObservableGlobal* ai_session = nullptr;  // none when the global is not set
+  WindowTasks& window;
+  WindowViews& views;
+  AppContent* content = nullptr;  // none without the application's host
+  EditorOperations& operations;
+  std::optional<std::filesystem::path> data_folder;
+};
+
+}  // namespace sound_app::editor

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "dsp/rack/presets.h"
+#include "dsp/tests/rack_test_support.h"
+#include "editor/editor_initialize.h"
+#include "texts/language.h"
+
+namespace sound_app::editor {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FakeGlobal final : public ObservableGlobal {
+ public:
+  FakeGlobal(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+  Subscription observe(ChangeObserver observer) override {
+    log_.push_back("observe " + name_);
+    observers_.push_back(std::move(observer));
+    const std::size_t index = observers_.size() - 1;
+    return Subscription([this, index] { observers_[index] = nullptr; });
+  }
+  // Runs the observers that are still subscribed; drops those that answer false.
+  void change() {
+    for (auto& observer : observers_) {
+      if (observer && !observer()) observer = nullptr;
+    }
+  }
+  std::size_t live() const { return std::count_if(observers_.begin(), observers_.end(), [](auto& o) { return bool(o); }); }
+
+ private:
+  Log& log_;
+  std::string name_;
+  std::vector<ChangeObserver> observers_;
+};
+
+class FakeWindow final : public WindowTasks {
+ public:
+  explicit FakeWindow(Log& log) : log_(log) {}
+  void spawn_periodic(std::chrono::nanoseconds period, std::function<bool()> tick) override {
+    log_.push_back(fmt::format("spawn tick every {} ns", period.count()));
+    tick_ = std::move(tick);
+  }
+  void set_close_guard(std::function<bool()> guard) override {
+    log_.push_back("install close guard");
+    guard_ = std::move(guard);
+  }
+  // Runs the tick `count` times or until it stops; returns how many ran on.
+  int run_ticks(int count) {
+    int ran = 0;
+    while (ran < count && tick_ && tick_()) ++ran;
+    return ran;
+  }
+  bool request_close() { return guard_(); }
+
+ private:
+  Log& log_;
+  std::function<bool()> tick_;
+  std::function<bool()> guard_;
+};
+
+class FakeViews final : public WindowViews {
+ public:
+  explicit FakeViews(Log& log) : log_(log) {}
+  EntityHandle create_start_screen(std::string_view placeholder) override {
+    log_.push_back(fmt::format("start screen \"{}\"", placeholder));
+    return 1;
+  }
+  EntityHandle create_tour() override { return created("tour", 2); }
+  EntityHandle create_learn_panel() override { return created("learn panel", 3); }
+  EntityHandle create_job_registry() override { return created("job registry", 4); }
+  void apply_reduce_motion() override { log_.push_back("reduce motion"); }
+
+ private:
+  EntityHandle created(std::string what, EntityHandle handle) {
+    log_.push_back(std::move(what));
+    return handle;
+  }
+  Log& log_;
+};
+
+class FakeContent final : public AppContent {
+ public:
+  FakeContent(Log& log, std::size_t presets, std::size_t templates)
+      : log_(log), presets_(presets), templates_(templates) {}
+  std::size_t new_document_preset_count() override {
+    log_.push_back("presets asked");
+    return presets_;
+  }
+  std::size_t template_count() override {
+    log_.push_back("templates asked");
+    return templates_;
+  }
+
+ private:
+  Log& log_;
+  std::size_t presets_;
+  std::size_t templates_;
+};
+
+class FakeOperations final : public EditorOperations {
+ public:
+  void rebuild_menu_bar() override { calls.push_back("menus"); }
+  void apply_appearance() override { calls.push_back("appearance"); }
+  void refresh() override { calls.push_back("refresh"); }
+  void periodic_update(bool slow) override { ticks.push_back(slow); }
+  bool all_tabs_settled() override { return unsaved_tabs == 0; }
+  void review_unsaved_tabs() override { calls.push_back("review"); }
+
+  Log calls;
+  std::vector<bool> ticks;
+  int unsaved_tabs = 0;
+};
+
+class EditorSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override { l10n::ui_language.store(0); }
+  void TearDown() override { l10n::ui_language.store(language_); }
+
+  EditorNeighbours neighbours(AppContent* content, bool with_ai) {
+    return {preferences, with_ai ? &ai : nullptr, window, views, content, operations, folder.path()};
+  }
+
+  Log log;
+  FakeGlobal preferences{log, "preferences"};
+  FakeGlobal ai{log, "AI Connect"};
+  FakeWindow window{log};
+  FakeViews views{log};
+  FakeOperations operations;
+  dsp::testing::TempFolder folder;
+
+ private:
+  std::uint8_t language_ = l10n::ui_language.load();
+};
+
+TEST_F(EditorSetUp, StepsRunInOrder) {
+  FakeContent content(log, 3, 1);
+  auto n = neighbours(&content, true);
+  const auto editor = editor_initialize(n, {"/a.wav"});
+  EXPECT_EQ(log, (Log{"observe preferences", "observe preferences", "observe AI Connect",
+                      "spawn tick every 40000000 ns", "install close guard", "presets asked",
+                      "start screen \"Search tasks, templates and files\"", "reduce motion", "tour",
+                      "learn panel", "job registry"}));
+  EXPECT_EQ(editor->start_screen, 1u);
+  EXPECT_EQ(editor->tour, 2u);
+  EXPECT_EQ(editor->learn_panel, 3u);
+  EXPECT_EQ(editor->job_registry, 4u);
+  EXPECT_EQ(editor->recent_documents, std::vector<std::string>{"/a.wav"});
+  EXPECT_EQ(editor->subscriptions.size(), 3u);
+  EXPECT_EQ(editor->tile_cache.byte_limit, 100'663'296u);
+  EXPECT_EQ(editor->tile_cache.used_bytes, 0u);
+  EXPECT_EQ(editor->tile_cache.generation, 0u);
+  EXPECT_TRUE(editor->tile_cache.entries.empty());
+}
+
+TEST_F(EditorSetUp, PlaceholderAndAiObserverFollowWhatExists) {
+  const auto set_up_with = [this](AppContent* content) {
+    log.clear();
+    auto n = neighbours(content, false);
+    editor_initialize(n, {});
+    return log;
+  };
+  FakeContent empty(log, 0, 0);
+  const Log with_empty_content = set_up_with(&empty);
+  EXPECT_EQ(std::count(with_empty_content.begin(), with_empty_content.end(), "observe AI Connect"), 0);
+  EXPECT_NE(std::find(with_empty_content.begin(), with_empty_content.end(), "templates asked"),
+            with_empty_content.end());
+  const std::string short_text = "start screen \"Search tasks and files\"";
+  const std::string full_text = "start screen \"Search tasks, templates and files\"";
+  EXPECT_EQ(std::count(with_empty_content.begin(), with_empty_content.end(), short_text), 1);
+
+  FakeContent templates_only(log, 0, 1);
+  const Log with_templates = set_up_with(&templates_only);
+  EXPECT_EQ(std::count(with_templates.begin(), with_templates.end(), full_text), 1);
+  const Log without_content = set_up_with(nullptr);
+  EXPECT_EQ(std::count(without_content.begin(), without_content.end(), full_text), 1);
+}
+
+TEST_F(EditorSetUp, EveryTwelfthTickIsFlagged) {
+  auto n = neighbours(nullptr, false);
+  const auto editor = editor_initialize(n, {});
+  ASSERT_EQ(window.run_ticks(24), 24);
+  std::vector<bool> expected(24, false);
+  expected[11] = expected[23] = true;
+  EXPECT_EQ(operations.ticks, expected);
+}
+
+TEST_F(EditorSetUp, ClosingAsksOnlyAboutUnsavedTabs) {
+  auto n = neighbours(nullptr, false);
+  const auto editor = editor_initialize(n, {});
+  EXPECT_TRUE(window.request_close());
+  EXPECT_TRUE(operations.calls.empty());
+  operations.unsaved_tabs = 1;
+  EXPECT_FALSE(window.request_close());
+  EXPECT_EQ(operations.calls, Log{"review"});
+}
+
+TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
+  auto n = neighbours(nullptr, true);
+  const auto editor = editor_initialize(n, {});
+  editor->tile_cache.entries[7] = std::make_shared<const std::vector<std::uint8_t>>(16);
+  editor->tile_cache.used_bytes = 16;
+  preferences.change();
+  EXPECT_EQ(operations.calls, (Log{"menus", "refresh", "appearance", "refresh"}));
+  EXPECT_TRUE(editor->tile_cache.entries.empty());
+  EXPECT_EQ(editor->tile_cache.used_bytes, 0u);
+  EXPECT_EQ(editor->tile_cache.pending_release.size(), 1u);
+  operations.calls.clear();
+  ai.change();
+  EXPECT_EQ(operations.calls, (Log{"menus", "refresh"}));
+}
+
+TEST_F(EditorSetUp, AFreshDataFolderGivesExactlyThePresets) {
+  auto n = neighbours(nullptr, false);
+  EXPECT_EQ(editor_initialize(n, {})->favourites, dsp::builtin_presets());
+  auto without_folder = neighbours(nullptr, false);
+  without_folder.data_folder.reset();
+  EXPECT_EQ(editor_initialize(without_folder, {})->favourites, dsp::builtin_presets());
+}
+
+TEST_F(EditorSetUp, UserFavouritesFollowThePresets) {
+  std::ofstream(folder.path() / "favourites.json")
+      << R"({"favourites":[{"name":"Mine","items":[["echo",[]]]}]})";
+  auto n = neighbours(nullptr, false);
+  const auto editor = editor_initialize(n, {});
+  ASSERT_EQ(editor->favourites.size(), 7u);
+  EXPECT_EQ(editor->favourites[6].name, "Mine");
+  EXPECT_FALSE(editor->favourites[6].preset_id.has_value());
+  EXPECT_EQ(editor->favourites[6].items[0].values.size(), 4u);  // normalised
+}
+
+TEST_F(EditorSetUp, CallbacksDoNothingOnceTheEditorIsGone) {
+  auto n = neighbours(nullptr, true);
+  auto editor = editor_initialize(n, {});
+  // The registrations must not keep the editor alive.
+  const std::weak_ptr<Editor> weak = editor;
+  editor.reset();
+  EXPECT_TRUE(weak.expired());
+  preferences.change();
+  ai.change();
+  EXPECT_EQ(window.run_ticks(5), 0);
+  operations.unsaved_tabs = 1;
+  EXPECT_TRUE(window.request_close());
+  EXPECT_TRUE(operations.calls.empty());
+  EXPECT_TRUE(operations.ticks.empty());
+  EXPECT_EQ(preferences.live(), 0u);
+}
+
+}  // namespace
+}  // namespace sound_app::editor
