@@ -180,7 +180,7 @@ std::expected<SoundFile, DocumentError> read_file(const Json& file, const ChunkT
   auto markers =
       read_file_markers(markers_value == file.end() ? nullptr : &*markers_value, shape->frames);
   if (!markers) return std::unexpected(markers.error());
-  return SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+  return SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
                    std::make_shared<const std::vector<session::Marker>>(std::move(*markers))};
 }
 

@@ -14,8 +14,9 @@ dsp::AudioBuffer& samples_mut(SoundFile& file) {
     // since let go; they released the buffer with their count decrement.
     std::atomic_thread_fence(std::memory_order_acquire);
   }
-  // Buffers are heap objects that their makers never share while changing
-  // them; once no other holder is left, the sole holder may change it.
+  // Every buffer a file refers to is made as a changeable object
+  // (make_shared<dsp::AudioBuffer>, never make_shared<const ...>), so once no
+  // other holder is left the sole holder may change it.
   return const_cast<dsp::AudioBuffer&>(*file.audio);
 }
 

@@ -20,6 +20,7 @@
 
 #include "ui/element_id.h"
 #include "ui/image.h"
+#include "ui/input/interactivity.h"
 #include "ui/style.h"
 
 namespace ui {
@@ -59,6 +60,7 @@ struct ElementData {
   PaintFn paint;               // Canvas
   std::string_view type_path;  // Component
   RenderFn render;             // Component
+  std::unique_ptr<Interactivity> interactivity;
 };
 
 class AnyElement {
@@ -214,6 +216,35 @@ class Styled {
   }
   Style& style() { return s(); }
 
+  // Input: key contexts, focus and listeners (see ui/input/dispatch.h).
+  Self&& key_context(std::string context) && { input().key_context = std::move(context); return self(); }
+  Self&& track_focus(const FocusHandle& handle) && { input().focus = handle; return self(); }
+  Self&& on_key_down(KeyListener fn) && { return std::move(*this).key_listener(DispatchPhase::Bubble, std::move(fn)); }
+  Self&& capture_key_down(KeyListener fn) && { return std::move(*this).key_listener(DispatchPhase::Capture, std::move(fn)); }
+  template <typename A, typename F>
+  Self&& on_action(F&& fn) && {
+    input().actions.push_back({type_key<A>(), DispatchPhase::Bubble, typed_action_listener<A>(std::forward<F>(fn))});
+    return self();
+  }
+  template <typename A, typename F>
+  Self&& capture_action(F&& fn) && {
+    input().actions.push_back({type_key<A>(), DispatchPhase::Capture, typed_action_listener<A>(std::forward<F>(fn))});
+    return self();
+  }
+  Self&& on_mouse_down(Listener<MouseDownEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_down, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& capture_mouse_down(Listener<MouseDownEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_down, DispatchPhase::Capture, std::move(fn)); }
+  Self&& on_mouse_up(Listener<MouseUpEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_up, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_mouse_move(Listener<MouseMoveEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_move, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_scroll_wheel(Listener<ScrollWheelEvent> fn) && { return std::move(*this).mouse(&Interactivity::scroll_wheel, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_click(Listener<ClickEvent> fn) && { input().click.push_back(std::move(fn)); return self(); }
+  Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
+  Self&& occlude() && { input().occlude = true; return self(); }
+  Self&& cursor(CursorStyle style) && { input().cursor = style; return self(); }
+  Interactivity& input() {
+    if (!data_->interactivity) data_->interactivity = std::make_unique<Interactivity>();
+    return *data_->interactivity;
+  }
+
   AnyElement into_any_element() && { return AnyElement(std::move(data_)); }
 
  protected:
@@ -223,6 +254,15 @@ class Styled {
  private:
   Style& s() { return data_->style; }
   Self& self_ref() { return static_cast<Self&>(*this); }
+  template <typename Event>
+  Self&& mouse(std::vector<Interactivity::Mouse<Event>> Interactivity::*list, DispatchPhase phase, Listener<Event> fn) && {
+    (input().*list).push_back({phase, std::move(fn)});
+    return self();
+  }
+  Self&& key_listener(DispatchPhase phase, KeyListener fn) && {
+    input().key_down.push_back({phase, std::move(fn)});
+    return self();
+  }
   Self&& self() { return static_cast<Self&&>(*this); }
 
   std::unique_ptr<ElementData> data_;

@@ -14,6 +14,7 @@
 #include "ui/app.h"
 #include "ui/element_id.h"
 #include "ui/frame.h"
+#include "ui/input/window_input.h"
 #include "ui/platform.h"
 
 namespace ui {
@@ -113,6 +114,10 @@ class Window {
   // Closes without asking.
   void close();
 
+  // Focus and the keys of a sequence typed so far.
+  WindowInput& input() { return input_; }
+  const WindowInput& input() const { return input_; }
+
   BuildState& build_state() { return build_state_; }
   PlatformWindow* platform_window() { return platform_.get(); }
   void attach(std::unique_ptr<PlatformWindow> platform) { platform_ = std::move(platform); }
@@ -147,6 +152,7 @@ class Window {
   std::unordered_map<std::string, KeyedSlot> keyed_;
   std::unordered_map<std::string, std::vector<std::uint64_t>> keyed_users_;
   std::vector<HitBox> hit_boxes_;
+  WindowInput input_;
   std::function<bool(Window&, App&)> should_close_;
   bool closing_ = false;
 };

@@ -1,5 +1,6 @@
-// Runs the orvandel executable with the command lines that choose its process
-// mode and checks what each mode prints and its exit status.
+// Runs the orvandel executable in its bridge and self-test modes and checks what
+// each prints, writes and returns. The application mode runs an event loop and
+// is covered on a fake framework instead.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,14 +56,19 @@ void drain(int out_fd, int err_fd, Outcome& outcome) {
   }
 }
 
-Outcome run_orvandel(const std::vector<std::string>& arguments, const std::filesystem::path& cwd) {
+Outcome run_orvandel(const std::vector<std::string>& arguments, const std::filesystem::path& cwd,
+                     bool close_stdout = false) {
   int out_pipe[2];
   int err_pipe[2];
   EXPECT_EQ(::pipe2(out_pipe, O_CLOEXEC), 0);
   EXPECT_EQ(::pipe2(err_pipe, O_CLOEXEC), 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+  if (close_stdout) {
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+  }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
@@ -86,59 +96,103 @@ Outcome run_orvandel(const std::vector<std::string>& arguments, const std::files
   return outcome;
 }
 
-enum class Mode { Bridge, SelfTest, Application };
+// A fresh working folder with an empty home, so that a test sees whether a
+// mode leaves anything in the data folder.
+class OrvandelBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orv-modes-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "home");
+    ::setenv("HOME", (folder_ / "home").c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
-struct ModeCase {
-  std::vector<std::string> arguments;
-  Mode mode;
+  std::filesystem::path folder_;
 };
 
-TEST(OrvandelModesTest, CommandLineChoosesTheModeAndItsExitStatus) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("orv-modes-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder / "some-folder");
-  std::ofstream(folder / "notes.txt") << "notes";
+std::string expected_header() {
+#ifdef __APPLE__
+  return "Orvandel 1.2.1 self-test on macos x86_64\n";
+#else
+  return "Orvandel 1.2.1 self-test on linux x86_64\n";
+#endif
+}
 
+int count_lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Every check passes on the real subsystems: ten lines and status 0.
+void expect_a_whole_report(const Outcome& outcome, const std::string& shown) {
+  EXPECT_TRUE(outcome.out.starts_with(expected_header())) << shown << outcome.out;
+  EXPECT_EQ(count_lines(outcome.out), 10) << shown << outcome.out;
+  EXPECT_TRUE(outcome.out.ends_with("8 of 8 checks passed\n")) << shown << outcome.out;
+  EXPECT_EQ(outcome.exit_status, 0) << shown;
+}
+
+TEST_F(OrvandelBinaryTest, CommandLineChoosesBridgeOrSelfTest) {
+  struct ModeCase {
+    std::vector<std::string> arguments;
+    bool bridge;
+    std::optional<std::string> report;
+  };
   const std::vector<ModeCase> cases = {
-      {{}, Mode::Application},
-      {{"--mcp"}, Mode::Bridge},
-      {{"--mcp", "--selftest"}, Mode::Bridge},
-      {{"--mcp", "anything", "else"}, Mode::Bridge},
-      {{"a.wav", "--selftest"}, Mode::SelfTest},
-      {{"--selftest"}, Mode::SelfTest},
-      {{"--selftest", ""}, Mode::SelfTest},
-      {{"--selftest", "out.txt", "--selftest", "x"}, Mode::SelfTest},
-      {{"x", "--mcp"}, Mode::Application},
-      {{"-MCP"}, Mode::Application},
-      {{"--Selftest"}, Mode::Application},
-      {{"notes.txt", "missing.wav", "some-folder"}, Mode::Application},
-      {{"--demo"}, Mode::Application},
+      {{"--mcp"}, true, std::nullopt},
+      {{"--mcp", "--selftest"}, true, std::nullopt},
+      {{"--mcp", "anything", "else"}, true, std::nullopt},
+      {{"a.wav", "--selftest"}, false, std::nullopt},
+      {{"--selftest", ""}, false, std::nullopt},
+      {{"--selftest", "out.txt", "--selftest", "x"}, false, "out.txt"},
   };
   for (const ModeCase& c : cases) {
     std::string shown;
     for (const std::string& argument : c.arguments) {
       shown += " '" + argument + "'";
     }
-    const Outcome outcome = run_orvandel(c.arguments, folder);
-    switch (c.mode) {
-      case Mode::Application:
-        EXPECT_EQ(outcome.exit_status, 0) << shown;
-        EXPECT_EQ(outcome.out, "Orvandel 1.2.1\n") << shown;
-        EXPECT_EQ(outcome.err, "") << shown;
-        break;
-      case Mode::Bridge:
-        EXPECT_EQ(outcome.exit_status, 1) << shown;
-        EXPECT_EQ(outcome.out, "") << shown;
-        EXPECT_EQ(outcome.err, "the AI Connect bridge is not part of this build yet\n") << shown;
-        break;
-      case Mode::SelfTest:
-        EXPECT_EQ(outcome.exit_status, 1) << shown;
-        EXPECT_EQ(outcome.out, "") << shown;
-        EXPECT_EQ(outcome.err, "the self test is not part of this build yet\n") << shown;
-        break;
+    std::filesystem::remove(folder_ / "out.txt");
+    const Outcome outcome = run_orvandel(c.arguments, folder_);
+    if (c.bridge) {
+      EXPECT_EQ(outcome.exit_status, 1) << shown;
+      EXPECT_EQ(outcome.out, "") << shown;
+      EXPECT_EQ(outcome.err, "the AI Connect bridge is not part of this build yet\n") << shown;
+    } else {
+      expect_a_whole_report(outcome, shown);
+      EXPECT_EQ(outcome.err, "") << shown;
+      EXPECT_EQ(std::filesystem::exists(folder_ / "out.txt"), c.report.has_value()) << shown;
+      EXPECT_FALSE(std::filesystem::exists(folder_ / "x")) << shown;
+      if (c.report) {
+        std::ifstream in(folder_ / *c.report);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written, outcome.out) << shown;
+      }
     }
   }
-  std::filesystem::remove_all(folder);
+  // Neither mode opens a log file or leaves anything in the data folder.
+  EXPECT_TRUE(std::filesystem::is_empty(folder_ / "home"));
+}
+
+TEST_F(OrvandelBinaryTest, AReportInAMissingFolderIsPrintedThenNamedOnStderr) {
+  const Outcome outcome = run_orvandel({"--selftest", "missing/report.txt"}, folder_);
+  EXPECT_TRUE(outcome.out.starts_with(expected_header()));
+  EXPECT_EQ(count_lines(outcome.out), 10);
+  EXPECT_EQ(outcome.err,
+            "the report could not be written to missing/report.txt: No such file or directory (os error 2)\n");
+  EXPECT_EQ(outcome.exit_status, 1);
+}
+
+TEST_F(OrvandelBinaryTest, AClosedStdoutIsSurvivedAndTheReportStillWritten) {
+  const Outcome outcome = run_orvandel({"--selftest", "out.txt"}, folder_, /*close_stdout=*/true);
+  EXPECT_EQ(outcome.err, "");
+  std::ifstream in(folder_ / "out.txt");
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_TRUE(written.starts_with(expected_header()));
+  EXPECT_EQ(count_lines(written), 10);
+  EXPECT_TRUE(written.ends_with("8 of 8 checks passed\n")) << written;
+  EXPECT_EQ(outcome.exit_status, 0);
 }
 
 }  // namespace

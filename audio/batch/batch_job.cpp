@@ -11,7 +11,10 @@
 #include "audio/loaded_audio.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_lossy.h"
+#include "dsp/offline/effect_offline.h"
 #include "dsp/offline/loudness_match.h"
+#include "dsp/offline/offline_operation.h"
+#include "dsp/rack/rack_conversions.h"
 
 namespace sound_app::audio {
 
@@ -129,23 +132,34 @@ std::filesystem::path free_output_path(const std::filesystem::path& folder, std:
   return path;
 }
 
+BatchSteps::Apply rack_steps(std::span<const dsp::RackItem> items) {
+  return [steps = dsp::effects_from_rack(items)](dsp::AudioBuffer& buffer)
+             -> std::expected<void, base::AudioError> {
+    for (const dsp::RackStep& step : steps) {
+      if (const auto* op = std::get_if<dsp::OfflineOp>(&step)) {
+        if (auto applied = dsp::apply_offline_operation(buffer, *op, nullptr); !applied) {
+          return applied;
+        }
+      } else {
+        dsp::apply_effect_offline(buffer, std::get<session::Effect>(step), 0, buffer.frames(),
+                                  std::nullopt);
+      }
+    }
+    return {};
+  };
+}
+
 BatchReport batch_process_file(BatchJob job, const BatchSteps& steps,
                                const OpenErrorText& open_error_text) {
   // A batch has no learnt noise print: the profile-based noise reduction
   // becomes the adaptive one with the same values.
-  for (BatchRackItem& item : job.items) {
-    if (item.fx == kRackNoiseReduction) {
-      item.fx = kRackAdaptiveNoise;
+  for (dsp::RackItem& item : job.items) {
+    if (item.fx == dsp::RackEffectId::NoiseReduction) {
+      item.fx = dsp::RackEffectId::AdaptiveNoise;
     }
   }
-  BatchSteps::Apply apply_steps;
-  if (steps.steps_from_rack) {
-    apply_steps = steps.steps_from_rack(job.items);
-  } else if (!job.items.empty()) {
-    apply_steps = [](dsp::AudioBuffer&) -> std::expected<void, base::AudioError> {
-      return std::unexpected(base::AudioError::invalid_request("the effect rack is not available"));
-    };
-  }
+  const BatchSteps::Apply apply_steps =
+      steps.steps_from_rack ? steps.steps_from_rack(job.items) : rack_steps(job.items);
 
   BatchReport report;
   for (std::size_t i = 0; i < job.files.size(); ++i) {

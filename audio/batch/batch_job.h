@@ -13,40 +13,28 @@
 #include "audio/open_error.h"
 #include "base/audio_error.h"
 #include "dsp/audio_buffer.h"
+#include "dsp/rack/rack_item.h"
 
 namespace sound_app::audio {
 
-// One entry of the effect rack as a batch receives it: the rack identifier's
-// number, its switch and its parameter values. It stands in for the rack
-// vocabulary's RackItem until that exists; the batch only reads `fx`.
-struct BatchRackItem {
-  std::uint8_t fx = 0;
-  bool on = true;
-  std::vector<float> values;
-
-  friend bool operator==(const BatchRackItem&, const BatchRackItem&) = default;
-};
-
-// The rack identifiers the batch itself looks at.
-inline constexpr std::uint8_t kRackNoiseReduction = 0;  // needs a learnt noise print
-inline constexpr std::uint8_t kRackAdaptiveNoise = 1;   // estimates the noise itself
-
-// How the batch reaches the rack's processing: the rack items become steps
-// once per batch (effects_from_rack; each offline operation then runs through
-// apply_offline_operation without a noise print, each effect through
-// apply_effect_offline over the whole buffer), and loudness matching.
+// How the batch reaches the rack's processing and loudness matching. The
+// defaults are the real ones; tests script them.
 struct BatchSteps {
   using Apply = std::function<std::expected<void, base::AudioError>(dsp::AudioBuffer&)>;
 
-  // Returns the function that runs the steps of the items in order and stops
-  // at the first error. Without it a batch whose rack holds items fails every
-  // file rather than skip the rack.
-  std::function<Apply(std::span<const BatchRackItem>)> steps_from_rack;
+  // Turns the rack items into the function that runs their steps in order on
+  // a whole buffer and stops at the first error. Defaults to rack_steps.
+  std::function<Apply(std::span<const dsp::RackItem>)> steps_from_rack;
   // Defaults to dsp::apply_loudness_match.
   std::function<std::expected<void, base::AudioError>(dsp::AudioBuffer&, double target_lufs,
                                                        double ceiling_db)>
       match_loudness;
 };
+
+// The rack items' steps (effects_from_rack) as one function: each offline
+// operation through apply_offline_operation without a noise print, each effect
+// through apply_effect_offline over the whole buffer.
+BatchSteps::Apply rack_steps(std::span<const dsp::RackItem> items);
 
 // The text of an open error for the report; the editor passes its localised
 // open_error_message.
@@ -54,7 +42,7 @@ using OpenErrorText = std::function<std::string(const OpenError&)>;
 
 struct BatchJob {
   std::vector<std::filesystem::path> files;
-  std::vector<BatchRackItem> items;
+  std::vector<dsp::RackItem> items;
   std::filesystem::path folder;
   // "{name}" is the input's stem, "{n}" its position.
   std::string name_template;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,13 @@ TEST(BatchNaming, FreePathsCountUp) {
 // The batch's steps, scripted: records the items it was given and halves the
 // samples, or fails for buffers of a chosen length.
 struct ScriptedSteps {
-  std::vector<std::vector<BatchRackItem>> prepared;
+  std::vector<std::vector<dsp::RackItem>> prepared;
   std::size_t failing_length = 0;
   int loudness_calls = 0;
 
   BatchSteps steps() {
     BatchSteps steps;
-    steps.steps_from_rack = [this](std::span<const BatchRackItem> items) -> BatchSteps::Apply {
+    steps.steps_from_rack = [this](std::span<const dsp::RackItem> items) -> BatchSteps::Apply {
       prepared.emplace_back(items.begin(), items.end());
       return [this](dsp::AudioBuffer& buffer) -> std::expected<void, base::AudioError> {
         if (buffer.frames() == failing_length) {
@@ -109,7 +110,8 @@ TEST(BatchProcess, ProcessesEachFileAndReportsFailures) {
   script.failing_length = 777;
   BatchJob job;
   job.files = {first, broken, failing, last};
-  job.items = {BatchRackItem{0, true, {12.0f, 0.5f}}, BatchRackItem{8, false, {}}};
+  job.items = {dsp::RackItem{dsp::RackEffectId::NoiseReduction, {12.0f, 0.5f}, true},
+               dsp::RackItem{dsp::RackEffectId::Equalizer, {}, false}};
   job.folder = folder / "out";
   job.name_template = "{name}";
   job.format = ExportFormat{ExportFormat::Wav{PcmDepth::Int16}};
@@ -121,7 +123,8 @@ TEST(BatchProcess, ProcessesEachFileAndReportsFailures) {
   // The noise print reduction reaches the steps as the adaptive one.
   ASSERT_EQ(script.prepared.size(), 1u);
   EXPECT_EQ(script.prepared[0],
-            (std::vector<BatchRackItem>{{1, true, {12.0f, 0.5f}}, {8, false, {}}}));
+            (std::vector<dsp::RackItem>{{dsp::RackEffectId::AdaptiveNoise, {12.0f, 0.5f}, true},
+                                        {dsp::RackEffectId::Equalizer, {}, false}}));
   EXPECT_EQ(report.written, (std::vector<std::filesystem::path>{folder / "out" / "Talk 2.wav",
                                                                 folder / "out" / "Talk 3.wav"}));
   ASSERT_EQ(report.failures.size(), 2u);
@@ -162,17 +165,33 @@ TEST(BatchProcess, NumbersCountFailedFilesAndAMissingFolderFailsEachFile) {
   EXPECT_TRUE(report.failures[1].second.starts_with("file error: ")) << report.failures[1].second;
 }
 
-TEST(BatchProcess, ARackWithoutStepsIsNotSkipped) {
+TEST(BatchProcess, TheRackRunsThroughTheRealSteps) {
   TempFolder folder;
+  ExportMetadata metadata;
+  const auto input = folder / "Ramp.wav";
+  ASSERT_TRUE(export_to_file(testing::make_buffer({{0.1f, 0.2f, 0.3f, 0.4f}}),
+                             ExportFormat{ExportFormat::Wav{PcmDepth::Float32}}, metadata, {}, input));
   BatchJob job;
-  job.files = {make_input(folder, "Talk.wav", 100)};
-  job.items = {BatchRackItem{12, true, {3.0f}}};
-  job.folder = folder.path();
-  job.format = ExportFormat{ExportFormat::Wav{PcmDepth::Int16}};
+  job.files = {input};
+  job.items = {dsp::RackItem{dsp::RackEffectId::Reverse, {}, true},
+               dsp::RackItem{dsp::RackEffectId::Amplify, {-6.0f}, true},
+               dsp::RackItem{dsp::RackEffectId::Amplify, {12.0f}, false}};
+  job.folder = folder / "out";
+  std::filesystem::create_directory(job.folder);
+  job.name_template = "{name}";
+  job.format = ExportFormat{ExportFormat::Wav{PcmDepth::Float32}};
   const auto report = batch_process_file(job, BatchSteps{});
-  EXPECT_TRUE(report.written.empty());
-  ASSERT_EQ(report.failures.size(), 1u);
-  EXPECT_EQ(report.failures[0].second, "invalid request: the effect rack is not available");
+  ASSERT_TRUE(report.failures.empty()) << report.failures[0].second;
+  ASSERT_EQ(report.written.size(), 1u);
+
+  const auto output = load_audio_file(report.written[0]);
+  ASSERT_TRUE(output);
+  const float gain = std::pow(10.0f, -6.0f / 20.0f);
+  const std::vector<float> expected = {0.4f * gain, 0.3f * gain, 0.2f * gain, 0.1f * gain};
+  ASSERT_EQ(output->samples.channels[0].size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(output->samples.channels[0][i], expected[i], 1e-3f) << i;
+  }
 }
 
 TEST(BatchProcess, OpenErrorTexts) {

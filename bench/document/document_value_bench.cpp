@@ -24,7 +24,7 @@ document::Document ten_minutes_of_stereo() {
   auto audio = dsp::AudioBuffer::create(std::move(channels), 48000);
   return document::Document{
       session::Json::object(), std::nullopt,
-      document::SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+      document::SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
                           std::make_shared<const std::vector<session::Marker>>()}};
 }
 

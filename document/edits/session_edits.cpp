@@ -1,5 +1,7 @@
 #include "document/edits/session_edits.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -136,13 +138,10 @@ void remove_clips(Session& session, std::span<const std::uint64_t> ids, bool rip
       if (clips[c].id == id) clips.erase(c);
     }
     if (!ripple) continue;
-    // A clip that began with or inside the removed one moves only back to the
-    // removed start, never onto earlier material.
     for (std::size_t c = 0; c < clips.size(); ++c) {
       const std::uint64_t start = clips[c].start;
-      if (start < removed_start) continue;
-      const std::uint64_t shift = std::min(removed_length, start - removed_start);
-      if (shift != 0) clips.edit(c).start = start - shift;
+      if (start < removed_start || removed_length == 0) continue;
+      clips.edit(c).start = start > removed_length ? start - removed_length : 0;
     }
   }
   prune_unused_media(session);

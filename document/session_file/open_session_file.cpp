@@ -60,7 +60,7 @@ std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesyst
 
 OpenedTab from_decoded(audio::LoadedAudio loaded, const std::filesystem::path& path) {
   Document document;
-  document.body = SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(loaded.samples)),
+  document.body = SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(loaded.samples)),
                             std::make_shared<const std::vector<session::Marker>>(std::move(loaded.markers))};
   set_document_tags(document, TagSet{loaded.tags.title, loaded.tags.artist, loaded.tags.album, loaded.tags.comment,
                                      loaded.tags.picture});

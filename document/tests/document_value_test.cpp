@@ -24,7 +24,7 @@ Document file_document(dsp::ChannelList channels, std::uint32_t rate = 48000,
   auto audio = dsp::AudioBuffer::create(std::move(channels), rate);
   EXPECT_TRUE(audio.has_value());
   return Document{Json::object(), std::nullopt,
-                  SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+                  SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
                             std::make_shared<const std::vector<Marker>>(std::move(markers))}};
 }
 

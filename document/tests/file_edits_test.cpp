@@ -197,6 +197,18 @@ TEST(FileEditsTest, EffectsRunOverTheSelectionAndLengthChangesMoveMarkers) {
   EXPECT_EQ(spans(mono), (std::vector<Span>{{600, 0}}));
 }
 
+TEST(FileEditsTest, AFailingItemLeavesTheCurrentDocumentAsItWas) {
+  DocumentTab tab{History::start(file_document(ramp_audio(2, 100)), std::string_view("Opened"), 0)};
+  Document copy = tab.document();
+  const std::vector<DocumentOp> list = {session::Effect(session::Gain{.db = -120.0f}),
+                                        dsp::OfflineOp{dsp::OfflineOp::Speed{.percent = 150.0f}}};
+  EXPECT_FALSE(apply_effect(file_of(copy), selection(0, 50, 0b10), list, nullptr).has_value());
+  // The gain ran on the copy only; the step the tab holds is untouched.
+  EXPECT_NE(file_of(copy).audio, file_of(tab.document()).audio);
+  EXPECT_EQ(file_of(tab.document()).audio->channels[1][10], 1010.0f);
+  EXPECT_EQ(tab.history.steps.size(), 1u);
+}
+
 TEST(FileEditsTest, AMarkerOnlyChangeKeepsTheSamplesShared) {
   const Document previous = file_document(ramp_audio(1, 100), {marker(50)});
   Document next = previous;

@@ -44,7 +44,7 @@ Document stereo_file(std::size_t frames) {
   markers[0].name = "intro";
   markers[0].start = 10;
   return Document{Json::object(), std::nullopt,
-                  SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(*audio)),
+                  SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
                             std::make_shared<const std::vector<session::Marker>>(std::move(markers))}};
 }
 

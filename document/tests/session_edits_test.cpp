@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -119,12 +120,14 @@ TEST(CrossfadeTest, OverlapsFadeIntoEachOtherInTheTracksShape) {
     for (std::size_t i = 0; i < c.clips.size(); ++i) {
       EXPECT_EQ(t.clips[i].fade_in.length, c.fade_in[i]) << c.name << " clip " << i;
       EXPECT_EQ(t.clips[i].fade_out.length, c.fade_out[i]) << c.name << " clip " << i;
-      if (c.fade_in[i] != 0) EXPECT_EQ(t.clips[i].fade_in.shape, FadeShape::Logarithmic);
+      if (c.fade_in[i] != 0) {
+        EXPECT_EQ(t.clips[i].fade_in.shape, FadeShape::Logarithmic);
+      }
     }
   }
 }
 
-TEST(RemoveClipsTest, RippleClosesTheGapWithoutPassingTheRemovedStart) {
+TEST(RemoveClipsTest, RippleMovesEveryLaterClipOfTheTrackByTheRemovedLength) {
   Session session = one_track(
       {clip(1, 200, 100), clip(2, 1000, 500), clip(3, 1000, 400), clip(4, 1200, 100),
        clip(5, 3000, 100)});
@@ -132,7 +135,11 @@ TEST(RemoveClipsTest, RippleClosesTheGapWithoutPassingTheRemovedStart) {
   const std::vector<std::uint64_t> ids = {2};
   remove_clips(session, ids, true);
   EXPECT_EQ(placed(session.tracks[0]),
-            (std::vector<Placed>{{1, 200}, {3, 1000}, {4, 1000}, {5, 2500}}));
+            (std::vector<Placed>{{1, 200}, {3, 500}, {4, 700}, {5, 2500}}));
+
+  Session near_zero = one_track({clip(2, 100, 500), clip(7, 300, 10)});
+  remove_clips(near_zero, ids, true);
+  EXPECT_EQ(placed(near_zero.tracks[0]), (std::vector<Placed>{{7, 0}}));
   EXPECT_EQ(placed(session.tracks[1]), (std::vector<Placed>{{6, 3000}}));
 
   Session still = one_track({clip(2, 1000, 500), clip(5, 3000, 100)});
@@ -273,7 +280,7 @@ TEST_F(ReadyMadeSessionTest, PodcastTemplate) {
 }
 
 TEST(FromSoundFileTest, WrapsTheSamplesAsOneClip) {
-  auto audio = std::make_shared<const dsp::AudioBuffer>(ramp_audio(3, 500, 22050));
+  auto audio = std::make_shared<dsp::AudioBuffer>(ramp_audio(3, 500, 22050));
   const auto [session, cache] = from_sound_file(audio);
   EXPECT_EQ(session.sample_rate, 22050u);
   EXPECT_EQ(session.next_id, 10u);
@@ -296,7 +303,7 @@ TEST(FromSoundFileTest, WrapsTheSamplesAsOneClip) {
   EXPECT_EQ(cache->lock()->decoded.at(1), audio);
   EXPECT_TRUE(session.validate(session::SessionLimits{}).has_value());
 
-  const auto [silent, unused] = from_sound_file(std::make_shared<const dsp::AudioBuffer>());
+  const auto [silent, unused] = from_sound_file(std::make_shared<dsp::AudioBuffer>());
   EXPECT_EQ(silent.tracks[0].channels, 1u);
   EXPECT_EQ(silent.tracks[0].clips[0].length, 0u);
 }

@@ -52,7 +52,9 @@ class FavouritesFolder : public ::testing::Test {
     const std::string before = read_text(file());
     EXPECT_TRUE(favourites.save(list).has_value());
     const bool aside = fs::exists(folder() / "favourites.json.bak");
-    if (aside) EXPECT_EQ(read_text(folder() / "favourites.json.bak"), before);
+    if (aside) {
+      EXPECT_EQ(read_text(folder() / "favourites.json.bak"), before);
+    }
     return aside;
   }
 
@@ -84,7 +86,10 @@ TEST_F(FavouritesFolder, ReadsWhatItCanAndTellsWhatItLeftOut) {
       {"syntax error", file_of(favourite_json("Gate", kGate)) + ",", {}, true},
       {"wrong top level", R"("favourites")", {}, true},
       {"null favourites", R"({"favourites":null})", {}, true},
-      {"depth bomb", std::string(1000, '[') + std::string(1000, ']'), {}, true},
+      {"depth bomb",
+       std::string(kFavouritesFileLimit / 2, '[') + std::string(kFavouritesFileLimit / 2, ']'),
+       {},
+       true},
       {"invalid UTF-8", file_of(favourite_json("Gate\xC3(", kGate)), {}, true},
   };
   for (const FileCase& c : cases) {

@@ -71,7 +71,9 @@ TEST(ShortNoises, ListsAtMostTheFirstFiveHundredInTimeOrder) {
   for (std::size_t k = 0; k < hits.size(); ++k) {
     EXPECT_LE(hits[k].start, clicks[k]) << k;
     EXPECT_GE(hits[k].end, clicks[k] + 96) << k;
-    if (k > 0) EXPECT_GT(hits[k].start, hits[k - 1].start);
+    if (k > 0) {
+      EXPECT_GT(hits[k].start, hits[k - 1].start);
+    }
   }
 }
 

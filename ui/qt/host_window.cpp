@@ -6,6 +6,10 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/input/dispatch.h"
+#include "ui/input/pointer.h"
+#include "ui/qt/key_event.h"
+#include "ui/qt/pointer_event.h"
 #include "ui/qt/paint.h"
 
 namespace ui::qt {
@@ -27,8 +31,70 @@ void HostWidget::resizeEvent(QResizeEvent*) {
   if (window_) window_->refresh();
 }
 
+void HostWidget::keyPressEvent(QKeyEvent* event) {
+  const std::optional<KeyDownEvent> key = key_down_from_qt(*event);
+  if (!window_ || !key) return QWidget::keyPressEvent(event);
+  Window& window = *window_;
+  const bool taken = window.app().update([&](App& app) { return dispatch_key_down(window, app, *key); });
+  event->setAccepted(taken);
+}
+
+namespace {
+
+Point position_of(const QMouseEvent& event) {
+  return {static_cast<float>(event.position().x()), static_cast<float>(event.position().y())};
+}
+
+}  // namespace
+
+template <typename F>
+void HostWidget::pointer(F&& fn) {
+  if (!window_) return;
+  Window& window = *window_;
+  window.app().update([&](App& app) { fn(window, app); });
+  // The window may have closed inside the update.
+  if (window_) setCursor(cursor_shape(current_cursor(*window_)));
+}
+
+void HostWidget::mousePressEvent(QMouseEvent* event) {
+  const std::optional<MouseButton> button = button_from_qt(event->button());
+  if (!button) return;
+  const MouseDownEvent down{.button = *button, .position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers())};
+  pointer([&](Window& window, App& app) { dispatch_mouse_down(window, app, down); });
+}
+
+void HostWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<MouseButton> button = button_from_qt(event->button());
+  if (!button) return;
+  const MouseUpEvent up{.button = *button, .position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers())};
+  pointer([&](Window& window, App& app) { dispatch_mouse_up(window, app, up); });
+}
+
+void HostWidget::mouseMoveEvent(QMouseEvent* event) {
+  MouseMoveEvent move{.position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers()),
+                      .pressed = std::nullopt};
+  for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (event->buttons().testFlag(held)) {
+      move.pressed = button_from_qt(held);
+      break;
+    }
+  }
+  pointer([&](Window& window, App& app) { dispatch_mouse_move(window, app, move); });
+}
+
+void HostWidget::wheelEvent(QWheelEvent* event) {
+  const ScrollWheelEvent wheel = wheel_from_qt(*event);
+  pointer([&](Window& window, App& app) { dispatch_scroll_wheel(window, app, wheel); });
+}
+
+void HostWidget::leaveEvent(QEvent*) {
+  pointer([](Window& window, App& app) { dispatch_mouse_exit(window, app); });
+}
+
 HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(new HostWidget(&window)) {
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  widget_->setFocusPolicy(Qt::StrongFocus);
+  widget_->setMouseTracking(true);
   if (options.transparent_title_bar) widget_->setWindowFlag(Qt::FramelessWindowHint);
   widget_->resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
   if (options.min_size) {

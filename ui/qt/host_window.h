@@ -20,8 +20,19 @@ class HostWidget final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window takes every key, Tab too: focus moves by the window's own tab order.
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
+  // Runs fn(window, app) in an update, then shows the cursor of what is hovered.
+  template <typename F>
+  void pointer(F&& fn);
   Window* window_;
 };
 

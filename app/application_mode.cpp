@@ -1,0 +1,65 @@
+#include "app/application_mode.h"
+
+#include "app/orvandel_app.h"
+#include "audio/folder_scan.h"
+#include "base/file_logger.h"
+#include "base/panic_note.h"
+#include "base/shell_app.h"
+
+namespace sound_app::app {
+
+ApplicationSteps program_application_steps() {
+  return ApplicationSteps{
+      .set_app = [] { shell::set_app(orvandel_app()); },
+      .read_log_level = [] { return base::log::level_from_environment(); },
+      .start_logging =
+          [](base::log::Level level) {
+            auto logger = std::make_shared<base::log::FileLogger>();
+            logger->open_log_file(shell::logs_folder());
+            base::log::install_logger(std::move(logger), level);
+          },
+      .install_panic_note = [] { base::install_panic_note(shell::data_folder()); },
+      .load_app_state_files = [] { return load_app_state_files(shell::data_folder()); },
+  };
+}
+
+std::vector<std::filesystem::path> documents_to_open(std::span<const std::string_view> arguments) {
+  audio::PathClassifier classifier(std::vector<std::filesystem::path>(arguments.begin(), arguments.end()));
+  std::vector<std::filesystem::path> documents;
+  while (auto path = audio::classify_paths_next(classifier)) {
+    documents.push_back(std::move(*path));
+  }
+  return documents;
+}
+
+void start_app_host(StartupHandover& handover, ApplicationFramework& framework) {
+  if (const auto loaded = handover.loader.join(); !loaded) {
+    ORV_LOG_ERROR("shell::run", "the start-up files could not be read: {}", loaded.error());
+  }
+  framework.open_window(shell::app().display_name);
+}
+
+int run_application_mode(std::span<const std::string_view> arguments, ApplicationFramework& framework,
+                         const ApplicationSteps& steps) {
+  steps.set_app();
+  const base::log::Level level = steps.read_log_level();
+  steps.start_logging(level);
+  steps.install_panic_note();
+  std::vector<std::filesystem::path> documents = documents_to_open(arguments);
+  StartupLoader loader(steps.load_app_state_files);
+  auto open_channel = base::make_channel<OpenRequest>();
+  auto quit_channel = base::make_channel<QuitRequest>();
+  framework.create_application();
+  framework.set_open_files_handler([open_sender = open_channel.first](std::vector<std::string> paths) {
+    if (!open_sender.send(OpenRequest(paths.begin(), paths.end()))) {
+      ORV_LOG_WARN("sound_app::app", "{} files to open arrived after the window closed", paths.size());
+    }
+  });
+  auto handover = std::make_shared<StartupHandover>(StartupHandover{
+      std::move(documents), std::move(loader), std::move(quit_channel.first),
+      std::move(quit_channel.second), std::move(open_channel.second)});
+  framework.run([handover, &framework] { start_app_host(*handover, framework); });
+  return 0;
+}
+
+}  // namespace sound_app::app
