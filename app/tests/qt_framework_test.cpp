@@ -1,5 +1,7 @@
 #include "app/qt_framework.h"
 
+#include <QCoreApplication>
+#include <QFileOpenEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -10,7 +12,7 @@
 namespace sound_app::app {
 namespace {
 
-TEST(QtFrameworkTest, OpensTheWindowTitledOrvandelAndClosingItEndsTheLoop) {
+TEST(QtFrameworkTest, OpensTheWindowTitledOrvandelPassesOpenedFilesOnAndEndsWithTheWindow) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char name[] = "orvandel";
   char* argv[] = {name, nullptr};
@@ -21,6 +23,8 @@ TEST(QtFrameworkTest, OpensTheWindowTitledOrvandelAndClosingItEndsTheLoop) {
   QStringList titles;
   framework.run([&] {
     framework.open_window("Orvandel");
+    QFileOpenEvent dropped(QString("/music/dropped on the dock.wav"));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &dropped);
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       titles.push_back(window->title());
     }
@@ -29,6 +33,7 @@ TEST(QtFrameworkTest, OpensTheWindowTitledOrvandelAndClosingItEndsTheLoop) {
     }
   });
   EXPECT_EQ(titles, QStringList{"Orvandel"});
+  EXPECT_EQ(opened_files, std::vector<std::string>{"/music/dropped on the dock.wav"});
 }
 
 }  // namespace
