@@ -1,6 +1,6 @@
 // Cost of the real-time effect processors: every kind at its defaults and at a
 // heavy setting, stereo 48 kHz in 512-frame blocks, one chain of all twenty kinds,
-// and the limiter at 768 kHz. Counters: ns_per_sample (per channel sample) and
+// the pitch shifter with its pitch automated, and the limiter at 768 kHz. Counters: ns_per_sample (per channel sample) and
 // rt_fraction (CPU time over the audio time processed; 1 is the whole budget of
 // one core). Both print with SI prefixes: rt_fraction=2.5m is 0.0025, and the
 // trailing "s" of ns_per_sample comes from Google Benchmark's inverted-rate
@@ -52,6 +52,27 @@ void run_blocks(benchmark::State& state, std::vector<Effect> chain, std::uint32_
     benchmark::ClobberMemory();
   }
   add_counters(state, kBlock, rate);
+}
+
+// The pitch shifter as an automated insert: the engine gives it a new pitch
+// every 32 frames, here sweeping the whole semitone range and back.
+void run_automated_pitch(benchmark::State& state) {
+  constexpr std::size_t kStep = 32;
+  constexpr std::size_t kSweepSteps = 3000;
+  auto processor = build_effect_processor(Effect(session::PitchShift{}), 48000, kChannels);
+  ChannelList block = testing::noise_channels(kChannels, kBlock, 1);
+  const std::vector<float*> pointers = testing::pointers(block);
+  std::size_t step = 0;
+  for (auto _ : state) {
+    for (std::size_t start = 0; start < kBlock; start += kStep, ++step) {
+      const std::size_t phase = step % (2 * kSweepSteps);
+      const std::size_t rise = phase < kSweepSteps ? phase : 2 * kSweepSteps - phase;
+      processor->set_param(0, -24.0F + 48.0F * static_cast<float>(rise) / kSweepSteps);
+      processor->process(pointers, start, start + kStep);
+    }
+    benchmark::ClobberMemory();
+  }
+  add_counters(state, kBlock, 48000.0);
 }
 
 struct Setting {
@@ -116,6 +137,7 @@ const bool registered = [] {
   std::vector<Effect> all_twenty;
   for (const auto kind : testing::all_kinds()) all_twenty.push_back(Effect::with_defaults(kind));
   benchmark::RegisterBenchmark("BM_ChainOfAllTwenty", run_blocks, all_twenty, 48000U);
+  benchmark::RegisterBenchmark("BM_PitchShiftAutomated", run_automated_pitch);
   benchmark::RegisterBenchmark("BM_Limiter768k", run_blocks,
                                std::vector<Effect>{Effect(session::Limiter{})}, 768000U);
   return true;

@@ -18,8 +18,11 @@ using RubberBand::RubberBandStretcher;
 constexpr std::size_t kRetrieveFrames = 2048;
 // The stretcher's R2 engine is specified for 8 to 192 kHz and divides by zero
 // below about 7 kHz. The pitch ratio does not depend on the rate, so it is told a
-// rate inside that span; only its window sizes follow.
-constexpr double kLowestStretcherRate = 8000.0;
+// rate inside that span; only its window sizes follow. Told 24 kHz or less, it
+// doubles its window for low transpositions and reallocates its onset detector
+// inside setPitchScale each time, so it is told at least 32 kHz: its window then
+// stays 2048 frames at every pitch.
+constexpr double kLowestStretcherRate = 32000.0;
 constexpr double kHighestStretcherRate = 192000.0;
 // The extreme transpositions set_param can reach: 24 semitones and 100 cents
 // either way.
@@ -49,22 +52,25 @@ std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t chan
   return stretcher;
 }
 
-// How far the stretcher's output count can fall behind its input at any
-// transposition: twice the start delay plus the input it asks for at the lowest
-// pitch, where both are largest, and one chunk.
-//
-// With the high-consistency pitch method the stretcher's resampler keeps one set
-// of tables for every ratio, but they grow to their size only while it runs; a
-// few chunks of silence at both extremes make it reach that size here, so that no
-// later set_param, process or reset allocates.
-std::size_t fifo_latency(RubberBandStretcher& stretcher, std::size_t channels, double scale) {
+// Rubber Band's resampler keeps two filter states and rebuilds the idle one in
+// place each time the ratio changes; their buffers only ever grow. So both are
+// grown to their largest here, where allocating is allowed: at both extreme
+// transpositions (the widest filter) and at the ratios with the most filter
+// phases. The resampler approximates its ratio (the inverse of our pitch scale)
+// by a fraction p/q with q at most 96000 (96000 / ratio above a ratio of one) and
+// keeps p phases, reserving only 88200; over our range p peaks at 96002, reached
+// by 96002/23999 and 96002/23997. The states take turns, so the scales come in an
+// order that gives each state every kind.
+void grow_resampler_states(RubberBandStretcher& stretcher, std::size_t channels) {
+  const std::array<double, 6> scales = {kHighestScale, kLowestScale,   23999.0 / 96002.0,
+                                        23997.0 / 96002.0, kHighestScale, kLowestScale};
   const std::vector<float> silence(PitchShiftProcessor::kChunkFrames, 0.0F);
   const std::vector<const float*> inputs(channels, silence.data());
   std::vector<std::vector<float>> drained(channels, std::vector<float>(8192));
   std::vector<float*> outputs;
   for (auto& channel : drained) outputs.push_back(channel.data());
-  for (const double extreme : {kHighestScale, kLowestScale}) {
-    stretcher.setPitchScale(extreme);
+  for (const double scale : scales) {
+    stretcher.setPitchScale(scale);
     for (int chunk = 0; chunk < 4; ++chunk) {
       stretcher.process(inputs.data(), silence.size(), false);
       while (stretcher.available() > 0) {
@@ -72,6 +78,14 @@ std::size_t fifo_latency(RubberBandStretcher& stretcher, std::size_t channels, d
       }
     }
   }
+}
+
+// How far the stretcher's output count can fall behind its input at any
+// transposition: twice the start delay plus the input it asks for at the lowest
+// pitch, where both are largest, and one chunk. Read after growing the
+// resampler, which ends at the lowest pitch.
+std::size_t fifo_latency(RubberBandStretcher& stretcher, std::size_t channels, double scale) {
+  grow_resampler_states(stretcher, channels);
   const std::size_t delay = stretcher.getStartDelay();
   const std::size_t required = stretcher.getSamplesRequired();
   stretcher.setPitchScale(scale);

@@ -75,13 +75,19 @@ void move_focus(Window& window, int step) {
 template <typename Visit>
 bool run_phases(const Window& window, const std::vector<int>& path, EventContext& context, Visit&& visit) {
   const auto& nodes = window.frame()->nodes();
+  const auto at = [&](int index) {
+    const Interactivity* input = input_of(nodes[index]);
+    if (!input) return true;
+    context.set_node(&nodes[index]);
+    return visit(*input, context);
+  };
   context.set_phase(DispatchPhase::Capture);
   for (int index : path) {
-    if (const Interactivity* input = input_of(nodes[index]); input && !visit(*input, context)) return false;
+    if (!at(index)) return false;
   }
   context.set_phase(DispatchPhase::Bubble);
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    if (const Interactivity* input = input_of(nodes[*it]); input && !visit(*input, context)) return false;
+    if (!at(*it)) return false;
   }
   return true;
 }
@@ -175,7 +181,8 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
   if (!path.empty()) {
     const auto& nodes = window.frame()->nodes();
     EventContext context(window, app, DispatchPhase::Capture);
-    const auto run = [&](const Interactivity& input, EventContext& ctx) {
+    const auto run = [&](int index, const Interactivity& input, EventContext& ctx) {
+      ctx.set_node(&nodes[index]);
       for (const auto& entry : input.key_down) {
         if (entry.phase != ctx.phase()) continue;
         entry.listener(event, ctx);
@@ -186,7 +193,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
     // Capture listeners, then the text input that edits the key, then bubble listeners.
     bool going = true;
     for (int index : path) {
-      if (const Interactivity* input = input_of(nodes[index]); input && !(going = run(*input, context))) break;
+      if (const Interactivity* input = input_of(nodes[index]); input && !(going = run(index, *input, context))) break;
     }
     const Interactivity* focused_input = input_of(nodes[path.back()]);
     if (going && focused_input && focused_input->edits_key && focused_node(window) == path.back() &&
@@ -196,7 +203,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
     if (going) {
       context.set_phase(DispatchPhase::Bubble);
       for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        if (const Interactivity* input = input_of(nodes[*it]); input && !(going = run(*input, context))) break;
+        if (const Interactivity* input = input_of(nodes[*it]); input && !(going = run(*it, *input, context))) break;
       }
     }
     taken = !going;

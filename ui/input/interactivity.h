@@ -17,6 +17,7 @@ namespace ui {
 
 class App;
 class Window;
+struct FrameNode;
 
 enum class DispatchPhase : std::uint8_t { Capture, Bubble };
 
@@ -34,6 +35,9 @@ class EventContext {
   Window& window() { return window_; }
   App& app() { return app_; }
   DispatchPhase phase() const { return phase_; }
+  // The element whose listener runs (its bounds, its content size), while one runs.
+  const FrameNode* node() const { return node_; }
+  void set_node(const FrameNode* node) { node_ = node; }
 
   // No listener after this one sees the event.
   void stop_propagation() { propagating_ = false; }
@@ -51,6 +55,7 @@ class EventContext {
   Window& window_;
   App& app_;
   DispatchPhase phase_;
+  const FrameNode* node_ = nullptr;
   bool propagating_ = true;
   bool default_prevented_ = false;
 };

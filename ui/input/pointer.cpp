@@ -82,6 +82,7 @@ bool run_mouse(const Window& window, const std::vector<int>& topmost_first, Even
   const auto visit = [&](int index) {
     const Interactivity* input = input_of(nodes[index]);
     if (!input) return true;
+    context.set_node(&nodes[index]);
     for (const auto& entry : pick(*input)) {
       if (entry.phase != context.phase()) continue;
       entry.listener(event, context);
@@ -201,6 +202,7 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
     for (int index : hovered_nodes(window, event.position)) {
       const Interactivity* interactivity = input_of(nodes[index]);
       if (!interactivity || interactivity->click.empty() || !contains(pressed, nodes[index].path)) continue;
+      click_context.set_node(&nodes[index]);
       for (const auto& listener : interactivity->click) listener(click, click_context);
       if (!click_context.propagating()) break;
     }

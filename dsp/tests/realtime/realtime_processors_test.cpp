@@ -84,5 +84,39 @@ TEST(RealtimeProcessors, EveryKindRunsWithoutForbiddenCalls) {
   }
 }
 
+// Rises from 0 to 1 and falls back over `period` steps.
+float triangle(std::size_t step, std::size_t period) {
+  const std::size_t phase = step % period;
+  const std::size_t half = period / 2;
+  return static_cast<float>(phase < half ? phase : period - phase) / static_cast<float>(half);
+}
+
+// The engine sets an automated insert's parameters every 32 frames: here the
+// semitones sweep the whole range up and down while the cents swing from one end
+// to the other, at rates from a telephone recording's to a studio's.
+TEST(RealtimeProcessors, PitchShiftFollowsAContinuouslyAutomatedPitch) {
+  constexpr std::size_t kStep = 32;
+  for (const float rate : {8000.0F, 22050.0F, 48000.0F, 192000.0F}) {
+    for (const std::size_t channel_count : {1U, 2U}) {
+      auto processor = build_effect_processor(Effect::with_defaults(EffectKind::PitchShift), rate,
+                                              channel_count);
+      ChannelList channels = testing::noise_channels(channel_count, 96000, 4);
+      const std::vector<float*> ptrs = testing::pointers(channels);
+      const std::size_t steps = channels[0].size() / kStep;
+      realtime::reset_counts();
+      {
+        const ForbiddenCallGuard guard;
+        for (std::size_t step = 0; step < steps; ++step) {
+          processor->set_param(0, -24.0F + 48.0F * triangle(step, steps));
+          processor->set_param(1, -100.0F + 200.0F * triangle(step, 64));
+          processor->process(ptrs, step * kStep, (step + 1) * kStep);
+        }
+      }
+      EXPECT_EQ(realtime::total_count(), 0U)
+          << rate << " Hz on " << channel_count << " channels: " << realtime::describe_counts();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sound_app::dsp

@@ -116,10 +116,7 @@ TEST(AllocationFree, MixingAGraphWithEveryFeature) {
   EXPECT_EQ(allocations_while_mixing(graph), "");
 }
 
-// Known fault of the pitch shifter, left to its owner: while its pitch moves,
-// Rubber Band's R2 resampler rebuilds its phase tables for every new ratio
-// (BQResampler::state_for_ratio), which allocates. Every other kind is clean;
-// once the shifter is mended this list must become empty.
+// Names every kind that allocated, so that a failure says which.
 TEST(AllocationFree, EveryEffectKindAsAnAutomatedInsert) {
   std::vector<std::string_view> allocating;
   for (std::size_t k = 0; k < session::kEffectKindCount; ++k) {
@@ -134,7 +131,7 @@ TEST(AllocationFree, EveryEffectKindAsAnAutomatedInsert) {
     MixGraph graph = builder.compile(0, 2048);
     if (!allocations_while_mixing(graph).empty()) allocating.push_back(Effect::tag_of(kind));
   }
-  EXPECT_EQ(allocating, (std::vector<std::string_view>{"pitch_shift"}));
+  EXPECT_EQ(allocating, std::vector<std::string_view>{});
 }
 
 TEST(AllocationFree, PitchShiftAtAFixedPitch) {

@@ -1,0 +1,47 @@
+#include "ui/kit/animation.h"
+
+#include "ui/window.h"
+
+#include <algorithm>
+
+namespace ui::kit {
+namespace {
+
+struct AnimationState {
+  Duration start;
+  // The next frame while running; dropped with the state when the id is no longer drawn.
+  TimerHandle next_frame;
+};
+
+struct ReduceMotion {
+  bool on = false;
+};
+
+}  // namespace
+
+float animation_progress(const ElementId& id, const Animation& animation, Window& window, App& app) {
+  Entity<AnimationState> state = window.use_keyed_state<AnimationState>(id, [&] { return AnimationState{app.now(), TimerHandle()}; });
+  const Duration elapsed = app.now() - state.read(app).start;
+  const float linear_progress =
+      animation.duration <= Duration::zero()
+          ? 1.0f
+          : std::clamp(static_cast<float>(elapsed.count()) / static_cast<float>(animation.duration.count()), 0.0f, 1.0f);
+  if (linear_progress < 1) {
+    const WindowHandle handle = window.handle();
+    TimerHandle timer = app.schedule(kAnimationFrame, [handle](App& a) {
+      if (Window* w = a.find_window(handle.id)) w->refresh();
+    });
+    state.update(app, [&](AnimationState& s, Context<AnimationState>&) { s.next_frame = std::move(timer); });
+  }
+  return animation.easing ? animation.easing(linear_progress) : linear_progress;
+}
+
+bool reduce_motion(App& app) { return app.has_global<ReduceMotion>() && app.global<ReduceMotion>().on; }
+
+void set_reduce_motion(App& app, bool on) {
+  if (reduce_motion(app) == on) return;
+  app.set_global(ReduceMotion{on});
+  app.refresh_windows();
+}
+
+}  // namespace ui::kit

@@ -1,0 +1,20 @@
+#pragma once
+
+// A vertical scroll container: its offset is kept under its id, clamped to the content, and the
+// wheel moves it by 24 px a line.
+
+#include "ui/element.h"
+
+namespace ui {
+class App;
+class Window;
+}  // namespace ui
+
+namespace ui::kit {
+
+inline constexpr float kScrollLineHeight = 24;
+
+// A column that scrolls its children; give it a height.
+Div vertical_scroll(const ElementId& id, Window& window, App& app);
+
+}  // namespace ui::kit

@@ -1,0 +1,43 @@
+#include "ui/kit/toggles.h"
+
+#include "ui/kit/theme.h"
+
+namespace ui::kit {
+namespace {
+
+Div toggle(const ElementId& id, bool checked, ToggleHandler on_change) {
+  return div()
+      .id(id)
+      .cursor(CursorStyle::PointingHand)
+      .on_click([checked, on_change = std::move(on_change)](const ClickEvent&, EventContext& context) {
+        if (on_change) on_change(!checked, context.window(), context.app());
+      });
+}
+
+}  // namespace
+
+Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
+  return toggle(id, checked, std::move(on_change))
+      .bg(theme_color(app, checked ? "primary.background" : "input.border"))
+      .w(32)
+      .h(18)
+      .p(2)
+      .rounded(9999)
+      .flex_row()
+      .when(checked, [](Div d) { return std::move(d).justify_end(); })
+      .child(div().id("thumb").size(14).rounded(9999).bg(theme_color(app, "background")));
+}
+
+Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
+  return toggle(id, checked, std::move(on_change))
+      .border_color(theme_color(app, checked ? "primary.background" : "input.border"))
+      .bg(checked ? theme_color(app, "primary.background") : transparent_black())
+      .size(16)
+      .border(1)
+      .rounded(4)
+      .items_center()
+      .justify_center()
+      .when(checked, [&app](Div d) { return std::move(d).child(div().id("check").size(8).rounded(2).bg(theme_color(app, "primary.foreground"))); });
+}
+
+}  // namespace ui::kit

@@ -1,0 +1,35 @@
+#pragma once
+
+// The system services views ask for: the clipboard's text, opening a link and showing a file in
+// the file manager. The app holds one implementation; tests install a scripted one.
+
+#include "ui/services/links.h"
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+class App;
+
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+  virtual std::string clipboard_text() = 0;
+  virtual void set_clipboard_text(const std::string& text) = 0;
+  // Called with checked links only.
+  virtual void open_url(const std::string& url) = 0;
+  // Opens the folder that holds `path` in the file manager.
+  virtual void reveal(const std::filesystem::path& path) = 0;
+};
+
+void set_system_services(App& app, std::shared_ptr<SystemServices> services);
+SystemServices& system_services(App& app);
+
+// Opens an https or mailto link; anything else is refused and nothing opens.
+std::expected<void, LinkError> open_link(App& app, std::string_view url);
+
+}  // namespace ui

@@ -1,0 +1,148 @@
+#include "ui/kit/animation.h"
+#include "ui/kit/scroll.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/toggles.h"
+#include "ui/test/harness.h"
+#include "ui/test/input.h"
+
+#include <gtest/gtest.h>
+
+namespace ui::kit {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(KitScroll, TheWheelMovesByLinesAndClampsToTheContent) {
+  test::Harness h;
+  h.render([](Window& w, App& a) {
+    return div().child(vertical_scroll("list", w, a).h(300).child(div().id("content").h(1000).flex_shrink_0()))
+        .into_any_element();
+  });
+  const Point inside{10, 10};
+  const auto content_top = [&] { return h.bounds("content").origin.y; };
+  test::scroll(h, inside, ScrollDelta::from_wheel_units({0, -360}));  // three lines down
+  EXPECT_EQ(content_top(), -72);
+  test::scroll(h, inside, ScrollDelta{ScrollDelta::Unit::Pixels, {0, -5000}});
+  EXPECT_EQ(content_top(), -700);
+  test::scroll(h, inside, ScrollDelta::from_wheel_units({0, 1200}));  // ten lines up
+  EXPECT_EQ(content_top(), -460);
+  test::scroll(h, inside, ScrollDelta::from_wheel_units({0, 12000}));
+  EXPECT_EQ(content_top(), 0);
+}
+
+TEST(KitToggles, AClickHandsTheNewState) {
+  test::Harness h;
+  bool on = false;
+  std::vector<bool> told;
+  h.render([&](Window&, App& a) {
+    const auto handler = [&](bool checked, Window& w, App&) {
+      told.push_back(checked);
+      on = checked;
+      w.refresh();
+    };
+    return div()
+        .flex_col()
+        .child(switch_control("switch", on, handler, a))
+        .child(checkbox("checkbox", on, handler, a))
+        .into_any_element();
+  });
+  EXPECT_FALSE(h.find("check"));
+  test::click(h, "switch");
+  EXPECT_TRUE(h.find("check"));
+  test::click(h, "checkbox");
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(h.find("check"));
+}
+
+TEST(KitAnimation, RunsFromTheFirstDrawAndRestartsWithANewId) {
+  test::Harness h;
+  std::string id = "fade-1";
+  Duration duration = 160ms;
+  h.render([&](Window& w, App& a) {
+    return with_animation(
+        ElementId(id), div().id("bar").h(10), Animation{duration, linear},
+        [](Div d, float t) { return std::move(d).w(100 * t); }, w, a);
+  });
+  EXPECT_EQ(h.bounds("bar").size.width, 0);
+  h.advance(80ms);
+  EXPECT_EQ(h.bounds("bar").size.width, 50);
+  h.advance(80ms);
+  EXPECT_EQ(h.bounds("bar").size.width, 100);
+  h.advance(80ms);
+  EXPECT_EQ(h.bounds("bar").size.width, 100);
+  id = "fade-2";
+  h.window().refresh();
+  h.run_until_idle();
+  EXPECT_EQ(h.bounds("bar").size.width, 0);
+  duration = Duration::zero();
+  id = "fade-3";
+  h.window().refresh();
+  h.run_until_idle();
+  EXPECT_EQ(h.bounds("bar").size.width, 100);
+}
+
+TEST(KitAnimation, ReduceMotionIsOffByDefaultAndRedrawsOnChange) {
+  test::Harness h;
+  int frames = 0;
+  h.render([&](Window&, App&) {
+    ++frames;
+    return div().into_any_element();
+  });
+  EXPECT_FALSE(reduce_motion(h.app()));
+  const int before = frames;
+  set_reduce_motion(h.app(), true);
+  h.run_until_idle();
+  EXPECT_TRUE(reduce_motion(h.app()));
+  EXPECT_EQ(frames, before + 1);
+  set_reduce_motion(h.app(), true);
+  h.run_until_idle();
+  EXPECT_EQ(frames, before + 1);
+}
+
+TEST(KitTheme, CopiesReplaceColoursOrRefuseTheWholeList) {
+  ThemeRegistry registry;
+  const Theme* light = registry.find("Default Light");
+  ASSERT_TRUE(light);
+  ASSERT_TRUE(registry.find("Default Dark"));
+  auto copy = light->copy_with("Orvandel", {{"overlay", "#0000005c"}, {"primary.background", "#d70a0f"}});
+  ASSERT_TRUE(copy) << copy.error().message;
+  EXPECT_EQ(copy->name(), "Orvandel");
+  EXPECT_EQ(copy->mode(), ThemeMode::Light);
+  EXPECT_EQ(copy->color("overlay"), rgba(0x0000005c));
+  EXPECT_EQ(copy->color("primary.background"), rgb(0xd70a0f));
+  EXPECT_EQ(copy->color("foreground"), light->color("foreground"));
+  EXPECT_NE(light->color("primary.background"), rgb(0xd70a0f));
+
+  auto unknown = light->copy_with("x", {{"overlay", "#000000"}, {"overlay.glow", "#ffffff"}});
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error().message, "unknown theme colour overlay.glow");
+  auto bad = light->copy_with("x", {{"ring", "#12345"}});
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().message, "bad colour #12345 for ring");
+  for (std::string_view key : {"foreground", "muted.foreground", "caret", "button.danger.active.background"}) {
+    EXPECT_NE(std::ranges::find(theme_color_keys(), key), theme_color_keys().end()) << key;
+  }
+}
+
+TEST(KitTheme, ModeSwitchRedrawsAndTellsObservers) {
+  test::Harness h;
+  std::vector<Hsla> drawn;
+  h.render([&](Window&, App& a) {
+    drawn.push_back(theme_color(a, "background"));
+    return div().into_any_element();
+  });
+  int told = 0;
+  Subscription s = observe_theme(h.app(), [&](App&) {
+    ++told;
+    return true;
+  });
+  set_theme_mode(h.app(), ThemeMode::Dark);
+  h.run_until_idle();
+  EXPECT_EQ(theme_mode(h.app()), ThemeMode::Dark);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(drawn.back(), default_dark_theme().color("background"));
+  EXPECT_EQ(drawn.front(), default_light_theme().color("background"));
+}
+
+}  // namespace
+}  // namespace ui::kit
