@@ -1,0 +1,54 @@
+#pragma once
+
+// The kit's window layers over a window's content: the stack of sheets and the modal dialogs.
+// Both keep the element focused when they opened and give focus back when they close.
+
+#include "ui/app.h"
+#include "ui/element.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace ui::kit {
+
+using LayerContent = std::function<AnyElement(Window&, App&)>;
+
+// Shows `content` as a sheet `width` px wide on top of the window's sheets.
+void push_sheet(Window& window, LayerContent content, float width);
+template <typename V>
+void push_sheet(Window& window, Entity<V> view, float width) {
+  push_sheet(window, [view](Window& w, App& a) { return AnyElement(view.update(a, [&](V& v, Context<V>&) { return v.render(w, a); })); }, width);
+}
+// Closes the top sheet, gives focus back to what had it when the sheet opened, and redraws; with
+// no sheet open it only redraws.
+void close_top_sheet(Window& window);
+std::size_t open_sheet_count(Window& window);
+
+struct DialogHandle {
+  std::uint64_t id = 0;
+  friend bool operator==(const DialogHandle&, const DialogHandle&) = default;
+};
+
+struct DialogOptions {
+  float width = 480;
+  // Asked before Escape or a press on the backdrop closes the dialog; none lets them.
+  std::function<bool(Window&, App&)> may_dismiss;
+  // Runs once, however the dialog closes.
+  std::function<void(Window&, App&)> on_close;
+};
+
+DialogHandle open_dialog(Window& window, LayerContent content, DialogOptions options);
+// Closes that dialog, wherever it is in the layer; a closed or unknown handle does nothing.
+void close_dialog(Window& window, DialogHandle handle);
+void close_top_dialog(Window& window);
+// Whether a dialog is open that is not already closing.
+bool has_open_dialog(Window& window);
+// Asks the top dialog's dismiss check and closes it when it agrees (Escape, the backdrop).
+void dismiss_top_dialog(Window& window);
+
+// The window's content with its sheets and dialogs over it, drawn last and hit first. Escape
+// dismisses the top dialog.
+AnyElement window_layers(AnyElement content, Window& window, App& app);
+
+}  // namespace ui::kit

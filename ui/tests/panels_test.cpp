@@ -1,0 +1,105 @@
+#include "ui/services/panels.h"
+
+#include "ui/qt/qt_panels.h"
+#include "ui/test/harness.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+TEST(SavePanel, TheRequiredExtensionIsSetUnlessTheNameHasAnAcceptedOne) {
+  const SavePanelOptions wav{.folder = {}, .suggested_name = {}, .required_extension = "wav",
+                             .accepted_extensions = {"wav", "wave", "flac", "mp3"}};
+  const SavePanelOptions mp3{.folder = {}, .suggested_name = {}, .required_extension = "mp3", .accepted_extensions = {}};
+  struct Case {
+    const SavePanelOptions* options;
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {&wav, "/d/take", "/d/take.wav"},       {&wav, "/d/take.FLAC", "/d/take.FLAC"},
+      {&wav, "/d/take.txt", "/d/take.wav"},   {&wav, "/d/.hidden", "/d/.hidden.wav"},
+      {&wav, "/d/a.b.wave", "/d/a.b.wave"},   {&mp3, "/d/Song.MP3", "/d/Song.MP3"},
+      {&mp3, "/d/Song.txt", "/d/Song.mp3"},   {&mp3, "/d/Song", "/d/Song.mp3"},
+      {&mp3, "/d/Song.", "/d/Song.mp3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(with_required_extension(c.path, *c.options).string(), c.expected) << c.path;
+}
+
+class SavePanelAdapter : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / fmt::format("orv-save-panel-{}", ::getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "take.wav") << "keep";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  // Types `name` into the panel and presses its Save button; answers what was asked.
+  std::vector<std::filesystem::path> save(const std::string& name, bool replace, std::optional<std::filesystem::path>& chosen) {
+    SavePanelOptions options{.folder = folder, .suggested_name = name, .required_extension = "wav", .accepted_extensions = {}};
+    qt::SavePanelDialog dialog(nullptr, options);
+    std::vector<std::filesystem::path> asked;
+    dialog.confirm_replace = [&](const std::filesystem::path& p) {
+      asked.push_back(p);
+      return replace;
+    };
+    dialog.accept();
+    chosen = dialog.chosen();
+    return asked;
+  }
+
+  test::Harness h;  // for the Qt application
+  std::filesystem::path folder;
+};
+
+TEST_F(SavePanelAdapter, AsksBeforeReplacingTheFileOfTheFinalName) {
+  std::optional<std::filesystem::path> chosen;
+  EXPECT_EQ(save("take", false, chosen), std::vector{folder / "take.wav"});
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(save("take", true, chosen), std::vector{folder / "take.wav"});
+  EXPECT_EQ(chosen, folder / "take.wav");
+  EXPECT_TRUE(save("new.txt", false, chosen).empty());
+  EXPECT_EQ(chosen, folder / "new.wav");
+}
+
+QMessageBox* open_message_box() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST(PromptAdapter, PlainTextAndEscapeChoosesCancel) {
+  test::Harness h;
+  h.render([](Window&, App&) { return div().into_any_element(); });
+  qt::QtPanels panels;
+  std::vector<std::optional<std::size_t>> answers;
+  const Prompt prompt{.level = PromptLevel::Warning,
+                      .message = "Allow <img src=x>?",
+                      .detail = "<b>detail</b>",
+                      .buttons = {{"Allow", PromptButton::Role::Confirm}, {"Deny", PromptButton::Role::Cancel}, {"Later", PromptButton::Role::Plain}}};
+  panels.prompt(h.window(), prompt, [&](std::optional<std::size_t> a) { answers.push_back(a); });
+  QMessageBox* box = open_message_box();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->text().toStdString(), "Allow <img src=x>?\n\n<b>detail</b>");
+  QTest::keyClick(box, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(answers, (std::vector<std::optional<std::size_t>>{1}));
+
+  panels.prompt(h.window(), prompt, [&](std::optional<std::size_t> a) { answers.push_back(a); });
+  box = open_message_box();
+  ASSERT_TRUE(box);
+  delete box;  // as when its window goes
+  EXPECT_EQ(answers.back(), std::nullopt);
+  EXPECT_EQ(answers.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ui
