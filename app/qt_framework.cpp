@@ -44,7 +44,9 @@ void QtFramework::set_open_files_handler(std::function<void(std::vector<std::str
 void QtFramework::run(std::function<void()> launched) {
   ui::run_application(argc_, argv_, [this, launched = std::move(launched)](ui::App& app) {
     app_ = &app;
-    qApp->installEventFilter(new FileOpenFilter(open_files_));
+    auto* filter = new FileOpenFilter(open_files_);
+    filter->setParent(qApp);  // deleted with the application
+    qApp->installEventFilter(filter);
     window_closed_ = app.on_window_closed([](ui::WindowId, ui::App& closing) { closing.quit(); });
     launched();
   });

@@ -7,6 +7,8 @@
 
 #include "base/tests/file_test_folder.h"
 #include "document/edits/session_edits.h"
+#include "texts/language.h"
+#include "texts/tests/language_guard.h"
 
 namespace sound_app::app {
 namespace {
@@ -134,6 +136,19 @@ TEST_F(DemoSessionTest, TheSessionFileIsNamedByTheTitleAndItsFailureReported) {
   const auto refused = write_demo_session(path("again"), failing.table());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), failing.session_error->display());
+}
+
+TEST_F(DemoSessionTest, InGermanTheFilesAndTheSessionHaveGermanNames) {
+  l10n::testing::UiLanguageGuard language;
+  l10n::ui_language.store(static_cast<std::uint8_t>(l10n::Language::de));
+  FakeWriters writers;
+  const auto written = write_demo_session(path("demo"), writers.table());
+  ASSERT_TRUE(written) << written.error();
+  std::vector<std::string> names;
+  for (const auto& file : writers.written) names.push_back(file.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Begrüßung.wav", "Moderation.wav", "Gast.wav",
+                                             "Musik.wav", "Übergang.wav", "Geräusche.wav"}));
+  EXPECT_EQ(*written, path("demo") / "Morgenshow, Folge 3.zsound");
 }
 
 std::size_t zero_crossings(const std::vector<float>& samples, std::size_t from, std::size_t to) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dsp/effects/biquad.h"
@@ -24,10 +26,47 @@ constexpr std::size_t kRetrieveFrames = 2048;
 // stays 2048 frames at every pitch.
 constexpr double kLowestStretcherRate = 32000.0;
 constexpr double kHighestStretcherRate = 192000.0;
+// The stretcher's resampler works with the fraction p/q nearest its ratio (the
+// inverse of our pitch scale) and, each time the ratio changes, rebuilds a table
+// of p phases: up to 96002 for an arbitrary pitch, which made an automated pitch
+// cost six times a fixed one, and beyond the 88200 it reserves. So the scale it
+// is given is the fraction nearest ours with a denominator (its p) of at most
+// 8000, never more than 0.11 cents off.
+constexpr std::int64_t kMostResamplerPhases = 8000;
+
+// The fraction nearest x > 0 with a denominator of at most `most`: the last
+// convergent of x's continued fraction within the bound, or the semiconvergent
+// after it where that is nearer.
+double nearest_fraction(double x, std::int64_t most) {
+  std::int64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+  double rest = x;
+  for (int term = 0; term < 64; ++term) {
+    const double whole = std::floor(rest);
+    const auto a = static_cast<std::int64_t>(whole);
+    const std::int64_t q2 = q0 + a * q1;
+    if (q2 > most) break;
+    const std::int64_t p2 = p0 + a * p1;
+    p0 = std::exchange(p1, p2);
+    q0 = std::exchange(q1, q2);
+    const double fraction = rest - whole;
+    if (fraction < 1e-12) break;
+    rest = 1.0 / fraction;
+  }
+  const std::int64_t k = (most - q0) / q1;
+  const double convergent = static_cast<double>(p1) / static_cast<double>(q1);
+  const double semiconvergent =
+      static_cast<double>(p0 + k * p1) / static_cast<double>(q0 + k * q1);
+  return std::fabs(convergent - x) <= std::fabs(semiconvergent - x) ? convergent : semiconvergent;
+}
+
+double stretcher_scale(double semitones) {
+  return nearest_fraction(std::exp2(semitones / 12.0), kMostResamplerPhases);
+}
+
 // The extreme transpositions set_param can reach: 24 semitones and 100 cents
 // either way.
-const double kLowestScale = std::exp2(-25.0 / 12.0);
-const double kHighestScale = std::exp2(25.0 / 12.0);
+const double kLowestScale = stretcher_scale(-25.0);
+const double kHighestScale = stretcher_scale(25.0);
 
 // Rubber Band reports through its logger; on the audio thread that would be a
 // write, so its diagnostics go nowhere.
@@ -52,18 +91,14 @@ std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t chan
   return stretcher;
 }
 
-// Rubber Band's resampler keeps two filter states and rebuilds the idle one in
-// place each time the ratio changes; their buffers only ever grow. So both are
-// grown to their largest here, where allocating is allowed: at both extreme
-// transpositions (the widest filter) and at the ratios with the most filter
-// phases. The resampler approximates its ratio (the inverse of our pitch scale)
-// by a fraction p/q with q at most 96000 (96000 / ratio above a ratio of one) and
-// keeps p phases, reserving only 88200; over our range p peaks at 96002, reached
-// by 96002/23999 and 96002/23997. The states take turns, so the scales come in an
-// order that gives each state every kind.
+// The resampler keeps two filter states and rebuilds the idle one in place each
+// time the ratio changes; their buffers only ever grow, most at the extreme
+// transpositions. So both states meet both extremes here, where allocating is
+// allowed: the states take turns, and the unit scale in between makes each
+// extreme fall to each state.
 void grow_resampler_states(RubberBandStretcher& stretcher, std::size_t channels) {
-  const std::array<double, 6> scales = {kHighestScale, kLowestScale,   23999.0 / 96002.0,
-                                        23997.0 / 96002.0, kHighestScale, kLowestScale};
+  const std::array<double, 5> scales = {kHighestScale, kLowestScale, 1.0, kHighestScale,
+                                        kLowestScale};
   const std::vector<float> silence(PitchShiftProcessor::kChunkFrames, 0.0F);
   const std::vector<const float*> inputs(channels, silence.data());
   std::vector<std::vector<float>> drained(channels, std::vector<float>(8192));
@@ -175,7 +210,7 @@ PitchShiftProcessor::~PitchShiftProcessor() = default;
 double PitchShiftProcessor::pitch_scale() const {
   const double semitones = clamp_low_high(settings_->semitones, -24.0F, 24.0F);
   const double cents = clamp_low_high(settings_->cents, -100.0F, 100.0F);
-  return std::exp2((semitones + cents / 100.0) / 12.0);
+  return stretcher_scale(semitones + cents / 100.0);
 }
 
 // Starts the FIFO with latency() frames of silence and feeds the stretcher the

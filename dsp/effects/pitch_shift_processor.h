@@ -14,13 +14,13 @@ class RubberBandStretcher;
 
 namespace sound_app::dsp {
 
-// Transposes by 2^((semitones + cents / 100) / 12) with Rubber Band's R2 (Faster)
-// engine in real-time mode, using its high-consistency pitch method, which changes
-// pitch without allocating or clicking. The stretcher hands back a varying number of frames
-// per call, so its output goes through a FIFO of our own that starts with
-// latency() frames of silence: every call then returns exactly as many frames as
-// it was given, delayed by latency(), which stays the same for the processor's
-// life.
+// Transposes by 2^((semitones + cents / 100) / 12), to within 0.11 cents, with
+// Rubber Band's R2 (Faster) engine in real-time mode, using its high-consistency
+// pitch method, which changes pitch without clicking. The stretcher hands back a
+// varying number of frames per call, so its output goes through a FIFO of our
+// own that starts with latency() frames of silence: every call then returns
+// exactly as many frames as it was given, delayed by latency(), which stays the
+// same for the processor's life.
 class PitchShiftProcessor final : public EffectProcessor {
  public:
   // The largest block handed to the stretcher at once.

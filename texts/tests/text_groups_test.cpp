@@ -170,7 +170,7 @@ std::vector<std::string> json_texts(const nlohmann::ordered_json& value) {
 }
 
 // The generated tables hold each data file's texts byte for byte, under its names and in
-// English's order, and English's texts wherever a language's file has none.
+// English's order; every language's file has every message.
 TEST(GeneratedTables, HoldTheDataFilesByteForByte) {
   const nlohmann::ordered_json english_file = data_file(Language::en);
   ASSERT_TRUE(english_file.is_object());
@@ -183,13 +183,12 @@ TEST(GeneratedTables, HoldTheDataFilesByteForByte) {
       const auto messages = testing::messages(instance);
       ASSERT_EQ(messages.size(), english_group.size()) << group;
       std::size_t i = 0;
-      for (const auto& [name, english_value] : english_group.items()) {
+      for (const auto& item : english_group.items()) {
+        const std::string& name = item.key();
         EXPECT_EQ(messages[i].first, name);
-        const auto* own =
-            file.contains(std::string(group)) && file[std::string(group)].contains(name)
-                ? &file[std::string(group)][name]
-                : &english_value;
-        const std::vector<std::string> expected = json_texts(*own);
+        ASSERT_TRUE(file.contains(std::string(group)) && file[std::string(group)].contains(name))
+            << group << " " << name;
+        const std::vector<std::string> expected = json_texts(file[std::string(group)][name]);
         EXPECT_EQ(std::vector<std::string>(messages[i].second.begin(), messages[i].second.end()),
                   expected)
             << group << " " << name;

@@ -32,9 +32,10 @@ std::string file_text(const fs::path& path) {
 
 std::string fixture(const std::string& name) { return std::string(ORV_TEXT_FIXTURES) + "/" + name; }
 
-// Runs the tool with `english` and `second` as the English and German files and empty files
-// for the other five languages.
-ToolRun run_tool(const std::string& english, const std::string& second) {
+// Runs the tool with `english` and `second` as the English and German files and `rest` for
+// the other five languages.
+ToolRun run_tool(const std::string& english, const std::string& second,
+                 const std::string& rest = "en.json") {
   const fs::path folder =
       fs::temp_directory_path() / ("orv_text_tables_" + std::to_string(::getpid()) + "_" +
                                    testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -46,7 +47,7 @@ ToolRun run_tool(const std::string& english, const std::string& second) {
     command += " '" + file + "'";
   }
   for (int i = 0; i < 5; ++i) {
-    command += " '" + fixture("empty.json") + "'";
+    command += " '" + fixture(rest) + "'";
   }
   command += " >'" + (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
   const int raw = std::system(command.c_str());
@@ -105,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"message_object.json",
                 "group UiTexts, message ok: map where a text, a list of texts or rows of texts "
                 "belong"},
+        Refusal{"one_missing.json",
+                "group StartTexts, message help: the message is missing (English: \"Help\")"},
+        Refusal{"missing_group.json", "group WidgetTexts: the group is missing"},
+        Refusal{"lost_placeholder.json",
+                "group EditorTexts, message unnamed_chapter: placeholders none where English has "
+                "{n}"},
         Refusal{"english_keyword_name.json",
                 "group UiTexts, message delete: the name cannot be a field (lower-case snake "
                 "case, no C++ keyword)",
@@ -115,17 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
-TEST(TextTablesTool, CountsTheTextsThatFallBackToEnglish) {
-  const ToolRun run = run_tool("en.json", "one_missing.json");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const std::string german =
-      "texts: " + fixture("one_missing.json") + ": 1 of 19 texts missing, shown in English\n";
-  const std::string empty =
-      "texts: " + fixture("empty.json") + ": 19 of 19 texts missing, shown in English\n";
-  EXPECT_EQ(run.out, german + empty + empty + empty + empty + empty);
-  EXPECT_TRUE(fs::exists(run.output_folder / "include/texts/text_groups.h"));
-  EXPECT_TRUE(fs::exists(run.output_folder / "text_tables.cpp"));
+TEST(TextTablesTool, RefusesALanguageWithoutTexts) {
+  const ToolRun run = run_tool("en.json", "complete_de.json", "empty.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, fixture("empty.json") + ": group UiTexts: the group is missing\n");
+  EXPECT_FALSE(fs::exists(run.output_folder));
 }
 
 // The generated source of one group's instance for one language.
@@ -136,15 +137,17 @@ std::string instance_source(const std::string& source, const std::string& group,
   return source.substr(begin, source.find("\n    },\n", begin) - begin);
 }
 
-TEST(TextTablesTool, WritesTheGermanTextsItWasGivenAndEnglishForTheRest) {
-  const ToolRun run = run_tool("en.json", "one_missing.json");
+TEST(TextTablesTool, WritesEachLanguagesOwnTexts) {
+  const ToolRun run = run_tool("en.json", "complete_de.json");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
   const std::string source = file_text(run.output_folder / "text_tables.cpp");
   EXPECT_NE(instance_source(source, "EditorTexts", "de")
                 .find(".unnamed_chapter = std::string_view(\"Kapitel {n}\", 11)"),
             std::string::npos);
   EXPECT_NE(
-      instance_source(source, "StartTexts", "de").find(".help = std::string_view(\"Help\", 4)"),
+      instance_source(source, "StartTexts", "de").find(".help = std::string_view(\"Hilfe\", 5)"),
       std::string::npos);
   // Bytes outside printable ASCII are written as octal escapes: "ß" is C3 9F.
   EXPECT_NE(instance_source(source, "WidgetTexts", "de")

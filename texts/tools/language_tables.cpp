@@ -39,6 +39,22 @@ std::optional<DataError> check_texts(const DataFile& file, const Group& group,
   return std::nullopt;
 }
 
+// Each text keeps the placeholders and keystroke marks of the English text at its place, in
+// any order: a translation that drops or renames one would show a raw brace or lose a value.
+std::optional<DataError> check_placeholders(const DataFile& file, const Group& group,
+                                            const Message& message, const Message& english) {
+  for (std::size_t i = 0; i < message.texts.size(); ++i) {
+    const std::vector<std::string> own = placeholders_of(message.texts[i]);
+    const std::vector<std::string> expected = placeholders_of(english.texts[i]);
+    if (own != expected) {
+      return data_error(
+          file.path, group.name, message.name,
+          fmt::format("placeholders {} where English has {}", listed(own), listed(expected)));
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<DataError> check_english(const DataFile& english) {
   for (const Group& group : english.groups) {
     const GroupSpec* spec = find_spec(group.name);
@@ -84,25 +100,35 @@ std::optional<DataError> check_against_english(const DataFile& file, const DataF
       if (auto error = check_texts(file, group, message)) {
         return error;
       }
+      if (auto error = check_placeholders(file, group, message, *english_message)) {
+        return error;
+      }
     }
   }
   return std::nullopt;
 }
 
-LanguageTables complete_with_english(const DataFile& file, const DataFile& english,
-                                     const std::string& code) {
-  LanguageTables tables{code, {}, 0, 0};
+// Every message of English, in English's order, from the language's own file; a message the
+// file lacks is refused, since no English text may stand in for a translation.
+std::expected<LanguageTables, DataError> complete_with_english(const DataFile& file,
+                                                               const DataFile& english,
+                                                               const std::string& code) {
+  LanguageTables tables{code, {}};
   for (const GroupSpec& spec : group_specs) {
-    const Group& english_group = *english.find(spec.name);
     const Group* own = file.find(spec.name);
+    if (own == nullptr) {
+      return std::unexpected(data_error(file.path, spec.name, {}, "the group is missing"));
+    }
     Group& group = tables.groups.emplace_back(Group{spec.name, {}});
-    for (const Message& english_message : english_group.messages) {
-      const Message* message = own == nullptr ? nullptr : find_message(*own, english_message.name);
-      group.messages.push_back(message != nullptr ? *message : english_message);
-      tables.total_texts += english_message.texts.size();
+    for (const Message& english_message : english.find(spec.name)->messages) {
+      const Message* message = find_message(*own, english_message.name);
       if (message == nullptr) {
-        tables.fallback_texts += english_message.texts.size();
+        return std::unexpected(
+            data_error(file.path, spec.name, english_message.name,
+                       fmt::format("the message is missing (English: \"{}\")",
+                                   english_message.texts.front())));
       }
+      group.messages.push_back(*message);
     }
   }
   return tables;
@@ -123,7 +149,11 @@ std::expected<std::vector<LanguageTables>, DataError> build_language_tables(
         return std::unexpected(*error);
       }
     }
-    languages.push_back(complete_with_english(files[i], english, codes[i]));
+    auto tables = complete_with_english(files[i], english, codes[i]);
+    if (!tables) {
+      return std::unexpected(tables.error());
+    }
+    languages.push_back(std::move(*tables));
   }
   return languages;
 }

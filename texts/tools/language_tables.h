@@ -13,13 +13,12 @@ namespace text_tables {
 struct LanguageTables {
   std::string code;
   std::vector<Group> groups;
-  std::size_t fallback_texts = 0;  // texts the language's file lacks, taken from English
-  std::size_t total_texts = 0;
 };
 
 // Checks English (every known group, usable names, well-formed non-empty texts) and every
-// other language against it (no unknown group or message, English's shapes, well-formed
-// non-empty texts), then completes each language with English's texts where it has none.
+// other language against it (every message of English and no other, English's shapes,
+// well-formed non-empty texts with English's placeholders), then orders each language's
+// messages as English's.
 // `files` and `codes` are in Language order, English first.
 std::expected<std::vector<LanguageTables>, DataError> build_language_tables(
     const std::vector<DataFile>& files, const std::vector<std::string>& codes);

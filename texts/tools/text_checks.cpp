@@ -1,6 +1,7 @@
 #include "texts/tools/text_checks.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <iterator>
@@ -29,6 +30,24 @@ std::optional<std::string> placeholder_problem(std::string_view text) {
     i = close + 1;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> placeholders_of(std::string_view text) {
+  std::vector<std::string> found;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos;
+       open = text.find('{', open + 1)) {
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) {
+      break;
+    }
+    found.emplace_back(text.substr(open, close - open + 1));
+  }
+  std::ranges::sort(found);
+  return found;
+}
+
+std::string listed(const std::vector<std::string>& placeholders) {
+  return placeholders.empty() ? "none" : fmt::format("{}", fmt::join(placeholders, ", "));
 }
 
 bool is_usable_field_name(std::string_view name) {

@@ -1,10 +1,8 @@
 // orv_text_tables OUTPUT_FOLDER EN.json DE.json FR.json ES.json HU.json SK.json RO.json
 //
 // Turns the seven text data files (in Language order) into constant C++ tables. A bad data
-// file stops it with one line naming the file, the group and the message, and nothing is
-// written. For each other language it prints how many texts fall back to English.
-
-#include <fmt/format.h>
+// file, a missing message among them, stops it with one line naming the file, the group and
+// the message, and nothing is written.
 
 #include <array>
 #include <cstdio>
@@ -80,14 +78,6 @@ int main(int argc, char** argv) {
     if (!write_if_changed(output / generated.path, generated.contents)) {
       std::fprintf(stderr, "%s: cannot be written\n", (output / generated.path).c_str());
       return 1;
-    }
-  }
-  for (std::size_t i = 1; i < languages->size(); ++i) {
-    const auto& language = (*languages)[i];
-    if (language.fallback_texts > 0) {
-      std::printf("%s\n", fmt::format("texts: {}: {} of {} texts missing, shown in English",
-                                      files[i].path, language.fallback_texts, language.total_texts)
-                              .c_str());
     }
   }
   return 0;
