@@ -17,6 +17,8 @@ void set_system_services(App& app, std::shared_ptr<SystemServices> services) {
 
 SystemServices& system_services(App& app) { return *app.global<Services>().services; }
 
+bool has_system_services(App& app) { return app.has_global<Services>() && app.global<Services>().services; }
+
 std::expected<void, LinkError> open_link(App& app, std::string_view url) {
   auto checked = checked_link(url);
   if (!checked) return std::unexpected(checked.error());

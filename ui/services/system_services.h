@@ -28,6 +28,7 @@ class SystemServices {
 
 void set_system_services(App& app, std::shared_ptr<SystemServices> services);
 SystemServices& system_services(App& app);
+bool has_system_services(App& app);
 
 // Opens an https or mailto link; anything else is refused and nothing opens.
 std::expected<void, LinkError> open_link(App& app, std::string_view url);
