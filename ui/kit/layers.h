@@ -5,6 +5,7 @@
 
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/kit/popover.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,8 +48,13 @@ bool has_open_dialog(Window& window);
 // Asks the top dialog's dismiss check and closes it when it agrees (Escape, the backdrop).
 void dismiss_top_dialog(Window& window);
 
+// For the kit's own overlays while a frame is built: an open popover, closed by Escape or by a
+// press on none of the `inside` elements; and what hides on any key or press (tooltips).
+void register_open_popover(Window& window, PopoverHandle handle, std::vector<const Interactivity*> inside);
+void register_transient(Window& window, std::function<void(App&)> hide);
+
 // The window's content with its sheets and dialogs over it, drawn last and hit first. Escape
-// dismisses the top dialog.
+// closes the open popovers, else dismisses the top dialog.
 AnyElement window_layers(AnyElement content, Window& window, App& app);
 
 }  // namespace ui::kit

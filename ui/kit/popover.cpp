@@ -1,0 +1,50 @@
+#include "ui/kit/popover.h"
+
+#include "ui/kit/layers.h"
+#include "ui/kit/theme.h"
+#include "ui/window.h"
+
+namespace ui::kit {
+
+void PopoverHandle::close(App& app) const {
+  open_.update(app, [](bool& open, Context<bool>& cx) {
+    if (!open) return;
+    open = false;
+    cx.notify();
+  });
+}
+
+Div popover_panel(const ElementId& id, App& app) {
+  return div()
+      .id(id)
+      .absolute()
+      .p(4)
+      .rounded(6)
+      .bg(theme_color(app, "popover.background"))
+      .border(1)
+      .border_color(theme_color(app, "border"))
+      .occlude();
+}
+
+Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,
+            PopoverToggled on_toggle) {
+  Entity<bool> open = use_flag_state(id, window, app);
+  const bool is_open = open.read(app);
+  Div trigger_box = div().id("popover-trigger").on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
+    const bool now_open = open.update(context.app(), [](bool& value, Context<bool>& cx) {
+      value = !value;
+      cx.notify();
+      return value;
+    });
+    if (on_toggle) on_toggle(now_open, context.window(), context.app());
+  });
+  Div root = div().id(id).relative_position();
+  if (!is_open) return std::move(root).child(std::move(trigger_box).child(std::move(trigger)));
+
+  const PopoverHandle handle(open);
+  Div panel = popover_panel("popover-content", app).top(relative(1)).left(0).mt(4).child(content(handle, window, app));
+  register_open_popover(window, handle, {&trigger_box.input(), &panel.input()});
+  return std::move(root).child(std::move(trigger_box).child(std::move(trigger))).child(std::move(panel));
+}
+
+}  // namespace ui::kit

@@ -1,0 +1,36 @@
+#pragma once
+
+// Popovers: a trigger and content shown under it while open. The open state is kept under the
+// popover's id; a click on the trigger toggles it, Escape or a press outside closes it. Popovers
+// need the kit's window layers around the window's content (ui/kit/layers.h).
+
+#include "ui/app.h"
+#include "ui/element.h"
+
+#include <functional>
+
+namespace ui::kit {
+
+class PopoverHandle {
+ public:
+  explicit PopoverHandle(Entity<bool> open) : open_(std::move(open)) {}
+  bool is_open(App& app) const { return open_.read(app); }
+  // Closing a closed popover does nothing.
+  void close(App& app) const;
+
+ private:
+  Entity<bool> open_;
+};
+
+using PopoverContent = std::function<AnyElement(const PopoverHandle&, Window&, App&)>;
+// Told when a trigger click opens (true) or closes (false) the popover.
+using PopoverToggled = std::function<void(bool open, Window&, App&)>;
+
+// The floating panel popovers and menus are drawn in: absolutely placed by the caller, in the
+// theme's popover colours, hiding what lies below it from the pointer.
+Div popover_panel(const ElementId& id, App& app);
+
+Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,
+            PopoverToggled on_toggle = nullptr);
+
+}  // namespace ui::kit

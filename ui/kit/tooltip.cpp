@@ -1,0 +1,86 @@
+#include "ui/kit/tooltip.h"
+
+#include "ui/keymap/keymap.h"
+#include "ui/kit/layers.h"
+#include "ui/kit/theme.h"
+#include "ui/window.h"
+
+namespace ui::kit {
+namespace {
+
+struct TooltipState {
+  bool shown = false;
+  TimerHandle rest;
+};
+
+void hide(const Entity<TooltipState>& state, App& app) {
+  state.update(app, [](TooltipState& s, Context<TooltipState>& cx) {
+    s.rest.cancel();
+    if (!s.shown) return;
+    s.shown = false;
+    cx.notify();
+  });
+}
+
+// Starts (or restarts) the rest after which the tooltip shows.
+void rest(const Entity<TooltipState>& state, App& app) {
+  const WeakEntity<TooltipState> weak = state.downgrade();
+  TimerHandle timer = app.schedule(kTooltipDelay, [weak](App& a) {
+    (void)weak.update(a, [](TooltipState& s, Context<TooltipState>& cx) {
+      s.shown = true;
+      cx.notify();
+    });
+  });
+  state.update(app, [&](TooltipState& s, Context<TooltipState>&) {
+    if (!s.shown) s.rest = std::move(timer);
+  });
+}
+
+}  // namespace
+
+Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app) {
+  Entity<TooltipState> state =
+      window.use_keyed_state<TooltipState>(ElementId(id.text() + "-tooltip"), [] { return TooltipState{}; });
+  const bool shown = state.read(app).shown;
+  element = std::move(element)
+                .relative_position()
+                .on_hover([state](bool hovered, EventContext& context) {
+                  if (hovered) {
+                    rest(state, context.app());
+                  } else {
+                    hide(state, context.app());
+                  }
+                })
+                .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
+  register_transient(window, [state](App& a) { hide(state, a); });
+  if (!shown || !builder) return element;
+  return std::move(element).child(div()
+                                      .id("tooltip")
+                                      .absolute()
+                                      .top(relative(1))
+                                      .left(0)
+                                      .mt(4)
+                                      .px(8)
+                                      .py(4)
+                                      .rounded(4)
+                                      .whitespace_nowrap()
+                                      .bg(theme_color(app, "popover.background"))
+                                      .border(1)
+                                      .border_color(theme_color(app, "border"))
+                                      .child(builder(window, app)));
+}
+
+AnyElement plain_tooltip(const std::string& label, const Action* action, App& app) {
+  Div row = div().flex_row().gap(8).child(div().id("tooltip-label").text_color(theme_color(app, "foreground")).child(label));
+  if (action) {
+    if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
+      row = std::move(row).child(div()
+                                     .id("tooltip-binding")
+                                     .text_color(theme_color(app, "muted.foreground"))
+                                     .child(keystrokes_text(binding->keystrokes())));
+    }
+  }
+  return std::move(row).into_any_element();
+}
+
+}  // namespace ui::kit

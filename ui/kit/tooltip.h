@@ -1,0 +1,26 @@
+#pragma once
+
+// Tooltips: built on demand once the pointer has rested 500 ms on their element, hidden when it
+// leaves, on a press and on a key. They need the kit's window layers (ui/kit/layers.h).
+
+#include "ui/actions/action.h"
+#include "ui/app.h"
+#include "ui/element.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace ui::kit {
+
+inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
+
+using TooltipBuilder = std::function<AnyElement(Window&, App&)>;
+
+// Gives `element` (which needs an id) a tooltip kept under `id`.
+Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app);
+
+// The kit's plain tooltip: a label and, when `action` is bound, its display binding.
+AnyElement plain_tooltip(const std::string& label, const Action* action, App& app);
+
+}  // namespace ui::kit

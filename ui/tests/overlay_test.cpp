@@ -1,0 +1,183 @@
+#include "ui/input/dispatch.h"
+#include "ui/input/pointer.h"
+#include "ui/keymap/keymap.h"
+#include "ui/kit/layers.h"
+#include "ui/kit/menu.h"
+#include "ui/kit/popover.h"
+#include "ui/kit/tooltip.h"
+#include "ui/test/harness.h"
+#include "ui/test/input.h"
+
+#include <gtest/gtest.h>
+
+namespace ui::kit {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Pick final : UnitAction<Pick> {
+  static constexpr std::string_view kName = "test::Pick";
+};
+
+TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
+  test::Harness h;
+  int outside_presses = 0;
+  h.render([&](Window& w, App& a) {
+    return window_layers(
+        div()
+            .size_full()
+            .flex_row()
+            .justify_between()
+            .child(popover(
+                "colour", "Colour",
+                [](const PopoverHandle& handle, Window&, App&) {
+                  return div()
+                      .id("done")
+                      .size(30)
+                      .on_click([handle](const ClickEvent&, EventContext& c) {
+                        handle.close(c.app());
+                        handle.close(c.app());  // closed already: nothing
+                      })
+                      .into_any_element();
+                },
+                w, a))
+            .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; })),
+        w, a);
+  });
+  const auto is_open = [&] { return h.find("popover-content") != nullptr; };
+  EXPECT_FALSE(is_open());
+  test::click(h, "popover-trigger");
+  EXPECT_TRUE(is_open());
+  EXPECT_TRUE(h.find_path("window-layers/colour/popover-content/done"));
+  test::click(h, "popover-trigger");
+  EXPECT_FALSE(is_open());
+
+  test::click(h, "popover-trigger");
+  test::press(h, "escape");
+  EXPECT_FALSE(is_open());
+
+  test::click(h, "popover-trigger");
+  test::mouse_down(h, test::centre(h, "elsewhere"));
+  EXPECT_FALSE(is_open());
+  EXPECT_EQ(outside_presses, 1);  // the press goes on to what it hit
+
+  test::click(h, "popover-trigger");
+  test::click(h, "done");
+  EXPECT_FALSE(is_open());
+}
+
+TEST(PopupMenu, IsAtMostTheWindowLessSixtyFourAndScrolls) {
+  test::Harness h;
+  h.render([&](Window& w, App& a) {
+    return window_layers(dropdown_menu("file", "File", [](Window&, App&) {
+      std::vector<MenuItem> items;
+      for (int i = 0; i < 30; ++i) items.push_back(MenuItem::with_handler(fmt::format("Item {}", i), nullptr));
+      return items;
+    }, w, a), w, a);
+  }, {600, 400});
+  EXPECT_TRUE(h.find("dropdown-menu:file"));
+  test::click(h, "popover-trigger");
+  ASSERT_TRUE(h.find("menu-items"));
+  EXPECT_EQ(h.bounds("menu-items").size.height, 336);
+  EXPECT_GE(h.bounds("menu-items").size.width, 160);
+  const float first = h.bounds("menu-item-0").origin.y;
+  test::scroll(h, test::centre(h, "menu-items"), ScrollDelta::from_wheel_units({0, -120}));
+  EXPECT_EQ(h.bounds("menu-item-0").origin.y, first - 24);
+}
+
+TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
+  test::Harness h;
+  std::vector<std::string> log;
+  std::optional<FocusHandle> editor;
+  bool loop_on = true;
+  h.render([&](Window& w, App& a) {
+    editor = use_focus_handle("editor", w, a);
+    return window_layers(
+        div()
+            .flex_col()
+            .child(div().id("editor").size(20).track_focus(*editor).on_action<Pick>([&](const Pick&, EventContext& c) {
+              (void)c;
+              log.push_back("picked");
+            }))
+            .child(dropdown_menu("edit", "Edit", [&](Window&, App&) {
+              log.push_back("built");
+              return std::vector<MenuItem>{MenuItem::with_action("Pick", Pick{}),
+                                           MenuItem::separator(),
+                                           MenuItem::with_handler("Loop", [&](Window&, App&) { loop_on = !loop_on; }).check(loop_on),
+                                           MenuItem::with_action("Never", Pick{}).disable()};
+            }, w, a)),
+        w, a);
+  });
+  focus(h.window(), *editor);
+  h.run_until_idle();
+  test::click(h, "popover-trigger");
+  EXPECT_EQ(h.text("menu-item-2"), "\u2713Loop");
+  test::click(h, "menu-item-3");  // disabled: nothing
+  EXPECT_TRUE(h.find("popover-content"));
+  test::click(h, "menu-item-0");
+  EXPECT_FALSE(h.find("popover-content"));
+  EXPECT_EQ(log, (std::vector<std::string>{"built", "picked"}));
+  EXPECT_TRUE(is_focused(h.window(), *editor));
+  test::click(h, "popover-trigger");
+  test::click(h, "menu-item-2");
+  EXPECT_FALSE(loop_on);
+  EXPECT_EQ(log.size(), 3u);  // built again on opening
+}
+
+TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
+  test::Harness h;
+  h.render([&](Window& w, App& a) {
+    return window_layers(div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](Window&, App&) {
+      return std::vector<MenuItem>{MenuItem::with_handler("Rename", nullptr)};
+    }, w, a)), w, a);
+  });
+  ASSERT_TRUE(h.find("context-menu-track"));
+  test::mouse_down(h, {110, 60}, MouseButton::Right);
+  test::mouse_up(h, {110, 60}, MouseButton::Right);
+  ASSERT_TRUE(h.find("context-menu-panel"));
+  EXPECT_EQ(h.bounds("context-menu-panel").origin.x, 110);
+  EXPECT_EQ(h.bounds("context-menu-panel").origin.y, 60);
+  test::press(h, "escape");
+  EXPECT_FALSE(h.find("context-menu-panel"));
+}
+
+TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
+  test::Harness h;
+  int built = 0;
+  add_key_bindings(h.app(), {*KeyBinding::make("cmd-r", Pick{}, "")});
+  h.render([&](Window& w, App& a) {
+    return window_layers(div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
+      ++built;
+      const Pick record;
+      return plain_tooltip("Record", &record, app);
+    }, w, a)), w, a);
+  });
+  const Point over = test::centre(h, "record");
+  test::mouse_move(h, over);
+  h.advance(400ms);
+  test::mouse_move(h, {over.x + 1, over.y});  // moving starts the rest again
+  h.advance(400ms);
+  EXPECT_FALSE(h.find("tooltip"));
+  EXPECT_EQ(built, 0);
+  h.advance(100ms);
+  ASSERT_TRUE(h.find("tooltip"));
+  EXPECT_EQ(h.text("tooltip-label"), "Record");
+  EXPECT_EQ(h.text("tooltip-binding"), "cmd-r");
+
+  test::mouse_move(h, {500, 500});
+  EXPECT_FALSE(h.find("tooltip"));
+  test::mouse_move(h, over);
+  h.advance(500ms);
+  ASSERT_TRUE(h.find("tooltip"));
+  test::mouse_down(h, over);
+  EXPECT_FALSE(h.find("tooltip"));
+  test::mouse_up(h, over);
+  test::mouse_move(h, {over.x + 2, over.y});
+  h.advance(500ms);
+  ASSERT_TRUE(h.find("tooltip"));
+  test::press(h, "x");
+  EXPECT_FALSE(h.find("tooltip"));
+}
+
+}  // namespace
+}  // namespace ui::kit
