@@ -8,6 +8,7 @@
 
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer.h"
+#include "ui/input/window_events.h"
 #include "ui/qt/key_event.h"
 #include "ui/qt/pointer_event.h"
 #include "ui/qt/paint.h"
@@ -85,6 +86,18 @@ void HostWidget::mouseMoveEvent(QMouseEvent* event) {
 void HostWidget::wheelEvent(QWheelEvent* event) {
   const ScrollWheelEvent wheel = wheel_from_qt(*event);
   pointer([&](Window& window, App& app) { dispatch_scroll_wheel(window, app, wheel); });
+}
+
+void HostWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (!window_) return;
+  Window& window = *window_;
+  if (event->type() == QEvent::PaletteChange) {
+    window.app().update([&](App&) { window_appearance_changed(window); });
+  } else if (event->type() == QEvent::ActivationChange) {
+    const bool active = isActiveWindow();
+    window.app().update([&](App&) { window_activation_changed(window, active); });
+  }
 }
 
 void HostWidget::leaveEvent(QEvent*) {

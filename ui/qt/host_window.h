@@ -28,6 +28,8 @@ class HostWidget final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Palette (light or dark) and activation changes.
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs fn(window, app) in an update, then shows the cursor of what is hovered.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include "ui/input/window_events.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/paint.h"
 
@@ -36,7 +37,8 @@ class OffscreenWindow final : public PlatformWindow {
   float scale_factor() const override { return 1; }
   Size content_size() const override { return size_; }
   bool is_fullscreen() const override { return false; }
-  WindowAppearance appearance() const override { return WindowAppearance::Light; }
+  WindowAppearance appearance() const override { return appearance_; }
+  void set_appearance(WindowAppearance appearance) { appearance_ = appearance; }
   void present() override {
     image_ = QImage(static_cast<int>(size_.width), static_cast<int>(size_.height), QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
@@ -50,6 +52,7 @@ class OffscreenWindow final : public PlatformWindow {
   Window& window_;
   Size size_;
   QImage image_;
+  WindowAppearance appearance_ = WindowAppearance::Light;
 };
 
 }  // namespace
@@ -173,6 +176,12 @@ Pixel Harness::pixel(int x, int y) const {
 
 bool Harness::save_png(const std::string& path) const {
   return platform_->last && platform_->last->image().save(QString::fromStdString(path), "PNG");
+}
+
+void Harness::set_system_appearance(WindowAppearance appearance) {
+  platform_->last->set_appearance(appearance);
+  app_->update([&](App&) { window_appearance_changed(window()); });
+  run_until_idle();
 }
 
 }  // namespace ui::test

@@ -76,6 +76,9 @@ class Harness {
   // The element's border box in window coordinates; zero when there is no such element.
   Bounds bounds(std::string_view id) const;
   std::optional<ComputedStyle> style(std::string_view id) const;
+  // Fakes the system's light or dark mode for the window, as its host reports it.
+  void set_system_appearance(WindowAppearance appearance);
+
   // Frames the window has drawn.
   std::uint64_t redraw_count() const;
 
