@@ -240,6 +240,10 @@ class Styled {
   Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
   Self&& occlude() && { input().occlude = true; return self(); }
   Self&& cursor(CursorStyle style) && { input().cursor = style; return self(); }
+  Self&& on_drop(std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> fn) && {
+    input().drop = std::move(fn);
+    return self();
+  }
   Interactivity& input() {
     if (!data_->interactivity) data_->interactivity = std::make_unique<Interactivity>();
     return *data_->interactivity;

@@ -8,6 +8,7 @@
 #include "ui/input/pointer_events.h"
 #include "ui/keymap/keystroke.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ struct Interactivity {
   // Boxes below this one get no hover and no clicks (the wheel still reaches them).
   bool occlude = false;
   std::optional<CursorStyle> cursor;
+  // Takes local files dropped on the element.
+  std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> drop;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
   std::function<bool(const KeyDownEvent&)> edits_key;
 };

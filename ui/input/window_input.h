@@ -32,6 +32,8 @@ struct WindowInput {
     int count;
   };
   std::optional<Press> last_press;
+  // Id paths of the drop targets under a drag of files.
+  std::vector<std::string> drag_over;
 };
 
 }  // namespace ui

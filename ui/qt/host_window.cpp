@@ -1,12 +1,15 @@
 #include "ui/qt/host_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #include "ui/input/dispatch.h"
+#include "ui/input/drop.h"
 #include "ui/input/pointer.h"
 #include "ui/input/window_events.h"
 #include "ui/qt/key_event.h"
@@ -100,6 +103,31 @@ void HostWidget::changeEvent(QEvent* event) {
   }
 }
 
+void HostWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  event->acceptProposedAction();
+  dragMoveEvent(event);
+}
+
+void HostWidget::dragMoveEvent(QDragMoveEvent* event) {
+  const Point at{static_cast<float>(event->position().x()), static_cast<float>(event->position().y())};
+  pointer([&](Window& window, App& app) { dispatch_file_drag(window, app, at, true); });
+  event->acceptProposedAction();
+}
+
+void HostWidget::dragLeaveEvent(QDragLeaveEvent*) {
+  pointer([](Window& window, App& app) { dispatch_file_drag(window, app, {}, false); });
+}
+
+void HostWidget::dropEvent(QDropEvent* event) {
+  const Point at{static_cast<float>(event->position().x()), static_cast<float>(event->position().y())};
+  std::vector<std::string> urls;
+  for (const QUrl& url : event->mimeData()->urls()) urls.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+  bool taken = false;
+  pointer([&](Window& window, App& app) { taken = dispatch_file_drop(window, app, at, urls); });
+  if (taken) event->acceptProposedAction();
+}
+
 void HostWidget::leaveEvent(QEvent*) {
   pointer([](Window& window, App& app) { dispatch_mouse_exit(window, app); });
 }
@@ -108,6 +136,7 @@ HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(n
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   widget_->setFocusPolicy(Qt::StrongFocus);
   widget_->setMouseTracking(true);
+  widget_->setAcceptDrops(true);
   if (options.transparent_title_bar) widget_->setWindowFlag(Qt::FramelessWindowHint);
   widget_->resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
   if (options.min_size) {

@@ -30,6 +30,11 @@ class HostWidget final : public QWidget {
   void leaveEvent(QEvent* event) override;
   // Palette (light or dark) and activation changes.
   void changeEvent(QEvent* event) override;
+  // Files dragged from other programs.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs fn(window, app) in an update, then shows the cursor of what is hovered.

@@ -1,0 +1,39 @@
+#include "ui/input/drop.h"
+
+#include "ui/test/harness.h"
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+TEST(FileDrop, LocalFilePathsReachTheTopmostTargetAndTheRestIsSkipped) {
+  test::Harness h;
+  std::vector<std::vector<std::filesystem::path>> dropped;
+  std::vector<bool> highlighted;
+  h.render([&](Window& w, App&) {
+    highlighted.push_back(is_drag_over(w, "area"));
+    return div()
+        .id("area")
+        .size(200)
+        .on_drop([&](const std::vector<std::filesystem::path>& paths, EventContext&) { dropped.push_back(paths); })
+        .child(div().id("label").size(20))
+        .into_any_element();
+  });
+  h.app().update([&](App& a) { dispatch_file_drag(h.window(), a, {10, 10}, true); });
+  h.run_until_idle();
+  EXPECT_TRUE(highlighted.back());
+  const std::vector<std::string> urls = {"file:///tmp/take%201.wav", "https://example.com/a.wav",
+                                         "file://server/a.wav", "file:///tmp/a%00b.wav", "file://localhost/tmp/b.flac"};
+  EXPECT_TRUE(h.app().update([&](App& a) { return dispatch_file_drop(h.window(), a, {10, 10}, urls); }));
+  h.run_until_idle();
+  EXPECT_FALSE(highlighted.back());
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], (std::vector<std::filesystem::path>{"/tmp/take 1.wav", "/tmp/b.flac"}));
+  EXPECT_FALSE(h.app().update([&](App& a) { return dispatch_file_drop(h.window(), a, {10, 10}, {"https://x.org/a"}); }));
+  EXPECT_FALSE(h.app().update([&](App& a) { return dispatch_file_drop(h.window(), a, {300, 300}, {"file:///tmp/c.wav"}); }));
+  EXPECT_EQ(dropped.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ui
