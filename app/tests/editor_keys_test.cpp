@@ -24,6 +24,7 @@ class EditorKeys : public testing::Test {
     h.render([this](ui::Window& w, ui::App& a) {
       field = ui::use_focus_handle("field", w, a);
       area = ui::use_focus_handle("area", w, a);
+      button = ui::use_focus_handle("button", w, a);
       ui::Div input = ui::div().id("field").track_focus(*field);
       input.input().edits_key = [](const ui::KeyDownEvent& e) {
         const auto& m = e.keystroke.modifiers;
@@ -31,7 +32,11 @@ class EditorKeys : public testing::Test {
       };
       return ui::kit::root()
           .child(ui::div().key_context(std::string(kSoundEditorContext)).child(std::move(input)).child(
-              ui::div().key_context(std::string(kSoundAreaContext)).child(ui::div().id("area").track_focus(*area))))
+              ui::div()
+                  .key_context(std::string(kSoundAreaContext))
+                  .child(ui::div().id("area").track_focus(*area))
+                  .child(ui::div().id("button").size(10).track_focus(*button).on_click(
+                      [this](const ui::ClickEvent&, ui::EventContext&) { ++button_clicks; }))))
           .into_any_element();
     });
   }
@@ -49,7 +54,8 @@ class EditorKeys : public testing::Test {
   }
 
   ui::test::Harness h;
-  std::optional<ui::FocusHandle> field, area;
+  std::optional<ui::FocusHandle> field, area, button;
+  int button_clicks = 0;
   std::vector<std::string> raised;
 };
 
@@ -95,6 +101,14 @@ TEST_F(EditorKeys, AFocusedInputKeepsCopyAndTypedLetters) {
   EXPECT_EQ(press_qt(Qt::Key_C, Qt::ControlModifier, "\x03"), "none");
   EXPECT_EQ(press_qt(Qt::Key_M, Qt::NoModifier, "m"), "none");
   EXPECT_EQ(press_qt(Qt::Key_Z, Qt::ControlModifier, "\x1a"), "sound::Undo");
+}
+
+TEST_F(EditorKeys, SpaceOnAFocusedButtonClicksItInsteadOfPlaying) {
+  focus(*button);
+  EXPECT_EQ(press_qt(Qt::Key_Space, Qt::NoModifier, " "), "none");
+  EXPECT_EQ(button_clicks, 1);
+  EXPECT_EQ(press_qt(Qt::Key_Space, Qt::ShiftModifier, " "), "sound::Record");
+  EXPECT_EQ(button_clicks, 1);
 }
 
 TEST(QtKeys, TranslateToBindingNotation) {

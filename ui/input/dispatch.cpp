@@ -25,6 +25,8 @@ InputGlobals& globals(App& app) {
 
 const Interactivity* input_of(const FrameNode& node) { return node.element->interactivity.get(); }
 
+bool is_plain_space(const Keystroke& keystroke) { return keystroke.key == "space" && keystroke.modifiers == Modifiers{}; }
+
 // The drawn node that tracks `handle`, or -1.
 int node_tracking(const Window& window, const FocusHandle& handle) {
   const Frame* frame = window.frame();
@@ -196,8 +198,16 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
       if (const Interactivity* input = input_of(nodes[index]); input && !(going = run(index, *input, context))) break;
     }
     const Interactivity* focused_input = input_of(nodes[path.back()]);
-    if (going && focused_input && focused_input->edits_key && focused_node(window) == path.back() &&
-        focused_input->edits_key(event)) {
+    const bool has_focus = focused_input && focused_node(window) == path.back();
+    if (going && has_focus && focused_input->edits_key && focused_input->edits_key(event)) going = false;
+    // Space on a focused clickable element (a button) clicks it.
+    if (going && has_focus && !focused_input->click.empty() && is_plain_space(event.keystroke)) {
+      const Bounds& bounds = nodes[path.back()].bounds;
+      const Point centre{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+      const ClickEvent click{MouseDownEvent{MouseButton::Left, centre, {}, 1}, MouseUpEvent{MouseButton::Left, centre, {}, 1}};
+      EventContext click_context(window, app, DispatchPhase::Bubble);
+      click_context.set_node(&nodes[path.back()]);
+      for (const auto& listener : std::vector(focused_input->click)) listener(click, click_context);
       going = false;
     }
     if (going) {
