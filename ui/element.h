@@ -240,6 +240,7 @@ class Styled {
   Self&& on_mouse_up(Listener<MouseUpEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_up, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_mouse_move(Listener<MouseMoveEvent> fn) && { return std::move(*this).mouse(&Interactivity::mouse_move, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_scroll_wheel(Listener<ScrollWheelEvent> fn) && { return std::move(*this).mouse(&Interactivity::scroll_wheel, DispatchPhase::Bubble, std::move(fn)); }
+  Self&& on_pinch(Listener<PinchEvent> fn) && { return std::move(*this).mouse(&Interactivity::pinch, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_click(Listener<ClickEvent> fn) && { input().click.push_back(std::move(fn)); return self(); }
   Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
   // Style changes while the pointer is over the element, or while a button is held on it:

@@ -90,6 +90,7 @@ struct Interactivity {
   std::vector<Mouse<MouseUpEvent>> mouse_up;
   std::vector<Mouse<MouseMoveEvent>> mouse_move;
   std::vector<Mouse<ScrollWheelEvent>> scroll_wheel;
+  std::vector<Mouse<PinchEvent>> pinch;
   std::vector<Listener<ClickEvent>> click;
   // Told when the pointer enters (true) or leaves (false) the element, which needs an id.
   std::function<void(bool, EventContext&)> hover;

@@ -2,6 +2,7 @@
 
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer_styles.h"
+#include "ui/input/window_listeners.h"
 #include "ui/window.h"
 
 #include <algorithm>
@@ -202,7 +203,8 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
   if (input.press_event) event.click_count = input.press_event->click_count;
   const std::vector<int> targets = receivers(window, event.position);
   EventContext context(window, app, DispatchPhase::Capture);
-  run_mouse(window, targets, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_up; });
+  const bool go_on = run_window_mouse_up(window, context, event) &&
+                     run_mouse(window, targets, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_up; });
 
   // A click: pressed and released over the same element.
   const std::vector<std::string> pressed = std::move(input.pressed);
@@ -211,7 +213,7 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
   input.pressed.clear();
   if (has_active_styles(*window.frame(), pressed)) window.refresh();
   input.press_event.reset();
-  if (down && down->button == event.button) {
+  if (go_on && down && down->button == event.button) {
     const ClickEvent click{*down, event};
     EventContext click_context(window, app, DispatchPhase::Bubble);
     const auto& nodes = window.frame()->nodes();
@@ -233,6 +235,7 @@ void dispatch_mouse_move(Window& window, App& app, const MouseMoveEvent& event) 
   update_hover(window, app, event.position, inside);
   const std::vector<int> targets = receivers(window, event.position);
   EventContext context(window, app, DispatchPhase::Capture);
+  if (!run_window_mouse_move(window, context, event)) return;
   run_mouse(window, targets, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_move; });
 }
 
@@ -241,6 +244,12 @@ void dispatch_scroll_wheel(Window& window, App& app, const ScrollWheelEvent& eve
   EventContext context(window, app, DispatchPhase::Capture);
   run_mouse(window, hit_test(window, event.position), context, event,
             [](const Interactivity& i) -> const auto& { return i.scroll_wheel; });
+}
+
+void dispatch_pinch(Window& window, App& app, const PinchEvent& event) {
+  if (!window.frame()) return;
+  EventContext context(window, app, DispatchPhase::Capture);
+  run_mouse(window, hit_test(window, event.position), context, event, [](const Interactivity& i) -> const auto& { return i.pinch; });
 }
 
 void dispatch_mouse_exit(Window& window, App& app) { update_hover(window, app, {}, false); }

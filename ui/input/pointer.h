@@ -29,6 +29,8 @@ void dispatch_mouse_down(Window& window, App& app, MouseDownEvent event);
 void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event);
 void dispatch_mouse_move(Window& window, App& app, const MouseMoveEvent& event);
 void dispatch_scroll_wheel(Window& window, App& app, const ScrollWheelEvent& event);
+// Like the wheel, a pinch reaches every box under the pointer.
+void dispatch_pinch(Window& window, App& app, const PinchEvent& event);
 // The pointer left the window: nothing is hovered any more (a grab goes on).
 void dispatch_mouse_exit(Window& window, App& app);
 

@@ -55,6 +55,13 @@ struct ScrollWheelEvent {
   ScrollDelta delta;
 };
 
+// A pinch on a touchpad: the change of scale, positive to magnify (0.25 is a quarter larger).
+struct PinchEvent {
+  Point position;
+  Modifiers modifiers;
+  float delta = 0;
+};
+
 enum class CursorStyle : std::uint8_t { Arrow, IBeam, PointingHand, ClosedHand, ResizeLeftRight };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/clock.h"
 #include "ui/focus.h"
 #include "ui/input/pointer_events.h"
+#include "ui/input/window_listeners.h"
 #include "ui/keymap/keystroke.h"
 
 #include <optional>
@@ -36,6 +37,8 @@ struct WindowInput {
   std::optional<Press> last_press;
   // Id paths of the drop targets under a drag of files.
   std::vector<std::string> drag_over;
+  // Registered by the last paint.
+  WindowListeners window_listeners;
 };
 
 }  // namespace ui

@@ -91,6 +91,14 @@ void HostWidget::wheelEvent(QWheelEvent* event) {
   pointer([&](Window& window, App& app) { dispatch_scroll_wheel(window, app, wheel); });
 }
 
+bool HostWidget::event(QEvent* event) {
+  if (event->type() != QEvent::NativeGesture) return QWidget::event(event);
+  const std::optional<PinchEvent> pinch = pinch_from_qt(*static_cast<QNativeGestureEvent*>(event));
+  if (!pinch) return QWidget::event(event);
+  pointer([&](Window& window, App& app) { dispatch_pinch(window, app, *pinch); });
+  return true;
+}
+
 void HostWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (!window_) return;

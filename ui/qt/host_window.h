@@ -27,6 +27,8 @@ class HostWidget final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Touchpad pinches, which Qt sends as native gestures.
+  bool event(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   // Palette (light or dark) and activation changes.
   void changeEvent(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/qt/paint.h"
 
+#include "ui/input/window_listeners.h"
+
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
@@ -327,7 +329,10 @@ class FramePainter {
 
 void paint_frame(const Frame& frame, QPainter& painter, Window* window, App* app) {
   if (frame.nodes().empty()) return;
-  if (window) window->clear_hit_boxes();
+  if (window) {
+    window->clear_hit_boxes();
+    clear_window_listeners(*window);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   FramePainter(frame, painter, window, app).paint(0, 1.0f, Bounds{{-1e7f, -1e7f}, {2e7f, 2e7f}});

@@ -33,6 +33,13 @@ ScrollWheelEvent wheel_from_qt(const QWheelEvent& event) {
   return wheel;
 }
 
+std::optional<PinchEvent> pinch_from_qt(const QNativeGestureEvent& event) {
+  if (event.gestureType() != Qt::ZoomNativeGesture) return std::nullopt;
+  return PinchEvent{.position = {static_cast<float>(event.position().x()), static_cast<float>(event.position().y())},
+                    .modifiers = modifiers_from_qt(event.modifiers()),
+                    .delta = static_cast<float>(event.value())};
+}
+
 Qt::CursorShape cursor_shape(CursorStyle style) {
   switch (style) {
     case CursorStyle::IBeam: return Qt::IBeamCursor;

@@ -54,6 +54,10 @@ void scroll(Harness& harness, Point at, ScrollDelta delta) {
   in_update(harness, [&](Window& w, App& a) { dispatch_scroll_wheel(w, a, ScrollWheelEvent{at, {}, delta}); });
 }
 
+void pinch(Harness& harness, Point at, float delta) {
+  in_update(harness, [&](Window& w, App& a) { dispatch_pinch(w, a, PinchEvent{at, {}, delta}); });
+}
+
 Point centre(Harness& harness, std::string_view id) {
   const Bounds b = harness.bounds(id);
   return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};

@@ -21,6 +21,7 @@ void mouse_down(Harness& harness, Point at, MouseButton button = MouseButton::Le
 void mouse_up(Harness& harness, Point at, MouseButton button = MouseButton::Left);
 void mouse_move(Harness& harness, Point at);
 void scroll(Harness& harness, Point at, ScrollDelta delta);
+void pinch(Harness& harness, Point at, float delta);
 // A press and release at the centre of the element with this id.
 void click(Harness& harness, std::string_view id);
 Point centre(Harness& harness, std::string_view id);
