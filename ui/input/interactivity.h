@@ -6,6 +6,7 @@
 #include "ui/actions/action.h"
 #include "ui/focus.h"
 #include "ui/input/pointer_events.h"
+#include "ui/input/native_text.h"
 #include "ui/keymap/keystroke.h"
 #include "ui/style.h"
 
@@ -113,6 +114,8 @@ struct Interactivity {
   std::vector<GroupStyle> group_hover_styles;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
   std::function<bool(const KeyDownEvent&)> edits_key;
+  // A text input: the host shows its text and caret in a native text field.
+  std::optional<NativeTextField> native_text;
 };
 
 // Wraps a typed action listener.

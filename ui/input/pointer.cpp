@@ -153,20 +153,30 @@ int count_clicks(WindowInput& input, const MouseDownEvent& event, Duration now) 
 
 }  // namespace
 
+std::vector<Bounds> clips_of(const Frame& frame) {
+  const auto& nodes = frame.nodes();
+  constexpr float kFar = std::numeric_limits<float>::max() / 4;
+  const Bounds unlimited{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
+  // Parents come before their children.
+  std::vector<Bounds> clip(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const FrameNode& node = nodes[i];
+    const Bounds& outer = node.parent >= 0 ? clip[node.parent] : unlimited;
+    clip[i] = clips(node.style()) ? outer.intersect(node.bounds) : outer;
+  }
+  return clip;
+}
+
 std::vector<int> hit_test(const Window& window, Point position) {
   std::vector<int> hits;
   const Frame* frame = window.frame();
   if (!frame) return hits;
   const auto& nodes = frame->nodes();
-  constexpr float kFar = std::numeric_limits<float>::max() / 4;
-  const Bounds unlimited{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
-  // The clip each node's children are drawn in; parents come before their children.
-  std::vector<Bounds> child_clip(nodes.size());
+  const std::vector<Bounds> child_clip = clips_of(*frame);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const FrameNode& node = nodes[i];
-    const Bounds& clip = node.parent >= 0 ? child_clip[node.parent] : unlimited;
-    child_clip[i] = clips(node.style()) ? clip.intersect(node.bounds) : clip;
-    if (!node.hidden && node.bounds.contains(position) && clip.contains(position)) hits.push_back(static_cast<int>(i));
+    if (node.hidden || !node.bounds.contains(position)) continue;
+    if (node.parent < 0 || child_clip[node.parent].contains(position)) hits.push_back(static_cast<int>(i));
   }
   std::ranges::reverse(hits);
   return hits;

@@ -118,6 +118,7 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window&
                   .cursor(CursorStyle::IBeam)
                   .track_focus(input.focus())
                   .child(div().id("text").whitespace_nowrap().child(input.text()));
+  field.input().native_text = NativeTextField{input.text(), input.caret()};
   field.input().edits_key = [state, &app](const KeyDownEvent& event) {
     return state.update(app, [&](TextInputState& s, Context<TextInputState>& cx) {
       const bool taken = s.edit(event, app);

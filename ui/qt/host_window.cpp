@@ -209,7 +209,10 @@ WindowAppearance HostWindow::appearance() const {
                                                                        : WindowAppearance::Light;
 }
 
-void HostWindow::present() { widget_->update(); }
+void HostWindow::present() {
+  widget_->sync_text_fields();
+  widget_->update();
+}
 
 void HostWindow::close() { widget_->hide(); }
 

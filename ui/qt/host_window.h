@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ui/platform.h"
+#include "ui/qt/native_text_fields.h"
 #include "ui/window.h"
 
 namespace ui::qt {
@@ -15,6 +16,11 @@ class HostWidget final : public QWidget {
  public:
   explicit HostWidget(Window* window) : window_(window) {}
   void forget_window() { window_ = nullptr; }
+  // Places the native text fields over the text inputs of the window's latest frame.
+  void sync_text_fields() {
+    if (window_) text_fields_.sync(*window_);
+  }
+  const NativeTextFields& text_fields() const { return text_fields_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,6 +49,7 @@ class HostWidget final : public QWidget {
   template <typename F>
   void pointer(F&& fn);
   Window* window_;
+  NativeTextFields text_fields_{this};
 };
 
 class HostWindow final : public PlatformWindow {

@@ -57,22 +57,23 @@ TEST(TextInputFocus, AnOpenPopoverCoversTheInput) {
   const test::Pixel kPanel{255, 0, 0, 255};
   h.render([&](Window& w, App& a) {
     const Entity<TextInputState> state = use_text_input("name", w, a);
+    // The input first, the popover after it: the open panel is drawn over the input.
     return window_layers(div()
                              .size_full()
+                             .relative_position()
                              .bg(white())
-                             .flex_col()
+                             .child(div().absolute().top(30).left(0).child(text_input("name", state, w, a)))
                              .child(popover(
                                  "menu", "Menu",
                                  [](const PopoverHandle&, Window&, App&) {
                                    return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
                                  },
-                                 w, a))
-                             .child(text_input("name", state, w, a)),
+                                 w, a)),
                          w, a);
   });
   const Bounds field = h.bounds("name");
   const int x = static_cast<int>(field.origin.x + 20);
-  const int y = static_cast<int>(field.origin.y + field.size.height / 2);
+  const int y = static_cast<int>(field.origin.y);  // the input's own border
   EXPECT_NE(h.pixel(x, y), kPanel);
 
   test::click(h, "popover-trigger");

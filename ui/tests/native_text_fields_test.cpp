@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "ui/input/pointer.h"
+#include "ui/kit/layers.h"
+#include "ui/kit/popover.h"
+#include "ui/kit/text_input.h"
+#include "ui/qt/host_window.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/test/harness.h"
+
+namespace ui {
+namespace {
+
+// A text input 200 px wide inside a 60 px clipping box, under a popover trigger whose panel,
+// when open, covers it; `drawn` false leaves the input out.
+struct Fixture {
+  Fixture() {
+    auto owned = std::make_unique<qt::QtPlatform>();
+    platform = owned.get();
+    app = std::make_unique<App>(std::move(owned), std::make_shared<SteadyClock>());
+    platform->set_app(app.get());
+    WindowOptions options;
+    options.size = {300, 300};
+    auto handle = app->open_window(options, [this](Window& w, App& a) {
+      state = kit::use_text_input("name", w, a);
+      Div content = div().size_full().relative_position();
+      if (drawn) {
+        content = std::move(content).child(div().id("clip").absolute().top(30).left(0).w(60).overflow_hidden().child(
+            kit::text_input("name", *state, w, a).w(200)));
+      }
+      // Drawn after the input, the open panel lies over it.
+      content = std::move(content).child(kit::popover(
+          "menu", "Menu",
+          [](const kit::PopoverHandle&, Window&, App&) {
+            return div().id("panel").w(280).h(200).bg(white()).into_any_element();
+          },
+          w, a));
+      return kit::window_layers(std::move(content), w, a);
+    });
+    window = app->find_window(handle->id);
+    app->run_main_queue();
+  }
+  ~Fixture() { QApplication::processEvents(); }
+
+  const QLineEdit* line_edit() {
+    const FrameNode* node = window->frame()->find("name");
+    if (!node) return nullptr;
+    auto* host = static_cast<qt::HostWindow*>(window->platform_window());
+    return host->widget()->text_fields().shown(node->path);
+  }
+  void click(std::string_view id) {
+    const Bounds b = window->frame()->find(id)->bounds;
+    const Point at{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+    app->update([&](App& a) {
+      dispatch_mouse_down(*window, a, MouseDownEvent{MouseButton::Left, at, {}, 1});
+      dispatch_mouse_up(*window, a, MouseUpEvent{MouseButton::Left, at, {}, 1});
+    });
+    app->run_main_queue();
+  }
+
+  test::Harness make_sure_qt_runs;
+  qt::QtPlatform* platform = nullptr;
+  std::unique_ptr<App> app;
+  Window* window = nullptr;
+  std::optional<Entity<kit::TextInputState>> state;
+  bool drawn = true;
+};
+
+TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndrawn) {
+  Fixture f;
+  const QLineEdit* edit = f.line_edit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isVisibleTo(edit->parentWidget()));
+  const FrameNode* node = f.window->frame()->find("name");
+  EXPECT_EQ(edit->font().pixelSize(), static_cast<int>(node->text_style.size));
+  // Only the 60 px of the clipping box show (less the input's border and padding on the left).
+  EXPECT_GT(edit->width(), 150);
+  EXPECT_LE(edit->mask().boundingRect().width(), 60);
+
+  f.state->update(*f.app, [&](kit::TextInputState& s, Context<kit::TextInputState>& cx) {
+    s.set_text("Take 2", *f.app);
+    cx.notify();
+  });
+  f.app->run_main_queue();
+  ASSERT_EQ(f.line_edit(), edit);
+  EXPECT_EQ(edit->text(), QString("Take 2"));
+  EXPECT_EQ(edit->cursorPosition(), 6);
+
+  f.click("popover-trigger");
+  ASSERT_NE(f.window->frame()->find("panel"), nullptr);
+  EXPECT_EQ(f.line_edit(), nullptr) << "covered by the open popover";
+  f.click("popover-trigger");
+  ASSERT_EQ(f.window->frame()->find("panel"), nullptr);
+  EXPECT_NE(f.line_edit(), nullptr);
+
+  f.drawn = false;
+  f.app->update([&](App&) { f.window->refresh(); });
+  f.app->run_main_queue();
+  EXPECT_EQ(f.window->frame()->find("name"), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* host = static_cast<qt::HostWindow*>(f.window->platform_window());
+  EXPECT_TRUE(host->widget()->findChildren<QLineEdit*>().empty()) << "an undrawn input leaves no line edit";
+}
+
+}  // namespace
+}  // namespace ui
