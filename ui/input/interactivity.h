@@ -5,6 +5,7 @@
 
 #include "ui/actions/action.h"
 #include "ui/focus.h"
+#include "ui/input/accessibility.h"
 #include "ui/input/pointer_events.h"
 #include "ui/keymap/keystroke.h"
 
@@ -102,6 +103,8 @@ struct Interactivity {
   std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> drop;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
   std::function<bool(const KeyDownEvent&)> edits_key;
+  // What assistive tools are told; seen only with a role.
+  std::optional<Accessibility> accessibility;
 };
 
 // Wraps a typed action listener.

@@ -15,6 +15,7 @@ class HostWidget final : public QWidget {
  public:
   explicit HostWidget(Window* window) : window_(window) {}
   void forget_window() { window_ = nullptr; }
+  Window* window_of() const { return window_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -67,6 +68,8 @@ class HostWindow final : public PlatformWindow {
 
  private:
   HostWidget* widget_;  // deleted later by Qt: the widget may be inside one of its own events
+  // The element with a role whose focus assistive tools were last told of.
+  std::string announced_focus_;
 };
 
 }  // namespace ui::qt
