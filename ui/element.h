@@ -29,6 +29,10 @@ class App;
 class Painter;
 class Window;
 class AnyElement;
+class StyleRefinement;
+// Wraps a function that changes a `StyleRefinement` into one that changes a style in place.
+template <typename Fn>
+std::function<void(Style&)> style_refinement(Fn&& fn);
 
 // A styled run of a text: `length` bytes of the text with their own weight, colour or
 // background; bytes after the last run keep the inherited style.
@@ -239,6 +243,24 @@ class Styled {
   Self&& on_pinch(Listener<PinchEvent> fn) && { return std::move(*this).mouse(&Interactivity::pinch, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_click(Listener<ClickEvent> fn) && { input().click.push_back(std::move(fn)); return self(); }
   Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
+  // Style changes while the pointer is over the element, or while a button is held on it:
+  // `fn` takes a `StyleRefinement` holding the element's style and gives it back changed.
+  template <typename Fn>
+  Self&& hover(Fn&& fn) && {
+    input().hover_style = style_refinement(std::forward<Fn>(fn));
+    input().tracks_hover = true;
+    return self();
+  }
+  template <typename Fn>
+  Self&& active(Fn&& fn) && { input().active_style = style_refinement(std::forward<Fn>(fn)); return self(); }
+  // Makes the element a member of the named hover group.
+  Self&& group(std::string name) && { input().group = std::move(name); return self(); }
+  // Style changes while the pointer is over any member of the named group.
+  template <typename Fn>
+  Self&& group_hover(std::string name, Fn&& fn) && {
+    input().group_hover_styles.push_back({std::move(name), style_refinement(std::forward<Fn>(fn))});
+    return self();
+  }
   Self&& occlude() && { input().occlude = true; return self(); }
   Self&& cursor(CursorStyle style) && { input().cursor = style; return self(); }
   Self&& on_drop(std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> fn) && {
@@ -284,6 +306,20 @@ class Styled {
 
   std::unique_ptr<ElementData> data_;
 };
+
+// A style being changed with the element builders, for hover, pressed and group styles.
+class StyleRefinement : public Styled<StyleRefinement> {
+ public:
+  explicit StyleRefinement(const Style& style) : Styled(ElementKind::Div) { data().style = style; }
+};
+
+template <typename Fn>
+std::function<void(Style&)> style_refinement(Fn&& fn) {
+  return [fn = std::forward<Fn>(fn)](Style& style) {
+    StyleRefinement refined = fn(StyleRefinement(style));
+    style = std::move(refined.style());
+  };
+}
 
 // A container.
 class Div : public Styled<Div> {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/input/pointer_styles.h"
 #include "ui/log.h"
 #include "ui/window.h"
 
@@ -56,6 +57,9 @@ class FrameBuilder {
   int add(std::unique_ptr<ElementData> data, int parent, const TextStyle& inherited, bool hidden,
           std::string segment, const std::string& id_path) {
     const int index = static_cast<int>(frame_.nodes_.size());
+    std::string node_path;
+    if (!segment.empty()) node_path = id_path.empty() ? segment : id_path + "/" + segment;
+    if (inputs_.window) apply_pointer_styles(*data, node_path, inputs_.window->input());
     frame_.nodes_.emplace_back();
     {
       FrameNode& node = frame_.nodes_.back();
@@ -66,7 +70,7 @@ class FrameBuilder {
       node.text_style.refine(data->style.text, inputs_.rem_size);
       node.hidden = hidden || !data->style.visible;
       if (data->id) node.id = data->id->text();
-      if (!segment.empty()) node.path = id_path.empty() ? segment : id_path + "/" + segment;
+      node.path = std::move(node_path);
     }
     LayoutTree::MeasureFn measure;
     if (data->kind == ElementKind::Text) {

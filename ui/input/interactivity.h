@@ -8,6 +8,7 @@
 #include "ui/input/accessibility.h"
 #include "ui/input/pointer_events.h"
 #include "ui/keymap/keystroke.h"
+#include "ui/style.h"
 
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,16 @@ struct Interactivity {
   std::optional<CursorStyle> cursor;
   // Takes local files dropped on the element.
   std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> drop;
+  // Styles laid over the element's own while the pointer is over it, over any element of a
+  // hover group, or while a button is held on it (the element needs an id).
+  std::function<void(Style&)> hover_style;
+  std::function<void(Style&)> active_style;
+  std::optional<std::string> group;
+  struct GroupStyle {
+    std::string group;
+    std::function<void(Style&)> style;
+  };
+  std::vector<GroupStyle> group_hover_styles;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
   std::function<bool(const KeyDownEvent&)> edits_key;
   // What assistive tools are told; seen only with a role.

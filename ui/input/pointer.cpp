@@ -1,11 +1,13 @@
 #include "ui/input/pointer.h"
 
 #include "ui/input/dispatch.h"
+#include "ui/input/pointer_styles.h"
 #include "ui/input/window_listeners.h"
 #include "ui/window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <ranges>
 
@@ -52,6 +54,11 @@ std::vector<std::string> paths_of(const Window& window, const std::vector<int>& 
     if (!node.path.empty()) paths.push_back(node.path);
   }
   return paths;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> list) {
+  std::ranges::sort(list);
+  return list;
 }
 
 bool contains(const std::vector<std::string>& paths, std::string_view path) {
@@ -124,6 +131,13 @@ void update_hover(Window& window, App& app, Point position, bool inside) {
     }
   }
   input.hovered = std::move(paths);
+  std::vector<std::string> groups = hovered_groups(*window.frame(), input.hovered);
+  if (groups != input.hovered_groups) {
+    std::vector<std::string> changed;
+    std::ranges::set_symmetric_difference(sorted(groups), sorted(input.hovered_groups), std::back_inserter(changed));
+    redraw = redraw || styles_by_groups(*window.frame(), changed);
+    input.hovered_groups = std::move(groups);
+  }
   if (redraw) window.refresh();
 }
 
@@ -168,6 +182,7 @@ void dispatch_mouse_down(Window& window, App& app, MouseDownEvent event) {
   input.grab = paths_of(window, hovered);
   input.pressed = input.grab;
   input.press_event = event;
+  if (has_active_styles(*window.frame(), input.pressed)) window.refresh();
   EventContext context(window, app, DispatchPhase::Capture);
   run_mouse(window, hovered, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_down; });
   if (context.default_prevented() || hovered.empty()) return;
@@ -196,6 +211,7 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
   const std::optional<MouseDownEvent> down = input.press_event;
   input.grab.clear();
   input.pressed.clear();
+  if (has_active_styles(*window.frame(), pressed)) window.refresh();
   input.press_event.reset();
   if (go_on && down && down->button == event.button) {
     const ClickEvent click{*down, event};

@@ -22,6 +22,8 @@ struct WindowInput {
 
   // Id paths of the hovered elements, topmost first.
   std::vector<std::string> hovered;
+  // Names of the hover groups with a hovered member.
+  std::vector<std::string> hovered_groups;
   // While a button is down: the elements pressed, which keep getting moves and the release.
   std::vector<std::string> grab;
   std::vector<std::string> pressed;
