@@ -267,6 +267,14 @@ class Styled {
     input().drop = std::move(fn);
     return self();
   }
+  // What assistive tools see: only elements with a role.
+  Self&& role(AccessibleRole r) && { accessible().role = r; return self(); }
+  Self&& accessible_name(std::string name) && { accessible().name = std::move(name); return self(); }
+  Self&& accessible_description(std::string text) && { accessible().description = std::move(text); return self(); }
+  Self&& accessible_value(AccessibleValue value) && { accessible().value = value; return self(); }
+  Self&& accessible_checked(bool checked) && { accessible().checked = checked; return self(); }
+  Self&& accessible_selected(bool selected) && { accessible().selected = selected; return self(); }
+  Self&& accessible_disabled(bool disabled) && { accessible().disabled = disabled; return self(); }
   Interactivity& input() {
     if (!data_->interactivity) data_->interactivity = std::make_unique<Interactivity>();
     return *data_->interactivity;
@@ -280,6 +288,10 @@ class Styled {
 
  private:
   Style& s() { return data_->style; }
+  Accessibility& accessible() {
+    if (!input().accessibility) input().accessibility.emplace();
+    return *input().accessibility;
+  }
   Self& self_ref() { return static_cast<Self&>(*this); }
   template <typename Event>
   Self&& mouse(std::vector<Interactivity::Mouse<Event>> Interactivity::*list, DispatchPhase phase, Listener<Event> fn) && {

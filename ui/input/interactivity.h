@@ -5,6 +5,7 @@
 
 #include "ui/actions/action.h"
 #include "ui/focus.h"
+#include "ui/input/accessibility.h"
 #include "ui/input/pointer_events.h"
 #include "ui/input/native_text.h"
 #include "ui/keymap/keystroke.h"
@@ -116,6 +117,8 @@ struct Interactivity {
   std::function<bool(const KeyDownEvent&)> edits_key;
   // A text input: the host shows its text and caret in a native text field.
   std::optional<NativeTextField> native_text;
+  // What assistive tools are told; seen only with a role.
+  std::optional<Accessibility> accessibility;
 };
 
 // Wraps a typed action listener.

@@ -12,6 +12,7 @@
 #include "ui/input/drop.h"
 #include "ui/input/pointer.h"
 #include "ui/input/window_events.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/key_event.h"
 #include "ui/qt/pointer_event.h"
 #include "ui/qt/paint.h"
@@ -141,6 +142,7 @@ void HostWidget::leaveEvent(QEvent*) {
 }
 
 HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(new HostWidget(&window)) {
+  install_accessibility();
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
   widget_->setFocusPolicy(Qt::StrongFocus);
   widget_->setMouseTracking(true);
@@ -212,6 +214,7 @@ WindowAppearance HostWindow::appearance() const {
 void HostWindow::present() {
   widget_->sync_text_fields();
   widget_->update();
+  if (widget_->window_of()) announce_accessible_focus(*widget_, *widget_->window_of(), announced_focus_);
 }
 
 void HostWindow::close() { widget_->hide(); }

@@ -21,6 +21,7 @@ class HostWidget final : public QWidget {
     if (window_) text_fields_.sync(*window_);
   }
   const NativeTextFields& text_fields() const { return text_fields_; }
+  Window* window_of() const { return window_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -74,6 +75,8 @@ class HostWindow final : public PlatformWindow {
 
  private:
   HostWidget* widget_;  // deleted later by Qt: the widget may be inside one of its own events
+  // The element with a role whose focus assistive tools were last told of.
+  std::string announced_focus_;
 };
 
 }  // namespace ui::qt
