@@ -76,7 +76,7 @@ struct fmt::formatter<base::Number> {
   constexpr auto parse(fmt::format_parse_context& context) {
     auto it = context.begin();
     if (it != context.end() && *it != '}') {
-      throw fmt::format_error("base::Number takes no format specification");
+      throw fmt::format_error("base::Number takes no format options");
     }
     return it;
   }

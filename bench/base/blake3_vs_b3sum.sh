@@ -3,6 +3,7 @@
 # `b3sum --num-threads 1 --no-names`; fails when ours takes more than 1.3 times
 # as long. Usage: blake3_vs_b3sum.sh <release build folder>
 set -eu
+. "$(dirname "$0")/../lib/peer_timing.sh"
 build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_blake3_hash"
 command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
@@ -10,15 +11,7 @@ command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
 file=$(mktemp)
 trap 'rm -f "$file"' EXIT
 head -c 268435456 /dev/urandom >"$file"
-b3sum --num-threads 1 --no-names "$file" >/dev/null   # warm the page cache
-
-best_ns=""
-for _ in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    b3sum --num-threads 1 --no-names "$file" >/dev/null
-    elapsed=$(( $(date +%s%N) - start ))
-    if [ -z "$best_ns" ] || [ "$elapsed" -lt "$best_ns" ]; then best_ns=$elapsed; fi
-done
+best_ns=$(b3sum_best_ns "$file")
 
 ours_ms=$(ORV_BLAKE3_FILE="$file" "$bench" --benchmark_filter=BM_Blake3File \
     --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |

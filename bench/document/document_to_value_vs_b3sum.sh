@@ -4,6 +4,7 @@
 # `b3sum --num-threads 1 --no-names`; fails when ours takes more than twice as
 # long. Usage: document_to_value_vs_b3sum.sh <release build folder>
 set -eu
+. "$(dirname "$0")/../lib/peer_timing.sh"
 build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_document_value_bench"
 command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
@@ -11,15 +12,7 @@ command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
 file=$(mktemp)
 trap 'rm -f "$file"' EXIT
 head -c 230400000 /dev/urandom >"$file"
-b3sum --num-threads 1 --no-names "$file" >/dev/null   # warm the page cache
-
-best_ns=""
-for _ in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    b3sum --num-threads 1 --no-names "$file" >/dev/null
-    elapsed=$(( $(date +%s%N) - start ))
-    if [ -z "$best_ns" ] || [ "$elapsed" -lt "$best_ns" ]; then best_ns=$elapsed; fi
-done
+best_ns=$(b3sum_best_ns "$file")
 
 ours_ms=$("$bench" --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
     jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min')
