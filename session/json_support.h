@@ -9,6 +9,7 @@
 #include "base/json/json.h"
 #include "session/enum_names.h"
 #include "session/extra.h"
+#include "session/shared_list.h"
 
 namespace sound_app::session::json_support {
 
@@ -32,6 +33,16 @@ template <class T>
 json::Result<T> finish_with_extra(json::Result<void> read, T& record) {
   if (record.extra.is_object() && record.extra.empty()) record.extra = nullptr;
   return finish(std::move(read), record);
+}
+
+// A field reader for a shared list whose elements `read_element` reads.
+template <class T, class ReadElement>
+json::FieldReader into_shared(SharedList<T>& destination, ReadElement read_element) {
+  return json::into(destination, [read_element](const Json& value) -> json::Result<SharedList<T>> {
+    auto elements = json::read_sequence(value, read_element);
+    if (!elements) return fail<SharedList<T>>(std::move(elements.error()));
+    return SharedList<T>(std::move(*elements));
+  });
 }
 
 // Appends a key that the caller knows is not in the object yet, without a search.

@@ -10,16 +10,7 @@ using json::into;
 using json_support::append;
 using json_support::fail;
 using json_support::finish;
-
-// A field reader for a shared list whose elements `read_element` reads.
-template <class T, class ReadElement>
-json::FieldReader into_shared(SharedList<T>& destination, ReadElement read_element) {
-  return into(destination, [read_element](const Json& value) -> json::Result<SharedList<T>> {
-    auto elements = json::read_sequence(value, read_element);
-    if (!elements) return fail<SharedList<T>>(std::move(elements.error()));
-    return SharedList<T>(std::move(*elements));
-  });
-}
+using json_support::into_shared;
 
 template <class T>
 Json array_of(const SharedList<T>& list) {

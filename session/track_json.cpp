@@ -11,14 +11,9 @@ using json_support::append;
 using json_support::fail;
 using json_support::finish;
 using json_support::into_enum;
+using json_support::into_shared;
 
 constexpr std::array<std::string_view, 2> kOutputNames{"Master", "Bus"};
-
-json::Result<SharedList<Clip>> read_clips(const Json& value) {
-  auto clips = json::read_sequence(value, Clip::deserialize);
-  if (!clips) return fail<SharedList<Clip>>(std::move(clips.error()));
-  return SharedList<Clip>(std::move(*clips));
-}
 
 }  // namespace
 
@@ -120,7 +115,7 @@ json::Result<Track> Track::deserialize(const Json& value) {
           .required("name", into(track.name))
           .optional("kind", into_enum(track.kind))
           .required("channels", into(track.channels))
-          .optional("clips", into(track.clips, read_clips))
+          .optional("clips", into_shared(track.clips, Clip::deserialize))
           .optional("strip", into(track.strip, Strip::deserialize))
           .optional("output", into(track.output, Output::deserialize))
           .optional("sends", into(track.sends, Send::deserialize_list))
