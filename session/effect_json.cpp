@@ -5,6 +5,7 @@
 #include "base/json/json.h"
 #include "session/effect.h"
 #include "session/effect_table.h"
+#include "session/json_codecs.h"
 #include "session/json_support.h"
 
 namespace sound_app::session {
@@ -13,19 +14,6 @@ namespace {
 namespace json = base::json;
 using effect_table::Kind;
 using json_support::append;
-
-template <class T>
-Json field_value(const T& field) {
-  if constexpr (std::is_same_v<T, float>) {
-    return json::f32_value(field);
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return Json(field);
-  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-    return Json(static_cast<std::uint64_t>(field));
-  } else {
-    return json_support::enum_value(field);
-  }
-}
 
 template <class T>
 json::Result<T> read_field(const Json& value) {
@@ -147,7 +135,9 @@ Json Effect::serialize() const {
         append(object, "effect", Json(std::string(Kind<R>::tag)));
         for (const auto& slot : Kind<R>::slots) {
           std::visit(
-              [&](auto member) { append(object, slot.info.key, field_value(record.*member)); },
+              [&](auto member) {
+                append(object, slot.info.key, json_fields::write_value(record.*member));
+              },
               slot.member);
         }
         return object;

@@ -30,6 +30,7 @@ struct AutoPoint {
 
   // Points keep the order of the array; nothing is sorted or merged.
   static base::json::Result<std::vector<AutoPoint>> deserialize_list(const Json& value);
+  static Json serialize_list(const std::vector<AutoPoint>& points);
   Json serialize() const;
   friend bool operator==(const AutoPoint&, const AutoPoint&) = default;
 };

@@ -1,48 +1,47 @@
 #include <charconv>
 
 #include "base/json/json.h"
-#include "session/json_support.h"
+#include "session/json_fields.h"
 #include "session/mixer.h"
 
 namespace sound_app::session {
 namespace {
 
 namespace json = base::json;
-using json::into;
 using json_support::append;
 using json_support::fail;
-using json_support::finish;
-using json_support::into_enum;
 
-json::Result<AutoPoint> read_point(const Json& value) {
-  AutoPoint point;
-  return finish(json::RecordReader("AutoPoint")
-                    .required("at", into(point.at))
-                    .required("value", into(point.value))
-                    .optional("curve", into_enum(point.curve))
-                    .read(value),
-                point);
-}
+constexpr auto kAutoPoint = json_fields::Record<AutoPoint>("AutoPoint")
+                                .required("at", &AutoPoint::at)
+                                .required("value", &AutoPoint::value)
+                                .optional("curve", &AutoPoint::curve);
 
-json::Result<Send> read_send(const Json& value) {
-  Send send;
-  return finish(json::RecordReader("Send")
-                    .required("bus", into(send.bus))
-                    .required("level_db", into(send.level_db))
-                    .optional("pre_fader", into(send.pre_fader))
-                    .optional("automation", into(send.automation, Automation::deserialize))
-                    .read(value),
-                send);
-}
+constexpr auto kAutomation =
+    json_fields::Record<Automation>("Automation").required("points", &Automation::points);
+
+constexpr auto kStrip = json_fields::Record<Strip>("Strip")
+                            .optional("volume_db", &Strip::volume_db)
+                            .optional("pan", &Strip::pan)
+                            .optional("pan_law", &Strip::pan_law)
+                            .optional("mute", &Strip::mute)
+                            .optional("solo", &Strip::solo)
+                            .optional("volume_automation", &Strip::volume_automation)
+                            .optional("pan_automation", &Strip::pan_automation);
+
+constexpr auto kSend = json_fields::Record<Send>("Send")
+                           .required("bus", &Send::bus)
+                           .required("level_db", &Send::level_db)
+                           .optional("pre_fader", &Send::pre_fader)
+                           .optional("automation", &Send::automation);
 
 json::Result<Insert> read_insert(const Json& value) {
   std::optional<Effect> effect;
   bool enabled = true;
   std::map<std::uint64_t, Automation> lanes;
   auto read = json::RecordReader("Insert")
-                  .required("effect", into(effect, Effect::deserialize))
-                  .optional("enabled", into(enabled))
-                  .optional("automation", into(lanes, Insert::deserialize_lanes))
+                  .required("effect", json::into(effect, Effect::deserialize))
+                  .optional("enabled", json::into(enabled))
+                  .optional("automation", json::into(lanes, Insert::deserialize_lanes))
                   .read(value);
   if (!read) return fail<Insert>(std::move(read.error()));
   return Insert{*effect, enabled, std::move(lanes)};
@@ -58,84 +57,33 @@ std::optional<std::uint64_t> parameter_number(std::string_view key) {
   return number;
 }
 
-Json points_value(const std::vector<AutoPoint>& points) {
-  Json array = Json::array();
-  array.get_ref<json::Array&>().reserve(points.size());
-  for (const AutoPoint& point : points) array.push_back(point.serialize());
-  return array;
-}
-
 }  // namespace
 
 json::Result<std::vector<AutoPoint>> AutoPoint::deserialize_list(const Json& value) {
-  return json::read_sequence(value, read_point);
+  return kAutoPoint.read_list(value);
 }
 
-Json AutoPoint::serialize() const {
-  Json object = Json::object();
-  append(object, "at", Json(at));
-  append(object, "value", json::f32_value(value));
-  append(object, "curve", json_support::enum_value(curve));
-  return object;
+Json AutoPoint::serialize() const { return kAutoPoint.write(*this); }
+
+Json AutoPoint::serialize_list(const std::vector<AutoPoint>& points) {
+  return kAutoPoint.write_list(points);
 }
 
 json::Result<Automation> Automation::deserialize(const Json& value) {
-  Automation lane;
-  return finish(json::RecordReader("Automation")
-                    .required("points", into(lane.points, AutoPoint::deserialize_list))
-                    .read(value),
-                lane);
+  return kAutomation.read(value);
 }
 
-Json Automation::serialize() const {
-  Json object = Json::object();
-  append(object, "points", points_value(points));
-  return object;
-}
+Json Automation::serialize() const { return kAutomation.write(*this); }
 
-json::Result<Strip> Strip::deserialize(const Json& value) {
-  Strip strip;
-  return finish(
-      json::RecordReader("Strip")
-          .optional("volume_db", into(strip.volume_db))
-          .optional("pan", into(strip.pan))
-          .optional("pan_law", into_enum(strip.pan_law))
-          .optional("mute", into(strip.mute))
-          .optional("solo", into(strip.solo))
-          .optional("volume_automation", into(strip.volume_automation, Automation::deserialize))
-          .optional("pan_automation", into(strip.pan_automation, Automation::deserialize))
-          .read(value),
-      strip);
-}
+json::Result<Strip> Strip::deserialize(const Json& value) { return kStrip.read(value); }
 
-Json Strip::serialize() const {
-  Json object = Json::object();
-  append(object, "volume_db", json::f32_value(volume_db));
-  append(object, "pan", json::f32_value(pan));
-  append(object, "pan_law", json_support::enum_value(pan_law));
-  append(object, "mute", Json(mute));
-  append(object, "solo", Json(solo));
-  append(object, "volume_automation", volume_automation.serialize());
-  append(object, "pan_automation", pan_automation.serialize());
-  return object;
-}
+Json Strip::serialize() const { return kStrip.write(*this); }
 
 json::Result<std::vector<Send>> Send::deserialize_list(const Json& value) {
-  return json::read_sequence(value, read_send);
+  return kSend.read_list(value);
 }
 
-Json Send::serialize_list(const std::vector<Send>& sends) {
-  Json array = Json::array();
-  for (const Send& send : sends) {
-    Json object = Json::object();
-    append(object, "bus", Json(send.bus));
-    append(object, "level_db", json::f32_value(send.level_db));
-    append(object, "pre_fader", Json(send.pre_fader));
-    append(object, "automation", send.automation.serialize());
-    array.push_back(std::move(object));
-  }
-  return array;
-}
+Json Send::serialize_list(const std::vector<Send>& sends) { return kSend.write_list(sends); }
 
 json::Result<std::vector<Insert>> Insert::deserialize_list(const Json& value) {
   return json::read_sequence(value, read_insert);

@@ -1,155 +1,69 @@
 #include "base/json/json.h"
-#include "session/json_support.h"
+#include "session/json_fields.h"
 #include "session/session.h"
 
 namespace sound_app::session {
 namespace {
 
 namespace json = base::json;
-using json::into;
-using json_support::append;
-using json_support::fail;
-using json_support::finish;
-using json_support::into_shared;
 
-template <class T>
-Json array_of(const SharedList<T>& list) {
-  Json array = Json::array();
-  array.get_ref<json::Array&>().reserve(list.size());
-  for (const T& item : list) array.push_back(item.serialize());
-  return array;
-}
+constexpr auto kMarker = json_fields::Record<Marker>("Marker")
+                             .required("name", &Marker::name)
+                             .required("start", &Marker::start)
+                             .optional("length", &Marker::length)
+                             .optional("note", &Marker::note);
 
-template <class T>
-Json optional_value(const std::optional<T>& value) {
-  return value ? value->serialize() : Json(nullptr);
-}
+constexpr auto kSpan =
+    json_fields::Record<Span>("Span").required("start", &Span::start).required("end", &Span::end);
+
+constexpr auto kLoudnessTarget = json_fields::Record<LoudnessTarget>("LoudnessTarget")
+                                     .required("lufs", &LoudnessTarget::lufs)
+                                     .required("true_peak_db", &LoudnessTarget::true_peak_db);
+
+constexpr auto kBus = json_fields::Record<Bus>("Bus")
+                          .required("id", &Bus::id)
+                          .required("name", &Bus::name)
+                          .optional("strip", &Bus::strip)
+                          .optional("output", &Bus::output)
+                          .optional("sends", &Bus::sends)
+                          .optional("inserts", &Bus::inserts);
+
+constexpr auto kSession = json_fields::Record<Session>("Session")
+                              .required("sample_rate", &Session::sample_rate)
+                              .optional("tracks", &Session::tracks)
+                              .optional("buses", &Session::buses)
+                              .optional("master", &Session::master)
+                              .optional("master_inserts", &Session::master_inserts)
+                              .optional("media", &Session::media)
+                              .optional("markers", &Session::markers)
+                              .optional("loop_span", &Session::loop_span)
+                              .optional("punch", &Session::punch)
+                              .optional("loudness_target", &Session::loudness_target)
+                              .optional("next_id", &Session::next_id);
 
 }  // namespace
 
-json::Result<Marker> Marker::deserialize(const Json& value) {
-  Marker marker;
-  return finish(json::RecordReader("Marker")
-                    .required("name", into(marker.name))
-                    .required("start", into(marker.start))
-                    .optional("length", into(marker.length))
-                    .optional("note", into(marker.note))
-                    .read(value),
-                marker);
-}
+json::Result<Marker> Marker::deserialize(const Json& value) { return kMarker.read(value); }
 
-Json Marker::serialize() const {
-  Json object = Json::object();
-  append(object, "name", Json(name));
-  append(object, "start", Json(start));
-  append(object, "length", Json(length));
-  append(object, "note", Json(note));
-  return object;
-}
+Json Marker::serialize() const { return kMarker.write(*this); }
 
-json::Result<Span> Span::deserialize(const Json& value) {
-  Span span;
-  return finish(json::RecordReader("Span")
-                    .required("start", into(span.start))
-                    .required("end", into(span.end))
-                    .read(value),
-                span);
-}
+json::Result<Span> Span::deserialize(const Json& value) { return kSpan.read(value); }
 
-Json Span::serialize() const {
-  Json object = Json::object();
-  append(object, "start", Json(start));
-  append(object, "end", Json(end));
-  return object;
-}
+Json Span::serialize() const { return kSpan.write(*this); }
 
 json::Result<LoudnessTarget> LoudnessTarget::deserialize(const Json& value) {
-  LoudnessTarget target;
-  return finish(json::RecordReader("LoudnessTarget")
-                    .required("lufs", into(target.lufs))
-                    .required("true_peak_db", into(target.true_peak_db))
-                    .read(value),
-                target);
+  return kLoudnessTarget.read(value);
 }
 
-Json LoudnessTarget::serialize() const {
-  Json object = Json::object();
-  append(object, "lufs", json::f64_value(lufs));
-  append(object, "true_peak_db", json::f64_value(true_peak_db));
-  return object;
-}
+Json LoudnessTarget::serialize() const { return kLoudnessTarget.write(*this); }
 
-json::Result<Bus> Bus::deserialize(const Json& value) {
-  Bus bus;
-  return json_support::finish_with_extra(
-      json::RecordReader("Bus")
-          .required("id", into(bus.id))
-          .required("name", into(bus.name))
-          .optional("strip", into(bus.strip, Strip::deserialize))
-          .optional("output", into(bus.output, Output::deserialize))
-          .optional("sends", into(bus.sends, Send::deserialize_list))
-          .optional("inserts", into(bus.inserts, Insert::deserialize_list))
-          .keep_unknown(bus.extra)
-          .read(value),
-      bus);
-}
+json::Result<Bus> Bus::deserialize(const Json& value) { return kBus.read(value); }
 
-Json Bus::serialize() const {
-  Json object = Json::object();
-  append(object, "id", Json(id));
-  append(object, "name", Json(name));
-  append(object, "strip", strip.serialize());
-  append(object, "output", output.serialize());
-  append(object, "sends", Send::serialize_list(sends));
-  append(object, "inserts", Insert::serialize_list(inserts));
-  json_support::append_extra(object, extra);
-  return object;
-}
+Json Bus::serialize() const { return kBus.write(*this); }
 
-json::Result<Session> Session::deserialize(const Json& value) {
-  Session session;
-  return json_support::finish_with_extra(
-      json::RecordReader("Session")
-          .required("sample_rate", into(session.sample_rate))
-          .optional("tracks", into_shared(session.tracks, Track::deserialize))
-          .optional("buses", into_shared(session.buses, Bus::deserialize))
-          .optional("master", into(session.master, Strip::deserialize))
-          .optional("master_inserts", into(session.master_inserts, Insert::deserialize_list))
-          .optional("media", into_shared(session.media, MediaRef::deserialize))
-          .optional("markers", into_shared(session.markers, Marker::deserialize))
-          .optional("loop_span", json_support::into_optional(session.loop_span, Span::deserialize))
-          .optional("punch", json_support::into_optional(session.punch, Span::deserialize))
-          .optional("loudness_target", json_support::into_optional(session.loudness_target,
-                                                                   LoudnessTarget::deserialize))
-          .optional("next_id", into(session.next_id))
-          .keep_unknown(session.extra)
-          .read(value),
-      session);
-}
+json::Result<Session> Session::deserialize(const Json& value) { return kSession.read(value); }
 
-json::Result<Json> Session::serialize() const {
-  Json media_array = Json::array();
-  media_array.get_ref<json::Array&>().reserve(media.size());
-  for (const MediaRef& ref : media) {
-    auto value = ref.serialize();
-    if (!value) return value;
-    media_array.push_back(std::move(*value));
-  }
-  Json object = Json::object();
-  append(object, "sample_rate", Json(static_cast<std::uint64_t>(sample_rate)));
-  append(object, "tracks", array_of(tracks));
-  append(object, "buses", array_of(buses));
-  append(object, "master", master.serialize());
-  append(object, "master_inserts", Insert::serialize_list(master_inserts));
-  append(object, "media", std::move(media_array));
-  append(object, "markers", array_of(markers));
-  append(object, "loop_span", optional_value(loop_span));
-  append(object, "punch", optional_value(punch));
-  append(object, "loudness_target", optional_value(loudness_target));
-  append(object, "next_id", Json(next_id));
-  json_support::append_extra(object, extra);
-  return object;
-}
+json::Result<Json> Session::serialize() const { return kSession.write(*this); }
 
 std::expected<Session, DocumentError> Session::from_value(const Json& value) {
   auto session = deserialize(value);
