@@ -183,6 +183,10 @@ class Styled {
   }
   // Keeps its place in the layout but is neither painted nor hit.
   Self&& invisible() && { s().visible = false; return self(); }
+  // Lifts the element with its content above the rest of the window (popovers, menus, tooltips):
+  // drawn after every element that is not lifted and hit before them, and clipped by no
+  // ancestor. Lifted elements inside lifted ones come after them.
+  Self&& deferred() && { s().deferred = true; return self(); }
 
   // Paint.
   Self&& opacity(float v) && { s().opacity = finite_or_zero(v); return self(); }

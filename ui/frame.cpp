@@ -146,6 +146,13 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
       local.origin = {origin.x + local.origin.x, origin.y + local.origin.y};
     }
     node.bounds = local;
+    if (node.parent < 0 || node.style().deferred) {
+      node.clip = kUnclipped;
+    } else {
+      const FrameNode& parent = frame->nodes_[node.parent];
+      const std::optional<Bounds> inner = children_clip(parent);
+      node.clip = inner ? parent.clip.intersect(*inner) : parent.clip;
+    }
     const Style& s = node.style();
     if (s.overflow_x == Overflow::Scroll || s.overflow_y == Overflow::Scroll) {
       Size extent;
@@ -162,7 +169,49 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
                               *inputs.measurer);
     }
   }
+  frame->order_layers();
   return frame;
+}
+
+void Frame::order_layers() {
+  layer_roots_.clear();
+  paint_order_.clear();
+  paint_order_.reserve(nodes_.size());
+  add_layer(0);
+}
+
+// A layer is painted whole, then each deferred element met inside it as a layer of its own, so
+// that a popover inside a dialog stays above the dialog and below a later one.
+void Frame::add_layer(int root) {
+  layer_roots_.push_back(root);
+  std::vector<int> inner_layers;
+  std::vector<int> pending{root};
+  while (!pending.empty()) {
+    const int index = pending.back();
+    pending.pop_back();
+    if (index != root && nodes_[index].style().deferred) {
+      inner_layers.push_back(index);
+      continue;
+    }
+    nodes_[index].paint_index = static_cast<int>(paint_order_.size());
+    paint_order_.push_back(index);
+    const std::vector<int>& children = nodes_[index].children;
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  for (int layer : inner_layers) add_layer(layer);
+}
+
+std::optional<Bounds> children_clip(const FrameNode& node) {
+  const Style& s = node.style();
+  const bool clip_x = s.overflow_x != Overflow::Visible;
+  const bool clip_y = s.overflow_y != Overflow::Visible;
+  if (!clip_x && !clip_y) return std::nullopt;
+  const Edges<float>& bw = s.border_width;
+  Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
+               {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
+  if (!clip_x) inner = {{kUnclipped.origin.x, inner.origin.y}, {kUnclipped.size.width, inner.size.height}};
+  if (!clip_y) inner = {{inner.origin.x, kUnclipped.origin.y}, {inner.size.width, kUnclipped.size.height}};
+  return inner;
 }
 
 const FrameNode* Frame::find(std::string_view id) const {

@@ -29,6 +29,8 @@ struct FrameNode {
   std::string_view type_path;  // the component whose render made the element, if any
   TextStyle text_style;        // in force at the element
   Bounds bounds;               // border box, window coordinates
+  Bounds clip;                 // what its clipping ancestors leave visible (for a deferred one, the window)
+  int paint_index = 0;         // its place in the order of painting
   bool hidden = false;         // it or an enclosing element is invisible
   TextBlock text;              // text elements: laid out at their final width
   Size content_size;           // scrolling elements: the extent of their content, padding included
@@ -58,6 +60,12 @@ class Frame {
   static std::unique_ptr<Frame> build(AnyElement root, const Inputs& inputs);
 
   const std::vector<FrameNode>& nodes() const { return nodes_; }
+  // The root, then the deferred elements, in the order their layers are painted: each layer is
+  // followed by the layers inside it, in tree order.
+  const std::vector<int>& layer_roots() const { return layer_roots_; }
+  // Every node in the order of painting: each layer in tree order, without the deferred
+  // elements inside it, which form layers of their own.
+  const std::vector<int>& paint_order() const { return paint_order_; }
   // The first element in tree order whose own id text is `id`.
   const FrameNode* find(std::string_view id) const;
   std::vector<const FrameNode*> find_all(std::string_view id) const;
@@ -68,9 +76,19 @@ class Frame {
 
  private:
   friend class FrameBuilder;
+  void order_layers();
+  void add_layer(int root);
   std::vector<std::unique_ptr<ElementData>> owned_;
   std::vector<FrameNode> nodes_;
+  std::vector<int> layer_roots_;
+  std::vector<int> paint_order_;
   LayoutTree layout_;
 };
+
+// The box that clips the element's children (inside its border) on the axes that do not let
+// their overflow show; nothing when both do.
+std::optional<Bounds> children_clip(const FrameNode& node);
+// Far enough to stand for no clipping at all.
+inline constexpr Bounds kUnclipped{{-1e7f, -1e7f}, {2e7f, 2e7f}};
 
 }  // namespace ui

@@ -128,6 +128,8 @@ struct Style {
   Overflow overflow_y = Overflow::Visible;
   Point scroll_offset;  // how far the content of a scrolling axis is moved up or left
   bool visible = true;
+  // Painted after every element that is not, and hit before them, clipped only by the window.
+  bool deferred = false;
 
   // Paint.
   float opacity = 1;

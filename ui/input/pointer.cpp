@@ -8,17 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
+#include <functional>
 #include <ranges>
 
 namespace ui {
 namespace {
 
 const Interactivity* input_of(const FrameNode& node) { return node.element->interactivity.get(); }
-
-bool clips(const Style& style) {
-  return style.overflow_x != Overflow::Visible || style.overflow_y != Overflow::Visible;
-}
 
 bool occludes(const FrameNode& node) {
   const Interactivity* input = input_of(node);
@@ -77,8 +73,8 @@ std::vector<int> receivers(const Window& window, Point position) {
       grabbed.push_back(static_cast<int>(i));
     }
   }
-  // Deeper nodes come later in tree order and are on top.
-  nodes.insert(nodes.begin(), grabbed.rbegin(), grabbed.rend());
+  std::ranges::sort(grabbed, std::greater<>(), [&](int i) { return all[i].paint_index; });
+  nodes.insert(nodes.begin(), grabbed.begin(), grabbed.end());
   return nodes;
 }
 
@@ -153,32 +149,16 @@ int count_clicks(WindowInput& input, const MouseDownEvent& event, Duration now) 
 
 }  // namespace
 
-std::vector<Bounds> clips_of(const Frame& frame) {
-  const auto& nodes = frame.nodes();
-  constexpr float kFar = std::numeric_limits<float>::max() / 4;
-  const Bounds unlimited{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
-  // Parents come before their children.
-  std::vector<Bounds> clip(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const FrameNode& node = nodes[i];
-    const Bounds& outer = node.parent >= 0 ? clip[node.parent] : unlimited;
-    clip[i] = clips(node.style()) ? outer.intersect(node.bounds) : outer;
-  }
-  return clip;
-}
-
 std::vector<int> hit_test(const Window& window, Point position) {
   std::vector<int> hits;
   const Frame* frame = window.frame();
   if (!frame) return hits;
   const auto& nodes = frame->nodes();
-  const std::vector<Bounds> child_clip = clips_of(*frame);
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const FrameNode& node = nodes[i];
-    if (node.hidden || !node.bounds.contains(position)) continue;
-    if (node.parent < 0 || child_clip[node.parent].contains(position)) hits.push_back(static_cast<int>(i));
+  const std::vector<int>& order = frame->paint_order();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const FrameNode& node = nodes[*it];
+    if (!node.hidden && node.bounds.contains(position) && node.clip.contains(position)) hits.push_back(*it);
   }
-  std::ranges::reverse(hits);
   return hits;
 }
 
@@ -269,7 +249,8 @@ bool is_hovered(const Window& window, std::string_view path) { return contains(w
 CursorStyle current_cursor(const Window& window) {
   const Frame* frame = window.frame();
   if (!frame) return CursorStyle::Arrow;
-  for (const FrameNode& node : frame->nodes() | std::views::reverse) {
+  for (int index : frame->paint_order() | std::views::reverse) {
+    const FrameNode& node = frame->nodes()[index];
     const Interactivity* interactivity = input_of(node);
     if (interactivity && interactivity->cursor && !node.path.empty() && is_hovered(window, node.path)) {
       return *interactivity->cursor;

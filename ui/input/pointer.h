@@ -15,19 +15,15 @@
 
 namespace ui {
 
-class Frame;
 class Window;
 
 // Presses of one button within this time and distance of the last count on.
 inline constexpr Duration kMultiClickInterval = std::chrono::milliseconds(500);
 inline constexpr float kMultiClickDistance = 4;
 
-// The frame nodes under `position`, topmost first (clipped by their scrolling or hidden-overflow
-// ancestors; invisible ones left out).
+// The frame nodes under `position`, topmost (last painted) first, clipped by their scrolling or
+// hidden-overflow ancestors; invisible ones left out.
 std::vector<int> hit_test(const Window& window, Point position);
-// For each frame node, the area its children are drawn in: its own bounds when it clips its
-// content, within its clipping ancestors'.
-std::vector<Bounds> clips_of(const Frame& frame);
 
 void dispatch_mouse_down(Window& window, App& app, MouseDownEvent event);
 void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event);

@@ -88,6 +88,7 @@ AnyElement layer_element(const Layer& layer, std::string id, std::function<void(
   Div backdrop = div()
                      .id(std::move(id))
                      .absolute()
+                     .deferred()
                      .inset(0)
                      .flex_col()
                      .items_center()

@@ -18,6 +18,7 @@ Div popover_panel(const ElementId& id, App& app) {
   return div()
       .id(id)
       .absolute()
+      .deferred()
       .p(4)
       .rounded(6)
       .bg(theme_color(app, "popover.background"))

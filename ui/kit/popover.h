@@ -27,7 +27,8 @@ using PopoverContent = std::function<AnyElement(const PopoverHandle&, Window&, A
 using PopoverToggled = std::function<void(bool open, Window&, App&)>;
 
 // The floating panel popovers and menus are drawn in: absolutely placed by the caller, in the
-// theme's popover colours, hiding what lies below it from the pointer.
+// theme's popover colours, deferred above the rest of the window and hiding what lies below it
+// from the pointer.
 Div popover_panel(const ElementId& id, App& app);
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,

@@ -57,6 +57,7 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
   return std::move(element).child(div()
                                       .id("tooltip")
                                       .absolute()
+                                      .deferred()
                                       .top(relative(1))
                                       .left(0)
                                       .mt(4)

@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "ui/input/pointer.h"
 #include "ui/qt/colors.h"
 #include "ui/qt/fonts.h"
 #include "ui/text_layout.h"
@@ -37,6 +36,30 @@ bool is_within(const std::vector<FrameNode>& nodes, int index, int ancestor) {
   return false;
 }
 
+// Whether the element puts paint of its own on the window.
+bool paints(const FrameNode& node) {
+  const Style& s = node.style();
+  if (s.opacity <= 0) return false;
+  if (node.kind() != ElementKind::Div) return true;
+  return s.background.kind != Background::Kind::None || s.border_width != Edges<float>{} || !s.shadows.empty();
+}
+
+// The part of `area` (the field's visible box) that nothing painted after the field covers:
+// the native line edit lies over the whole window, so it is masked to what the field shows.
+QRegion uncovered_part(const Frame& frame, int field, const Bounds& area) {
+  if (area.size.width <= 0 || area.size.height <= 0) return {};
+  const auto& nodes = frame.nodes();
+  const std::vector<int>& order = frame.paint_order();
+  QRegion region(to_qrect(area));
+  for (auto it = order.begin() + nodes[field].paint_index + 1; it != order.end() && !region.isEmpty(); ++it) {
+    const FrameNode& node = nodes[*it];
+    if (node.hidden || !paints(node) || is_within(nodes, *it, field)) continue;
+    const Bounds cover = node.bounds.intersect(node.clip).intersect(area);
+    if (cover.size.width > 0 && cover.size.height > 0) region -= to_qrect(cover);
+  }
+  return region;
+}
+
 QLineEdit* make_line_edit(QWidget* host) {
   auto* edit = new QLineEdit(host);
   edit->setFrame(false);
@@ -56,9 +79,9 @@ QColor backdrop(const std::vector<FrameNode>& nodes, int index, const QPalette& 
 }
 
 void show_field(QLineEdit& edit, const FrameNode& node, const NativeTextField& field, const QRect& box,
-                const QRect& visible, QPalette palette, const QColor& base) {
+                const QRegion& visible, QPalette palette, const QColor& base) {
   edit.setGeometry(box);
-  edit.setMask(QRegion(visible.translated(-box.topLeft())));
+  edit.setMask(visible.translated(-box.topLeft()));
   edit.setFont(cached_font(font_of(node.text_style)));
   palette.setColor(QPalette::Text, to_qcolor(node.text_style.color));
   palette.setColor(QPalette::Base, base);
@@ -75,20 +98,16 @@ void NativeTextFields::sync(const Window& window) {
   std::set<std::string, std::less<>> shown_now;
   if (const Frame* frame = window.frame()) {
     const auto& nodes = frame->nodes();
-    const std::vector<Bounds> child_clip = clips_of(*frame);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const FrameNode& node = nodes[i];
       const Interactivity* input = node.element->interactivity.get();
       if (!input || !input->native_text || node.hidden || node.path.empty()) continue;
       const Bounds box = content_box(node);
-      const Bounds visible = node.parent >= 0 ? child_clip[node.parent].intersect(box) : box;
-      if (visible.size.width <= 0 || visible.size.height <= 0) continue;
-      const Point centre{visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2};
-      const std::vector<int> hits = hit_test(window, centre);
-      if (hits.empty() || !is_within(nodes, hits.front(), static_cast<int>(i))) continue;
+      const QRegion visible = uncovered_part(*frame, static_cast<int>(i), node.clip.intersect(box));
+      if (visible.isEmpty()) continue;
       QPointer<QLineEdit>& edit = fields_[node.path];
       if (!edit) edit = make_line_edit(host_);
-      show_field(*edit, node, *input->native_text, to_qrect(box), to_qrect(visible), host_->palette(),
+      show_field(*edit, node, *input->native_text, to_qrect(box), visible, host_->palette(),
                  backdrop(nodes, static_cast<int>(i), host_->palette()));
       shown_now.insert(node.path);
     }

@@ -120,13 +120,24 @@ class FramePainter {
   FramePainter(const Frame& frame, QPainter& p, Window* window, App* app)
       : frame_(frame), p_(p), window_(window), app_(app) {}
 
-  void paint(int index, float opacity, const Bounds& clip) {
+  // Paints the layer that starts at `root`: the root's subtree without the deferred elements
+  // inside it, which are layers of their own.
+  void paint_layer(int root) {
+    float opacity = 1;
+    for (int at = frame_.nodes()[root].parent; at >= 0; at = frame_.nodes()[at].parent) {
+      opacity *= std::clamp(frame_.nodes()[at].style().opacity, 0.0f, 1.0f);
+    }
+    paint(root, opacity);
+  }
+
+ private:
+  void paint(int index, float opacity) {
     const FrameNode& node = frame_.nodes()[index];
     if (node.hidden) return;
     const Style& s = node.style();
     opacity *= std::clamp(s.opacity, 0.0f, 1.0f);
     if (opacity <= 0) {
-      record_hit_boxes(index, clip);  // transparent, but still there to be hit
+      record_hit_boxes(index);  // transparent, but still there to be hit
       return;
     }
     set_opacity(opacity);
@@ -135,12 +146,12 @@ class FramePainter {
     if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
     paint_border(s, rect);
     paint_content(node);
-    if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
+    add_hit_box(node);
     if (node.children.empty()) return;
 
     const auto inner = children_clip(node);
     if (!inner) {
-      for (int child : node.children) paint(child, opacity, clip);
+      paint_children(node, opacity);
       return;
     }
     p_.save();
@@ -151,36 +162,28 @@ class FramePainter {
     } else {
       p_.setClipRect(to_rect(*inner), Qt::IntersectClip);
     }
-    const Bounds child_clip = clip.intersect(*inner);
-    for (int child : node.children) paint(child, opacity, child_clip);
+    paint_children(node, opacity);
     p_.restore();
     opacity_ = static_cast<float>(p_.opacity());
   }
 
- private:
-  void record_hit_boxes(int index, const Bounds& clip) {
-    const FrameNode& node = frame_.nodes()[index];
-    if (node.hidden || !window_) return;
-    if (!node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(clip)});
-    const auto inner = children_clip(node);
-    const Bounds child_clip = inner ? clip.intersect(*inner) : clip;
-    for (int child : node.children) record_hit_boxes(child, child_clip);
+  void paint_children(const FrameNode& node, float opacity) {
+    for (int child : node.children) {
+      if (!frame_.nodes()[child].style().deferred) paint(child, opacity);
+    }
   }
 
-  // The box that clips the children (inside the border) on the axes that do not let their
-  // overflow show; nothing when both do.
-  static std::optional<Bounds> children_clip(const FrameNode& node) {
-    const Style& s = node.style();
-    const bool clip_x = s.overflow_x != Overflow::Visible;
-    const bool clip_y = s.overflow_y != Overflow::Visible;
-    if (!clip_x && !clip_y) return std::nullopt;
-    const Edges<float>& bw = s.border_width;
-    Bounds inner{{node.bounds.origin.x + bw.left, node.bounds.origin.y + bw.top},
-                 {node.bounds.size.width - bw.left - bw.right, node.bounds.size.height - bw.top - bw.bottom}};
-    constexpr float kFar = 1e7f;
-    if (!clip_x) inner = {{-kFar, inner.origin.y}, {2 * kFar, inner.size.height}};
-    if (!clip_y) inner = {{inner.origin.x, -kFar}, {inner.size.width, 2 * kFar}};
-    return inner;
+  void record_hit_boxes(int index) {
+    const FrameNode& node = frame_.nodes()[index];
+    if (node.hidden) return;
+    add_hit_box(node);
+    for (int child : node.children) {
+      if (!frame_.nodes()[child].style().deferred) record_hit_boxes(child);
+    }
+  }
+
+  void add_hit_box(const FrameNode& node) {
+    if (window_ && !node.id.empty()) window_->add_hit_box({node.path, node.bounds.intersect(node.clip)});
   }
 
   void set_opacity(float opacity) {
@@ -335,7 +338,8 @@ void paint_frame(const Frame& frame, QPainter& painter, Window* window, App* app
   }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  FramePainter(frame, painter, window, app).paint(0, 1.0f, Bounds{{-1e7f, -1e7f}, {2e7f, 2e7f}});
+  FramePainter frame_painter(frame, painter, window, app);
+  for (int root : frame.layer_roots()) frame_painter.paint_layer(root);
 }
 
 }  // namespace ui::qt

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <functional>
 
 #include "ui/input/pointer.h"
 #include "ui/kit/layers.h"
@@ -14,31 +15,20 @@
 namespace ui {
 namespace {
 
-// A text input 200 px wide inside a 60 px clipping box, under a popover trigger whose panel,
-// when open, covers it; `drawn` false leaves the input out.
+using Content = std::function<AnyElement(const Entity<kit::TextInputState>&, Window&, App&)>;
+
+// A window of 300 × 300 px showing `content`, given the text input's state.
 struct Fixture {
-  Fixture() {
+  explicit Fixture(Content content) {
     auto owned = std::make_unique<qt::QtPlatform>();
     platform = owned.get();
     app = std::make_unique<App>(std::move(owned), std::make_shared<SteadyClock>());
     platform->set_app(app.get());
     WindowOptions options;
     options.size = {300, 300};
-    auto handle = app->open_window(options, [this](Window& w, App& a) {
+    auto handle = app->open_window(options, [this, content = std::move(content)](Window& w, App& a) {
       state = kit::use_text_input("name", w, a);
-      Div content = div().size_full().relative_position();
-      if (drawn) {
-        content = std::move(content).child(div().id("clip").absolute().top(30).left(0).w(60).overflow_hidden().child(
-            kit::text_input("name", *state, w, a).w(200)));
-      }
-      // Drawn after the input, the open panel lies over it.
-      content = std::move(content).child(kit::popover(
-          "menu", "Menu",
-          [](const kit::PopoverHandle&, Window&, App&) {
-            return div().id("panel").w(280).h(200).bg(white()).into_any_element();
-          },
-          w, a));
-      return kit::window_layers(std::move(content), w, a);
+      return kit::window_layers(content(*state, w, a), w, a);
     });
     window = app->find_window(handle->id);
     app->run_main_queue();
@@ -66,11 +56,27 @@ struct Fixture {
   std::unique_ptr<App> app;
   Window* window = nullptr;
   std::optional<Entity<kit::TextInputState>> state;
-  bool drawn = true;
 };
 
 TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndrawn) {
-  Fixture f;
+  // A text input 200 px wide inside a 60 px clipping box, under a popover trigger whose panel,
+  // when open, covers it; `drawn` false leaves the input out.
+  bool drawn = true;
+  Fixture f([&](const Entity<kit::TextInputState>& state, Window& w, App& a) {
+    Div content = div().size_full().relative_position();
+    if (drawn) {
+      content = std::move(content).child(div().id("clip").absolute().top(30).left(0).w(60).overflow_hidden().child(
+          kit::text_input("name", state, w, a).w(200)));
+    }
+    return std::move(content)
+        .child(kit::popover(
+            "menu", "Menu",
+            [](const kit::PopoverHandle&, Window&, App&) {
+              return div().id("panel").w(280).h(200).bg(white()).into_any_element();
+            },
+            w, a))
+        .into_any_element();
+  });
   const QLineEdit* edit = f.line_edit();
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(edit->isVisibleTo(edit->parentWidget()));
@@ -96,13 +102,31 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
   ASSERT_EQ(f.window->frame()->find("panel"), nullptr);
   EXPECT_NE(f.line_edit(), nullptr);
 
-  f.drawn = false;
+  drawn = false;
   f.app->update([&](App&) { f.window->refresh(); });
   f.app->run_main_queue();
   EXPECT_EQ(f.window->frame()->find("name"), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   auto* host = static_cast<qt::HostWindow*>(f.window->platform_window());
   EXPECT_TRUE(host->widget()->findChildren<QLineEdit*>().empty()) << "an undrawn input leaves no line edit";
+}
+
+TEST(NativeTextFields, OnlyWhatPaintsOverTheInputMasksItsLineEdit) {
+  // Over the input's left half a filled box, over all of it a box that paints nothing.
+  Fixture f([](const Entity<kit::TextInputState>& state, Window& w, App& a) {
+    return div()
+        .size_full()
+        .relative_position()
+        .child(kit::text_input("name", state, w, a).absolute().left(0).top(0).w(200))
+        .child(div().id("cover").absolute().left(0).top(0).w(100).h(100).bg(white()))
+        .child(div().id("glass").absolute().left(0).top(0).w(300).h(100))
+        .into_any_element();
+  });
+  const QLineEdit* edit = f.line_edit();
+  ASSERT_NE(edit, nullptr) << "half of the input still shows";
+  const QRect shown = edit->mask().boundingRect().translated(edit->pos());
+  EXPECT_GE(shown.left(), 100);
+  EXPECT_GT(shown.width(), 50);
 }
 
 }  // namespace
