@@ -11,6 +11,7 @@
 
 #include "dsp/effects/biquad.h"
 #include "dsp/effects/effect_math.h"
+#include "dsp/silent_stretcher_logger.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -68,20 +69,12 @@ double stretcher_scale(double semitones) {
 const double kLowestScale = stretcher_scale(-25.0);
 const double kHighestScale = stretcher_scale(25.0);
 
-// Rubber Band reports through its logger; on the audio thread that would be a
-// write, so its diagnostics go nowhere.
-struct SilentLogger final : RubberBandStretcher::Logger {
-  void log(const char*) override {}
-  void log(const char*, double) override {}
-  void log(const char*, double, double) override {}
-};
-
 std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t channels,
                                                     double scale) {
   const double stretcher_rate =
       clamp_low_high(static_cast<double>(rate), kLowestStretcherRate, kHighestStretcherRate);
   auto stretcher = std::make_unique<RubberBandStretcher>(
-      static_cast<std::size_t>(stretcher_rate), channels, std::make_shared<SilentLogger>(),
+      static_cast<std::size_t>(stretcher_rate), channels, silent_stretcher_logger(),
       RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever |
           RubberBandStretcher::OptionEngineFaster |
           RubberBandStretcher::OptionPitchHighConsistency |

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <thread>
+
+#include "dsp/silent_stretcher_logger.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -22,13 +23,6 @@ constexpr float kLargestPitchChange = 36.0f;
 std::size_t stretcher_rate(std::uint32_t rate) {
   return std::clamp<std::size_t>(rate, 8000, 192000);
 }
-
-// The stretcher's warnings (about extreme ratios) would go to standard error.
-struct SilentLogger : RubberBandStretcher::Logger {
-  void log(const char*) override {}
-  void log(const char*, double) override {}
-  void log(const char*, double, double) override {}
-};
 
 // Collects the stretcher's output into exactly the asked number of frames.
 class OutputCollector {
@@ -84,7 +78,7 @@ std::expected<AudioBuffer, base::AudioError> time_stretch_buffer(const AudioBuff
                        RubberBandStretcher::OptionEngineFaster |
                        RubberBandStretcher::OptionThreadingAuto;
   RubberBandStretcher stretcher(stretcher_rate(input.sample_rate), channels,
-                                std::make_shared<SilentLogger>(), options, ratio, 1.0);
+                                silent_stretcher_logger(), options, ratio, 1.0);
   const float pitch = std::isfinite(semitones)
                           ? std::clamp(semitones, -kLargestPitchChange, kLargestPitchChange)
                           : 0.0f;
