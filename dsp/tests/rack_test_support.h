@@ -1,14 +1,10 @@
 #pragma once
 
-// A fresh folder per test and a logger that keeps its records, for the favourites tests.
+// A fresh folder per test, for the favourites tests.
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
-
-#include "base/log.h"
 
 namespace sound_app::dsp::testing {
 
@@ -31,28 +27,6 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
-};
-
-// Keeps "[LEVEL target] message" of every record while it is installed.
-class RecordingLogger final : public base::log::Logger {
- public:
-  static std::shared_ptr<RecordingLogger> install() {
-    auto logger = std::make_shared<RecordingLogger>();
-    logger->previous_ = base::log::replace_logger(logger);
-    return logger;
-  }
-  void uninstall() { base::log::replace_logger(std::move(previous_)); }
-
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& record) override {
-    lines.push_back(base::log::record_text(record));
-  }
-  void flush() override {}
-
-  std::vector<std::string> lines;
-
- private:
-  std::shared_ptr<base::log::Logger> previous_;
 };
 
 }  // namespace sound_app::dsp::testing
