@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "base/testing/captured_log.h"
+#include "base/testing/temp_folder.h"
 #include "dsp/rack/favourites.h"
-#include "dsp/tests/rack_test_support.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Id = RackEffectId;
 using base::testing::CapturedLog;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 void write_text(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
