@@ -6,7 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#include "dsp/silent_stretcher_logger.h"
+#include "dsp/stretcher_setup.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -18,11 +18,6 @@ constexpr std::size_t kBlock = 16384;
 // the stretcher runs out of memory).
 constexpr double kSmallestRatio = 0.01;
 constexpr float kLargestPitchChange = 36.0f;
-
-// The stretcher is tuned for 8 to 192 kHz; its rate only sizes its windows.
-std::size_t stretcher_rate(std::uint32_t rate) {
-  return std::clamp<std::size_t>(rate, 8000, 192000);
-}
 
 // Collects the stretcher's output into exactly the asked number of frames.
 class OutputCollector {

@@ -1,4 +1,6 @@
-#include "dsp/silent_stretcher_logger.h"
+#include "dsp/stretcher_setup.h"
+
+#include <algorithm>
 
 namespace sound_app::dsp {
 namespace {
@@ -10,6 +12,10 @@ struct SilentLogger final : RubberBand::RubberBandStretcher::Logger {
 };
 
 }  // namespace
+
+std::size_t stretcher_rate(double rate, double lowest) {
+  return static_cast<std::size_t>(std::min(std::max(rate, lowest), kHighestStretcherRate));
+}
 
 std::shared_ptr<RubberBand::RubberBandStretcher::Logger> silent_stretcher_logger() {
   return std::make_shared<SilentLogger>();
