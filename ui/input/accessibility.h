@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
 
 namespace ui {
 
+class App;
 class Window;
 
 enum class AccessibleRole : std::uint8_t {
@@ -58,5 +60,11 @@ struct AccessibleElement {
 
 // The drawn elements of the latest frame that declare a role, in tree order.
 std::vector<AccessibleElement> accessible_elements(const Window& window);
+
+// An assistive tool sets the value of the element at `path` in the latest frame: its setter
+// gets `value` clamped to the element's range. Answers false, calling nothing, when that element
+// is not seen, has no value or no setter, is disabled, or `value` is not a number. Runs inside
+// an update.
+bool dispatch_accessible_value(Window& window, App& app, std::string_view path, double value);
 
 }  // namespace ui
