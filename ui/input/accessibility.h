@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
 
 namespace ui {
 
+class App;
 class Window;
 
 enum class AccessibleRole : std::uint8_t {
@@ -39,8 +41,9 @@ struct Accessibility {
   std::optional<AccessibleRole> role;
   std::string name;
   std::string description;
-  // Sliders.
+  // Sliders: the number, and the text it reads as ("-6.0 dB"; empty reads the number).
   std::optional<AccessibleValue> value;
+  std::string value_text;
   // Switches, checkboxes and radio buttons.
   std::optional<bool> checked;
   // Tabs.
@@ -58,5 +61,11 @@ struct AccessibleElement {
 
 // The drawn elements of the latest frame that declare a role, in tree order.
 std::vector<AccessibleElement> accessible_elements(const Window& window);
+
+// An assistive tool sets the value of the element at `path` in the latest frame: its setter
+// gets `value` clamped to the element's range. Answers false, calling nothing, when that element
+// is not seen, has no value or no setter, is disabled, or `value` is not a number. Runs inside
+// an update.
+bool dispatch_accessible_value(Window& window, App& app, std::string_view path, double value);
 
 }  // namespace ui

@@ -119,6 +119,8 @@ struct Interactivity {
   std::optional<NativeTextField> native_text;
   // What assistive tools are told; seen only with a role.
   std::optional<Accessibility> accessibility;
+  // Takes the value an assistive tool sets, already within the accessible value's range.
+  std::function<void(double, EventContext&)> set_accessible_value;
 };
 
 // Wraps a typed action listener.

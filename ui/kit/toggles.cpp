@@ -5,9 +5,11 @@
 namespace ui::kit {
 namespace {
 
-Div toggle(const ElementId& id, bool checked, ToggleHandler on_change) {
+Div toggle(const ElementId& id, AccessibleRole role, bool checked, ToggleHandler on_change) {
   return div()
       .id(id)
+      .role(role)
+      .accessible_checked(checked)
       .cursor(CursorStyle::PointingHand)
       .on_click([checked, on_change = std::move(on_change)](const ClickEvent&, EventContext& context) {
         if (on_change) on_change(!checked, context.window(), context.app());
@@ -17,7 +19,7 @@ Div toggle(const ElementId& id, bool checked, ToggleHandler on_change) {
 }  // namespace
 
 Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
-  return toggle(id, checked, std::move(on_change))
+  return toggle(id, AccessibleRole::Switch, checked, std::move(on_change))
       .bg(theme_color(app, checked ? "primary.background" : "input.border"))
       .w(32)
       .h(18)
@@ -29,7 +31,7 @@ Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, A
 }
 
 Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
-  return toggle(id, checked, std::move(on_change))
+  return toggle(id, AccessibleRole::Checkbox, checked, std::move(on_change))
       .border_color(theme_color(app, checked ? "primary.background" : "input.border"))
       .bg(checked ? theme_color(app, "primary.background") : transparent_black())
       .size(16)

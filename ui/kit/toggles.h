@@ -1,6 +1,8 @@
 #pragma once
 
 // A switch and a checkbox: a click hands the handler the new state; the caller keeps the state.
+// Assistive tools see their role and checked state; the caller names them with
+// `.accessible_name(...)` on the returned element.
 
 #include "ui/element.h"
 

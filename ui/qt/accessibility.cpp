@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <unordered_map>
 
+#include "ui/app.h"
 #include "ui/input/accessibility.h"
 #include "ui/qt/host_window.h"
 #include "ui/window.h"
@@ -59,7 +60,9 @@ class ElementAccessible final : public QAccessibleInterface, public QAccessibleV
     switch (t) {
       case QAccessible::Name: return QString::fromStdString(a.name);
       case QAccessible::Description: return QString::fromStdString(a.description);
-      case QAccessible::Value: return a.value ? QString::number(a.value->current) : QString();
+      case QAccessible::Value:
+        if (!a.value_text.empty()) return QString::fromStdString(a.value_text);
+        return a.value ? QString::number(a.value->current) : QString();
       default: return {};
     }
   }
@@ -103,7 +106,15 @@ class ElementAccessible final : public QAccessibleInterface, public QAccessibleV
   }
 
   QVariant currentValue() const override { return value_part(&AccessibleValue::current); }
-  void setCurrentValue(const QVariant&) override {}
+  // An assistive tool sets the value: a number goes to the element's setter inside an update,
+  // so what the setter changes redraws as usual.
+  void setCurrentValue(const QVariant& value) override {
+    bool is_number = false;
+    const double number = value.toDouble(&is_number);
+    Window* window = widget_ ? widget_->window_of() : nullptr;
+    if (!is_number || !window) return;
+    window->app().update([&](App& app) { dispatch_accessible_value(*window, app, path_, number); });
+  }
   QVariant maximumValue() const override { return value_part(&AccessibleValue::max); }
   QVariant minimumValue() const override { return value_part(&AccessibleValue::min); }
   QVariant minimumStepSize() const override { return value_part(&AccessibleValue::step); }

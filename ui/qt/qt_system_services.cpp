@@ -1,6 +1,9 @@
 #include "ui/qt/qt_system_services.h"
 
+#include "ui/qt/settings_portal.h"
+
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
@@ -23,6 +26,10 @@ void QtSystemServices::open_url(const std::string& url) {
 void QtSystemServices::reveal(const std::filesystem::path& path) {
   const std::filesystem::path folder = std::filesystem::is_directory(path) ? path : path.parent_path();
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+bool QtSystemServices::reduce_motion_requested() {
+  return portal_requests_reduced_motion(QDBusConnection::sessionBus());
 }
 
 }  // namespace ui::qt

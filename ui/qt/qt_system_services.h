@@ -1,7 +1,7 @@
 #pragma once
 
 // System services on Qt: QClipboard, QDesktopServices; folders as local-file URLs, never as a
-// command line.
+// command line; reduce motion from the desktop's settings portal on the session bus.
 
 #include "ui/services/system_services.h"
 
@@ -13,6 +13,7 @@ class QtSystemServices final : public SystemServices {
   void set_clipboard_text(const std::string& text) override;
   void open_url(const std::string& url) override;
   void reveal(const std::filesystem::path& path) override;
+  bool reduce_motion_requested() override;
 };
 
 }  // namespace ui::qt

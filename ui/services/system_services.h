@@ -1,7 +1,8 @@
 #pragma once
 
-// The system services views ask for: the clipboard's text, opening a link and showing a file in
-// the file manager. The app holds one implementation; tests install a scripted one.
+// The system services views ask for: the clipboard's text, opening a link, showing a file in
+// the file manager and the desktop's reduce-motion setting. The app holds one implementation;
+// tests install a scripted one.
 
 #include "ui/services/links.h"
 
@@ -24,6 +25,10 @@ class SystemServices {
   virtual void open_url(const std::string& url) = 0;
   // Opens the folder that holds `path` in the file manager.
   virtual void reveal(const std::filesystem::path& path) = 0;
+  // Whether the desktop's accessibility settings ask for reduced motion. Off when the system
+  // says nothing (no setting, no answer, an answer that cannot be read). It may ask the system
+  // each time, so callers read it when they compute the reduce-motion flag, not every frame.
+  virtual bool reduce_motion_requested() = 0;
 };
 
 void set_system_services(App& app, std::shared_ptr<SystemServices> services);

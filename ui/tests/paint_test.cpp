@@ -252,8 +252,7 @@ TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
 }
 
 TEST(Paint, ImagesStretchAndTurnGray) {
-  std::vector<std::uint8_t> bgra;
-  for (int i = 0; i < 4; ++i) bgra.insert(bgra.end(), {0, 0, 255, 255});  // red
+  const std::vector<std::uint8_t> bgra{0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};  // red
   auto image = Image::from_bgra(2, 2, bgra);
   ASSERT_TRUE(image.has_value());
   Harness h;
