@@ -276,6 +276,7 @@ class Styled {
   Self&& accessible_name(std::string name) && { accessible().name = std::move(name); return self(); }
   Self&& accessible_description(std::string text) && { accessible().description = std::move(text); return self(); }
   Self&& accessible_value(AccessibleValue value) && { accessible().value = value; return self(); }
+  Self&& accessible_value_text(std::string text) && { accessible().value_text = std::move(text); return self(); }
   // Lets assistive tools set the accessible value.
   Self&& on_accessible_value(std::function<void(double, EventContext&)> fn) && {
     input().set_accessible_value = std::move(fn);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <stdexcept>
 
 #include "app/orvandel_app.h"
 #include "base/shell_app.h"
+#include "base/testing/captured_log.h"
 #include "base/tests/file_test_folder.h"
 
 namespace sound_app::app {
@@ -32,18 +32,6 @@ class FakeFramework final : public ApplicationFramework {
  private:
   std::vector<std::string>& calls_;
   std::function<void(std::vector<std::string>)> handler_;
-};
-
-class CapturingLogger final : public base::log::Logger {
- public:
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& record) override {
-    const std::lock_guard lock(mutex);
-    lines.push_back(base::log::record_text(record));
-  }
-  void flush() override {}
-  std::mutex mutex;
-  std::vector<std::string> lines;
 };
 
 ApplicationSteps recording_steps(std::vector<std::string>& calls, std::function<LoadedAppState()> load) {
@@ -72,16 +60,18 @@ TEST(ApplicationModeTest, StepsRunInOrderAndTheHostOpensTheWindowAfterJoiningThe
 }
 
 TEST(ApplicationModeTest, AFailingLoaderIsLoggedAndStartUpGoesOn) {
-  auto capture = std::make_shared<CapturingLogger>();
-  const auto previous = base::log::replace_logger(capture);
   std::vector<std::string> calls;
   FakeFramework framework(calls);
-  run_application_mode({}, framework, recording_steps(calls, []() -> LoadedAppState {
-                         throw std::runtime_error("preferences.json is a folder");
-                       }));
-  base::log::replace_logger(previous);
+  std::vector<std::string> logged;
+  {
+    base::testing::CapturedLog capture;
+    run_application_mode({}, framework, recording_steps(calls, []() -> LoadedAppState {
+                           throw std::runtime_error("preferences.json is a folder");
+                         }));
+    logged = capture.lines;
+  }
   EXPECT_EQ(calls.back(), "open_window Orvandel");
-  EXPECT_EQ(capture->lines, (std::vector<std::string>{
+  EXPECT_EQ(logged, (std::vector<std::string>{
                                 "[ERROR shell::run] the start-up files could not be read: "
                                 "preferences.json is a folder"}));
 }

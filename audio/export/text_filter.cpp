@@ -1,6 +1,6 @@
 #include "audio/export/text_filter.h"
 
-#include "audio/export/utf8_chars.h"
+#include "base/utf8_chars.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::audio {
@@ -11,7 +11,7 @@ std::string filter_control_chars(std::string_view text, std::optional<char> repl
   std::string result;
   result.reserve(valid.size());
   std::size_t kept = 0;
-  for_each_char(valid, [&](char32_t c, std::string_view bytes) {
+  base::for_each_char(valid, [&](char32_t c, std::string_view bytes) {
     if (kept == max_chars) {
       return false;
     }

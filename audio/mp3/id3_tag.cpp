@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "audio/export/byte_fields.h"
-#include "audio/export/utf8_chars.h"
+#include "base/utf8_chars.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::audio {
@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 void put_utf16(Bytes& out, std::string_view utf8) {
   out.push_back(0xFF);
   out.push_back(0xFE);
-  for_each_char(base::utf8_lossy(utf8), [&](char32_t c, std::string_view) {
+  base::for_each_char(base::utf8_lossy(utf8), [&](char32_t c, std::string_view) {
     if (c >= 0x10000) {
       c -= 0x10000;
       put_u16_le(out, 0xD800 + (c >> 10));

@@ -3,32 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/log.h"
+#include "base/testing/captured_log.h"
 
 namespace sound_app::audio {
 namespace {
 
 using base::AudioError;
 
-class RecordingLogger final : public base::log::Logger {
- public:
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& record) override {
-    lines.push_back(base::log::record_text(record));
-  }
-  void flush() override {}
-  std::vector<std::string> lines;
-};
-
 TEST(OpenErrorTest, MapsDecodeErrorsAndLogsOnlyDamage) {
-  auto logger = std::make_shared<RecordingLogger>();
-  const auto previous = base::log::replace_logger(logger);
-  const base::log::Level previous_level = base::log::max_level();
-  base::log::set_max_level(base::log::Level::Info);
+  base::testing::CapturedLog log;
 
   struct Case {
     AudioError error;
@@ -46,17 +32,15 @@ TEST(OpenErrorTest, MapsDecodeErrorsAndLogsOnlyDamage) {
        true},
   };
   for (const Case& c : cases) {
-    logger->lines.clear();
+    log.lines.clear();
     EXPECT_EQ(OpenError::from_decode_error(c.error), c.expected) << c.error.message();
     if (c.logged) {
-      EXPECT_EQ(logger->lines, std::vector<std::string>{"[INFO sound_app::document] an audio file "
-                                                        "was refused: " + c.error.message()});
+      EXPECT_EQ(log.lines, std::vector<std::string>{"[INFO sound_app::document] an audio file "
+                                                    "was refused: " + c.error.message()});
     } else {
-      EXPECT_TRUE(logger->lines.empty()) << c.error.message();
+      EXPECT_TRUE(log.lines.empty()) << c.error.message();
     }
   }
-  base::log::set_max_level(previous_level);
-  base::log::replace_logger(previous);
 }
 
 TEST(OpenErrorTest, NamesTheVariants) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/counted_format.h"
+
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -198,24 +200,7 @@ TEST_F(FileLoggerTest, LinesOfEightThreadsStayWhole) {
   ::close(null_fd);
 }
 
-// Counts how often it is formatted.
-struct Counted {
-  int* formats;
-};
-
-}  // namespace
-}  // namespace base::log
-
-template <>
-struct fmt::formatter<base::log::Counted> : fmt::formatter<std::string_view> {
-  auto format(const base::log::Counted& value, format_context& ctx) const {
-    ++*value.formats;
-    return fmt::formatter<std::string_view>::format("counted", ctx);
-  }
-};
-
-namespace base::log {
-namespace {
+using base::testing::Counted;
 
 TEST_F(FileLoggerTest, ARecordTheHttpFilterDropsIsNeverFormatted) {
   set_max_level(Level::Trace);

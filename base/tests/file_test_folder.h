@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "base/testing/temp_folder.h"
 
 namespace base::testing {
 
@@ -15,16 +17,11 @@ namespace base::testing {
 class FileTestFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    temporary_.emplace();
+    folder_ = temporary_->path();
+    ASSERT_FALSE(HasFailure());
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  void TearDown() override { temporary_.reset(); }
 
   std::filesystem::path path(const std::string& name) const { return folder_ / name; }
 
@@ -44,6 +41,9 @@ class FileTestFolder : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+
+ private:
+  std::optional<TempFolder> temporary_;
 };
 
 }  // namespace base::testing

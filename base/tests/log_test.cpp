@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/counted_format.h"
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,24 +31,7 @@ class CapturingLogger final : public Logger {
   std::vector<std::string> lines_;
 };
 
-// Counts how often it is formatted, to show that filtered records format nothing.
-struct Counted {
-  int* formats;
-};
-
-}  // namespace
-}  // namespace base::log
-
-template <>
-struct fmt::formatter<base::log::Counted> : fmt::formatter<std::string_view> {
-  auto format(const base::log::Counted& value, format_context& ctx) const {
-    ++*value.formats;
-    return fmt::formatter<std::string_view>::format("counted", ctx);
-  }
-};
-
-namespace base::log {
-namespace {
+using base::testing::Counted;
 
 class LogTest : public ::testing::Test {
  protected:

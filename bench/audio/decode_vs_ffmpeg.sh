@@ -6,6 +6,7 @@
 # memory / decoded bytes (target <= 1.3). Fails when a target is missed.
 # Usage: decode_vs_ffmpeg.sh <release build folder> [fixture folder]
 set -eu
+. "$(dirname "$0")/../lib/peer_timing.sh"
 build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_decode_bench"
 folder=${2:-${TMPDIR:-/tmp}/orv-decode-bench}
@@ -26,18 +27,6 @@ make_fixture vorbis.ogg "-c:a libvorbis -q:a 5"
 make_fixture ogg.opus "-c:a libopus -b:a 128k"
 make_fixture aac.m4a "-c:a aac -b:a 192k"
 
-best_ffmpeg_ms() {  # file, input options
-    best=""
-    for _ in 1 2 3; do
-        start=$(date +%s%N)
-        # shellcheck disable=SC2086
-        ffmpeg -nostdin -hide_banner -loglevel error -threads 1 $2 -i "$1" -f null - 
-        elapsed=$(( ($(date +%s%N) - start) / 1000 ))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    done
-    echo "$best" | awk '{ printf "%.3f", $1 / 1000 }'
-}
-
 status=0
 for entry in wav16:s16.wav wav24:s24.wav flac:s16.flac mp3:lame.mp3 vorbis:vorbis.ogg \
              opus:ogg.opus aac:aac.m4a; do
@@ -45,7 +34,9 @@ for entry in wav16:s16.wav wav24:s24.wav flac:s16.flac mp3:lame.mp3 vorbis:vorbi
     file=${entry#*:}
     options=""
     [ "$name" = opus ] && options="-c:a libopus"
-    peer_ms=$(best_ffmpeg_ms "$folder/$file" "$options")
+    # shellcheck disable=SC2086
+    peer_ms=$(best_run_ms ffmpeg -nostdin -hide_banner -loglevel error -threads 1 $options \
+        -i "$folder/$file" -f null -)
     result=$(ORV_DECODE_BENCH_DIR="$folder" "$bench" --benchmark_filter="BM_Decode/$name\$" \
         --benchmark_repetitions=3 --benchmark_format=json 2>/dev/null)
     read -r ours_ms decoded peak <<EOT

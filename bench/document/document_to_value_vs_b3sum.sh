@@ -12,13 +12,9 @@ command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
 file=$(mktemp)
 trap 'rm -f "$file"' EXIT
 head -c 230400000 /dev/urandom >"$file"
-best_ns=$(b3sum_best_ns "$file")
+peer_ms=$(b3sum_best_ms "$file")
 
 ours_ms=$("$bench" --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
-    jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min')
+    best_real_time_ms)
 
-awk -v ours="$ours_ms" -v peer_ns="$best_ns" 'BEGIN {
-    peer = peer_ns / 1e6; ratio = ours / peer
-    printf "document_to_value of 10 min stereo: ours %.1f ms, b3sum %.1f ms, ratio %.3f (target <= 2)\n", ours, peer, ratio
-    exit ratio <= 2 ? 0 : 1
-}'
+compare_ms "document_to_value of 10 min stereo" "$ours_ms" b3sum "$peer_ms" 2

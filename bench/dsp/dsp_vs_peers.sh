@@ -5,6 +5,7 @@
 # ours / theirs with its target (pitch <= 1.2, the others <= 1.0). Exits 1 when
 # a ratio misses its target. Usage: dsp_vs_peers.sh <release build folder>
 set -eu
+. "$(dirname "$0")/../lib/peer_timing.sh"
 build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_dsp_processors"
 for tool in sox rubberband jq; do
@@ -17,35 +18,16 @@ wav="$work/input.wav"
 sox -n -r 48000 -c 2 -b 32 -e floating-point "$wav" synth 600 pinknoise vol 0.3
 sox "$wav" -t f32 "$work/input.f32"
 
-# Best wall time of three runs of a command, in milliseconds.
-best_ms() {
-    best=""
-    for _ in 1 2 3; do
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    done
-    echo "$best"
-}
-
 ours_ms() {
     ORV_DSP_PEER_FILE="$work/input.f32" "$bench" --benchmark_filter="^BM_File/$1/" \
-        --benchmark_repetitions=3 --benchmark_format=json 2>/dev/null |
-        jq '[.benchmarks[] | select(.run_type == "iteration") | .real_time] | min'
+        --benchmark_repetitions=3 --benchmark_format=json 2>/dev/null | best_real_time_ms
 }
 
 failed=0
-compare() {  # name, our setting, target, peer command...
-    name=$1 setting=$2 target=$3
+compare() {  # label, our setting, target, peer command...
+    label=$1 setting=$2 target=$3
     shift 3
-    ours=$(ours_ms "$setting")
-    theirs=$(best_ms "$@")
-    awk -v name="$name" -v ours="$ours" -v theirs="$theirs" -v target="$target" 'BEGIN {
-        ratio = ours / theirs
-        printf "%-12s ours %8.0f ms, peer %8.0f ms, ratio %.2f (target <= %s)\n", name, ours, theirs, ratio, target
-        exit ratio <= target ? 0 : 1
-    }' || failed=1
+    compare_ms "$label" "$(ours_ms "$setting")" peer "$(best_run_ms "$@")" "$target" || failed=1
 }
 
 compare "pitch +7" "pitch_shift/heavy" 1.2 rubberband -q --realtime -p 7 "$wav" "$work/pitched.wav"

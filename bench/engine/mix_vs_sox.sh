@@ -5,6 +5,7 @@
 # (ours / sox, target >= 1). Fails when the target is missed.
 # Usage: mix_vs_sox.sh <release build folder> [fixture folder]
 set -eu
+. "$(dirname "$0")/../lib/peer_timing.sh"
 build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_mixdown_bench"
 folder=${2:-${TMPDIR:-/tmp}/orv-mix-bench}
@@ -26,25 +27,10 @@ for i in $(seq 1 16); do
     sox_inputs="$sox_inputs -v $gain $file"
 done
 
-best_sox_seconds() {
-    best=""
-    for _ in 1 2 3; do
-        start=$(date +%s%N)
-        # shellcheck disable=SC2086
-        sox -m $sox_inputs -n 2>/dev/null
-        elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    done
-    echo "$best" | awk '{ printf "%.3f", $1 / 1000 }'
-}
-
-sox_seconds=$(best_sox_seconds)
+# shellcheck disable=SC2086
+sox_seconds=$(best_run_ms sox -m $sox_inputs -n | awk '{ printf "%.3f", $1 / 1000 }')
 ours_ms=$(ORV_MIX_BENCH_FILES="$files" ORV_MIX_BENCH_GAINS="$gains" "$bench" \
-    --benchmark_filter='BM_MixFiles' --benchmark_format=json 2>/dev/null |
-    python3 -c '
-import json, sys
-runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
-print(min(b["real_time"] for b in runs))')
+    --benchmark_filter='BM_MixFiles' --benchmark_format=json 2>/dev/null | best_real_time_ms)
 
 awk -v ours_ms="$ours_ms" -v sox="$sox_seconds" 'BEGIN {
     ours_x = 600 / (ours_ms / 1000); sox_x = 600 / sox; ratio = ours_x / sox_x

@@ -17,6 +17,7 @@
 #include "ui/painter.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/paint.h"
+#include "ui/test/quiet_window.h"
 #include "ui/window.h"
 
 namespace {
@@ -30,37 +31,16 @@ constexpr int kRowsPerPanel = 10;
 
 void ensure_qt() {
   if (QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_ui_frame";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  ui::test::ensure_offscreen_qt();
   set_asset_loader([](std::string_view) -> std::optional<std::string> {
     return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><path d="M2 2h12v12H2z" fill="#000"/></svg>)");
   });
 }
 
-// A window that shows nothing: the benchmark paints the frame itself, timed apart.
-class QuietWindow final : public PlatformWindow {
- public:
-  void set_title(const std::string&) override {}
-  void activate() override {}
-  void minimize() override {}
-  void zoom() override {}
-  void start_system_move() override {}
-  void title_bar_double_click(bool, bool) override {}
-  float scale_factor() const override { return 1; }
-  Size content_size() const override { return kWindow; }
-  bool is_fullscreen() const override { return false; }
-  WindowAppearance appearance() const override { return WindowAppearance::Light; }
-  void present() override {}
-  void close() override {}
-};
-
 class BenchPlatform final : public Platform {
  public:
   std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window&, const WindowOptions&) override {
-    return std::make_unique<QuietWindow>();
+    return std::make_unique<ui::test::QuietWindow>(kWindow);
   }
   void wake_main() override {}
   void wake_at(Duration) override {}

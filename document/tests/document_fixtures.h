@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/log.h"
 #include "document/document.h"
 #include "dsp/audio_buffer.h"
 
@@ -87,29 +86,5 @@ inline SoundFile& file_of(Document& document) { return std::get<SoundFile>(docum
 inline session::Session& session_of(Document& document) {
   return std::get<session::Session>(document.body);
 }
-
-// Keeps the lines logged while it lives, with Info let through.
-class CapturedLog final : public base::log::Logger {
- public:
-  CapturedLog() : previous_level_(base::log::max_level()) {
-    previous_ = base::log::replace_logger(std::shared_ptr<Logger>(this, [](Logger*) {}));
-    base::log::set_max_level(base::log::Level::Info);
-  }
-  ~CapturedLog() override {
-    base::log::replace_logger(previous_);
-    base::log::set_max_level(previous_level_);
-  }
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& record) override {
-    lines.push_back(base::log::record_text(record));
-  }
-  void flush() override {}
-
-  std::vector<std::string> lines;
-
- private:
-  std::shared_ptr<Logger> previous_;
-  base::log::Level previous_level_;
-};
 
 }  // namespace sound_app::document::testing

@@ -3,7 +3,7 @@
 
 
 #include "base/json/parse.h"
-#include "base/log.h"
+#include "base/testing/captured_log.h"
 #include "base/tests/file_test_folder.h"
 #include "document/display_file_name.h"
 #include "document/document_value.h"
@@ -19,18 +19,6 @@ namespace {
 using testing::bytes_of;
 using testing::RawEntry;
 using testing::RawZip;
-
-// Keeps the lines logged while a test runs (on the test's own thread).
-class LogLines final : public base::log::Logger {
- public:
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& record) override { lines_.push_back(base::log::record_text(record)); }
-  void flush() override {}
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 Document stereo_file(std::size_t frames) {
   dsp::ChannelList channels(2, std::vector<float>(frames));
@@ -57,18 +45,6 @@ Document empty_session() {
 
 class OpenSessionFileTest : public base::testing::FileTestFolder {
  protected:
-  void SetUp() override {
-    FileTestFolder::SetUp();
-    previous_ = base::log::replace_logger(log_);
-    previous_level_ = base::log::max_level();
-    base::log::set_max_level(base::log::Level::Info);
-  }
-  void TearDown() override {
-    base::log::replace_logger(previous_);
-    base::log::set_max_level(previous_level_);
-    FileTestFolder::TearDown();
-  }
-
   std::filesystem::path save(const Document& document, const CarriedContainer& carried, const std::string& name) {
     auto data = document_to_value(document, carried);
     EXPECT_TRUE(data.has_value());
@@ -85,9 +61,7 @@ class OpenSessionFileTest : public base::testing::FileTestFolder {
     return file;
   }
 
-  std::shared_ptr<LogLines> log_ = std::make_shared<LogLines>();
-  std::shared_ptr<base::log::Logger> previous_;
-  base::log::Level previous_level_ = base::log::Level::Warn;
+  base::testing::CapturedLog log_;
 };
 
 // The head of an opened tab: one step labelled "Opened" with empty views, the
@@ -118,7 +92,7 @@ TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   EXPECT_EQ(tab->path, file);
   EXPECT_EQ(tab->source_tags, audio::Tags{});
   EXPECT_TRUE(tab->carried_chunks.empty());
-  EXPECT_TRUE(log_->lines().empty());
+  EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(OpenSessionFileTest, ASessionOpensCleanAndKeepsItsContainer) {
@@ -149,11 +123,11 @@ TEST_F(OpenSessionFileTest, RefusalsBecomeOpenErrorsWithTheirLogLines) {
             audio::OpenError::other_app());
   EXPECT_EQ(open_session_file(path("missing.zsound")).error(),
             audio::OpenError::unreadable("No such file or directory (os error 2)"));
-  EXPECT_TRUE(log_->lines().empty());
+  EXPECT_TRUE(log_.lines.empty());
 
   write_text(path("text.zsound"), "plain text");
   EXPECT_EQ(open_session_file(path("text.zsound")).error(), audio::OpenError::damaged());
-  EXPECT_THAT(log_->lines(), ::testing::ElementsAre(
+  EXPECT_THAT(log_.lines, ::testing::ElementsAre(
                                  "[INFO sound_app::document] a sound file was refused: not a project file"));
 }
 
@@ -173,7 +147,7 @@ TEST_F(OpenSessionFileTest, ADocumentThatDoesNotHoldTogetherIsRefused) {
                                         RawEntry::stored("document.json", R"({"kind":"painting"})")}))
                 .error(),
             audio::OpenError::damaged());
-  const auto lines = log_->lines();
+  const auto lines = log_.lines;
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "[INFO sound_app::document] a session does not hold together: over a limit: 9 channels");
   EXPECT_THAT(lines[1], ::testing::StartsWith("[INFO sound_app::document] a session does not hold together: "));
@@ -191,9 +165,9 @@ TEST_F(OpenSessionFileTest, ProjectFileErrorsMapToOpenErrors) {
       {ProjectFileError::migration(1, "the document is not an object"), audio::OpenError::damaged(), true},
   };
   for (const auto& [error, open_error, logged] : rows) {
-    const std::size_t before = log_->lines().size();
+    const std::size_t before = log_.lines.size();
     EXPECT_EQ(from_project_error(error), open_error) << error.display();
-    const auto lines = log_->lines();
+    const auto lines = log_.lines;
     ASSERT_EQ(lines.size(), before + (logged ? 1 : 0)) << error.display();
     if (logged) {
       EXPECT_EQ(lines.back(), "[INFO sound_app::document] a sound file was refused: " + error.display());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/captured_log.h"
 #include "document/history/reopen_check.h"
 #include "document/tests/document_fixtures.h"
 
@@ -11,6 +12,7 @@ namespace sound_app::document {
 namespace {
 
 using namespace testing;
+using base::testing::CapturedLog;
 
 constexpr const char* kProjectLimit =
     "That would be more than one project can hold, so nothing was changed.";

@@ -25,8 +25,11 @@ int mode_of(MeterReadings readings) {
 
 constexpr std::size_t kPeakBlock = 48000;
 
-std::optional<double> finite_reading(int status, double value) {
-  if (status != EBUR128_SUCCESS || !std::isfinite(value)) return std::nullopt;
+// What `read`, one of the meter's loudness readings, gives when it succeeds with
+// a finite value.
+std::optional<double> finite_reading(ebur128_state* state, int (*read)(ebur128_state*, double*)) {
+  double value = 0.0;
+  if (read(state, &value) != EBUR128_SUCCESS || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -71,27 +74,19 @@ std::expected<void, base::AudioError> LoudnessMeter::add_frames(
 }
 
 std::optional<double> LoudnessMeter::momentary() const {
-  double value = 0.0;
-  const int status = ebur128_loudness_momentary(state_.get(), &value);
-  return finite_reading(status, value);
+  return finite_reading(state_.get(), ebur128_loudness_momentary);
 }
 
 std::optional<double> LoudnessMeter::short_term() const {
-  double value = 0.0;
-  const int status = ebur128_loudness_shortterm(state_.get(), &value);
-  return finite_reading(status, value);
+  return finite_reading(state_.get(), ebur128_loudness_shortterm);
 }
 
 std::optional<double> LoudnessMeter::integrated() const {
-  double value = 0.0;
-  const int status = ebur128_loudness_global(state_.get(), &value);
-  return finite_reading(status, value);
+  return finite_reading(state_.get(), ebur128_loudness_global);
 }
 
 std::optional<double> LoudnessMeter::loudness_range() const {
-  double value = 0.0;
-  const int status = ebur128_loudness_range(state_.get(), &value);
-  return finite_reading(status, value);
+  return finite_reading(state_.get(), ebur128_loudness_range);
 }
 
 double LoudnessMeter::sample_peak(std::size_t channel) const {

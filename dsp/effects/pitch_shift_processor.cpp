@@ -11,6 +11,7 @@
 
 #include "dsp/effects/biquad.h"
 #include "dsp/effects/effect_math.h"
+#include "dsp/stretcher_setup.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -18,14 +19,11 @@ namespace {
 using RubberBand::RubberBandStretcher;
 
 constexpr std::size_t kRetrieveFrames = 2048;
-// The stretcher's R2 engine is specified for 8 to 192 kHz and divides by zero
-// below about 7 kHz. The pitch ratio does not depend on the rate, so it is told a
-// rate inside that span; only its window sizes follow. Told 24 kHz or less, it
-// doubles its window for low transpositions and reallocates its onset detector
-// inside setPitchScale each time, so it is told at least 32 kHz: its window then
-// stays 2048 frames at every pitch.
-constexpr double kLowestStretcherRate = 32000.0;
-constexpr double kHighestStretcherRate = 192000.0;
+// The pitch ratio does not depend on the rate the stretcher is told. Told 24 kHz
+// or less, it doubles its window for low transpositions and reallocates its
+// onset detector inside setPitchScale each time, so it is told at least 32 kHz:
+// its window then stays 2048 frames at every pitch.
+constexpr double kLowestPitchShiftRate = 32000.0;
 // The stretcher's resampler works with the fraction p/q nearest its ratio (the
 // inverse of our pitch scale) and, each time the ratio changes, rebuilds a table
 // of p phases: up to 96002 for an arbitrary pitch, which made an automated pitch
@@ -68,20 +66,11 @@ double stretcher_scale(double semitones) {
 const double kLowestScale = stretcher_scale(-25.0);
 const double kHighestScale = stretcher_scale(25.0);
 
-// Rubber Band reports through its logger; on the audio thread that would be a
-// write, so its diagnostics go nowhere.
-struct SilentLogger final : RubberBandStretcher::Logger {
-  void log(const char*) override {}
-  void log(const char*, double) override {}
-  void log(const char*, double, double) override {}
-};
-
 std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t channels,
                                                     double scale) {
-  const double stretcher_rate =
-      clamp_low_high(static_cast<double>(rate), kLowestStretcherRate, kHighestStretcherRate);
   auto stretcher = std::make_unique<RubberBandStretcher>(
-      static_cast<std::size_t>(stretcher_rate), channels, std::make_shared<SilentLogger>(),
+      stretcher_rate(static_cast<double>(rate), kLowestPitchShiftRate), channels,
+      silent_stretcher_logger(),
       RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever |
           RubberBandStretcher::OptionEngineFaster |
           RubberBandStretcher::OptionPitchHighConsistency |

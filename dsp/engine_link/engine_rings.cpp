@@ -3,27 +3,30 @@
 #include "dsp/engine_link/engine_objects.h"
 
 namespace sound_app::dsp {
+namespace {
+
+// A ring of `capacity` records that, when the last end lets go of it, hands
+// each record still waiting in it to `release` first.
+template <class Record>
+std::shared_ptr<moodycamel::BlockingReaderWriterCircularBuffer<Record>> releasing_ring(
+    std::size_t capacity, void (*release)(const Record&)) {
+  using Ring = moodycamel::BlockingReaderWriterCircularBuffer<Record>;
+  return std::shared_ptr<Ring>(new Ring(capacity), [release](Ring* ring) {
+    Record record;
+    while (ring->try_dequeue(record)) {
+      release(record);
+    }
+    delete ring;
+  });
+}
+
+}  // namespace
 
 // Whichever end lets go of a ring last frees what is still waiting in it, so an
 // object sent just before shutdown is not lost.
 EngineRings make_engine_rings() {
-  auto commands = std::shared_ptr<CommandRing>(new CommandRing(kCommandRingCapacity),
-                                               [](CommandRing* ring) {
-                                                 EngineCommand command;
-                                                 while (ring->try_dequeue(command)) {
-                                                   release_command_object(command);
-                                                 }
-                                                 delete ring;
-                                               });
-  auto returns = std::shared_ptr<ReturnRing>(new ReturnRing(kReturnRingCapacity),
-                                             [](ReturnRing* ring) {
-                                               ReturnedObject returned;
-                                               while (ring->try_dequeue(returned)) {
-                                                 release_returned_object(returned);
-                                               }
-                                               delete ring;
-                                             });
-  return {std::move(commands), std::move(returns)};
+  return {releasing_ring<EngineCommand>(kCommandRingCapacity, release_command_object),
+          releasing_ring<ReturnedObject>(kReturnRingCapacity, release_returned_object)};
 }
 
 }  // namespace sound_app::dsp

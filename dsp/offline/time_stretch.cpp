@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <thread>
+
+#include "dsp/stretcher_setup.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -17,18 +18,6 @@ constexpr std::size_t kBlock = 16384;
 // the stretcher runs out of memory).
 constexpr double kSmallestRatio = 0.01;
 constexpr float kLargestPitchChange = 36.0f;
-
-// The stretcher is tuned for 8 to 192 kHz; its rate only sizes its windows.
-std::size_t stretcher_rate(std::uint32_t rate) {
-  return std::clamp<std::size_t>(rate, 8000, 192000);
-}
-
-// The stretcher's warnings (about extreme ratios) would go to standard error.
-struct SilentLogger : RubberBandStretcher::Logger {
-  void log(const char*) override {}
-  void log(const char*, double) override {}
-  void log(const char*, double, double) override {}
-};
 
 // Collects the stretcher's output into exactly the asked number of frames.
 class OutputCollector {
@@ -84,7 +73,7 @@ std::expected<AudioBuffer, base::AudioError> time_stretch_buffer(const AudioBuff
                        RubberBandStretcher::OptionEngineFaster |
                        RubberBandStretcher::OptionThreadingAuto;
   RubberBandStretcher stretcher(stretcher_rate(input.sample_rate), channels,
-                                std::make_shared<SilentLogger>(), options, ratio, 1.0);
+                                silent_stretcher_logger(), options, ratio, 1.0);
   const float pitch = std::isfinite(semitones)
                           ? std::clamp(semitones, -kLargestPitchChange, kLargestPitchChange)
                           : 0.0f;

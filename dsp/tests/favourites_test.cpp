@@ -6,16 +6,17 @@
 
 #include <fmt/format.h>
 
+#include "base/testing/captured_log.h"
+#include "base/testing/temp_folder.h"
 #include "dsp/rack/favourites.h"
-#include "dsp/tests/rack_test_support.h"
 
 namespace sound_app::dsp {
 namespace {
 
 namespace fs = std::filesystem;
 using Id = RackEffectId;
-using testing::RecordingLogger;
-using testing::TempFolder;
+using base::testing::CapturedLog;
+using base::testing::TempFolder;
 
 void write_text(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -144,23 +145,22 @@ TEST_F(FavouritesFolder, ReadsUpToOneMebibyte) {
   const std::string content = file_of(favourite_json("Gate", kGate));
   write_text(file(), content + std::string(kFavouritesFileLimit - content.size(), ' '));
   ASSERT_EQ(fs::file_size(file()), 1'048'576u);
-  auto logger = RecordingLogger::install();
+  CapturedLog log;
   {
     FavouritesFile favourites(folder());
     EXPECT_EQ(favourites.read(), std::vector<Favourite>{kGateFavourite});
   }
-  EXPECT_TRUE(logger->lines.empty());
+  EXPECT_TRUE(log.lines.empty());
 
   write_text(file(), content + std::string(kFavouritesFileLimit - content.size() + 1, ' '));
   const FavouritesRead read = this->read();
   EXPECT_TRUE(read.favourites.empty());
   EXPECT_EQ(read.warning, "the favourites file is too large; it was not read");
   EXPECT_TRUE(set_aside_on_first_save());
-  logger->uninstall();
-  ASSERT_EQ(logger->lines.size(), 2u);
-  EXPECT_EQ(logger->lines[0],
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0],
             "[WARN sound_app::effects] the favourites file is too large; it was not read");
-  EXPECT_EQ(logger->lines[1],
+  EXPECT_EQ(log.lines[1],
             fmt::format("[WARN sound_app::effects] the favourites file could not be read whole; "
                         "it was kept as {}",
                         (folder() / "favourites.json.bak").string()));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/testing/peer_tool.h"
+#include "base/testing/temp_folder.h"
 #include "dsp/analysis/loudness_report.h"
 #include "dsp/offline/demo_voice.h"
 #include "dsp/tests/signals.h"
@@ -41,7 +42,7 @@ std::optional<double> last_value(const std::string& text, const std::string& key
 }
 
 PeerFigures ffmpeg_figures(const AudioBuffer& buffer) {
-  testing::ScratchFolder folder;
+  base::testing::TempFolder folder;
   const auto wav = folder.path() / "fixture.wav";
   const auto metadata = folder.path() / "metadata.txt";
   testing::write_float_wav(wav, buffer);

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "base/testing/temp_folder.h"
 #include "dsp/rack/presets.h"
-#include "dsp/tests/rack_test_support.h"
 #include "editor/editor_initialize.h"
 #include "texts/language.h"
 
@@ -132,7 +132,7 @@ class EditorSetUp : public ::testing::Test {
   FakeWindow window{log};
   FakeViews views{log};
   FakeOperations operations;
-  dsp::testing::TempFolder folder;
+  base::testing::TempFolder folder;
 
  private:
   std::uint8_t language_ = l10n::ui_language.load();

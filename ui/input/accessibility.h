@@ -41,8 +41,9 @@ struct Accessibility {
   std::optional<AccessibleRole> role;
   std::string name;
   std::string description;
-  // Sliders.
+  // Sliders: the number, and the text it reads as ("-6.0 dB"; empty reads the number).
   std::optional<AccessibleValue> value;
+  std::string value_text;
   // Switches, checkboxes and radio buttons.
   std::optional<bool> checked;
   // Tabs.

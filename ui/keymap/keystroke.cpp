@@ -1,5 +1,7 @@
 #include "ui/keymap/keystroke.h"
 
+#include "base/utf8_chars.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -70,12 +72,6 @@ std::uint32_t decode_at(std::string_view text, std::size_t at, std::size_t& leng
   return cp;
 }
 
-bool is_white_space(std::uint32_t cp) {
-  return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f || cp == 0x205f ||
-         cp == 0x3000;
-}
-
 }  // namespace
 
 std::expected<Keystroke, KeymapError> parse_keystroke(std::string_view text) {
@@ -113,7 +109,7 @@ std::expected<std::vector<Keystroke>, KeymapError> parse_keystrokes(std::string_
   while (at < text.size()) {
     std::size_t length = 1;
     const std::uint32_t cp = decode_at(text, at, length);
-    if (is_white_space(cp)) {
+    if (base::is_white_space(cp)) {
       if (auto error = take_piece(at)) return std::unexpected(*error);
       piece_start = at + length;
     }

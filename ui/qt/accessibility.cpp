@@ -60,7 +60,9 @@ class ElementAccessible final : public QAccessibleInterface, public QAccessibleV
     switch (t) {
       case QAccessible::Name: return QString::fromStdString(a.name);
       case QAccessible::Description: return QString::fromStdString(a.description);
-      case QAccessible::Value: return a.value ? QString::number(a.value->current) : QString();
+      case QAccessible::Value:
+        if (!a.value_text.empty()) return QString::fromStdString(a.value_text);
+        return a.value ? QString::number(a.value->current) : QString();
       default: return {};
     }
   }

@@ -8,51 +8,28 @@
 #include "ui/input/window_events.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/paint.h"
+#include "ui/test/quiet_window.h"
 
 namespace ui::test {
 namespace {
 
 constexpr int kFrameLimit = 16;
 
-void ensure_qt() {
-  if (QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "orv-ui-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-}
-
 // A window that paints every frame into an image at pixel ratio 1.
-class OffscreenWindow final : public PlatformWindow {
+class OffscreenWindow final : public QuietWindow {
  public:
-  OffscreenWindow(Window& window, Size size) : window_(window), size_(size) {}
-  void set_title(const std::string&) override {}
-  void activate() override {}
-  void minimize() override {}
-  void zoom() override {}
-  void start_system_move() override {}
-  void title_bar_double_click(bool, bool) override {}
-  float scale_factor() const override { return 1; }
-  Size content_size() const override { return size_; }
-  bool is_fullscreen() const override { return false; }
-  WindowAppearance appearance() const override { return appearance_; }
-  void set_appearance(WindowAppearance appearance) { appearance_ = appearance; }
+  OffscreenWindow(Window& window, Size size) : QuietWindow(size), window_(window) {}
   void present() override {
-    image_ = QImage(static_cast<int>(size_.width), static_cast<int>(size_.height), QImage::Format_ARGB32_Premultiplied);
+    image_ = QImage(static_cast<int>(size().width), static_cast<int>(size().height), QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
     QPainter painter(&image_);
     if (window_.frame()) qt::paint_frame(*window_.frame(), painter, &window_, &window_.app());
   }
-  void close() override {}
   const QImage& image() const { return image_; }
 
  private:
   Window& window_;
-  Size size_;
   QImage image_;
-  WindowAppearance appearance_ = WindowAppearance::Light;
 };
 
 }  // namespace
@@ -75,7 +52,7 @@ struct Harness::Offscreen final : Platform {
 };
 
 Harness::Harness() : clock_(std::make_shared<FakeClock>()) {
-  ensure_qt();
+  ensure_offscreen_qt();
   auto platform = std::make_unique<Offscreen>();
   platform_ = platform.get();
   app_ = std::make_unique<App>(std::move(platform), clock_);

@@ -4,6 +4,7 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QTest>
+#include <fmt/format.h>
 #include <cmath>
 #include <limits>
 
@@ -173,6 +174,7 @@ TEST(Accessibility, AnAssistiveToolSetsASliderThroughItsSetter) {
                    .size(20)
                    .role(AccessibleRole::Slider)
                    .accessible_value({.current = volume, .min = 0, .max = 1, .step = 0.1})
+                   .accessible_value_text(fmt::format("{:.0f} %", volume * 100))
                    .on_accessible_value([&](double value, EventContext& context) {
                      told.push_back(value);
                      volume = value;
@@ -186,10 +188,12 @@ TEST(Accessibility, AnAssistiveToolSetsASliderThroughItsSetter) {
   ASSERT_NE(slider, nullptr);
   ASSERT_NE(pan, nullptr);
 
+  EXPECT_EQ(f.host()->child(0)->text(QAccessible::Value), QString("50 %"));
   slider->setCurrentValue(2.0);
   f.app->run_main_queue();
   EXPECT_EQ(told, std::vector<double>{1.0});
   EXPECT_DOUBLE_EQ(slider->currentValue().toDouble(), 1.0);
+  EXPECT_EQ(f.host()->child(0)->text(QAccessible::Value), QString("100 %"));
 
   slider->setCurrentValue(QString("loud"));
   slider->setCurrentValue(QVariant());

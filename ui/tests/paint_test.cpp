@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 
-#include "base/log.h"
+#include "base/testing/captured_log.h"
 #include "ui/assets.h"
 #include "ui/element.h"
 #include "ui/painter.h"
@@ -214,22 +214,8 @@ TEST(Paint, IconTakesTheTextColourAndNoOtherHue) {
   set_asset_loader({});
 }
 
-// Keeps the log lines written while it lives.
-class CapturedLog final : public base::log::Logger {
- public:
-  CapturedLog() { previous_ = base::log::replace_logger(std::shared_ptr<Logger>(this, [](Logger*) {})); }
-  ~CapturedLog() override { base::log::replace_logger(previous_); }
-  bool enabled(base::log::Level, std::string_view) const override { return true; }
-  void log(const base::log::Record& r) override { lines.push_back(base::log::record_text(r)); }
-  void flush() override {}
-  std::vector<std::string> lines;
-
- private:
-  std::shared_ptr<Logger> previous_;
-};
-
 TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
-  CapturedLog log;
+  base::testing::CapturedLog log;
   set_asset_loader([](std::string_view path) -> std::optional<std::string> {
     if (path == "icons/broken.svg") return std::string("<svg");
     return std::nullopt;
@@ -252,8 +238,7 @@ TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
 }
 
 TEST(Paint, ImagesStretchAndTurnGray) {
-  std::vector<std::uint8_t> bgra;
-  for (int i = 0; i < 4; ++i) bgra.insert(bgra.end(), {0, 0, 255, 255});  // red
+  const std::vector<std::uint8_t> bgra{0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};  // red
   auto image = Image::from_bgra(2, 2, bgra);
   ASSERT_TRUE(image.has_value());
   Harness h;

@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <new>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -81,6 +80,17 @@ std::string describe_counts() {
   return text;
 }
 
+void* counted_new(std::size_t size, std::size_t alignment) {
+  note(Call::OperatorNew);
+  const std::size_t bytes = size == 0 ? 1 : size;
+  return alignment == 0 ? __libc_malloc(bytes) : __libc_memalign(alignment, bytes);
+}
+
+void counted_delete(void* pointer) {
+  note(Call::OperatorDelete);
+  __libc_free(pointer);
+}
+
 }  // namespace sound_app::dsp::realtime
 
 using sound_app::dsp::realtime::Call;
@@ -141,53 +151,3 @@ ssize_t write(int fd, const void* data, std::size_t size) {
 }
 
 }  // extern "C"
-
-namespace {
-
-void* counted_new(std::size_t size) {
-  note(Call::OperatorNew);
-  if (void* memory = __libc_malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* counted_new_aligned(std::size_t size, std::align_val_t alignment) {
-  note(Call::OperatorNew);
-  if (void* memory = __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-void counted_delete(void* pointer) {
-  note(Call::OperatorDelete);
-  __libc_free(pointer);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_new(size); }
-void* operator new[](std::size_t size) { return counted_new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  note(Call::OperatorNew);
-  return __libc_malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  note(Call::OperatorNew);
-  return __libc_malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return counted_new_aligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return counted_new_aligned(size, alignment);
-}
-void operator delete(void* pointer) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept {
-  counted_delete(pointer);
-}
-void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept {
-  counted_delete(pointer);
-}

@@ -3,10 +3,8 @@
 // malloc and free). The release build links the full counter of the effect
 // processors' proof instead, which also interposes the C allocator.
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "dsp/tests/realtime/call_counter.h"
@@ -40,56 +38,17 @@ std::string describe_counts() {
   return text;
 }
 
-}  // namespace sound_app::dsp::realtime
-
-namespace {
-
-using sound_app::dsp::realtime::guard_depth;
-
-void* counted_new(std::size_t size, std::size_t alignment = 0) {
-  if (guard_depth > 0) sound_app::dsp::realtime::news.fetch_add(1);
+void* counted_new(std::size_t size, std::size_t alignment) {
+  if (guard_depth > 0) news.fetch_add(1);
   const std::size_t bytes = size == 0 ? 1 : size;
-  void* memory = alignment == 0 ? std::malloc(bytes)
-                                : std::aligned_alloc(alignment, (bytes + alignment - 1) /
-                                                                    alignment * alignment);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
+  return alignment == 0
+             ? std::malloc(bytes)
+             : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
 }
 
 void counted_delete(void* pointer) {
-  if (guard_depth > 0 && pointer != nullptr) sound_app::dsp::realtime::deletes.fetch_add(1);
+  if (guard_depth > 0 && pointer != nullptr) deletes.fetch_add(1);
   std::free(pointer);
 }
 
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_new(size); }
-void* operator new[](std::size_t size) { return counted_new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return counted_new(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return counted_new(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return counted_new(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* pointer) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { counted_delete(pointer); }
-void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept {
-  counted_delete(pointer);
-}
-void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept {
-  counted_delete(pointer);
-}
+}  // namespace sound_app::dsp::realtime

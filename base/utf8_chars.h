@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
-namespace sound_app::audio {
+namespace base {
 
 // Calls `visit(character, its bytes)` for each character of valid UTF-8 text
 // in order; stops early when `visit` returns false.
@@ -23,4 +24,11 @@ void for_each_char(std::string_view text, Visit&& visit) {
   }
 }
 
-}  // namespace sound_app::audio
+// Whether `c` is one of Unicode's White_Space characters.
+constexpr bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+}  // namespace base
