@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "dsp/effects/biquad.h"
@@ -19,52 +18,18 @@ namespace {
 using RubberBand::RubberBandStretcher;
 
 constexpr std::size_t kRetrieveFrames = 2048;
-// The pitch ratio does not depend on the rate the stretcher is told. Told 24 kHz
-// or less, it doubles its window for low transpositions and reallocates its
-// onset detector inside setPitchScale each time, so it is told at least 32 kHz:
-// its window then stays 2048 frames at every pitch.
+// The time ratio does not depend on the rate the stretcher is told. Told 24 kHz
+// or less, it doubles its window for low ratios and reallocates its onset
+// detector each time the ratio changes, so it is told at least 32 kHz: its
+// window then stays 2048 frames at every ratio.
 constexpr double kLowestPitchShiftRate = 32000.0;
-// The stretcher's resampler works with the fraction p/q nearest its ratio (the
-// inverse of our pitch scale) and, each time the ratio changes, rebuilds a table
-// of p phases: up to 96002 for an arbitrary pitch, which made an automated pitch
-// cost six times a fixed one, and beyond the 88200 it reserves. So the scale it
-// is given is the fraction nearest ours with a denominator (its p) of at most
-// 8000, never more than 0.11 cents off.
-constexpr std::int64_t kMostResamplerPhases = 8000;
 
-// The fraction nearest x > 0 with a denominator of at most `most`: the last
-// convergent of x's continued fraction within the bound, or the semiconvergent
-// after it where that is nearer.
-double nearest_fraction(double x, std::int64_t most) {
-  std::int64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;
-  double rest = x;
-  for (int term = 0; term < 64; ++term) {
-    const double whole = std::floor(rest);
-    const auto a = static_cast<std::int64_t>(whole);
-    const std::int64_t q2 = q0 + a * q1;
-    if (q2 > most) break;
-    const std::int64_t p2 = p0 + a * p1;
-    p0 = std::exchange(p1, p2);
-    q0 = std::exchange(q1, q2);
-    const double fraction = rest - whole;
-    if (fraction < 1e-12) break;
-    rest = 1.0 / fraction;
-  }
-  const std::int64_t k = (most - q0) / q1;
-  const double convergent = static_cast<double>(p1) / static_cast<double>(q1);
-  const double semiconvergent =
-      static_cast<double>(p0 + k * p1) / static_cast<double>(q0 + k * q1);
-  return std::fabs(convergent - x) <= std::fabs(semiconvergent - x) ? convergent : semiconvergent;
-}
-
-double stretcher_scale(double semitones) {
-  return nearest_fraction(std::exp2(semitones / 12.0), kMostResamplerPhases);
-}
+double scale_of(double semitones) { return std::exp2(semitones / 12.0); }
 
 // The extreme transpositions set_param can reach: 24 semitones and 100 cents
 // either way.
-const double kLowestScale = stretcher_scale(-25.0);
-const double kHighestScale = stretcher_scale(25.0);
+const double kLowestScale = scale_of(-25.0);
+const double kHighestScale = scale_of(25.0);
 
 std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t channels,
                                                     double scale) {
@@ -72,49 +37,28 @@ std::unique_ptr<RubberBandStretcher> make_stretcher(float rate, std::size_t chan
       stretcher_rate(static_cast<double>(rate), kLowestPitchShiftRate), channels,
       silent_stretcher_logger(),
       RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionThreadingNever |
-          RubberBandStretcher::OptionEngineFaster |
-          RubberBandStretcher::OptionPitchHighConsistency |
-          RubberBandStretcher::OptionTransientsSmooth,
-      1.0, scale);
+          RubberBandStretcher::OptionEngineFaster | RubberBandStretcher::OptionTransientsSmooth,
+      scale, 1.0);
   stretcher->setMaxProcessSize(PitchShiftProcessor::kChunkFrames);
   return stretcher;
 }
 
-// The resampler keeps two filter states and rebuilds the idle one in place each
-// time the ratio changes; their buffers only ever grow, most at the extreme
-// transpositions. So both states meet both extremes here, where allocating is
-// allowed: the states take turns, and the unit scale in between makes each
-// extreme fall to each state.
-void grow_resampler_states(RubberBandStretcher& stretcher, std::size_t channels) {
-  const std::array<double, 5> scales = {kHighestScale, kLowestScale, 1.0, kHighestScale,
-                                        kLowestScale};
-  const std::vector<float> silence(PitchShiftProcessor::kChunkFrames, 0.0F);
-  const std::vector<const float*> inputs(channels, silence.data());
-  std::vector<std::vector<float>> drained(channels, std::vector<float>(8192));
-  std::vector<float*> outputs;
-  for (auto& channel : drained) outputs.push_back(channel.data());
-  for (const double scale : scales) {
-    stretcher.setPitchScale(scale);
-    for (int chunk = 0; chunk < 4; ++chunk) {
-      stretcher.process(inputs.data(), silence.size(), false);
-      while (stretcher.available() > 0) {
-        stretcher.retrieve(outputs.data(), std::min<std::size_t>(stretcher.available(), 8192));
-      }
-    }
-  }
-}
-
-// How far the stretcher's output count can fall behind its input at any
-// transposition: twice the start delay plus the input it asks for at the lowest
-// pitch, where both are largest, and one chunk. Read after growing the
-// resampler, which ends at the lowest pitch.
-std::size_t fifo_latency(RubberBandStretcher& stretcher, std::size_t channels, double scale) {
-  grow_resampler_states(stretcher, channels);
+// How far the output count can fall behind the input at any transposition: for
+// the stretcher twice its start delay plus the input it asks for at the lowest
+// pitch, where both are largest, and one chunk; then the resampler's own lag
+// there.
+std::size_t fifo_latency(RubberBandStretcher& stretcher, const VariableResampler& resampler,
+                         double scale) {
+  // Its output buffer grows with the ratio and never shrinks.
+  stretcher.setTimeRatio(kHighestScale);
+  stretcher.setTimeRatio(kLowestScale);
   const std::size_t delay = stretcher.getStartDelay();
   const std::size_t required = stretcher.getSamplesRequired();
-  stretcher.setPitchScale(scale);
+  stretcher.setTimeRatio(scale);
   stretcher.reset();
-  return 2 * delay + required + PitchShiftProcessor::kChunkFrames;
+  const auto delay_after_resampling = static_cast<std::size_t>(std::ceil(delay / kLowestScale));
+  return 2 * delay_after_resampling + required + PitchShiftProcessor::kChunkFrames +
+         resampler.lag_at(kLowestScale);
 }
 
 }  // namespace
@@ -166,7 +110,8 @@ PitchShiftProcessor::PitchShiftProcessor(const session::PitchShift& settings, fl
     : settings_(settings),
       channels_(std::clamp<std::size_t>(channels, 1, kMaxEffectChannels)),
       stretcher_(make_stretcher(rate, channels_, pitch_scale())),
-      lead_in_(fifo_latency(*stretcher_, channels_, pitch_scale())),
+      resampler_(channels_, kLowestScale, kHighestScale, pitch_scale()),
+      lead_in_(fifo_latency(*stretcher_, resampler_, pitch_scale())),
       retrieved_(channels_, std::vector<float>(kRetrieveFrames, 0.0F)),
       silence_(kChunkFrames, 0.0F),
       fifo_(channels_, 2 * lead_in_ + 4 * kChunkFrames) {
@@ -176,8 +121,8 @@ PitchShiftProcessor::PitchShiftProcessor(const session::PitchShift& settings, fl
 }
 
 // The FIFO's lead-in is what the output count needs; where the stretcher puts a
-// sound within its output is its own business (its resampler, for one, adds a
-// delay it does not report). So the delay is measured once, with an impulse.
+// sound within its output is its own business. So the delay is measured once,
+// with an impulse.
 std::size_t PitchShiftProcessor::measure_delay() {
   constexpr std::size_t kLeadIn = 2 * kChunkFrames;
   const std::size_t frames = kLeadIn + lead_in_ + 4 * kChunkFrames;
@@ -199,7 +144,7 @@ PitchShiftProcessor::~PitchShiftProcessor() = default;
 double PitchShiftProcessor::pitch_scale() const {
   const double semitones = clamp_low_high(settings_->semitones, -24.0F, 24.0F);
   const double cents = clamp_low_high(settings_->cents, -100.0F, 100.0F);
-  return stretcher_scale(semitones + cents / 100.0);
+  return scale_of(semitones + cents / 100.0);
 }
 
 // Starts the FIFO with latency() frames of silence and feeds the stretcher the
@@ -220,6 +165,7 @@ void PitchShiftProcessor::prime() {
 
 void PitchShiftProcessor::reset() {
   stretcher_->reset();
+  resampler_.clear();
   prime();
 }
 
@@ -227,7 +173,9 @@ bool PitchShiftProcessor::set_param(std::uint32_t index, float value) {
   if (!settings_.set(index, value)) {
     return false;
   }
-  stretcher_->setPitchScale(pitch_scale());
+  const double scale = pitch_scale();
+  stretcher_->setTimeRatio(scale);
+  resampler_.set_ratio(scale);
   return true;
 }
 
@@ -262,13 +210,13 @@ void PitchShiftProcessor::drain_stretcher() {
     }
     const std::size_t dropped = std::min(discard_, frames);
     discard_ -= dropped;
-    if (dropped > 0) {
-      for (auto& channel : retrieved_) {
-        std::copy(channel.begin() + static_cast<std::ptrdiff_t>(dropped),
-                  channel.begin() + static_cast<std::ptrdiff_t>(frames), channel.begin());
-      }
+    std::array<const float*, kMaxEffectChannels> stretched{};
+    for (std::size_t c = 0; c < channels_; ++c) {
+      stretched[c] = retrieved_[c].data() + dropped;
     }
-    fifo_.push(retrieved_, frames - dropped);
+    resampler_.process(stretched.data(), frames - dropped,
+                       [this](const std::vector<std::vector<float>>& resampled,
+                              std::size_t count) { fifo_.push(resampled, count); });
   }
 }
 

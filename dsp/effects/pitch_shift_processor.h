@@ -7,6 +7,7 @@
 
 #include "dsp/effects/effect_processor.h"
 #include "dsp/effects/kind_settings.h"
+#include "dsp/effects/variable_resampler.h"
 
 namespace RubberBand {
 class RubberBandStretcher;
@@ -14,13 +15,16 @@ class RubberBandStretcher;
 
 namespace sound_app::dsp {
 
-// Transposes by 2^((semitones + cents / 100) / 12), to within 0.11 cents, with
-// Rubber Band's R2 (Faster) engine in real-time mode, using its high-consistency
-// pitch method, which changes pitch without clicking. The stretcher hands back a
-// varying number of frames per call, so its output goes through a FIFO of our
-// own that starts with latency() frames of silence: every call then returns
-// exactly as many frames as it was given, delayed by latency(), which stays the
-// same for the processor's life.
+// Transposes by 2^((semitones + cents / 100) / 12): Rubber Band's R2 (Faster)
+// engine in real-time mode stretches the input by that factor, and a
+// variable-rate resampler brings it back to its length, which raises its pitch
+// by the same factor and changes pitch without clicking. (Rubber Band's own
+// resampler, which its pitch methods use, costs several times ours and
+// allocates when its ratio changes.) The stretcher hands back a varying number
+// of frames per call, so the output goes through a FIFO of our own that starts
+// with latency() frames of silence: every call then returns exactly as many
+// frames as it was given, delayed by latency(), which stays the same for the
+// processor's life.
 class PitchShiftProcessor final : public EffectProcessor {
  public:
   // The largest block handed to the stretcher at once.
@@ -68,6 +72,10 @@ class PitchShiftProcessor final : public EffectProcessor {
   KindSettings<session::PitchShift> settings_;
   std::size_t channels_;
   std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
+  // Takes the stretcher's output back to the input's length, at the ratio the
+  // stretcher stretched it by: each piece is resampled as soon as it is
+  // retrieved, at the ratio it was stretched with.
+  VariableResampler resampler_;
   // Frames of silence the FIFO starts with: as far as the stretcher's output
   // count can fall behind its input.
   std::size_t lead_in_ = 0;
