@@ -1,16 +1,5 @@
 #include "app/actions/action_catalogue.h"
 
-namespace {
-
-// sound::OpenEffect is the one action with documentation.
-ui::ActionRegistration open_effect_registration() {
-  ui::ActionRegistration registration = sound::OpenEffect::registration();
-  registration.documentation = "Opens an effect's window (or adds it to the selected track).";
-  return registration;
-}
-
-}  // namespace
-
 #define ORV_DEFINE_NAME(ns, Type) \
   std::string_view ns::Type::name() const { return kName; }
 #define ORV_SOUND_NAME(Type, ...) ORV_DEFINE_NAME(sound, Type)
@@ -25,10 +14,7 @@ ORV_SHELL_ACTIONS(ORV_SHELL_NAME, ORV_SHELL_NAME)
       ns::Type::registration);
 #define ORV_SOUND_REGISTER(Type, ...) ORV_REGISTER(ui::kEditorActionsPriority, sound, Type)
 #define ORV_SHELL_REGISTER(Type, ...) ORV_REGISTER(ui::kApplicationActionsPriority, shell, Type)
-#define ORV_SOUND_REGISTER_DOCUMENTED(Type, ...)                                          \
-  [[gnu::init_priority(ui::kEditorActionsPriority)]] static ui::ActionInventoryEntry     \
-      sound_##Type##_entry(open_effect_registration);
-ORV_SOUND_ACTIONS(ORV_SOUND_REGISTER, ORV_SOUND_REGISTER_DOCUMENTED)
+ORV_SOUND_ACTIONS(ORV_SOUND_REGISTER, ORV_SOUND_REGISTER)
 ORV_SHELL_ACTIONS(ORV_SHELL_REGISTER, ORV_SHELL_REGISTER)
 
 namespace sound_app::app {

@@ -22,15 +22,21 @@ const std::vector<std::string_view>& shell_action_names();
 }  // namespace sound_app::app
 
 // `name()` is defined beside the registrations, so that any use of an action type links them in.
-#define ORV_CATALOGUE_UNIT_ACTION(ns, Type)                        \
+// A list entry may end with the action's documentation text.
+#define ORV_CATALOGUE_DOCUMENTATION(...) \
+  __VA_OPT__(static constexpr std::string_view kDocumentation = __VA_ARGS__;)
+
+#define ORV_CATALOGUE_UNIT_ACTION(ns, Type, ...)                   \
   struct Type final : ::ui::UnitAction<Type> {                     \
     static constexpr std::string_view kName = #ns "::" #Type;      \
+    ORV_CATALOGUE_DOCUMENTATION(__VA_ARGS__)                       \
     std::string_view name() const override;                        \
   };
 
-#define ORV_CATALOGUE_PAYLOAD_ACTION(ns, Type, Payload)            \
+#define ORV_CATALOGUE_PAYLOAD_ACTION(ns, Type, Payload, ...)       \
   struct Type final : ::ui::PayloadAction<Type, Payload> {         \
     static constexpr std::string_view kName = #ns "::" #Type;      \
+    ORV_CATALOGUE_DOCUMENTATION(__VA_ARGS__)                       \
     using PayloadAction::PayloadAction;                            \
     std::string_view name() const override;                        \
   };
@@ -44,18 +50,20 @@ const std::vector<std::string_view>& shell_action_names();
   UNIT(Back) UNIT(Forward) UNIT(ToggleLoop) UNIT(TogglePunch) UNIT(ZoomSelection) UNIT(ZoomAll)      \
   UNIT(AddTrack) UNIT(InsertAudio) UNIT(Split) UNIT(ToggleSnap) UNIT(ToggleSpectrum) UNIT(WaveView)  \
   UNIT(MixView) UNIT(ToggleRipple) UNIT(ToggleMode) UNIT(TogglePanels) UNIT(Cancel)                  \
-  PAYLOAD(OpenEffect, ::sound_app::app::RackEffectId) UNIT(Save) UNIT(SaveAs) UNIT(Export)           \
-  UNIT(FileInfo) UNIT(NewSession) UNIT(ShowStart) UNIT(OpenDemo) UNIT(Open)
+  PAYLOAD(OpenEffect, ::sound_app::app::RackEffectId,                                                \
+          "Opens an effect's window (or adds it to the selected track).")                             \
+  UNIT(Save) UNIT(SaveAs) UNIT(Export) UNIT(FileInfo) UNIT(NewSession) UNIT(ShowStart) UNIT(OpenDemo)  \
+  UNIT(Open)
 
 #define ORV_SHELL_ACTIONS(UNIT, PAYLOAD)                                                              \
   UNIT(CheckForUpdates) PAYLOAD(SetAppearance, ::sound_app::app::Appearance) UNIT(ContactSupport)    \
   UNIT(CloseDocument) UNIT(ToggleAiConnect) UNIT(AiConnectSettings) UNIT(Quit) UNIT(ShowAll)         \
   UNIT(Minimize) UNIT(ZoomWindow) UNIT(OpenSettings) UNIT(About) UNIT(Hide) UNIT(HideOthers)
 
-#define ORV_SOUND_UNIT(Type) ORV_CATALOGUE_UNIT_ACTION(sound, Type)
-#define ORV_SOUND_PAYLOAD(Type, Payload) ORV_CATALOGUE_PAYLOAD_ACTION(sound, Type, Payload)
-#define ORV_SHELL_UNIT(Type) ORV_CATALOGUE_UNIT_ACTION(shell, Type)
-#define ORV_SHELL_PAYLOAD(Type, Payload) ORV_CATALOGUE_PAYLOAD_ACTION(shell, Type, Payload)
+#define ORV_SOUND_UNIT(...) ORV_CATALOGUE_UNIT_ACTION(sound, __VA_ARGS__)
+#define ORV_SOUND_PAYLOAD(...) ORV_CATALOGUE_PAYLOAD_ACTION(sound, __VA_ARGS__)
+#define ORV_SHELL_UNIT(...) ORV_CATALOGUE_UNIT_ACTION(shell, __VA_ARGS__)
+#define ORV_SHELL_PAYLOAD(...) ORV_CATALOGUE_PAYLOAD_ACTION(shell, __VA_ARGS__)
 
 namespace sound {
 ORV_SOUND_ACTIONS(ORV_SOUND_UNIT, ORV_SOUND_PAYLOAD)
