@@ -1,5 +1,6 @@
-#include "app/actions/action_catalogue.h"
 #include "app/key_bindings.h"
+
+#include "actions/key_contexts.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/root.h"
 #include "ui/qt/key_event.h"
@@ -31,9 +32,9 @@ class EditorKeys : public testing::Test {
         return !e.text.empty() || (m.command && (e.keystroke.key == "c" || e.keystroke.key == "v"));
       };
       return ui::kit::root()
-          .child(ui::div().key_context(std::string(kSoundEditorContext)).child(std::move(input)).child(
+          .child(ui::div().key_context(std::string(actions::kSoundEditorContext)).child(std::move(input)).child(
               ui::div()
-                  .key_context(std::string(kSoundAreaContext))
+                  .key_context(std::string(actions::kSoundAreaContext))
                   .child(ui::div().id("area").track_focus(*area))
                   .child(ui::div().id("button").size(10).track_focus(*button).on_click(
                       [this](const ui::ClickEvent&, ui::EventContext&) { ++button_clicks; }))))
