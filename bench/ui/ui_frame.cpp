@@ -18,7 +18,30 @@
 #include "ui/qt/fonts.h"
 #include "ui/qt/paint.h"
 #include "ui/test/quiet_window.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
+
+namespace bench {
+
+// Outside the anonymous namespace, so that its type name, which prefixes its keyed state, is
+// `bench::Row`.
+struct Row {
+  int index;
+  ui::Div render(ui::ViewContext& cx) const {
+    using namespace ui;
+    const int clicks = cx.use_keyed_state<int>(ElementId("row-state", index), [] { return 0; }).read(cx.app());
+    auto row = div().id(ElementId("row", index)).flex_row().items_center().gap(8).px(8).h(24).rounded(4)
+                   .bg(hsla(0.6f, 0.1f, index % 2 ? 0.97f : 0.94f, 1));
+    if (index % 2 == 0) row = std::move(row).shadow({{hsla(0, 0, 0, 0.1f), {0, 1}, 3, 0}});
+    if (index % 3 == 0) row = std::move(row).child(svg("icons/square.svg").size(14).flex_shrink_0());
+    return std::move(row)
+        .child(div().flex_1().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis()
+                   .child(fmt::format("Track {} with a longer name than fits", index)))
+        .child(div().flex_shrink_0().font_family("Menlo").child(fmt::format("{}.{} dB", -index % 24, clicks)));
+  }
+};
+
+}  // namespace bench
 
 namespace {
 
@@ -52,26 +75,10 @@ class BenchPlatform final : public Platform {
   qt::QtTextMeasurer measurer_;
 };
 
-struct Row {
-  static constexpr std::string_view type_path = "bench::Row";
-  int index;
-  Div render(Window& window, App& app) && {
-    const int clicks = window.use_keyed_state<int>(ElementId("row-state", index), [] { return 0; }).read(app);
-    auto row = div().id(ElementId("row", index)).flex_row().items_center().gap(8).px(8).h(24).rounded(4)
-                   .bg(hsla(0.6f, 0.1f, index % 2 ? 0.97f : 0.94f, 1));
-    if (index % 2 == 0) row = std::move(row).shadow({{hsla(0, 0, 0, 0.1f), {0, 1}, 3, 0}});
-    if (index % 3 == 0) row = std::move(row).child(svg("icons/square.svg").size(14).flex_shrink_0());
-    return std::move(row)
-        .child(div().flex_1().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis()
-                   .child(fmt::format("Track {} with a longer name than fits", index)))
-        .child(div().flex_shrink_0().font_family("Menlo").child(fmt::format("{}.{} dB", -index % 24, clicks)));
-  }
-};
-
 AnyElement panel(int p) {
   auto rows = div().flex_col().gap(4);
   for (int r = 0; r < kRowsPerPanel; ++r) {
-    rows = std::move(rows).child(div().child(component(Row{p * kRowsPerPanel + r})));
+    rows = std::move(rows).child(div().child(component(bench::Row{p * kRowsPerPanel + r})));
   }
   auto body = div().id(ElementId("panel", p)).w(260).flex_col().gap(6).p(10).rounded(8).bg(white())
                   .border(1).border_color(hsla(0, 0, 0.85f, 1))
@@ -79,8 +86,8 @@ AnyElement panel(int p) {
                   .child(std::move(rows));
   if (p < 20) {
     body = std::move(body).child(
-        canvas([](Bounds, Window&, App&) {},
-               [](Bounds b, Painter& painter, Window&, App&) {
+        canvas([](Bounds, ViewContext&) {},
+               [](Bounds b, Painter& painter, ViewContext&) {
                  std::vector<Point> line;
                  for (int i = 0; i <= 32; ++i) {
                    line.push_back({b.origin.x + b.size.width * i / 32,
@@ -94,7 +101,7 @@ AnyElement panel(int p) {
   return std::move(body).into_any_element();
 }
 
-AnyElement scene(Window&, App&) {
+AnyElement scene(ViewContext&) {
   auto grid = div().flex_row().flex_wrap().gap(12).p(12).flex_1().min_h(0).overflow_hidden();
   for (int p = 0; p < kPanels; ++p) grid = std::move(grid).child(panel(p));
   return div().size_full().flex_col().bg(hsla(0.6f, 0.05f, 0.98f, 1)).text_size(12).text_color(hsla(0, 0, 0.1f, 1))

@@ -5,7 +5,7 @@
 // none is pending, and read the element tree (ids, texts, bounds, styles) and the pixels.
 //
 //   ui::test::Harness h;
-//   h.render([](ui::Window&, ui::App&) { return ui::div().id("a").size(10).into_any_element(); }, {100, 100});
+//   h.render([](ui::ViewContext&) { return ui::div().id("a").size(10).into_any_element(); }, {100, 100});
 //   EXPECT_EQ(h.bounds("a").size.width, 10);
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "ui/app.h"
 #include "ui/clock.h"
 #include "ui/frame.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui::test {
