@@ -6,18 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <chrono>
 
 #include "ui/app.h"
 #include "ui/assets.h"
 #include "ui/element.h"
 #include "ui/painter.h"
-#include "ui/qt/fonts.h"
-#include "ui/qt/paint.h"
-#include "ui/test/quiet_window.h"
+#include "ui/test/offscreen.h"
 #include "ui/view_context.h"
 #include "ui/window.h"
 
@@ -52,28 +47,18 @@ constexpr Size kWindow{1440, 900};
 constexpr int kPanels = 30;
 constexpr int kRowsPerPanel = 10;
 
-void ensure_qt() {
-  if (QCoreApplication::instance()) return;
-  ui::test::ensure_offscreen_qt();
-  set_asset_loader([](std::string_view) -> std::optional<std::string> {
-    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><path d="M2 2h12v12H2z" fill="#000"/></svg>)");
-  });
+// The offscreen Qt application, and the same square for every icon (set once: a new loader
+// forgets the icons read).
+void set_up() {
+  static const bool done = [] {
+    test::ensure_offscreen_qt();
+    set_asset_loader([](std::string_view) -> std::optional<std::string> {
+      return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><path d="M2 2h12v12H2z" fill="#000"/></svg>)");
+    });
+    return true;
+  }();
+  (void)done;
 }
-
-class BenchPlatform final : public Platform {
- public:
-  std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window&, const WindowOptions&) override {
-    return std::make_unique<ui::test::QuietWindow>(kWindow);
-  }
-  void wake_main() override {}
-  void wake_at(Duration) override {}
-  void run_background(std::function<void()> work) override { work(); }
-  TextMeasurer& text_measurer() override { return measurer_; }
-  void quit() override {}
-
- private:
-  qt::QtTextMeasurer measurer_;
-};
 
 AnyElement panel(int p) {
   auto rows = div().flex_col().gap(4);
@@ -112,14 +97,15 @@ AnyElement scene(ViewContext&) {
 }
 
 struct Bench {
-  App app{std::make_unique<BenchPlatform>(), std::make_shared<SteadyClock>()};
+  App app{std::make_unique<test::OffscreenPlatform>(test::PaintOn::Request), std::make_shared<SteadyClock>()};
   Window* window;
-  QImage image{static_cast<int>(kWindow.width), static_cast<int>(kWindow.height), QImage::Format_ARGB32_Premultiplied};
+  test::OffscreenWindow* offscreen;
 
   Bench() {
     WindowOptions options;
     options.size = kWindow;
     window = app.find_window(app.open_window(options, scene)->id);
+    offscreen = static_cast<test::OffscreenWindow*>(window->platform_window());
   }
   // Returns (build and layout, paint) seconds.
   std::pair<double, double> frame() {
@@ -127,10 +113,7 @@ struct Bench {
     window->refresh();
     window->draw();
     const auto laid = Clock::now();
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    qt::paint_frame(*window->frame(), painter, window, &app);
-    painter.end();
+    offscreen->paint();
     const auto painted = Clock::now();
     return {std::chrono::duration<double>(laid - start).count(), std::chrono::duration<double>(painted - laid).count()};
   }
@@ -142,7 +125,7 @@ void report(benchmark::State& state, double layout, double paint) {
 }
 
 void BM_UiColdFirstFrame(benchmark::State& state) {
-  ensure_qt();
+  set_up();
   double layout = 0, paint = 0;
   for (auto _ : state) {
     Bench bench;
@@ -155,7 +138,7 @@ void BM_UiColdFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_UiColdFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_UiWarmFrame(benchmark::State& state) {
-  ensure_qt();
+  set_up();
   Bench bench;
   bench.frame();
   bench.frame();
