@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/text_layout.h"
+#include "ui/view_context.h"
 
 namespace ui {
 
@@ -86,13 +87,14 @@ void Window::draw() {
   Window* previous = app_.drawing_window();
   app_.set_drawing_window(this);
   app_.update([&](App& app) {
-    AnyElement root = root_(*this, app);
+    ViewContext cx(*this, app);
+    AnyElement root = root_(cx);
     Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app};
     frame_ = Frame::build(std::move(root), inputs);
     for (const FrameNode& node : frame_->nodes()) {
       if (node.kind() != ElementKind::Canvas || !node.element->prepaint) continue;
       prepainting_ = &node;
-      node.element->prepaint(node.bounds, *this, app);
+      node.element->prepaint(node.bounds, cx);
     }
     prepainting_ = nullptr;
   });
@@ -123,7 +125,10 @@ void Window::request_close() {
 void Window::ask_and_close() {
   if (closing_) return;
   if (should_close_) {
-    const bool may_close = app_.update([this](App& app) { return should_close_(*this, app); });
+    const bool may_close = app_.update([this](App& app) {
+      ViewContext cx(*this, app);
+      return should_close_(cx);
+    });
     if (!may_close) return;
   }
   close();
@@ -134,10 +139,6 @@ void Window::close() {
   closing_ = true;
   if (platform_) platform_->close();
   app_.window_closed(id_);  // destroys this window
-}
-
-Entity<bool> use_flag_state(const ElementId& id, Window& window, App&) {
-  return window.use_keyed_state<bool>(id, [] { return false; });
 }
 
 }  // namespace ui

@@ -14,7 +14,7 @@ namespace {
 TEST(EditorKeyBindings, FortyOneBindingsOfThirtySixActionsInOneRefresh) {
   ui::test::Harness h;
   int renders = 0;
-  h.render([&](ui::Window&, ui::App&) {
+  h.render([&](ui::ViewContext&) {
     ++renders;
     return ui::div().into_any_element();
   });

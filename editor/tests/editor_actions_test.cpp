@@ -4,6 +4,7 @@
 #include "ui/keymap/keymap.h"
 #include "ui/test/harness.h"
 #include "ui/test/input.h"
+#include "ui/view_context.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ class EditorActions : public testing::Test {
  protected:
   void SetUp() override {
     ui::add_key_bindings(h.app(), {*ui::KeyBinding::make("cmd-x", sound::Cut{}, actions::kSoundEditorContext)});
-    h.render([this](ui::Window& w, ui::App& a) {
-      if (!area) area = ui::use_focus_handle("area", w, a);
+    h.render([this](ui::ViewContext& cx) {
+      if (!area) area = cx.use_focus_handle("area");
       return ui::div()
           .child(ui::div()
                      .key_context(std::string(actions::kSoundEditorContext))

@@ -83,8 +83,9 @@ void restore_focus(Window& window, const std::optional<FocusHandle>& focus_befor
   window.refresh();
 }
 
-AnyElement layer_element(const Layer& layer, std::string id, std::function<void(Window&, App&)> on_backdrop,
-                         Window& window, App& app) {
+AnyElement layer_element(const Layer& layer, std::string id, std::function<void(ViewContext&)> on_backdrop,
+                         ViewContext& cx) {
+  App& app = cx.app();
   Div backdrop = div()
                      .id(std::move(id))
                      .absolute()
@@ -97,7 +98,7 @@ AnyElement layer_element(const Layer& layer, std::string id, std::function<void(
                      .occlude();
   if (on_backdrop) {
     backdrop = std::move(backdrop).on_mouse_down([on_backdrop](const MouseDownEvent&, EventContext& context) {
-      on_backdrop(context.window(), context.app());
+      on_backdrop(context);
     });
   }
   Div panel = div()
@@ -110,7 +111,7 @@ AnyElement layer_element(const Layer& layer, std::string id, std::function<void(
                   .border_color(theme_color(app, "border"))
                   // A press inside the panel is not a press on the backdrop.
                   .on_mouse_down([](const MouseDownEvent&, EventContext& context) { context.stop_propagation(); })
-                  .child(layer.content(window, app));
+                  .child(layer.content(cx));
   return std::move(backdrop).child(std::move(panel)).into_any_element();
 }
 
@@ -152,8 +153,11 @@ void close_dialog(Window& window, DialogHandle handle) {
   if (it == dialogs.end() || it->closing) return;
   // Marked first: the hook may ask about dialogs or close this one again.
   it->closing = true;
-  std::function<void(Window&, App&)> hook = std::move(it->options.on_close);
-  if (hook) hook(window, window.app());
+  std::function<void(ViewContext&)> hook = std::move(it->options.on_close);
+  if (hook) {
+    ViewContext cx(window, window.app());
+    hook(cx);
+  }
   auto closing = std::ranges::find(layers(window).dialogs, handle.id, &Layer::id);
   if (closing == layers(window).dialogs.end()) return;
   const std::optional<FocusHandle> focus_before = closing->focus_before;
@@ -178,11 +182,15 @@ void dismiss_top_dialog(Window& window) {
   if (top == dialogs.rend()) return;
   const DialogHandle handle{top->id};
   const auto may_dismiss = top->options.may_dismiss;
-  if (may_dismiss && !may_dismiss(window, window.app())) return;
+  if (may_dismiss) {
+    ViewContext cx(window, window.app());
+    if (!may_dismiss(cx)) return;
+  }
   close_dialog(window, handle);
 }
 
-AnyElement window_layers(AnyElement content, Window& window, App& app) {
+AnyElement window_layers(AnyElement content, ViewContext& cx) {
+  Window& window = cx.window();
   Div root = div()
                  .id("window-layers")
                  .size_full()
@@ -196,11 +204,11 @@ AnyElement window_layers(AnyElement content, Window& window, App& app) {
   // A copy: content may open or close layers while it renders.
   const WindowLayers open = layers(window);
   for (std::size_t i = 0; i < open.sheets.size(); ++i) {
-    root = std::move(root).child(layer_element(open.sheets[i], fmt::format("sheet-{}", i), nullptr, window, app));
+    root = std::move(root).child(layer_element(open.sheets[i], fmt::format("sheet-{}", i), nullptr, cx));
   }
   for (std::size_t i = 0; i < open.dialogs.size(); ++i) {
     root = std::move(root).child(layer_element(
-        open.dialogs[i], fmt::format("dialog-{}", i), [](Window& w, App&) { dismiss_top_dialog(w); }, window, app));
+        open.dialogs[i], fmt::format("dialog-{}", i), [](ViewContext& c) { dismiss_top_dialog(c.window()); }, cx));
   }
   // Taken after the layers' content was built, so that popovers inside sheets count too.
   auto popovers = std::make_shared<std::vector<OpenPopover>>(std::exchange(layers(window).popovers, {}));

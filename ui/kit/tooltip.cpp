@@ -38,9 +38,10 @@ void rest(const Entity<TooltipState>& state, App& app) {
 
 }  // namespace
 
-Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app) {
+Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx) {
+  App& app = cx.app();
   Entity<TooltipState> state =
-      window.use_keyed_state<TooltipState>(ElementId(id.text() + "-tooltip"), [] { return TooltipState{}; });
+      cx.use_keyed_state<TooltipState>(ElementId(id.text() + "-tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
   element = std::move(element)
                 .relative_position()
@@ -52,7 +53,7 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                   }
                 })
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
-  register_transient(window, [state](App& a) { hide(state, a); });
+  register_transient(cx.window(), [state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   return std::move(element).child(div()
                                       .id("tooltip")
@@ -68,10 +69,11 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                                       .bg(theme_color(app, "popover.background"))
                                       .border(1)
                                       .border_color(theme_color(app, "border"))
-                                      .child(builder(window, app)));
+                                      .child(builder(cx)));
 }
 
-AnyElement plain_tooltip(const std::string& label, const Action* action, App& app) {
+AnyElement plain_tooltip(const std::string& label, const Action* action, ViewContext& cx) {
+  App& app = cx.app();
   Div row = div().flex_row().gap(8).child(div().id("tooltip-label").text_color(theme_color(app, "foreground")).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {

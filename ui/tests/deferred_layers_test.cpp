@@ -36,7 +36,7 @@ AnyElement nested_layers() {
 
 TEST(DeferredLayers, EachLayerIsPaintedWholeThenTheLayersInsideItInTreeOrder) {
   test::Harness h;
-  h.render([](Window&, App&) { return nested_layers(); }, {300, 300});
+  h.render([](ViewContext&) { return nested_layers(); }, {300, 300});
   const Frame& frame = *h.window().frame();
   EXPECT_EQ(ids_of(frame, frame.layer_roots()),
             (std::vector<std::string>{"root", "menu", "submenu", "dialog", "dialog-menu"}));
@@ -49,7 +49,7 @@ TEST(DeferredLayers, EachLayerIsPaintedWholeThenTheLayersInsideItInTreeOrder) {
 
 TEST(DeferredLayers, ALiftedBoxEscapesItsAncestorsClipAndIsHitBeforeLaterSiblings) {
   test::Harness h;
-  h.render([](Window&, App&) { return nested_layers(); }, {300, 300});
+  h.render([](ViewContext&) { return nested_layers(); }, {300, 300});
   EXPECT_EQ(h.find("menu")->clip, kUnclipped);
   const auto hits_at = [&](Point at) { return ids_of(*h.window().frame(), hit_test(h.window(), at)); };
   // Beyond the clipping box's 50 px, over the later sibling that follows in the tree.
@@ -65,14 +65,14 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
   int later_clicks = 0;
   int panel_clicks = 0;
   h.render(
-      [&](Window& w, App& a) {
+      [&](ViewContext& cx) {
         return kit::window_layers(
             div()
                 .size_full()
                 .flex_col()
                 .child(kit::popover(
                     "menu", "Menu",
-                    [&](const kit::PopoverHandle&, Window&, App&) {
+                    [&](const kit::PopoverHandle&, ViewContext&) {
                       return div()
                           .id("panel")
                           .w(100)
@@ -80,16 +80,14 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
                           .bg(rgb(0xff0000))
                           .on_click([&](const ClickEvent&, EventContext&) { ++panel_clicks; })
                           .into_any_element();
-                    },
-                    w, a))
+                    }, cx))
                 .child(div()
                            .id("later")
                            .w_full()
                            .h(200)
                            .bg(rgb(0x0000ff))
                            .cursor(CursorStyle::PointingHand)
-                           .on_click([&](const ClickEvent&, EventContext&) { ++later_clicks; })),
-            w, a);
+                           .on_click([&](const ClickEvent&, EventContext&) { ++later_clicks; })), cx);
       },
       {300, 300});
   test::click(h, "popover-trigger");

@@ -22,7 +22,7 @@ struct Pick final : UnitAction<Pick> {
 TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
   test::Harness h;
   int outside_presses = 0;
-  h.render([&](Window& w, App& a) {
+  h.render([&](ViewContext& cx) {
     return window_layers(
         div()
             .size_full()
@@ -30,7 +30,7 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
             .justify_between()
             .child(popover(
                 "colour", "Colour",
-                [](const PopoverHandle& handle, Window&, App&) {
+                [](const PopoverHandle& handle, ViewContext&) {
                   return div()
                       .id("done")
                       .size(30)
@@ -39,10 +39,8 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
                         handle.close(c.app());  // closed already: nothing
                       })
                       .into_any_element();
-                },
-                w, a))
-            .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; })),
-        w, a);
+                }, cx))
+            .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; })), cx);
   });
   const auto is_open = [&] { return h.find("popover-content") != nullptr; };
   EXPECT_FALSE(is_open());
@@ -68,12 +66,12 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
 
 TEST(PopupMenu, IsAtMostTheWindowLessSixtyFourAndScrolls) {
   test::Harness h;
-  h.render([&](Window& w, App& a) {
-    return window_layers(dropdown_menu("file", "File", [](Window&, App&) {
+  h.render([&](ViewContext& cx) {
+    return window_layers(dropdown_menu("file", "File", [](ViewContext&) {
       std::vector<MenuItem> items;
       for (int i = 0; i < 30; ++i) items.push_back(MenuItem::with_handler(fmt::format("Item {}", i), nullptr));
       return items;
-    }, w, a), w, a);
+    }, cx), cx);
   }, {600, 400});
   EXPECT_TRUE(h.find("dropdown-menu:file"));
   test::click(h, "popover-trigger");
@@ -90,8 +88,8 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
   std::vector<std::string> log;
   std::optional<FocusHandle> editor;
   bool loop_on = true;
-  h.render([&](Window& w, App& a) {
-    editor = use_focus_handle("editor", w, a);
+  h.render([&](ViewContext& cx) {
+    editor = cx.use_focus_handle("editor");
     return window_layers(
         div()
             .flex_col()
@@ -99,14 +97,13 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
               (void)c;
               log.push_back("picked");
             }))
-            .child(dropdown_menu("edit", "Edit", [&](Window&, App&) {
+            .child(dropdown_menu("edit", "Edit", [&](ViewContext&) {
               log.push_back("built");
               return std::vector<MenuItem>{MenuItem::with_action("Pick", Pick{}),
                                            MenuItem::separator(),
-                                           MenuItem::with_handler("Loop", [&](Window&, App&) { loop_on = !loop_on; }).check(loop_on),
+                                           MenuItem::with_handler("Loop", [&](ViewContext&) { loop_on = !loop_on; }).check(loop_on),
                                            MenuItem::with_action("Never", Pick{}).disable()};
-            }, w, a)),
-        w, a);
+            }, cx)), cx);
   });
   focus(h.window(), *editor);
   h.run_until_idle();
@@ -126,10 +123,10 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
 
 TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
   test::Harness h;
-  h.render([&](Window& w, App& a) {
-    return window_layers(div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](Window&, App&) {
+  h.render([&](ViewContext& cx) {
+    return window_layers(div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](ViewContext&) {
       return std::vector<MenuItem>{MenuItem::with_handler("Rename", nullptr)};
-    }, w, a)), w, a);
+    }, cx)), cx);
   });
   ASSERT_TRUE(h.find("context-menu-track"));
   test::mouse_down(h, {110, 60}, MouseButton::Right);
@@ -145,12 +142,12 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   test::Harness h;
   int built = 0;
   add_key_bindings(h.app(), {*KeyBinding::make("cmd-r", Pick{}, "")});
-  h.render([&](Window& w, App& a) {
-    return window_layers(div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
+  h.render([&](ViewContext& cx) {
+    return window_layers(div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](ViewContext& cx) {
       ++built;
       const Pick record;
-      return plain_tooltip("Record", &record, app);
-    }, w, a)), w, a);
+      return plain_tooltip("Record", &record, cx);
+    }, cx)), cx);
   });
   const Point over = test::centre(h, "record");
   test::mouse_move(h, over);
