@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "base/audio_error.h"
-#include "dsp/engine_link/engine_objects.h"
+#include "engine/engine_objects.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 // How a take's writer stopped.
 enum class TakeEnd : std::uint8_t {
@@ -62,4 +62,4 @@ struct TakeRecorder {
   std::expected<Take, base::AudioError> finish();
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "base/audio_error.h"
-#include "dsp/engine_link/engine_command.h"
-#include "dsp/engine_link/engine_objects.h"
-#include "dsp/engine_link/engine_rings.h"
+#include "engine/engine_command.h"
+#include "engine/engine_objects.h"
+#include "engine/engine_rings.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 // The user-interface end of the engine: produces commands, consumes returned
 // objects and frees them here, never on the audio thread. A refused send changes
@@ -58,4 +58,4 @@ class EngineHandle {
   std::shared_ptr<const void> graph_record_;
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine
