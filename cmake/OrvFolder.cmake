@@ -1,7 +1,7 @@
 # orv_add_folder(<name> [DEPS <targets>...])
 #
 # Makes the static library orv_<name> from every .cpp file of the calling folder
-# (tests/, tools/ and main.cpp excluded) and, when tests are on, one GoogleTest executable
+# (tests/, testing/ (helpers for tests), tools/ and main.cpp excluded) and, when tests are on, one GoogleTest executable
 # orv_<name>_tests from <folder>/tests/*.cpp. Sources are globbed so that a new
 # file needs no edit here. Folders with extra test binaries add them with
 # orv_add_test_executable.
@@ -10,6 +10,7 @@ function(orv_add_folder name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "/testing/")
   list(FILTER sources EXCLUDE REGEX "/tools/")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
