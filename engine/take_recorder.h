@@ -59,7 +59,7 @@ struct TakeRecorder {
   // writer, or one that ended abnormally, fails "the recording writer stopped
   // unexpectedly" (an audio-device error); the writer's own error passes
   // unchanged. The shared handles are released in every case.
-  std::expected<Take, base::AudioError> finish();
+  [[nodiscard]] std::expected<Take, base::AudioError> finish();
 };
 
 }  // namespace sound_app::engine
