@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "audio/text_cut.h"
 #include "base/saturating.h"
+#include "base/utf8_chars.h"
 
 namespace sound_app::audio {
 namespace {
@@ -134,10 +134,10 @@ std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
       return std::unexpected(MarkerListError{"too many markers"});
     }
     session::Marker marker;
-    marker.name = take_chars(fields[0], kMaxMarkerNameChars);
+    marker.name = base::first_chars(fields[0], kMaxMarkerNameChars);
     marker.start = *start;
     marker.length = fields.size() >= 3 ? parse_marker_time(fields[2], sample_rate).value_or(0) : 0;
-    marker.note = fields.size() >= 6 ? take_chars(fields[5], kMaxMarkerNoteChars) : std::string();
+    marker.note = fields.size() >= 6 ? base::first_chars(fields[5], kMaxMarkerNoteChars) : "";
     markers.push_back(std::move(marker));
   }
   return markers;

@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstring>
 
-#include "audio/text_cut.h"
+#include "base/utf8_chars.h"
 
 namespace sound_app::audio {
 namespace {
@@ -22,7 +22,7 @@ void read_text_tags(const AVDictionary* metadata, Tags& tags) {
                  {"comment", &Tags::comment}};
   for (const auto& field : kFields) {
     if (const AVDictionaryEntry* entry = av_dict_get(metadata, field.key, nullptr, 0)) {
-      tags.*field.field = take_chars(entry->value, kMaxTagChars);
+      tags.*field.field = base::first_chars(entry->value, kMaxTagChars);
     }
   }
 }
@@ -74,7 +74,7 @@ std::vector<ChapterMark> collect_chapters(const AVFormatContext& format) {
     }
     const AVDictionaryEntry* title = av_dict_get(chapter.metadata, "title", nullptr, 0);
     chapters.push_back(
-        {start, title != nullptr ? take_chars(title->value, kMaxChapterNameChars) : std::string()});
+        {start, std::string(title != nullptr ? base::first_chars(title->value, kMaxChapterNameChars) : "")});
   }
   std::ranges::stable_sort(chapters, [](const ChapterMark& a, const ChapterMark& b) {
     return std::strong_order(a.start_seconds, b.start_seconds) < 0;

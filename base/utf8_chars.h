@@ -5,6 +5,22 @@
 
 namespace base {
 
+// The first `count` characters of UTF-8 text, or all of it when it holds no
+// more. Every byte but a continuation byte (10xxxxxx) starts a character, so the
+// cut never falls inside a well-formed one; in damaged text a stray continuation
+// byte stays with the character before it (one at the very start belongs to
+// none), and a byte that cannot start a character counts as one.
+constexpr std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool starts_char = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (starts_char && seen++ == count) {
+      return text.substr(0, at);
+    }
+  }
+  return text;
+}
+
 // Calls `visit(character, its bytes)` for each character of valid UTF-8 text
 // in order; stops early when `visit` returns false.
 template <class Visit>

@@ -1,8 +1,8 @@
 # orv_add_folder(<name> [DEPS <external libraries>...] [TEST_DEPS <libraries>...])
 #
 # Makes the static library orv_<name> of the calling folder, whose row in cmake/layers.txt
-# gives <name> (ui/test: ui_test), from every .cpp file of the folder (tests/, tools/, main.cpp
-# and sub-folders with a row of their own excluded). The library links the libraries of the
+# gives <name> (ui/test: ui_test), from every .cpp file of the folder (tests/, tools/, main.cpp and
+# sub-folders with a row of their own excluded). The library links the libraries of the
 # folders the table lets it use, and DEPS adds the outside libraries it needs. When tests are on,
 # one GoogleTest executable orv_<name>_tests is made from <folder>/tests/*.cpp, linked with the
 # library, the test support the folder may use (cmake/Layers.cmake) and TEST_DEPS. Sources are

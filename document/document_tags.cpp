@@ -1,5 +1,5 @@
 #include "document/document_value.h"
-#include "session/chars.h"
+#include "base/utf8_chars.h"
 
 namespace sound_app::document {
 
@@ -9,7 +9,7 @@ std::string tag_text(const Json& metadata, std::string_view key) {
   if (tags == metadata.end() || !tags->is_object()) return {};
   const auto text = tags->find(key);
   if (text == tags->end() || !text->is_string()) return {};
-  return session::cut_to_chars(text->get_ref<const std::string&>(), kMaxTagChars);
+  return std::string(base::first_chars(text->get_ref<const std::string&>(), kMaxTagChars));
 }
 
 void set_document_tags(Document& document, const TagSet& tags) {
@@ -24,10 +24,10 @@ void set_document_tags(Document& document, const TagSet& tags) {
     return;
   }
   Json object = Json::object();
-  object["title"] = session::cut_to_chars(tags.title, kMaxTagChars);
-  object["artist"] = session::cut_to_chars(tags.artist, kMaxTagChars);
-  object["album"] = session::cut_to_chars(tags.album, kMaxTagChars);
-  object["comment"] = session::cut_to_chars(tags.comment, kMaxTagChars);
+  object["title"] = std::string(base::first_chars(tags.title, kMaxTagChars));
+  object["artist"] = std::string(base::first_chars(tags.artist, kMaxTagChars));
+  object["album"] = std::string(base::first_chars(tags.album, kMaxTagChars));
+  object["comment"] = std::string(base::first_chars(tags.comment, kMaxTagChars));
   document.metadata["tags"] = std::move(object);  // an existing entry keeps its place
 }
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "base/json/json.h"
-#include "session/chars.h"
+#include "base/utf8_chars.h"
 
 namespace sound_app::document {
 namespace {
@@ -270,8 +270,8 @@ std::expected<std::vector<session::Marker>, DocumentError> read_file_markers(con
   for (const Json& element : *markers) {
     auto marker = session::Marker::deserialize(element);
     if (!marker) return damaged(fmt::format("a marker: {}", marker.error().text()));
-    marker->name = session::cut_to_chars(marker->name, kMaxMarkerNameChars);
-    marker->note = session::cut_to_chars(marker->note, kMaxMarkerNoteChars);
+    marker->name.resize(base::first_chars(marker->name, kMaxMarkerNameChars).size());
+    marker->note.resize(base::first_chars(marker->note, kMaxMarkerNoteChars).size());
     marker->start = std::min(marker->start, frames);
     marker->length = std::min(marker->length, frames - marker->start);
     list.push_back(std::move(*marker));

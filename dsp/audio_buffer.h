@@ -21,8 +21,8 @@ struct AudioBuffer {
 
   // Takes the lists over. Fails "sample rate 0" (checked first) or "channels
   // differ in length"; a buffer without channels is fine.
-  static std::expected<AudioBuffer, base::AudioError> create(ChannelList channels,
-                                                             std::uint32_t sample_rate);
+  [[nodiscard]] static std::expected<AudioBuffer, base::AudioError> create(
+      ChannelList channels, std::uint32_t sample_rate);
 
   // Frame-major: frame 0 of every channel in channel order, then frame 1, ...
   static std::vector<float> interleave(const ChannelList& channels);
@@ -40,8 +40,9 @@ struct AudioBuffer {
   // Replaces frames [start, end) (clamped) of every channel with the whole of the
   // matching channel of `other`. Fails "channel counts differ", changing nothing.
   // The sample rates are not compared.
-  std::expected<void, base::AudioError> replace_range(std::uint64_t start, std::uint64_t end,
-                                                      const ChannelList& other);
+  [[nodiscard]] std::expected<void, base::AudioError> replace_range(std::uint64_t start,
+                                                                    std::uint64_t end,
+                                                                    const ChannelList& other);
 
   // Exactly two channels: a mono buffer doubled, a wider one cut to its first two,
   // no channels as two empty ones.

@@ -13,7 +13,7 @@ namespace sound_app::dsp {
 // for a zero rate on either side, "too much audio to hold in memory" when the
 // result would pass the sample limit of decoded audio, and "resampling failed: {}"
 // with the converter's own text.
-std::expected<ChannelList, base::AudioError> resample(const AudioBuffer& buffer,
-                                                      std::uint32_t rate);
+[[nodiscard]] std::expected<ChannelList, base::AudioError> resample(const AudioBuffer& buffer,
+                                                                    std::uint32_t rate);
 
 }  // namespace sound_app::dsp

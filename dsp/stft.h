@@ -23,7 +23,8 @@ class Stft {
  public:
   // Fails "STFT size must be a power of two from 64 to 32768, hop at most half"
   // unless size is a power of two in 64..32768 and 1 <= hop <= size / 2.
-  static std::expected<Stft, base::AudioError> create(std::size_t size, std::size_t hop);
+  [[nodiscard]] static std::expected<Stft, base::AudioError> create(std::size_t size,
+                                                                    std::size_t hop);
 
   std::size_t size() const { return size_; }
   std::size_t hop() const { return hop_; }
@@ -33,12 +34,12 @@ class Stft {
 
   // size() real samples (windowed by the caller) to bins() complex values; bin i
   // stands for i * rate / size() Hz. Fails when a span has the wrong length.
-  std::expected<void, base::AudioError> forward(std::span<const float> input,
-                                                std::span<std::complex<float>> output) const;
+  [[nodiscard]] std::expected<void, base::AudioError> forward(
+      std::span<const float> input, std::span<std::complex<float>> output) const;
   // bins() complex values to size() real samples. The imaginary parts of the first
   // and last bins must be 0. The input bins are used as scratch and overwritten.
-  std::expected<void, base::AudioError> inverse(std::span<std::complex<float>> input,
-                                                std::span<float> output) const;
+  [[nodiscard]] std::expected<void, base::AudioError> inverse(std::span<std::complex<float>> input,
+                                                              std::span<float> output) const;
 
  private:
   struct Plans;

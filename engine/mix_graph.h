@@ -136,10 +136,9 @@ struct MixGraph {
   // frames, reading `decoded` and extending `prepared`. After a successful
   // compile the session's prepared entries that this graph does not use are
   // dropped, so stale stretch and pitch copies do not pile up.
-  static std::expected<MixGraph, base::AudioError> compile(const session::Session& session,
-                                                           audio::MediaCache::Maps& cache,
-                                                           std::uint32_t sample_rate,
-                                                           std::uint64_t max_block);
+  [[nodiscard]] static std::expected<MixGraph, base::AudioError> compile(
+      const session::Session& session, audio::MediaCache::Maps& cache, std::uint32_t sample_rate,
+      std::uint64_t max_block);
 
   // One slot per insert, processors built whether or not the insert is enabled;
   // lanes in ascending parameter order with times carried from `session_rate`.
@@ -162,9 +161,8 @@ struct MixGraph {
 };
 
 // Locks the cache and compiles with blocks of 1024 frames.
-std::expected<MixGraph, base::AudioError> compile_session_graph(const session::Session& session,
-                                                                audio::MediaCache& cache,
-                                                                std::uint32_t sample_rate);
+[[nodiscard]] std::expected<MixGraph, base::AudioError> compile_session_graph(
+    const session::Session& session, audio::MediaCache& cache, std::uint32_t sample_rate);
 
 std::vector<StripRef> strip_refs(std::span<const TrackEntry> tracks,
                                  const session::SharedList<session::Bus>& buses);

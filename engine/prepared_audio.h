@@ -14,7 +14,7 @@ namespace sound_app::engine {
 // stretcher) and entered into `prepared` under its key. Refuses a stretch outside
 // 0.1..10 ("stretch out of range") and a pitch beyond ±36 ("pitch out of range"),
 // NaN included, and passes resampler and stretcher failures on.
-std::expected<audio::SharedAudio, base::AudioError> prepare_clip_audio(
+[[nodiscard]] std::expected<audio::SharedAudio, base::AudioError> prepare_clip_audio(
     audio::MediaCache::Maps& cache, std::uint64_t media_id, const audio::SharedAudio& decoded,
     std::uint32_t rate, double stretch, float pitch);
 

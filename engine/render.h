@@ -38,13 +38,13 @@ bool render_graph_blocks(MixGraph& graph, std::uint64_t start, std::span<const s
 
 // The caller holds the media cache's lock. A cancelled or failed render returns
 // no partial audio.
-std::expected<dsp::AudioBuffer, base::AudioError> render_session_range(
+[[nodiscard]] std::expected<dsp::AudioBuffer, base::AudioError> render_session_range(
     const session::Session& session, audio::MediaCache::Maps& cache, const RenderOptions& options,
     const RenderProgress& progress);
 
 // The whole session at its own rate with a second of tail, under the cache's
 // lock, brought to the loudness target when one is given.
-std::expected<dsp::AudioBuffer, base::AudioError> mixdown_session(
+[[nodiscard]] std::expected<dsp::AudioBuffer, base::AudioError> mixdown_session(
     const session::Session& session, audio::MediaCache& cache,
     const std::optional<session::LoudnessTarget>& target, const RenderProgress& progress);
 

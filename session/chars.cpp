@@ -1,19 +1,9 @@
 #include "session/chars.h"
 
+#include "base/utf8_chars.h"
+
 namespace sound_app::session {
 namespace {
-
-bool starts_char(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-// The byte offset after the first `count` characters, or npos when the text has
-// no more than `count`.
-std::size_t end_of_chars(std::string_view text, std::size_t count) {
-  std::size_t seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (starts_char(text[i]) && seen++ == count) return i;
-  }
-  return std::string_view::npos;
-}
 
 // The length of the sequence that `lead` starts and the range its second byte
 // must lie in; 0 for a byte that starts none.
@@ -55,11 +45,7 @@ bool is_valid_utf8(std::string_view bytes) {
 
 bool has_more_chars_than(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return false;  // never more characters than bytes
-  return end_of_chars(text, limit) != std::string_view::npos;
-}
-
-std::string cut_to_chars(std::string_view text, std::size_t count) {
-  return std::string(text.substr(0, end_of_chars(text, count)));
+  return base::first_chars(text, limit).size() < text.size();
 }
 
 }  // namespace sound_app::session

@@ -6,12 +6,11 @@
 # memory / decoded bytes (target <= 1.3). Fails when a target is missed.
 # Usage: decode_vs_ffmpeg.sh <release build folder> [fixture folder]
 set -eu
+# shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
 . "$(dirname "$0")/../lib/peer_timing.sh"
-build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_decode_bench"
-folder=${2:-${TMPDIR:-/tmp}/orv-decode-bench}
-command -v ffmpeg >/dev/null || { echo "ffmpeg is missing"; exit 1; }
-mkdir -p "$folder"
+require_tools ffmpeg
+fixture_folder "${2:-}" decode-bench
 
 source="aevalsrc=0.4*sin(2*PI*440*t)+0.1*sin(2*PI*3000*t)|0.3*sin(2*PI*660*t)+0.05*random(0):s=44100:d=600"
 make_fixture() {  # name, encoding options

@@ -4,37 +4,31 @@
 # flac with fixed predictors (-2) at our block size, opusenc at 96 kbps and
 # ffmpeg's libmp3lame at 192 kbps. Usage: flac_vs_peers.sh <release build folder>
 set -eu
-
-build=${1:?usage: $0 <release build folder>}
-bench="$build/bench/bench_flac_bench"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
+. "$(dirname "$0")/../lib/peer_timing.sh"
+bench="$build_dir/bench/bench_flac_bench"
+make_work_folder
 
 sox -R -n -r 44100 -b 16 -c 2 "$work/in.wav" synth 600 sine 220 sine 330 \
     synth 600 pinknoise pinknoise mix vol 0.5
 
-# Wall-clock seconds of one command, its output discarded.
-seconds() {
-    python3 -c 'import subprocess, sys, time
-start = time.monotonic()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print(time.monotonic() - start)' "$@"
-}
-
-flac_time=$(seconds flac -2 -b 4096 --no-padding --no-seektable -f -o "$work/peer.flac" "$work/in.wav")
+# One timed run of each peer.
+flac_ms=$(best_of_ms 1 flac -2 -b 4096 --no-padding --no-seektable -f -o "$work/peer.flac" "$work/in.wav")
 flac_size=$(stat -c %s "$work/peer.flac")
-opus_time=$(seconds opusenc --quiet --bitrate 96 "$work/in.wav" "$work/peer.opus")
-mp3_time=$(seconds ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b:a 192k "$work/peer.mp3")
+opus_ms=$(best_of_ms 1 opusenc --quiet --bitrate 96 "$work/in.wav" "$work/peer.opus")
+mp3_ms=$(best_of_ms 1 ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b:a 192k "$work/peer.mp3")
 # Our MP3 export asks LAME for algorithm quality 2; ffmpeg's default is LAME's own.
-mp3_q2_time=$(seconds ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b:a 192k -compression_level 2 \
+mp3_q2_ms=$(best_of_ms 1 ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b:a 192k -compression_level 2 \
     "$work/peer-q2.mp3")
 
 ORV_BENCH_WAV="$work/in.wav" "$bench" --benchmark_format=json >"$work/ours.json"
 
-python3 - "$work/ours.json" "$flac_time" "$flac_size" "$opus_time" "$mp3_time" "$mp3_q2_time" <<'PY'
+python3 - "$work/ours.json" "$flac_ms" "$flac_size" "$opus_ms" "$mp3_ms" "$mp3_q2_ms" <<'PY'
 import json, sys
 runs = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-flac_time, flac_size, opus_time, mp3_time, mp3_q2_time = map(float, sys.argv[2:7])
+flac_ms, flac_size, opus_ms, mp3_ms, mp3_q2_ms = map(float, sys.argv[2:7])
+flac_time, opus_time, mp3_time, mp3_q2_time = (
+    ms / 1000.0 for ms in (flac_ms, opus_ms, mp3_ms, mp3_q2_ms))
 def seconds(name):
     return runs[name]["real_time"] / 1000.0
 size = runs["BM_FlacOneWorker"]["bytes"]

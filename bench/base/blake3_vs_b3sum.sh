@@ -3,18 +3,12 @@
 # `b3sum --num-threads 1 --no-names`; fails when ours takes more than 1.3 times
 # as long. Usage: blake3_vs_b3sum.sh <release build folder>
 set -eu
+# shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
 . "$(dirname "$0")/../lib/peer_timing.sh"
-build_dir=${1:?release build folder}
-bench="$build_dir/bench/bench_blake3_hash"
-command -v b3sum >/dev/null || { echo "b3sum is missing"; exit 1; }
+require_tools b3sum
 
-file=$(mktemp)
-trap 'rm -f "$file"' EXIT
-head -c 268435456 /dev/urandom >"$file"
-peer_ms=$(b3sum_best_ms "$file")
-
-ours_ms=$(ORV_BLAKE3_FILE="$file" "$bench" --benchmark_filter=BM_Blake3File \
-    --benchmark_repetitions=5 --benchmark_format=json 2>/dev/null |
-    best_real_time_ms)
-
-compare_ms "blake3 256 MiB file" "$ours_ms" b3sum "$peer_ms" 1.3
+ours_ms() {  # file
+    benchmark_best_ms 5 ORV_BLAKE3_FILE="$1" "$build_dir/bench/bench_blake3_hash" \
+        --benchmark_filter=BM_Blake3File
+}
+compare_with_b3sum "blake3 256 MiB file" 268435456 1.3 ours_ms

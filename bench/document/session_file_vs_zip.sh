@@ -6,28 +6,25 @@
 # or opening not at least as fast as unzip.
 # Usage: session_file_vs_zip.sh <release build folder>
 set -eu
-build_dir=${1:?release build folder}
+# shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
+. "$(dirname "$0")/../lib/peer_timing.sh"
 bench="$build_dir/bench/bench_session_file"
-command -v zip >/dev/null || { echo "zip is missing"; exit 1; }
-command -v unzip >/dev/null || { echo "unzip is missing"; exit 1; }
+require_tools zip unzip
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_folder
 
 ORV_SESSION_BENCH_DIR="$work" "$bench" --benchmark_format=json >"$work/bench.json"
 write_ms=$(jq '.benchmarks[] | select(.name | startswith("BM_WriteSessionFile")) | .real_time' "$work/bench.json")
 open_ms=$(jq '.benchmarks[] | select(.name | startswith("BM_OpenSessionFile")) | .real_time' "$work/bench.json")
 ours_size=$(stat -c %s "$work/hour.zsound")
 
+# One run each: a second zip would add to its archive, a second unzip would ask
+# before replacing what the first unpacked.
 cd "$work/entries"
-start=$(date +%s%N)
-zip -q -r -6 "$work/peer.zip" mimetype manifest.json document.json chunks
-zip_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+zip_ms=$(best_of_ms 1 zip -q -r -6 "$work/peer.zip" mimetype manifest.json document.json chunks)
 peer_size=$(stat -c %s "$work/peer.zip")
 mkdir "$work/unpacked"
-start=$(date +%s%N)
-unzip -q "$work/peer.zip" -d "$work/unpacked"
-unzip_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+unzip_ms=$(best_of_ms 1 unzip -q "$work/peer.zip" -d "$work/unpacked")
 
 awk -v write="$write_ms" -v open="$open_ms" -v zip="$zip_ms" -v unzip="$unzip_ms" \
     -v ours_size="$ours_size" -v peer_size="$peer_size" 'BEGIN {

@@ -5,12 +5,11 @@
 # (ours / sox, target >= 1). Fails when the target is missed.
 # Usage: mix_vs_sox.sh <release build folder> [fixture folder]
 set -eu
+# shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
 . "$(dirname "$0")/../lib/peer_timing.sh"
-build_dir=${1:?release build folder}
 bench="$build_dir/bench/bench_mixdown_bench"
-folder=${2:-${TMPDIR:-/tmp}/orv-mix-bench}
-command -v sox >/dev/null || { echo "sox is missing"; exit 1; }
-mkdir -p "$folder"
+require_tools sox
+fixture_folder "${2:-}" mix-bench
 
 files=""
 gains=""
@@ -29,8 +28,8 @@ done
 
 # shellcheck disable=SC2086
 sox_seconds=$(best_run_ms sox -m $sox_inputs -n | awk '{ printf "%.3f", $1 / 1000 }')
-ours_ms=$(ORV_MIX_BENCH_FILES="$files" ORV_MIX_BENCH_GAINS="$gains" "$bench" \
-    --benchmark_filter='BM_MixFiles' --benchmark_format=json 2>/dev/null | best_real_time_ms)
+ours_ms=$(benchmark_best_ms 1 ORV_MIX_BENCH_FILES="$files" ORV_MIX_BENCH_GAINS="$gains" "$bench" \
+    --benchmark_filter='BM_MixFiles')
 
 awk -v ours_ms="$ours_ms" -v sox="$sox_seconds" 'BEGIN {
     ours_x = 600 / (ours_ms / 1000); sox_x = 600 / sox; ratio = ours_x / sox_x

@@ -1,4 +1,27 @@
-# Shared by the comparison scripts in bench/ (sourced, not run).
+# Shared by the comparison scripts in bench/ (sourced, not run), which all take
+# the release build folder as their first argument.
+# shellcheck disable=SC2034  # build_dir is read by the script that sources this
+build_dir=${1:?release build folder}
+
+# Ends the script when one of the named programs is missing.
+require_tools() {  # program...
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
+    done
+}
+
+# Makes a fresh folder, named in $work, that is removed when the script ends.
+make_work_folder() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+}
+
+# Sets $folder to the folder that keeps a script's generated fixtures between
+# runs (the given one, else orv-<name> in the temporary folder) and makes it.
+fixture_folder() {  # given folder (may be empty), name
+    folder=${1:-${TMPDIR:-/tmp}/orv-$2}
+    mkdir -p "$folder"
+}
 
 # Runs a command the given number of times, its output dropped, and prints its
 # best wall-clock time in nanoseconds.
@@ -17,16 +40,31 @@ best_run_ns() {  # runs, command...
     echo "$best_ns"
 }
 
+# The best of the given number of runs of a command, in milliseconds.
+best_of_ms() {  # runs, command...
+    best_run_ns "$@" | awk '{ printf "%.3f", $1 / 1e6 }'
+}
+
 # The best of three runs of a command, in milliseconds.
 best_run_ms() {  # command...
-    best_run_ns 3 "$@" | awk '{ printf "%.3f", $1 / 1e6 }'
+    best_of_ms 3 "$@"
 }
 
 # The best of five runs of `b3sum --num-threads 1 --no-names` on a file, in
 # milliseconds, after one run that warms the page cache.
 b3sum_best_ms() {  # file
     b3sum --num-threads 1 --no-names "$1" >/dev/null
-    best_run_ns 5 b3sum --num-threads 1 --no-names "$1" | awk '{ printf "%.3f", $1 / 1e6 }'
+    best_of_ms 5 b3sum --num-threads 1 --no-names "$1"
+}
+
+# Hashes a fresh file of random bytes with b3sum (b3sum_best_ms), runs our side,
+# a command given the file's path that prints our time in milliseconds, and
+# prints the comparison; fails when ours / b3sum is above the target.
+compare_with_b3sum() {  # label, bytes, target, our side
+    make_work_folder
+    head -c "$2" /dev/urandom >"$work/random"
+    peer_ms=$(b3sum_best_ms "$work/random")
+    compare_ms "$1" "$("$4" "$work/random")" b3sum "$peer_ms" "$3"
 }
 
 # Reads Google Benchmark's JSON on standard input and prints the best real time
@@ -36,6 +74,16 @@ best_real_time_ms() {
         | .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1000}[.time_unit])] | min'
 }
 
+# Runs one of our benchmark programs (after any NAME=value settings for its
+# environment) the given number of times and prints its best real time, in
+# milliseconds.
+benchmark_best_ms() {  # repetitions, [NAME=value...] program, arguments...
+    repetitions=$1
+    shift
+    env "$@" --benchmark_repetitions="$repetitions" --benchmark_format=json 2>/dev/null |
+        best_real_time_ms
+}
+
 # Prints one comparison line and fails when ours / peer is above the target.
 compare_ms() {  # label, our ms, peer name, peer ms, target
     awk -v label="$1" -v ours="$2" -v peer_name="$3" -v peer="$4" -v target="$5" 'BEGIN {
@@ -43,4 +91,15 @@ compare_ms() {  # label, our ms, peer name, peer ms, target
         printf "%s: ours %.1f ms, %s %.1f ms, ratio %.3f (target <= %s)\n", label, ours, peer_name, peer, ratio, target
         exit ratio <= target ? 0 : 1
     }'
+}
+
+# Times a peer command (best of three) against our time and prints the
+# comparison; a missed target sets peer_status to 1, so that a script runs
+# every comparison and then exits with "$peer_status".
+peer_status=0
+# shellcheck disable=SC2034  # peer_status is read by the script that sources this
+compare_to_peer() {  # label, our ms, target, peer command...
+    label=$1 ours=$2 target=$3
+    shift 3
+    compare_ms "$label" "$ours" peer "$(best_run_ms "$@")" "$target" || peer_status=1
 }

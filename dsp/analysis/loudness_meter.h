@@ -28,14 +28,13 @@ enum class MeterReadings {
 class LoudnessMeter {
  public:
   // Fails "the loudness meter refused {} channels at {} Hz".
-  static std::expected<LoudnessMeter, base::AudioError> create(std::size_t channels,
-                                                               std::uint32_t sample_rate,
-                                                               MeterReadings readings);
+  [[nodiscard]] static std::expected<LoudnessMeter, base::AudioError> create(
+      std::size_t channels, std::uint32_t sample_rate, MeterReadings readings);
 
   // Feeds frames [start, end) of every channel (the meter's channel count of them).
   // Fails "the loudness meter refused a block of {} frames".
-  std::expected<void, base::AudioError> add_frames(std::span<const std::vector<float>> channels,
-                                                   std::size_t start, std::size_t end);
+  [[nodiscard]] std::expected<void, base::AudioError> add_frames(
+      std::span<const std::vector<float>> channels, std::size_t start, std::size_t end);
 
   // Readings; each is nothing when the meter has none or it is not finite.
   std::optional<double> momentary() const;
@@ -63,13 +62,14 @@ class LoudnessMeter {
 };
 
 // The peak of one channel: the larger of its true peak and its sample peak, linear.
-std::expected<double, base::AudioError> channel_peak(const std::vector<float>& samples,
-                                                     std::uint32_t sample_rate);
+[[nodiscard]] std::expected<double, base::AudioError> channel_peak(
+    const std::vector<float>& samples, std::uint32_t sample_rate);
 
 // The peak of each channel: the larger of its true peak and its sample peak, linear. Each
 // channel has a meter of its own and the channels run in parallel (the meter's peaks are
 // per channel, so this reads the same as one meter for all of them). Fails "no channels"
 // or with the meter's refusal.
-std::expected<std::vector<double>, base::AudioError> channel_peaks(const AudioBuffer& buffer);
+[[nodiscard]] std::expected<std::vector<double>, base::AudioError> channel_peaks(
+    const AudioBuffer& buffer);
 
 }  // namespace sound_app::dsp

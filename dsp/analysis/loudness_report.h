@@ -26,6 +26,7 @@ struct LoudnessReport {
 
 // Measures the EBU R128 figures (through the loudness meter, 100 ms blocks) and the plain
 // level figures (channels in parallel). Fails only with the meter's refusal.
-std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuffer& buffer);
+[[nodiscard]] std::expected<LoudnessReport, base::AudioError> measure_loudness(
+    const AudioBuffer& buffer);
 
 }  // namespace sound_app::dsp

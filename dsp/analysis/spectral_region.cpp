@@ -80,7 +80,7 @@ class ChannelEditor {
   void transform(std::span<const float> context, std::size_t k) {
     load_windowed_frame(context, static_cast<std::int64_t>(k * kHop) - kHalf, stft_.window(),
                         scratch_.frame);
-    (void)stft_.forward(scratch_.frame, scratch_.bins);
+    (void)stft_.forward(scratch_.frame, scratch_.bins);  // lengths right by construction
   }
 
   void magnitudes_of(std::span<const float> context, std::size_t k, std::size_t frames,

@@ -35,7 +35,7 @@ using SpectralWeight = std::function<float(std::uint64_t frame, float frequency_
 // context of 4096 frames around it and writing back only what the edited frames reach.
 // Channels whose entry in `channel_choice` is false stay as they are (channels past the
 // list are edited). Fails "empty region".
-std::expected<void, base::AudioError> attenuate_spectral_region(
+[[nodiscard]] std::expected<void, base::AudioError> attenuate_spectral_region(
     AudioBuffer& buffer, const SpectralRegion& region, const SpectralWeight& weight,
     SpectralEditMode mode, float amount_db, const std::optional<std::vector<bool>>& channel_choice);
 

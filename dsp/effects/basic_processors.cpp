@@ -12,30 +12,24 @@ namespace sound_app::dsp {
 // --- Gain --------------------------------------------------------------------
 
 GainProcessor::GainProcessor(const session::Gain& settings)
-    : settings_(settings), applied_(target()) {}
+    : KindProcessor(settings), applied_(target()) {}
 
-float GainProcessor::target() const { return db_to_gain(settings_->db); }
+float GainProcessor::target() const { return db_to_gain(settings().db); }
 
 void GainProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const float goal = target();
   const std::size_t frames = end - start;
-  if (frames > 0) {
-    const float from = applied_;
-    const float step = goal - from;
-    const auto length = static_cast<float>(frames);
-    for (float* samples : channels) {
-      for (std::size_t i = 0; i < frames; ++i) {
-        samples[start + i] *= from + step * (static_cast<float>(i + 1) / length);
-      }
+  const LinearRamp::Block ramp = applied_.ramp_to(target(), frames);
+  for (float* samples : channels) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      samples[start + i] *= ramp.at(i);
     }
   }
-  applied_ = goal;
 }
 
 // --- Invert ------------------------------------------------------------------
 
 void InvertProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  if (!settings_->on) {
+  if (!settings().on) {
     return;
   }
   for (float* samples : channels) {
@@ -48,10 +42,10 @@ void InvertProcessor::process(ChannelPointers channels, std::size_t start, std::
 // --- Distortion --------------------------------------------------------------
 
 DistortionProcessor::DistortionProcessor(const session::Distortion& settings, float rate)
-    : settings_(settings), rate_(rate) {}
+    : KindProcessor(settings), rate_(rate) {}
 
 void DistortionProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Distortion& s = settings_.get();
+  const session::Distortion& s = settings();
   const float drive = std::pow(10.0F, clamp_low_high(s.drive_db, 0.0F, 40.0F) / 20.0F);
   const float norm = 1.0F / std::max(std::tanh(drive), 0.1F);
   const float tone = clamp_low_high(s.tone_hz, 200.0F, 0.45F * rate_);
@@ -77,7 +71,7 @@ void ChannelMixerProcessor::process(ChannelPointers channels, std::size_t start,
   if (channels.size() < 2) {
     return;
   }
-  const session::ChannelMixer& s = settings_.get();
+  const session::ChannelMixer& s = settings();
   const float width = clamp_low_high(s.width, 0.0F, 2.0F);
   float* left = channels[0];
   float* right = channels[1];

@@ -41,7 +41,7 @@ std::array<float, 8> hadamard8(std::array<float, 8> x) {
 // --- Reverb ------------------------------------------------------------------
 
 ReverbProcessor::ReverbProcessor(const session::Reverb& settings, float rate)
-    : settings_(settings),
+    : KindProcessor(settings),
       rate_(rate),
       frames_per_ms_(rate / 1000.0F),
       predelay_(saturating_frames(0.25 * static_cast<double>(rate)) + 4) {
@@ -49,24 +49,16 @@ ReverbProcessor::ReverbProcessor(const session::Reverb& settings, float rate)
   for (const float base : kReverbBaseMs) {
     lines_.emplace_back(reverb_line_length(base, frames_per_ms_));
   }
-  scale_room();
+  settings_changed();
 }
 
-void ReverbProcessor::scale_room() {
-  const float room = clamp_low_high(settings_->room, 0.0F, 1.0F);
+void ReverbProcessor::settings_changed() {
+  const float room = clamp_low_high(settings().room, 0.0F, 1.0F);
   const float decay_frames = (4.0F * room + 0.3F) * rate_;
   for (std::size_t k = 0; k < kLines; ++k) {
     lines_[k].delay = kReverbBaseMs[k] * (1.2F * room + 0.4F) * frames_per_ms_;
     lines_[k].gain = std::pow(10.0F, -3.0F * lines_[k].delay / decay_frames);
   }
-}
-
-bool ReverbProcessor::set_param(std::uint32_t index, float value) {
-  if (!settings_.set(index, value)) {
-    return false;
-  }
-  scale_room();
-  return true;
 }
 
 void ReverbProcessor::reset() {
@@ -81,7 +73,7 @@ void ReverbProcessor::process(ChannelPointers channels, std::size_t start, std::
   if (channels.empty()) {
     return;
   }
-  const session::Reverb& s = settings_.get();
+  const session::Reverb& s = settings();
   const float damp = 0.7F * clamp_low_high(s.damping, 0.0F, 1.0F);
   const float wet = clamp_low_high(s.wet, 0.0F, 1.0F);
   const float dry = clamp_low_high(s.dry, 0.0F, 1.0F);
@@ -123,7 +115,7 @@ void ReverbProcessor::process(ChannelPointers channels, std::size_t start, std::
 // --- Echo --------------------------------------------------------------------
 
 EchoProcessor::EchoProcessor(const session::Echo& settings, float rate, std::size_t channels)
-    : settings_(settings), rate_(rate) {
+    : KindProcessor(settings), rate_(rate) {
   const std::size_t length = std::max<std::size_t>(2, saturating_frames(2.1 * rate));
   lines_.assign(channels, DelayLine(length));
 }
@@ -135,7 +127,7 @@ void EchoProcessor::reset() {
 }
 
 void EchoProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Echo& s = settings_.get();
+  const session::Echo& s = settings();
   const float delay_frames =
       std::max(1.0F, clamp_low_high(s.delay_ms, 1.0F, 2000.0F) * (rate_ / 1000.0F));
   const float feedback = clamp_low_high(s.feedback, 0.0F, 0.95F);
@@ -191,13 +183,13 @@ ModulatedDelayProcessor::ModulatedDelayProcessor(const session::Flanger& setting
 
 ModulatedDelayProcessor::ModulatedDelayProcessor(const session::Effect& settings, float rate,
                                                  std::size_t channels)
-    : settings_(settings), rate_(rate) {
+    : SettingsProcessor(settings), rate_(rate) {
   lines_.assign(channels, DelayLine(saturating_frames(0.06 * rate) + 4));
 }
 
 ModulatedDelayProcessor::Sweep ModulatedDelayProcessor::current_sweep() const {
   const float frames_per_ms = rate_ / 1000.0F;
-  if (const auto* flanger = settings_.get_if<session::Flanger>()) {
+  if (const auto* flanger = effect().get_if<session::Flanger>()) {
     return {.voices = 1,
             .base = 1.0F * frames_per_ms,
             .sweep = clamp_low_high(flanger->depth, 0.0F, 1.0F) * 4.0F * frames_per_ms,
@@ -205,7 +197,7 @@ ModulatedDelayProcessor::Sweep ModulatedDelayProcessor::current_sweep() const {
             .rate_hz = flanger->rate_hz,
             .mix = flanger->mix};
   }
-  const auto& chorus = *settings_.get_if<session::Chorus>();
+  const auto& chorus = *effect().get_if<session::Chorus>();
   return {.voices = std::clamp<std::size_t>(chorus.voices, 1, 6),
           .base = 20.0F * frames_per_ms,
           .sweep = clamp_low_high(chorus.depth, 0.0F, 1.0F) * 8.0F * frames_per_ms,
@@ -292,7 +284,7 @@ void ModulatedDelayProcessor::process(ChannelPointers channels, std::size_t star
 // --- Phaser ------------------------------------------------------------------
 
 PhaserProcessor::PhaserProcessor(const session::Phaser& settings, float rate)
-    : settings_(settings), rate_(rate) {}
+    : KindProcessor(settings), rate_(rate) {}
 
 void PhaserProcessor::reset() {
   stages_ = {};
@@ -300,7 +292,7 @@ void PhaserProcessor::reset() {
 }
 
 void PhaserProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Phaser& s = settings_.get();
+  const session::Phaser& s = settings();
   const double increment =
       static_cast<double>(clamp_low_high(s.rate_hz, 0.01F, 10.0F)) / static_cast<double>(rate_);
   const float feedback = clamp_low_high(s.feedback, 0.0F, 0.95F);

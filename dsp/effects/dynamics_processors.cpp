@@ -23,7 +23,7 @@ void apply_gain(ChannelPointers channels, std::size_t count, std::size_t frame, 
 // --- Compressor --------------------------------------------------------------
 
 CompressorProcessor::CompressorProcessor(const session::Compressor& settings, float rate)
-    : settings_(settings), rate_(rate) {}
+    : KindProcessor(settings), rate_(rate) {}
 
 float CompressorProcessor::gain_db(const session::Compressor& s, float envelope_db) {
   const float over = envelope_db - s.threshold_db;
@@ -40,14 +40,14 @@ float CompressorProcessor::gain_db(const session::Compressor& s, float envelope_
 }
 
 void CompressorProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Compressor& s = settings_.get();
+  const session::Compressor& s = settings();
   const float attack = smoothing_coefficient(s.attack_ms, rate_);
   const float release = smoothing_coefficient(s.release_ms, rate_);
   const std::size_t count = processed_channels(channels);
   for (std::size_t i = start; i < end; ++i) {
     const float level = gain_to_db(frame_peak(channels, count, i));
-    envelope_db_ = smooth_toward(envelope_db_, level, level > envelope_db_ ? attack : release);
-    apply_gain(channels, count, i, db_to_gain(gain_db(s, envelope_db_) + s.makeup_db));
+    const float envelope_db = envelope_db_.follow(level, attack, release);
+    apply_gain(channels, count, i, db_to_gain(gain_db(s, envelope_db) + s.makeup_db));
   }
 }
 
@@ -81,7 +81,7 @@ float LimiterProcessor::WindowMinimum::push(float value, std::uint64_t now) {
 }
 
 LimiterProcessor::LimiterProcessor(const session::Limiter& settings, float rate)
-    : settings_(settings),
+    : KindProcessor(settings),
       rate_(rate),
       lookahead_(std::max<std::size_t>(1, saturating_frames(0.005 * static_cast<double>(rate)))),
       delay_(lookahead_ * kMaxEffectChannels, 0.0F),
@@ -96,11 +96,11 @@ void LimiterProcessor::reset() {
   std::fill(delay_.begin(), delay_.end(), 0.0F);
   std::fill(history_.begin(), history_.end(), 1.0F);
   minimum_.fill(1.0F, frame_clock_);
-  gain_ = 1.0F;
+  gain_.jump_to(1.0F);
 }
 
 void LimiterProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Limiter& s = settings_.get();
+  const session::Limiter& s = settings();
   const float ceiling = db_to_gain(std::min(s.ceiling_db, 0.0F));
   const float input_gain = db_to_gain(s.input_db);
   const float release = smoothing_coefficient(s.release_ms, rate_);
@@ -117,8 +117,9 @@ void LimiterProcessor::process(ChannelPointers channels, std::size_t start, std:
     const float lowest = minimum_.push(required, frame_clock_++);
     const float old = history_[write_];
     history_[write_] = required;
-    gain_ = smooth_toward(gain_, lowest, gain_ > lowest ? attack : release);
-    const float applied = std::min(gain_, old);
+    // The gain falls toward a lower requirement with the attack and rises with the
+    // release.
+    const float applied = std::min(gain_.follow(lowest, release, attack), old);
     float* delayed = &delay_[write_ * kMaxEffectChannels];
     for (std::size_t c = 0; c < count; ++c) {
       const float sample = delayed[c];
@@ -132,15 +133,15 @@ void LimiterProcessor::process(ChannelPointers channels, std::size_t start, std:
 // --- Gate --------------------------------------------------------------------
 
 GateProcessor::GateProcessor(const session::Gate& settings, float rate)
-    : settings_(settings), rate_(rate) {}
+    : KindProcessor(settings), rate_(rate) {}
 
 void GateProcessor::reset() {
   envelope_ = 0.0F;
-  gain_ = 1.0F;
+  gain_.jump_to(1.0F);
 }
 
 void GateProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Gate& s = settings_.get();
+  const session::Gate& s = settings();
   const float open_level = db_to_gain(s.threshold_db);
   const float closed_gain = db_to_gain(std::min(s.reduction_db, 0.0F));
   const float attack = smoothing_coefficient(s.attack_ms, rate_);
@@ -151,39 +152,30 @@ void GateProcessor::process(ChannelPointers channels, std::size_t start, std::si
     const float peak = frame_peak(channels, count, i);
     envelope_ = envelope_ < peak ? peak : smooth_toward(envelope_, peak, fall);
     const float target = envelope_ >= open_level ? 1.0F : closed_gain;
-    gain_ = smooth_toward(gain_, target, gain_ < target ? attack : release);
-    apply_gain(channels, count, i, gain_);
+    apply_gain(channels, count, i, gain_.follow(target, attack, release));
   }
 }
 
 // --- De-esser ----------------------------------------------------------------
 
 DeEsserProcessor::DeEsserProcessor(const session::DeEsser& settings, float rate)
-    : settings_(settings), rate_(rate) {
-  design_side_chain();
+    : KindProcessor(settings), rate_(rate) {
+  settings_changed();
 }
 
-void DeEsserProcessor::design_side_chain() {
+void DeEsserProcessor::settings_changed() {
   const auto angle =
-      section_angle(static_cast<double>(settings_->freq_hz), static_cast<double>(rate_));
+      section_angle(static_cast<double>(settings().freq_hz), static_cast<double>(rate_));
   side_chain_ = high_pass_section(angle, alpha_from_divisor(angle, kButterworthAlphaDivisor));
-}
-
-bool DeEsserProcessor::set_param(std::uint32_t index, float value) {
-  if (!settings_.set(index, value)) {
-    return false;
-  }
-  design_side_chain();
-  return true;
 }
 
 void DeEsserProcessor::reset() {
   states_ = {};
-  envelope_db_ = kInitialEnvelopeDb;
+  envelope_db_.jump_to(kInitialEnvelopeDb);
 }
 
 void DeEsserProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::DeEsser& s = settings_.get();
+  const session::DeEsser& s = settings();
   const float attack = smoothing_coefficient(1.0F, rate_);
   const float release = smoothing_coefficient(60.0F, rate_);
   const float most = std::max(s.max_reduction_db, 0.0F);
@@ -196,8 +188,8 @@ void DeEsserProcessor::process(ChannelPointers channels, std::size_t start, std:
       peak = std::fmax(peak, std::fabs(band[c]));
     }
     const float level = gain_to_db(peak);
-    envelope_db_ = smooth_toward(envelope_db_, level, level > envelope_db_ ? attack : release);
-    const float reduction = std::min(most, std::max(envelope_db_ - s.threshold_db, 0.0F));
+    const float envelope_db = envelope_db_.follow(level, attack, release);
+    const float reduction = std::min(most, std::max(envelope_db - s.threshold_db, 0.0F));
     const float band_gain = db_to_gain(-reduction) - 1.0F;
     for (std::size_t c = 0; c < count; ++c) {
       channels[c][i] += band[c] * band_gain;
@@ -208,15 +200,15 @@ void DeEsserProcessor::process(ChannelPointers channels, std::size_t start, std:
 // --- Leveler -----------------------------------------------------------------
 
 LevelerProcessor::LevelerProcessor(const session::Leveler& settings, float rate)
-    : settings_(settings), rate_(rate) {}
+    : KindProcessor(settings), rate_(rate) {}
 
 void LevelerProcessor::reset() {
-  power_ = 0.0F;
-  gain_db_ = 0.0F;
+  power_.jump_to(0.0F);
+  gain_db_.jump_to(0.0F);
 }
 
 void LevelerProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
-  const session::Leveler& s = settings_.get();
+  const session::Leveler& s = settings();
   const float response = clamp_low_high(s.response_ms, 50.0F, 5000.0F);
   const float detector = smoothing_coefficient(response / 4.0F, rate_);
   const float smoothing = smoothing_coefficient(response, rate_);
@@ -228,11 +220,10 @@ void LevelerProcessor::process(ChannelPointers channels, std::size_t start, std:
       sum += channels[c][i] * channels[c][i];
     }
     const float mean_square = count > 0 ? sum / static_cast<float>(count) : 0.0F;
-    power_ = smooth_toward(power_, mean_square, detector);
-    const float level = 10.0F * std::log10(std::max(power_, 1e-12F));
+    const float power = power_.follow(mean_square, detector);
+    const float level = 10.0F * std::log10(std::max(power, 1e-12F));
     const float wanted = level < -55.0F ? 0.0F : std::min(most, std::max(s.target_db - level, -24.0F));
-    gain_db_ = smooth_toward(gain_db_, wanted, smoothing);
-    apply_gain(channels, count, i, db_to_gain(gain_db_));
+    apply_gain(channels, count, i, db_to_gain(gain_db_.follow(wanted, smoothing)));
   }
 }
 

@@ -10,40 +10,36 @@
 #include <vector>
 
 #include "dsp/effects/biquad.h"
-#include "dsp/effects/effect_processor.h"
-#include "dsp/effects/kind_settings.h"
+#include "dsp/effects/kind_processor.h"
+#include "dsp/effects/smoothed_value.h"
 
 namespace sound_app::dsp {
 
-class CompressorProcessor final : public EffectProcessor {
+class CompressorProcessor final : public KindProcessor<session::Compressor> {
  public:
   CompressorProcessor(const session::Compressor& settings, float rate);
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
-  void reset() override { envelope_db_ = kInitialEnvelopeDb; }
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t index, float value) override { return settings_.set(index, value); }
+  void reset() override { envelope_db_.jump_to(kInitialEnvelopeDb); }
 
   // The gain in dB (before make-up) for an envelope level.
   static float gain_db(const session::Compressor& settings, float envelope_db);
 
  private:
   static constexpr float kInitialEnvelopeDb = -120.0F;
-  KindSettings<session::Compressor> settings_;
   float rate_;
-  float envelope_db_ = kInitialEnvelopeDb;
+  SmoothedValue envelope_db_{kInitialEnvelopeDb};
 };
 
 // Looks 5 ms ahead: the output is the input delayed by latency() frames, with a
 // gain that never rises above what the delayed sample needed, and clamped to the
 // ceiling.
-class LimiterProcessor final : public EffectProcessor {
+class LimiterProcessor final : public KindProcessor<session::Limiter> {
  public:
   LimiterProcessor(const session::Limiter& settings, float rate);
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   // Clears the delay, the gain history and the gain; the write position stays.
   void reset() override;
   std::size_t latency() const override { return lookahead_; }
-  bool set_param(std::uint32_t index, float value) override { return settings_.set(index, value); }
 
  private:
   // The smallest required gain of the current frame and the previous `lookahead_`
@@ -63,7 +59,6 @@ class LimiterProcessor final : public EffectProcessor {
     std::size_t size_ = 0;
   };
 
-  KindSettings<session::Limiter> settings_;
   float rate_;
   std::size_t lookahead_;
   std::vector<float> delay_;    // lookahead_ frames of kMaxEffectChannels samples
@@ -71,58 +66,50 @@ class LimiterProcessor final : public EffectProcessor {
   WindowMinimum minimum_;
   std::size_t write_ = 0;
   std::uint64_t frame_clock_ = 0;
-  float gain_ = 1.0F;
+  SmoothedValue gain_{1.0F};
 };
 
-class GateProcessor final : public EffectProcessor {
+class GateProcessor final : public KindProcessor<session::Gate> {
  public:
   GateProcessor(const session::Gate& settings, float rate);
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   void reset() override;
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t index, float value) override { return settings_.set(index, value); }
 
  private:
-  KindSettings<session::Gate> settings_;
   float rate_;
   float envelope_ = 0.0F;
-  float gain_ = 1.0F;
+  SmoothedValue gain_{1.0F};
 };
 
 // Turns down only the band above `freq_hz`, by as many dB as its envelope lies
 // over the threshold, at most `max_reduction_db`.
-class DeEsserProcessor final : public EffectProcessor {
+class DeEsserProcessor final : public KindProcessor<session::DeEsser> {
  public:
   DeEsserProcessor(const session::DeEsser& settings, float rate);
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   void reset() override;
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t index, float value) override;
 
  private:
-  void design_side_chain();
+  // Designs the side chain's high-pass for the current frequency.
+  void settings_changed() override;
 
   static constexpr float kInitialEnvelopeDb = -120.0F;
-  KindSettings<session::DeEsser> settings_;
   float rate_;
   BiquadCoefficients side_chain_;
   std::array<BiquadState, kMaxEffectChannels> states_{};
-  float envelope_db_ = kInitialEnvelopeDb;
+  SmoothedValue envelope_db_{kInitialEnvelopeDb};
 };
 
-class LevelerProcessor final : public EffectProcessor {
+class LevelerProcessor final : public KindProcessor<session::Leveler> {
  public:
   LevelerProcessor(const session::Leveler& settings, float rate);
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   void reset() override;
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t index, float value) override { return settings_.set(index, value); }
 
  private:
-  KindSettings<session::Leveler> settings_;
   float rate_;
-  float power_ = 0.0F;
-  float gain_db_ = 0.0F;
+  SmoothedValue power_{0.0F};
+  SmoothedValue gain_db_{0.0F};
 };
 
 }  // namespace sound_app::dsp

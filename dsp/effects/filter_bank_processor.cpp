@@ -135,12 +135,12 @@ std::size_t filter_bank_capacity(session::EffectKind kind) {
 }
 
 FilterBankProcessor::FilterBankProcessor(const session::Effect& design, float rate)
-    : design_(design), rate_(rate), sections_(filter_bank_capacity(design.kind())) {
-  redesign();
+    : SettingsProcessor(design), rate_(rate), sections_(filter_bank_capacity(design.kind())) {
+  settings_changed();
 }
 
-void FilterBankProcessor::redesign() {
-  const FilterSections designed = design_filter_sections(design_, static_cast<double>(rate_));
+void FilterBankProcessor::settings_changed() {
+  const FilterSections designed = design_filter_sections(effect(), static_cast<double>(rate_));
   active_ = std::min(designed.count, sections_.size());
   for (std::size_t s = 0; s < active_; ++s) {
     sections_[s].coefficients = designed.sections[s];
@@ -166,14 +166,6 @@ void FilterBankProcessor::reset() {
   for (auto& section : sections_) {
     section.states = {};
   }
-}
-
-bool FilterBankProcessor::set_param(std::uint32_t index, float value) {
-  if (!design_.set_param(index, value)) {
-    return false;
-  }
-  redesign();
-  return true;
 }
 
 }  // namespace sound_app::dsp

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dsp/effects/biquad.h"
-#include "dsp/effects/effect_processor.h"
+#include "dsp/effects/kind_processor.h"
 #include "session/effect.h"
 
 namespace sound_app::dsp {
@@ -30,23 +30,21 @@ std::size_t filter_bank_capacity(session::EffectKind kind);
 
 // The five biquad-cascade kinds. Coefficients change at once on set_param and the
 // filter memories carry on, so a change needs no reset.
-class FilterBankProcessor final : public EffectProcessor {
+class FilterBankProcessor final : public SettingsProcessor {
  public:
   // `design` is one of the five kinds with sanitised settings.
   FilterBankProcessor(const session::Effect& design, float rate);
 
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   void reset() override;
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t index, float value) override;
 
   std::size_t active_sections() const { return active_; }
   std::span<const BiquadSection> sections() const { return sections_; }
 
  private:
-  void redesign();
+  // Designs the sections anew.
+  void settings_changed() override;
 
-  session::Effect design_;
   float rate_;
   std::vector<BiquadSection> sections_;
   std::size_t active_ = 0;

@@ -107,7 +107,7 @@ std::size_t PitchShiftProcessor::OutputFifo::pop(ChannelPointers target, std::si
 
 PitchShiftProcessor::PitchShiftProcessor(const session::PitchShift& settings, float rate,
                                          std::size_t channels)
-    : settings_(settings),
+    : KindProcessor(settings),
       channels_(std::clamp<std::size_t>(channels, 1, kMaxEffectChannels)),
       stretcher_(make_stretcher(rate, channels_, pitch_scale())),
       resampler_(channels_, kLowestScale, kHighestScale, pitch_scale()),
@@ -142,8 +142,8 @@ std::size_t PitchShiftProcessor::measure_delay() {
 PitchShiftProcessor::~PitchShiftProcessor() = default;
 
 double PitchShiftProcessor::pitch_scale() const {
-  const double semitones = clamp_low_high(settings_->semitones, -24.0F, 24.0F);
-  const double cents = clamp_low_high(settings_->cents, -100.0F, 100.0F);
+  const double semitones = clamp_low_high(settings().semitones, -24.0F, 24.0F);
+  const double cents = clamp_low_high(settings().cents, -100.0F, 100.0F);
   return scale_of(semitones + cents / 100.0);
 }
 
@@ -169,14 +169,10 @@ void PitchShiftProcessor::reset() {
   prime();
 }
 
-bool PitchShiftProcessor::set_param(std::uint32_t index, float value) {
-  if (!settings_.set(index, value)) {
-    return false;
-  }
+void PitchShiftProcessor::settings_changed() {
   const double scale = pitch_scale();
   stretcher_->setTimeRatio(scale);
   resampler_.set_ratio(scale);
-  return true;
 }
 
 // Hands frames over in pieces no larger than the stretcher asks for, collecting

@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dsp/effects/effect_processor.h"
-#include "dsp/effects/kind_settings.h"
+#include "dsp/effects/kind_processor.h"
 #include "dsp/effects/variable_resampler.h"
 
 namespace RubberBand {
@@ -25,7 +24,7 @@ namespace sound_app::dsp {
 // with latency() frames of silence: every call then returns exactly as many
 // frames as it was given, delayed by latency(), which stays the same for the
 // processor's life.
-class PitchShiftProcessor final : public EffectProcessor {
+class PitchShiftProcessor final : public KindProcessor<session::PitchShift> {
  public:
   // The largest block handed to the stretcher at once.
   static constexpr std::size_t kChunkFrames = 1024;
@@ -40,7 +39,6 @@ class PitchShiftProcessor final : public EffectProcessor {
   void process(ChannelPointers channels, std::size_t start, std::size_t end) override;
   void reset() override;
   std::size_t latency() const override { return latency_; }
-  bool set_param(std::uint32_t index, float value) override;
 
   // Frames the FIFO could not supply and that were filled with silence; stays 0
   // unless the stretcher holds back more than latency() allows for.
@@ -63,13 +61,14 @@ class PitchShiftProcessor final : public EffectProcessor {
     std::size_t size_ = 0;
   };
 
+  // Sets the stretcher's and the resampler's ratio to the new pitch.
+  void settings_changed() override;
   double pitch_scale() const;
   void prime();
   std::size_t measure_delay();
   void feed(const float* const* input, std::size_t frames);
   void drain_stretcher();
 
-  KindSettings<session::PitchShift> settings_;
   std::size_t channels_;
   std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
   // Takes the stretcher's output back to the input's length, at the ratio the

@@ -12,6 +12,7 @@ namespace sound_app::dsp {
 // the 1025 bins of a 2048-point transform (Hann window, hop 512) over every frame that lies
 // wholly inside the audio, all channels together; audio shorter than one frame is read as
 // one zero-padded frame. Fails only with the transform set-up's error.
-std::expected<NoiseProfile, base::AudioError> learn_noise_profile(const ChannelList& channels);
+[[nodiscard]] std::expected<NoiseProfile, base::AudioError> learn_noise_profile(
+    const ChannelList& channels);
 
 }  // namespace sound_app::dsp

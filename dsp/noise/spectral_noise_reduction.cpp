@@ -86,7 +86,7 @@ std::vector<float> reduce_channel(const Stft& stft, std::span<const float> sampl
     previous.swap(gains);
     scratch.bins[0].imag(0.0f);
     scratch.bins[kBins - 1].imag(0.0f);
-    (void)stft.inverse(scratch.bins, scratch.output);
+    (void)stft.inverse(scratch.bins, scratch.output);  // the lengths are right by construction
     float* acc_at = acc.data() + j * kHop;
     float* weight_at = weight_sum.data() + j * kHop;
     for (std::size_t i = 0; i < kSize; ++i) {

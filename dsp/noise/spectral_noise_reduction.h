@@ -72,17 +72,14 @@ class RunningFloor final : public NoiseFloorSource {
 // `reduction_db`, gains smoothed over time by `smoothing` (0 to 0.98) and across
 // neighbouring bins; bins below `from_hz` are left alone. Channels run in parallel, each
 // replaced by its cleaned version of the same length.
-std::expected<void, base::AudioError> reduce_noise(AudioBuffer& buffer, float reduction_db,
-                                                   float sensitivity, float smoothing,
-                                                   const NoiseFloorSource& noise_floor,
-                                                   float from_hz);
+[[nodiscard]] std::expected<void, base::AudioError> reduce_noise(
+    AudioBuffer& buffer, float reduction_db, float sensitivity, float smoothing,
+    const NoiseFloorSource& noise_floor, float from_hz);
 
 // The same with a floor each channel tracks for itself: a smoothed running minimum per bin
 // that may rise by 3 dB per second (a RunningFloor).
-std::expected<void, base::AudioError> reduce_noise_adaptive(AudioBuffer& buffer,
-                                                            float reduction_db,
-                                                            float sensitivity, float smoothing,
-                                                            float from_hz);
+[[nodiscard]] std::expected<void, base::AudioError> reduce_noise_adaptive(
+    AudioBuffer& buffer, float reduction_db, float sensitivity, float smoothing, float from_hz);
 
 // The tracked floor of one channel: frame after frame, one value per bin.
 std::vector<float> track_noise_floor(std::span<const float> samples, float rise_factor,

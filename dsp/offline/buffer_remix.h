@@ -11,8 +11,8 @@ namespace sound_app::dsp {
 
 // A copy of the buffer with one channel (the mean of all) or two (mono doubled, wider cut
 // to the first two). Fails "mono or stereo only" for any other count.
-std::expected<AudioBuffer, base::AudioError> remix(const AudioBuffer& buffer,
-                                                   std::size_t channel_count);
+[[nodiscard]] std::expected<AudioBuffer, base::AudioError> remix(const AudioBuffer& buffer,
+                                                                 std::size_t channel_count);
 
 // Opens a gap of `count` silent frames before frame `position` (at the end when the
 // position lies beyond it).

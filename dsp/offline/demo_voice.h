@@ -12,7 +12,8 @@ namespace sound_app::dsp {
 // slow vibrato, shaped into syllables of about 0.2 s in a 2.6 s cycle with a pause, over a
 // faint noise floor. The same seed gives the same signal. Fails "duration out of range"
 // above 86400 s.
-std::expected<AudioBuffer, base::AudioError> synth_demo_voice(std::uint32_t seed, double seconds,
-                                                              float pitch_hz);
+[[nodiscard]] std::expected<AudioBuffer, base::AudioError> synth_demo_voice(std::uint32_t seed,
+                                                                            double seconds,
+                                                                            float pitch_hz);
 
 }  // namespace sound_app::dsp

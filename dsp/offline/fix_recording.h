@@ -82,7 +82,7 @@ using RepairApply = std::function<std::expected<AudioBuffer, base::AudioError>(
 // The Fix my recording job: measures the loudness, looks for hum, applies the steps of
 // the repair chain through `apply`, measures again and stores the report in the slot. On an error of
 // the apply step it returns that error and leaves the slot empty.
-std::expected<AudioBuffer, base::AudioError> suggest_repair_job(
+[[nodiscard]] std::expected<AudioBuffer, base::AudioError> suggest_repair_job(
     std::shared_ptr<const AudioBuffer> file, std::uint8_t target_index,
     const std::shared_ptr<FixSlot>& slot, const RepairApply& apply);
 

@@ -11,12 +11,12 @@ namespace sound_app::dsp {
 
 // A meter fed every frame of every channel, in blocks of one second at 48 kHz. Fails
 // "no channels" or with the meter's refusal.
-std::expected<LoudnessMeter, base::AudioError> loudness_meter_of(const AudioBuffer& buffer,
-                                                                 MeterReadings readings);
+[[nodiscard]] std::expected<LoudnessMeter, base::AudioError> loudness_meter_of(
+    const AudioBuffer& buffer, MeterReadings readings);
 
 // The highest of every channel's sample and true peak, in dBFS (-160 for silence). Fails
 // "no channels" or with the meter's refusal.
-std::expected<float, base::AudioError> peak_db_of_meter(const AudioBuffer& buffer);
+[[nodiscard]] std::expected<float, base::AudioError> peak_db_of_meter(const AudioBuffer& buffer);
 
 struct LoudnessGain {
   bool applied = false;
@@ -27,15 +27,14 @@ struct LoudnessGain {
 
 // Scales the buffer to the integrated loudness `target_lufs`. Audio without a measurable
 // loudness (silence) is left as it is and reports `applied` false.
-std::expected<LoudnessGain, base::AudioError> normalize_loudness(AudioBuffer& buffer,
-                                                                 double target_lufs);
+[[nodiscard]] std::expected<LoudnessGain, base::AudioError> normalize_loudness(AudioBuffer& buffer,
+                                                                               double target_lufs);
 
 // Brings the buffer to `target_lufs` while its peaks stay at or under `ceiling_db`: after
 // normalising, at most three rounds of a look-ahead limiter with make-up gain, then a plain
 // scaling down when a peak is still above the ceiling. Returns the loudness measured at
 // the end, or nothing when there is none (the buffer is then unchanged).
-std::expected<std::optional<double>, base::AudioError> apply_loudness_match(AudioBuffer& buffer,
-                                                                            double target_lufs,
-                                                                            double ceiling_db);
+[[nodiscard]] std::expected<std::optional<double>, base::AudioError> apply_loudness_match(
+    AudioBuffer& buffer, double target_lufs, double ceiling_db);
 
 }  // namespace sound_app::dsp

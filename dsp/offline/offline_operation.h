@@ -13,7 +13,7 @@ namespace sound_app::dsp {
 // length). Settings out of range are refused before anything changes; on any other error
 // the buffer may be partly changed and the caller discards it. Noise reduction needs the
 // noise profile the user taught (2048-point, 1025 values).
-std::expected<void, base::AudioError> apply_offline_operation(
+[[nodiscard]] std::expected<void, base::AudioError> apply_offline_operation(
     AudioBuffer& buffer, const OfflineOp& op, const NoiseProfile* noise_profile);
 
 }  // namespace sound_app::dsp

@@ -16,8 +16,7 @@ namespace sound_app::dsp {
 // silence. Squeezing to less than a hundredth of the input (0 frames included) is beyond
 // the stretcher and fails "audio too short to stretch". A non-finite pitch change counts as
 // none; pitch changes are held to ±36 semitones.
-std::expected<AudioBuffer, base::AudioError> time_stretch_buffer(const AudioBuffer& input,
-                                                                 std::size_t frames,
-                                                                 float semitones);
+[[nodiscard]] std::expected<AudioBuffer, base::AudioError> time_stretch_buffer(
+    const AudioBuffer& input, std::size_t frames, float semitones);
 
 }  // namespace sound_app::dsp

@@ -12,6 +12,7 @@
 #include "base/json/json.h"
 #include "base/log.h"
 #include "base/read_file_limited.h"
+#include "base/utf8_chars.h"
 #include "dsp/rack/unicode_text.h"
 
 namespace sound_app::dsp {
@@ -32,7 +33,7 @@ std::optional<Favourite> read_favourite(const json::Value& value, bool& cut) {
       !read) {
     return std::nullopt;
   }
-  const std::size_t name_bytes = prefix_of_scalars(favourite.name, kMaxFavouriteNameChars);
+  const std::size_t name_bytes = base::first_chars(favourite.name, kMaxFavouriteNameChars).size();
   if (name_bytes < favourite.name.size()) {
     favourite.name.resize(name_bytes);
     cut = true;

@@ -50,12 +50,13 @@ FavouritesRead read_favourites(const std::optional<std::filesystem::path>& data_
 
 // Writes the user favourites of `list` (those without a preset id), each item
 // normalised, two-space indented, replacing the file atomically. Creates the folder.
-std::expected<void, base::IoError> save_favourites(const std::filesystem::path& data_folder,
-                                                   std::span<const Favourite> list);
+[[nodiscard]] std::expected<void, base::IoError> save_favourites(
+    const std::filesystem::path& data_folder, std::span<const Favourite> list);
 
 // Renames `file` to the first of `file`.bak, .bak.2, .bak.3 … that does not exist,
 // replacing nothing; returns the new path.
-std::expected<std::filesystem::path, base::IoError> set_aside(const std::filesystem::path& file);
+[[nodiscard]] std::expected<std::filesystem::path, base::IoError> set_aside(
+    const std::filesystem::path& file);
 
 // The favourites file of one run: a file that was not read whole is set aside before the
 // first save, so that the favourites it holds beyond the list in memory survive.
@@ -66,7 +67,7 @@ class FavouritesFile {
   // Reads the user favourites and logs the too-large warning.
   std::vector<Favourite> read();
   // Saves `list`; "no data folder" when there is none.
-  std::expected<void, base::IoError> save(std::span<const Favourite> list);
+  [[nodiscard]] std::expected<void, base::IoError> save(std::span<const Favourite> list);
 
  private:
   std::optional<std::filesystem::path> data_folder_;

@@ -5,16 +5,14 @@
 namespace sound_app::session {
 namespace {
 
-TEST(Chars, CountsAndCutsByCharacters) {
+TEST(Chars, CountsByCharacters) {
   const std::string euro = "\xE2\x82\xAC";
   EXPECT_FALSE(has_more_chars_than(euro + euro, 2));
   EXPECT_TRUE(has_more_chars_than(euro + euro + "a", 2));
   EXPECT_FALSE(has_more_chars_than("", 0));
   EXPECT_TRUE(has_more_chars_than("a", 0));
-  EXPECT_EQ(cut_to_chars("a" + euro + "b", 2), "a" + euro);
-  EXPECT_EQ(cut_to_chars("a" + euro + "b", 1), "a");
-  EXPECT_EQ(cut_to_chars("ab", 5), "ab");
-  EXPECT_EQ(cut_to_chars("ab", 0), "");
+  EXPECT_FALSE(has_more_chars_than("a\x80\x80", 1));  // a stray continuation byte adds none
+  EXPECT_TRUE(has_more_chars_than("\xFF\xFE", 1));     // each invalid byte counts
 }
 
 TEST(Chars, ValidUtf8) {

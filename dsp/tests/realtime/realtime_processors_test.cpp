@@ -1,19 +1,20 @@
 // Proves that process, reset, latency and set_param of every kind never allocate,
-// lock, wait or write: the calls are counted by call_counter.cpp while a guard is
-// raised around exactly those operations.
+// lock, wait or write: the calls are counted (base/testing/call_counter.h) while a
+// guard is raised around exactly those operations.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "base/testing/call_counter.h"
 #include "dsp/effects/effect_factory.h"
 #include "dsp/tests/effect_test_support.h"
-#include "dsp/tests/realtime/call_counter.h"
 
 namespace sound_app::dsp {
 namespace {
 
+namespace realtime = base::testing::realtime;
 using realtime::ForbiddenCallGuard;
 using session::Effect;
 using session::EffectKind;

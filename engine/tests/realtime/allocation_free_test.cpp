@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dsp/tests/realtime/call_counter.h"
+#include "base/testing/call_counter.h"
 #include "dsp/tests/signals.h"
 #include "engine/render.h"
 #include "engine/tests/session_builder.h"
@@ -19,7 +19,8 @@
 namespace sound_app::engine {
 namespace {
 
-using dsp::realtime::ForbiddenCallGuard;
+namespace realtime = base::testing::realtime;
+using realtime::ForbiddenCallGuard;
 using session::AutoCurve;
 using session::Effect;
 using session::EffectKind;
@@ -92,7 +93,7 @@ std::string allocations_while_mixing(MixGraph& graph) {
                                         std::vector<float>(graph.max_block)};
   const std::array<std::span<float>, 2> spans{out[0], out[1]};
   const std::uint64_t lengths[] = {1024, 7, 512, 1, 333, 4096};
-  dsp::realtime::reset_counts();
+  realtime::reset_counts();
   {
     const ForbiddenCallGuard guard;
     std::uint64_t position = 0;
@@ -106,7 +107,7 @@ std::string allocations_while_mixing(MixGraph& graph) {
     InsertSlot::run_chain(graph.master_inserts,
                           std::array<float*, 2>{out[0].data(), out[1].data()}, 0, 64);
   }
-  return dsp::realtime::describe_counts();
+  return realtime::describe_counts();
 }
 
 TEST(AllocationFree, MixingAGraphWithEveryFeature) {
@@ -157,7 +158,7 @@ TEST(AllocationFree, TheOfflineRenderLoop) {
     ++reports;
     return true;
   };
-  dsp::realtime::reset_counts();
+  realtime::reset_counts();
   bool finished = false;
   {
     const ForbiddenCallGuard guard;
@@ -165,18 +166,18 @@ TEST(AllocationFree, TheOfflineRenderLoop) {
   }
   EXPECT_TRUE(finished);
   EXPECT_EQ(reports, 13);  // 12 blocks, then the end
-  EXPECT_EQ(dsp::realtime::describe_counts(), "");
+  EXPECT_EQ(realtime::describe_counts(), "");
   EXPECT_GT(dsp::testing::rms(out[0]), 0.01);
 }
 
 TEST(AllocationFree, TheCounterSeesAnAllocation) {
-  dsp::realtime::reset_counts();
+  realtime::reset_counts();
   {
     const ForbiddenCallGuard guard;
     auto leaked = std::make_unique<std::vector<float>>(16);
     ASSERT_NE(leaked, nullptr);
   }
-  EXPECT_NE(dsp::realtime::describe_counts(), "");
+  EXPECT_NE(realtime::describe_counts(), "");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <new>
 
-#include "dsp/tests/realtime/call_counter.h"
+#include "base/testing/call_counter.h"
 
-using sound_app::dsp::realtime::counted_delete;
-using sound_app::dsp::realtime::counted_new;
+using base::testing::realtime::counted_delete;
+using base::testing::realtime::counted_new;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "dsp/engine_link/engine_handle.h"
+#include "engine/engine_handle.h"
 
 #include <utility>
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 EngineHandle::EngineHandle(EngineRings rings, std::uint32_t sample_rate)
     : rings_(std::move(rings)), sample_rate_(sample_rate) {}
@@ -85,4 +85,4 @@ std::expected<void, base::AudioError> EngineHandle::set_input_monitor(
   return sent;
 }
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

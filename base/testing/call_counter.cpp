@@ -1,13 +1,15 @@
-#include "dsp/tests/realtime/call_counter.h"
-
-#include <dlfcn.h>
-#include <pthread.h>
-#include <semaphore.h>
-#include <unistd.h>
+#include "base/testing/call_counter.h"
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
+
+#if !defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <cerrno>
+#include <pthread.h>
+#include <semaphore.h>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -21,18 +23,42 @@ ssize_t __write(int fd, const void* data, std::size_t size);
 int orv_real_pthread_mutex_lock(pthread_mutex_t* mutex);
 __asm__(".symver orv_real_pthread_mutex_lock,__pthread_mutex_lock@GLIBC_2.2.5");
 }
+#endif
 
-namespace sound_app::dsp::realtime {
+namespace base::testing::realtime {
 namespace {
 
 constinit thread_local int guard_depth = 0;
 constinit std::array<std::atomic<std::size_t>, static_cast<std::size_t>(Call::Count)> counts{};
+
+constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> kNames = {
+    "malloc",     "free",      "calloc",         "realloc",       "aligned alloc", "operator new",
+    "operator delete", "pthread_mutex_lock", "pthread_cond_wait", "sem_wait", "write"};
 
 void note(Call call) {
   if (guard_depth > 0) {
     counts[static_cast<std::size_t>(call)].fetch_add(1, std::memory_order_relaxed);
   }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// AddressSanitizer's allocator, so that it still checks the memory operator new
+// hands out.
+void* raw_allocate(std::size_t alignment, std::size_t size) {
+  return alignment == 0 ? std::malloc(size)
+                        : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+void raw_free(void* pointer) { std::free(pointer); }
+
+#else
+
+// The C library's allocator under its internal names, which the counted
+// replacements below do not see.
+void* raw_allocate(std::size_t alignment, std::size_t size) {
+  return alignment == 0 ? __libc_malloc(size) : __libc_memalign(alignment, size);
+}
+void raw_free(void* pointer) { __libc_free(pointer); }
 
 template <typename Function>
 Function next_symbol(const char* name) {
@@ -46,11 +72,7 @@ using SemWait = int (*)(sem_t*);
 const CondWait real_cond_wait = next_symbol<CondWait>("pthread_cond_wait");
 const SemWait real_sem_wait = next_symbol<SemWait>("sem_wait");
 
-constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> kNames = {
-    "malloc",     "free",      "calloc",         "realloc",       "aligned alloc", "operator new",
-    "operator delete", "pthread_mutex_lock", "pthread_cond_wait", "sem_wait", "write"};
-
-void* aligned(std::size_t alignment, std::size_t size) { return __libc_memalign(alignment, size); }
+#endif
 
 }  // namespace
 
@@ -82,19 +104,21 @@ std::string describe_counts() {
 
 void* counted_new(std::size_t size, std::size_t alignment) {
   note(Call::OperatorNew);
-  const std::size_t bytes = size == 0 ? 1 : size;
-  return alignment == 0 ? __libc_malloc(bytes) : __libc_memalign(alignment, bytes);
+  return raw_allocate(alignment, size == 0 ? 1 : size);
 }
 
 void counted_delete(void* pointer) {
   note(Call::OperatorDelete);
-  __libc_free(pointer);
+  raw_free(pointer);
 }
 
-}  // namespace sound_app::dsp::realtime
+}  // namespace base::testing::realtime
 
-using sound_app::dsp::realtime::Call;
-using sound_app::dsp::realtime::note;
+#if !defined(__SANITIZE_ADDRESS__)
+
+using base::testing::realtime::Call;
+using base::testing::realtime::note;
+using base::testing::realtime::raw_allocate;
 
 extern "C" {
 
@@ -116,22 +140,22 @@ void* realloc(void* pointer, std::size_t size) {
 }
 void* memalign(std::size_t alignment, std::size_t size) {
   note(Call::AlignedAlloc);
-  return sound_app::dsp::realtime::aligned(alignment, size);
+  return raw_allocate(alignment, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
   note(Call::AlignedAlloc);
-  return sound_app::dsp::realtime::aligned(alignment, size);
+  return raw_allocate(alignment, size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   note(Call::AlignedAlloc);
-  void* memory = sound_app::dsp::realtime::aligned(alignment, size);
+  void* memory = raw_allocate(alignment, size);
   if (memory == nullptr) return ENOMEM;
   *out = memory;
   return 0;
 }
 void* valloc(std::size_t size) {
   note(Call::AlignedAlloc);
-  return sound_app::dsp::realtime::aligned(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
+  return raw_allocate(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
 }
 int pthread_mutex_lock(pthread_mutex_t* mutex) {
   note(Call::MutexLock);
@@ -139,11 +163,11 @@ int pthread_mutex_lock(pthread_mutex_t* mutex) {
 }
 int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) {
   note(Call::ConditionWait);
-  return sound_app::dsp::realtime::real_cond_wait(condition, mutex);
+  return base::testing::realtime::real_cond_wait(condition, mutex);
 }
 int sem_wait(sem_t* semaphore) {
   note(Call::SemaphoreWait);
-  return sound_app::dsp::realtime::real_sem_wait(semaphore);
+  return base::testing::realtime::real_sem_wait(semaphore);
 }
 ssize_t write(int fd, const void* data, std::size_t size) {
   note(Call::Write);
@@ -151,3 +175,5 @@ ssize_t write(int fd, const void* data, std::size_t size) {
 }
 
 }  // extern "C"
+
+#endif

@@ -1,15 +1,17 @@
 #pragma once
 
 // Counts calls into the allocator, locks, waits and writes made by the current
-// thread while a guard is raised. The definitions in call_counter.cpp replace
-// the C library's own for the whole test program, so they only build outside
-// the sanitizer tree (ASan owns malloc there); replaced_new_delete.cpp replaces
-// the C++ runtime's operator new and delete over counted_new and counted_delete.
+// thread while a guard is raised, for the tests that prove real-time code makes
+// none. A test program links call_counter.cpp and replaced_new_delete.cpp,
+// which replace the C++ runtime's operator new and delete over counted_new and
+// counted_delete. Outside the sanitizer tree call_counter.cpp also replaces the
+// C library's allocator, lock, wait and write calls for the whole program; in
+// it AddressSanitizer owns those, so only operator new and delete are counted.
 
 #include <cstddef>
 #include <string>
 
-namespace sound_app::dsp::realtime {
+namespace base::testing::realtime {
 
 enum class Call : std::size_t {
   Malloc,
@@ -46,4 +48,4 @@ void* counted_new(std::size_t size, std::size_t alignment);
 // Counts one operator delete and frees `pointer`.
 void counted_delete(void* pointer);
 
-}  // namespace sound_app::dsp::realtime
+}  // namespace base::testing::realtime

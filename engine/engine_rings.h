@@ -3,9 +3,9 @@
 #include <memory>
 #include <readerwriterqueue/readerwritercircularbuffer.h>
 
-#include "dsp/engine_link/engine_command.h"
+#include "engine/engine_command.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 inline constexpr std::size_t kCommandRingCapacity = 256;
 inline constexpr std::size_t kReturnRingCapacity = 64;
@@ -41,4 +41,4 @@ class EngineRingAudioEnd {
   EngineRings rings_;
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

@@ -1,10 +1,10 @@
-#include "dsp/engine_link/take_recorder.h"
+#include "engine/take_recorder.h"
 
 #include <pthread.h>
 
 #include <utility>
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 base::AudioError writer_stopped() {
@@ -59,4 +59,4 @@ std::expected<Take, base::AudioError> TakeRecorder::finish() {
   return take;
 }
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

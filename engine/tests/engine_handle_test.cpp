@@ -1,4 +1,4 @@
-#include "dsp/engine_link/engine_handle.h"
+#include "engine/engine_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/engine_link/engine_rings.h"
+#include "engine/engine_rings.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 // Counts how often graphs are freed, and on which thread the last one was.
@@ -240,4 +240,4 @@ TEST(EngineCommand, PacksHalvesBitForBit) {
 }
 
 }  // namespace
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "base/audio_error.h"
-#include "dsp/engine_link/engine_objects.h"
+#include "engine/engine_objects.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 // How a take's writer stopped.
 enum class TakeEnd : std::uint8_t {
@@ -59,7 +59,7 @@ struct TakeRecorder {
   // writer, or one that ended abnormally, fails "the recording writer stopped
   // unexpectedly" (an audio-device error); the writer's own error passes
   // unchanged. The shared handles are released in every case.
-  std::expected<Take, base::AudioError> finish();
+  [[nodiscard]] std::expected<Take, base::AudioError> finish();
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

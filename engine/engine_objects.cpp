@@ -1,9 +1,10 @@
-#include "dsp/engine_link/engine_objects.h"
+#include "engine/engine_objects.h"
 
 #include <bit>
+#include <optional>
 #include <utility>
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 // Shared handles travel as a heap-held copy of the shared pointer.
@@ -27,6 +28,21 @@ std::shared_ptr<T> shared_from_word(std::uint64_t word) {
 template <typename T>
 T* borrow_shared(std::uint64_t word) {
   return word == 0 ? nullptr : std::bit_cast<std::shared_ptr<T>*>(word)->get();
+}
+
+// The object a command of this kind carries, named as it comes back; none for
+// the kinds that carry nothing.
+std::optional<ReturnTag> carried_object(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::InstallGraph:
+      return ReturnTag::Graph;
+    case CommandKind::SetCaptureTarget:
+      return ReturnTag::CaptureTarget;
+    case CommandKind::SetInputMonitor:
+      return ReturnTag::InputMonitor;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -59,22 +75,6 @@ EngineGraph* borrow_graph(std::uint64_t word) { return std::bit_cast<EngineGraph
 CaptureRecord* borrow_capture(std::uint64_t word) { return borrow_shared<CaptureRecord>(word); }
 void* borrow_monitor_ring(std::uint64_t word) { return borrow_shared<void>(word); }
 
-void release_command_object(const EngineCommand& command) {
-  switch (command.command_kind()) {
-    case CommandKind::InstallGraph:
-      graph_from_word(command.word1);
-      break;
-    case CommandKind::SetCaptureTarget:
-      capture_from_word(command.word1);
-      break;
-    case CommandKind::SetInputMonitor:
-      monitor_ring_from_word(command.word1);
-      break;
-    default:
-      break;
-  }
-}
-
 void release_returned_object(const ReturnedObject& returned) {
   switch (returned.tag) {
     case ReturnTag::Graph:
@@ -89,4 +89,10 @@ void release_returned_object(const ReturnedObject& returned) {
   }
 }
 
-}  // namespace sound_app::dsp
+void release_command_object(const EngineCommand& command) {
+  if (const std::optional<ReturnTag> tag = carried_object(command.command_kind())) {
+    release_returned_object({.tag = *tag, .word1 = command.word1});
+  }
+}
+
+}  // namespace sound_app::engine

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "base/audio_error.h"
-#include "dsp/engine_link/engine_command.h"
-#include "dsp/engine_link/engine_objects.h"
-#include "dsp/engine_link/engine_rings.h"
+#include "engine/engine_command.h"
+#include "engine/engine_objects.h"
+#include "engine/engine_rings.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 // The user-interface end of the engine: produces commands, consumes returned
 // objects and frees them here, never on the audio thread. A refused send changes
@@ -29,16 +29,18 @@ class EngineHandle {
   // come back. Fails "the audio thread is not running; try again" when 64 such
   // returns are outstanding, and "the audio thread is not keeping up" when the
   // ring is full (both audio-device errors).
-  std::expected<void, base::AudioError> send(EngineCommand command, bool returns);
+  [[nodiscard]] std::expected<void, base::AudioError> send(EngineCommand command, bool returns);
 
   // Fails "graph compiled for another sample rate" (sending nothing) when the
   // graph's rate is not the engine's.
-  std::expected<void, base::AudioError> install_graph(std::unique_ptr<EngineGraph> graph);
+  [[nodiscard]] std::expected<void, base::AudioError> install_graph(
+      std::unique_ptr<EngineGraph> graph);
   // None clears the target.
-  std::expected<void, base::AudioError> set_capture_target(std::shared_ptr<CaptureRecord> target);
+  [[nodiscard]] std::expected<void, base::AudioError> set_capture_target(
+      std::shared_ptr<CaptureRecord> target);
   // None switches the monitor off; the gain goes with the command.
-  std::expected<void, base::AudioError> set_input_monitor(std::optional<MonitorSource> source,
-                                                          float gain);
+  [[nodiscard]] std::expected<void, base::AudioError> set_input_monitor(
+      std::optional<MonitorSource> source, float gain);
 
   std::uint32_t sample_rate() const { return sample_rate_; }
   std::size_t pending() const { return pending_; }
@@ -58,4 +60,4 @@ class EngineHandle {
   std::shared_ptr<const void> graph_record_;
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

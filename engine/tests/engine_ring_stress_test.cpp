@@ -8,10 +8,10 @@
 #include <memory>
 #include <thread>
 
-#include "dsp/engine_link/engine_handle.h"
-#include "dsp/engine_link/engine_rings.h"
+#include "engine/engine_handle.h"
+#include "engine/engine_rings.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 class TinyGraph final : public EngineGraph {
@@ -85,4 +85,4 @@ TEST(EngineRingStress, CommandsArriveInOrderAndEveryGraphIsFreedOnce) {
 }
 
 }  // namespace
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

@@ -1,8 +1,8 @@
-#include "dsp/engine_link/engine_rings.h"
+#include "engine/engine_rings.h"
 
-#include "dsp/engine_link/engine_objects.h"
+#include "engine/engine_objects.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 // A ring of `capacity` records that, when the last end lets go of it, hands
@@ -29,4 +29,4 @@ EngineRings make_engine_rings() {
           releasing_ring<ReturnedObject>(kReturnRingCapacity, release_returned_object)};
 }
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

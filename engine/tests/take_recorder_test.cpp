@@ -1,11 +1,11 @@
-#include "dsp/engine_link/take_recorder.h"
+#include "engine/take_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 namespace {
 
 struct Fixture {
@@ -101,4 +101,4 @@ TEST(TakeRecorderFinish, ASecondFinishFindsNoWriter) {
 }
 
 }  // namespace
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 enum class CommandKind : std::uint8_t {
   InstallGraph = 0,
@@ -88,4 +88,4 @@ struct ReturnedObject {
   std::uint64_t word3 = 0;
 };
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

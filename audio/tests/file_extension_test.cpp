@@ -5,31 +5,9 @@
 #include <vector>
 
 #include "audio/file_extension.h"
-#include "audio/text_cut.h"
 
 namespace sound_app::audio {
 namespace {
-
-TEST(TakeCharsTest, CountsCharactersNotBytes) {
-  struct Case {
-    std::string text;
-    std::size_t count;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"abc", 2, "ab"},
-      {"aé", 2, "aé"},
-      {"aéz", 2, "aé"},
-      {"日本語", 1, "日"},
-      {"a😀b", 2, "a😀"},
-      {"short", 100, "short"},
-      {"", 3, ""},
-      {"abc", 0, ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(take_chars(c.text, c.count), c.expected) << c.text << " " << c.count;
-  }
-}
 
 TEST(FileExtensionTest, HintFollowsTheLastDotOfTheName) {
   struct Case {

@@ -1,6 +1,6 @@
-#include "dsp/engine_link/engine_command.h"
+#include "engine/engine_command.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 EngineCommand metronome_command(bool on, float tempo, float volume, std::uint8_t beats_per_bar) {
   EngineCommand command = EngineCommand::of(CommandKind::Metronome);
@@ -20,4 +20,4 @@ EngineCommand count_in_command(float tempo, float volume, std::uint8_t beats_per
   return command;
 }
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine

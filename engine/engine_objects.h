@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "dsp/engine_link/engine_command.h"
+#include "engine/engine_command.h"
 
-namespace sound_app::dsp {
+namespace sound_app::engine {
 
 // What the handle needs to know of a compiled mix graph (the engine's MixGraph
 // implements it): its sample rate and the shared record it keeps a share of.
@@ -60,4 +60,4 @@ void release_command_object(const EngineCommand& command);
 // Frees a returned object.
 void release_returned_object(const ReturnedObject& returned);
 
-}  // namespace sound_app::dsp
+}  // namespace sound_app::engine
