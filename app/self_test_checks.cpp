@@ -260,7 +260,7 @@ std::expected<dsp::AudioBuffer, std::string> encode_decode_round_trip(const Self
   }
   const std::span<const std::uint8_t> bytes(sink.bytes);
   const auto head = bytes.first(std::min(bytes.size(), audio::kPcmHeaderBytes));
-  if (const auto header = services.check_pcm_header(head, 32); !header) {
+  if (const auto header = services.check_pcm_header(head, session::AudioLimits{}.max_channels); !header) {
     return std::unexpected(header.error().message());
   }
   audio::MemorySource source(bytes);

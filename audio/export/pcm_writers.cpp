@@ -15,7 +15,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t kFourGiB = std::uint64_t{1} << 32;
-constexpr std::size_t kMaxChannels = 65'535;
+// The fmt and COMM chunks hold the channel count in 16 bits.
+constexpr std::size_t kMaxChannelField = std::numeric_limits<std::uint16_t>::max();
 constexpr std::size_t kStagingCapacity = 65'536;
 constexpr std::size_t kStagingFlushAbove = 61'439;
 
@@ -187,7 +188,7 @@ std::expected<void, base::AudioError> write_pcm_file(ByteSink& sink, const dsp::
                                                      PcmDepth depth, const ExportMetadata& metadata,
                                                      std::span<const CarriedChunk> carried) {
   const std::size_t channels = buffer.channels.size();
-  if (channels > kMaxChannels) {
+  if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
   }
   Bytes head;
@@ -233,7 +234,7 @@ std::expected<void, base::AudioError> write_pcm_file(ByteSink& sink, const dsp::
 std::expected<void, base::AudioError> write_aiff_file(ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                       PcmDepth depth, bool dither) {
   const std::size_t channels = buffer.channels.size();
-  if (channels > kMaxChannels) {
+  if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
   }
   const auto form_size = aiff_form_size(channels, buffer.frames(), depth);
