@@ -254,7 +254,7 @@ std::expected<dsp::AudioBuffer, std::string> encode_decode_round_trip(const Self
     return missing("decode_audio_stream");
   }
   const dsp::AudioBuffer tone = test_tone(440.0f, 0.5f, 1.0f);
-  audio::MemorySink sink;
+  base::MemorySink sink;
   if (const auto written = services.write_compressed_audio(sink, tone, format, plain_export()); !written) {
     return std::unexpected(written.error().message());
   }

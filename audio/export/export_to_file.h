@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <span>
 
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
 #include "audio/export_format.h"
 #include "audio/wav_metadata.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
 
 namespace sound_app::audio {
 
 // Writes every format but AAC into a sink: WAV without carried chunks, AIFF,
 // and FLAC, Opus and MP3 with the markers as chapters when the metadata asks.
-std::expected<void, base::AudioError> write_compressed_audio(ByteSink& sink,
+std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sink,
                                                              const dsp::AudioBuffer& buffer,
                                                              const ExportFormat& format,
                                                              const ExportMetadata& metadata);

@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
 #include "audio/export_format.h"
 #include "audio/wav_metadata.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
 
 namespace sound_app::audio {
@@ -27,12 +27,12 @@ std::expected<std::uint32_t, base::AudioError> aiff_form_size(std::uint64_t chan
 
 // RIFF/WAVE with `fmt `, the carried chunks, `data`, `cue `, LIST/adtl (labels,
 // notes, region lengths of the markers) and LIST/INFO (the tags).
-std::expected<void, base::AudioError> write_pcm_file(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_pcm_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                      PcmDepth depth, const ExportMetadata& metadata,
                                                      std::span<const CarriedChunk> carried);
 
 // AIFF, or AIFF-C for Float32: FORM with `COMM` and `SSND`, big-endian.
-std::expected<void, base::AudioError> write_aiff_file(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_aiff_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                       PcmDepth depth, bool dither);
 
 }  // namespace sound_app::audio

@@ -6,8 +6,8 @@
 #include <expected>
 #include <span>
 
-#include "audio/export/byte_sink.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 
 namespace sound_app::audio {
 
@@ -18,7 +18,7 @@ class OggPageWriter {
  public:
   enum class End : std::uint8_t { Continue, EndPage, EndStream };
 
-  OggPageWriter(ByteSink& sink, std::int32_t serial);
+  OggPageWriter(base::ByteSink& sink, std::int32_t serial);
   ~OggPageWriter();
   OggPageWriter(const OggPageWriter&) = delete;
   OggPageWriter& operator=(const OggPageWriter&) = delete;
@@ -29,7 +29,7 @@ class OggPageWriter {
  private:
   std::expected<void, base::AudioError> emit_page(const ogg_page& page);
 
-  ByteSink& sink_;
+  base::ByteSink& sink_;
   ogg_stream_state stream_{};
   std::int64_t packet_number_ = 0;
 };

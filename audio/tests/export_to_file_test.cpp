@@ -62,7 +62,7 @@ TEST(ExportToFile, WritesTheWriterBytesAndNothingElse) {
   metadata.title = "Talk";
   metadata.markers = {Marker{"one", 10, 0, ""}};
   ASSERT_TRUE(export_to_file(buffer, kWav16, metadata, {}, folder / "talk.wav"));
-  MemorySink expected;
+  base::MemorySink expected;
   ASSERT_TRUE(write_pcm_file(expected, buffer, PcmDepth::Int16, metadata, {}));
   EXPECT_EQ(testing::read_bytes(folder / "talk.wav"), expected.bytes);
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"talk.wav"});

@@ -27,7 +27,7 @@ using testing::step_value;
 std::vector<std::uint8_t> encode(const dsp::AudioBuffer& buffer, std::uint16_t bits,
                                  const ExportMetadata& metadata = {},
                                  std::span<const Chapter> chapters = {}, bool dither = false) {
-  MemorySink sink;
+  base::MemorySink sink;
   auto written = write_flac(sink, buffer, bits, dither, metadata, chapters);
   EXPECT_TRUE(written.has_value()) << (written ? "" : written.error().message());
   return sink.bytes;
@@ -187,9 +187,9 @@ TEST(FlacWriter, DitheredSamplesAreTheWavWritersSamples) {
   const auto buffer = make_buffer({left, left});
   ExportMetadata metadata;
   metadata.dither = true;
-  MemorySink flac;
+  base::MemorySink flac;
   ASSERT_TRUE(write_flac(flac, buffer, 16, true, metadata, {}));
-  MemorySink wav;
+  base::MemorySink wav;
   ASSERT_TRUE(write_pcm_file(wav, buffer, PcmDepth::Int16, metadata, {}));
   const auto decoded = decode_flac(flac.bytes);
   ASSERT_TRUE(decoded.ok);
@@ -217,13 +217,13 @@ TEST(FlacWriter, RefusesWhatFlacCannotHold) {
       {{samples}, 1'048'576, 16, "invalid request: sample rate FLAC cannot hold"},
   };
   for (const auto& test : cases) {
-    MemorySink sink;
+    base::MemorySink sink;
     auto written = write_flac(sink, make_buffer(test.channels, test.rate), test.bits, false, {}, {});
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().message(), test.message);
     EXPECT_TRUE(sink.bytes.empty());
   }
-  MemorySink sink;
+  base::MemorySink sink;
   EXPECT_TRUE(write_flac(sink, make_buffer({samples}, 1'048'575), 16, false, {}, {}));
 }
 

@@ -48,7 +48,7 @@ class FakeLameExport : public ::testing::Test {
     std::filesystem::remove(log);
     ::setenv("FAKE_LAME_LOG", log.c_str(), 1);
     ::setenv("FAKE_LAME_SCRIPT", script.c_str(), 1);
-    MemorySink sink;
+    base::MemorySink sink;
     Outcome outcome{export_mp3_with(fake_lame(variant), sink, buffer, kbps, metadata, chapters), {}, {}};
     ::unsetenv("FAKE_LAME_SCRIPT");
     ::unsetenv("FAKE_LAME_LOG");
@@ -162,7 +162,7 @@ TEST_F(FakeLameExport, RefusesLibrariesThatCannotBeBound) {
   EXPECT_NE(missing.result.error().message().find("lame_encode_flush"), std::string::npos);
   EXPECT_TRUE(missing.calls.empty());
 
-  MemorySink sink;
+  base::MemorySink sink;
   const auto absent = export_mp3_with(folder_ / "libmp3lame.so.0", sink, tone(1, 10, 44100), 128, {}, {});
   ASSERT_FALSE(absent);
   EXPECT_TRUE(absent.error().message().starts_with("codec not available: LAME could not be loaded: "));

@@ -72,7 +72,7 @@ OggWalk walk(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> encode(const dsp::AudioBuffer& buffer, const ExportMetadata& metadata = {},
                                  std::span<const Chapter> chapters = {}, std::uint32_t kbps = 96) {
-  MemorySink sink;
+  base::MemorySink sink;
   auto written = write_opus_ogg(sink, buffer, kbps, metadata, chapters);
   EXPECT_TRUE(written) << (written ? "" : written.error().message());
   return sink.bytes;
@@ -211,11 +211,12 @@ TEST(OpusWriter, NamesTheFailedCall) {
 }
 
 TEST(OpusWriter, ReportsASinkFailure) {
-  class FailingSink final : public ByteSink {
+  class FailingSink final : public base::ByteSink {
    public:
     std::expected<void, base::IoError> write(std::span<const std::uint8_t>) override {
       return std::unexpected(base::IoError::from_errno(ENOSPC));
     }
+    std::uint64_t position() const override { return 0; }
   } sink;
   auto written = write_opus_ogg(sink, tone(100), 96, {}, {});
   ASSERT_FALSE(written);
