@@ -7,7 +7,7 @@
 #include "app/orvandel_app.h"
 #include "app/shell_app.h"
 #include "base/testing/captured_log.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace sound_app::app {
 namespace {

@@ -12,7 +12,7 @@
 #include "audio/loaded_audio.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -21,7 +21,7 @@ namespace {
 using session::Marker;
 using testing::make_buffer;
 using testing::shell_quote;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 const ExportFormat kWav16{ExportFormat::Wav{PcmDepth::Int16}};
 

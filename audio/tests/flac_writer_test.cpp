@@ -12,7 +12,7 @@
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/flac_decoding.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -98,7 +98,7 @@ TEST(FlacWriter, ReferenceDecoderGetsBackExactlyTheInput) {
 
 TEST(FlacWriter, FlacToolTestsTheWrittenFile) {
   ORV_REQUIRE_PEER_TOOL("flac");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   for (const auto& test : round_trip_cases()) {
     SCOPED_TRACE(test.name);
     const auto path = folder.write(test.name + ".flac", encode(make_buffer(test.channels), test.bits));
@@ -229,7 +229,7 @@ TEST(FlacWriter, RefusesWhatFlacCannotHold) {
 
 TEST(FlacWriter, CommentsAndPictureReachMetaflac) {
   ORV_REQUIRE_PEER_TOOL("metaflac");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   ExportMetadata metadata;
   metadata.title = "Interview";
   metadata.artist = "Ada";

@@ -14,7 +14,7 @@
 #include "audio/mp3/id3_tag.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -62,7 +62,7 @@ class FakeLameExport : public ::testing::Test {
     return outcome;
   }
 
-  testing::TempFolder folder_;
+  base::testing::TempFolder folder_;
 };
 
 TEST_F(FakeLameExport, AppliesTheSettingsInOrderAndEncodesInBlocks) {
@@ -222,7 +222,7 @@ TEST(Mp3Export, RealLameThroughTheDriver) {
     GTEST_SKIP() << "libmp3lame is not installed";
   }
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   struct Case {
     std::size_t channels;
     std::uint32_t rate;
@@ -255,7 +255,7 @@ TEST(Mp3Export, RealLameKeepsFramesTagsAndChapters) {
     GTEST_SKIP() << "libmp3lame is not installed";
   }
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   const auto path = folder / "tagged.mp3";
   ExportMetadata metadata;
   metadata.title = "Interview";

@@ -10,7 +10,7 @@
 
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -182,7 +182,7 @@ TEST(OpusWriter, TagsPictureAndChaptersInTheCommentHeader) {
 TEST(OpusWriter, PeersAcceptTheFile) {
   ORV_REQUIRE_PEER_TOOL("opusinfo");
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   const std::size_t frames = 44100 * 2;
   ExportMetadata metadata;
   metadata.artist = "Ada";

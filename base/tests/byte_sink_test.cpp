@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace base {
 namespace {

@@ -11,10 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <fmt/format.h>
 
+#include "base/testing/temp_folder.h"
 #include "document/document_value.h"
 #include "document/session_file/container_manifest.h"
 #include "document/session_file/json_text.h"
@@ -56,33 +55,16 @@ const document::Document& hour_document() {
 }
 
 // The folder given in ORV_SESSION_BENCH_DIR, or a temporary one removed at exit.
-class BenchFolder {
- public:
-  BenchFolder() {
-    if (const char* given = std::getenv("ORV_SESSION_BENCH_DIR"); given != nullptr && *given != '\0') {
-      path_ = given;
-    } else {
-      path_ = std::filesystem::temp_directory_path() / fmt::format("orv-session-bench-{}", ::getpid());
-      temporary_ = true;
-    }
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    if (temporary_) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  bool temporary_ = false;
-};
-
 const std::filesystem::path& bench_folder() {
-  static const BenchFolder folder;
-  return folder.path();
+  static const std::filesystem::path folder = [] {
+    if (const char* given = std::getenv("ORV_SESSION_BENCH_DIR"); given != nullptr && *given != '\0') {
+      std::filesystem::create_directories(given);
+      return std::filesystem::path(given);
+    }
+    static const base::testing::TempFolder temporary;
+    return temporary.path();
+  }();
+  return folder;
 }
 
 std::filesystem::path session_path() { return bench_folder() / "hour.zsound"; }

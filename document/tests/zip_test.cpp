@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 #include "base/testing/peer_tool.h"
 #include "document/tests/raw_zip.h"
 #include "document/zip/little_endian.h"
