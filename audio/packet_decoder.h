@@ -1,15 +1,12 @@
 #pragma once
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/ffmpeg_handles.h"
 #include "audio/sample_collector.h"
 #include "base/audio_error.h"
 
@@ -33,7 +30,6 @@ class FfmpegPacketDecoder final : public PacketDecoder {
  public:
   static std::expected<std::unique_ptr<FfmpegPacketDecoder>, base::AudioError> create(
       const AVCodecParameters& parameters);
-  ~FfmpegPacketDecoder() override;
 
   std::expected<void, base::AudioError> decode(const AVPacket& packet,
                                                SampleCollector& collector) override;
@@ -46,8 +42,8 @@ class FfmpegPacketDecoder final : public PacketDecoder {
   // when the decoder reports damaged data instead.
   std::expected<void, base::AudioError> receive_frames(SampleCollector& collector, bool& damaged);
 
-  AVCodecContext* context_ = nullptr;
-  AVFrame* frame_ = nullptr;
+  CodecContextPtr context_;
+  FramePtr frame_;
 };
 
 // Opus through libopus at 48 kHz, dropping the encoder delay and the trims
