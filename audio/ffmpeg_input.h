@@ -21,7 +21,7 @@ class FfmpegInput {
  public:
   // Probes the source (the hint, an extension, is tried first) and opens the
   // demuxer of an accepted container.
-  static std::expected<std::unique_ptr<FfmpegInput>, base::AudioError> open(
+  [[nodiscard]] static std::expected<std::unique_ptr<FfmpegInput>, base::AudioError> open(
       ByteSource& source, const std::optional<std::string>& hint);
 
   FfmpegInput(const FfmpegInput&) = delete;

@@ -40,7 +40,7 @@ std::optional<std::uint64_t> parse_marker_time(std::string_view text, std::uint3
 // Reads a marker list written by MarkerText::export_list or any list of
 // tab- or comma-separated lines of name, start[, duration, -, -, note], within
 // the marker limits of session::SoundFileLimits.
-std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
+[[nodiscard]] std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
     std::string_view text, std::uint32_t sample_rate);
 
 }  // namespace sound_app::audio

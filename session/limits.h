@@ -52,8 +52,8 @@ struct SoundFileLimits {
 
 // Refuses 0 channels ("no channels"), more than `max_channels` ("{} channels")
 // and a rate outside the range ("sample rate {} Hz").
-std::expected<void, base::AudioError> check_audio_format(const AudioLimits& limits,
-                                                         std::uint32_t sample_rate,
-                                                         std::uint64_t channels);
+[[nodiscard]] std::expected<void, base::AudioError> check_audio_format(const AudioLimits& limits,
+                                                                       std::uint32_t sample_rate,
+                                                                       std::uint64_t channels);
 
 }  // namespace sound_app::session

@@ -23,11 +23,11 @@ class OggPageWriter {
   OggPageWriter(const OggPageWriter&) = delete;
   OggPageWriter& operator=(const OggPageWriter&) = delete;
 
-  std::expected<void, base::AudioError> add(std::span<const std::uint8_t> packet,
-                                            std::int64_t granule, End end);
+  [[nodiscard]] std::expected<void, base::AudioError> add(std::span<const std::uint8_t> packet,
+                                                          std::int64_t granule, End end);
 
  private:
-  std::expected<void, base::AudioError> emit_page(const ogg_page& page);
+  [[nodiscard]] std::expected<void, base::AudioError> emit_page(const ogg_page& page);
 
   base::ByteSink& sink_;
   ogg_stream_state stream_{};

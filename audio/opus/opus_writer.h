@@ -26,9 +26,10 @@ base::AudioError opus_call_error(std::string_view call, int code);
 // OpusHead alone on the first page with the buffer's own rate, OpusTags with
 // the tags, the cover and the chapters, then 20 ms packets up to the audio's
 // end plus the encoder's look-ahead.
-std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
-                                                     std::uint32_t kbps,
-                                                     const ExportMetadata& metadata,
-                                                     std::span<const Chapter> chapters);
+[[nodiscard]] std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink,
+                                                                   const dsp::AudioBuffer& buffer,
+                                                                   std::uint32_t kbps,
+                                                                   const ExportMetadata& metadata,
+                                                                   std::span<const Chapter> chapters);
 
 }  // namespace sound_app::audio

@@ -23,12 +23,13 @@ class ZipWriter {
  public:
   explicit ZipWriter(base::ByteSink& sink) : sink_(sink) {}
 
-  std::expected<void, base::IoError> add(std::string_view name, std::span<const std::uint8_t> data,
-                                         Method method);
-  std::expected<void, base::IoError> add(std::string_view name, std::string_view text, Method method);
+  [[nodiscard]] std::expected<void, base::IoError> add(std::string_view name,
+                                                       std::span<const std::uint8_t> data, Method method);
+  [[nodiscard]] std::expected<void, base::IoError> add(std::string_view name, std::string_view text,
+                                                       Method method);
 
   // Writes the central directory and the end records. Nothing may be added after.
-  std::expected<void, base::IoError> finish();
+  [[nodiscard]] std::expected<void, base::IoError> finish();
 
  private:
   struct CentralRecord {
