@@ -4,7 +4,7 @@
 #include "audio/folder_scan.h"
 #include "base/file_logger.h"
 #include "base/panic_note.h"
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 
 namespace sound_app::app {
 

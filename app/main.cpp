@@ -9,7 +9,7 @@
 #include "app/qt_framework.h"
 #include "app/self_test_checks.h"
 #include "base/clock.h"
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 #include "platform/standard_streams.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 
 namespace sound_app::app {
 

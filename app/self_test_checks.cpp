@@ -254,13 +254,13 @@ std::expected<dsp::AudioBuffer, std::string> encode_decode_round_trip(const Self
     return missing("decode_audio_stream");
   }
   const dsp::AudioBuffer tone = test_tone(440.0f, 0.5f, 1.0f);
-  audio::MemorySink sink;
+  base::MemorySink sink;
   if (const auto written = services.write_compressed_audio(sink, tone, format, plain_export()); !written) {
     return std::unexpected(written.error().message());
   }
   const std::span<const std::uint8_t> bytes(sink.bytes);
   const auto head = bytes.first(std::min(bytes.size(), audio::kPcmHeaderBytes));
-  if (const auto header = services.check_pcm_header(head, 32); !header) {
+  if (const auto header = services.check_pcm_header(head, session::AudioLimits{}.max_channels); !header) {
     return std::unexpected(header.error().message());
   }
   audio::MemorySource source(bytes);

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "base/io_error.h"
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 #include "base/version.h"
 
 namespace sound_app::app {

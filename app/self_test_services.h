@@ -15,10 +15,10 @@
 
 #include "audio/byte_source.h"
 #include "audio/decoded_audio.h"
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
 #include "audio/export_format.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 #include "dsp/analysis/loudness_report.h"
 #include "dsp/analysis/spectral_region.h"
 #include "dsp/audio_buffer.h"
@@ -35,7 +35,7 @@ struct ReopenedCounts {
 };
 
 struct SelfTestServices {
-  std::function<std::expected<void, base::AudioError>(audio::ByteSink&, const dsp::AudioBuffer&,
+  std::function<std::expected<void, base::AudioError>(base::ByteSink&, const dsp::AudioBuffer&,
                                                       const audio::ExportFormat&,
                                                       const audio::ExportMetadata&)>
       write_compressed_audio;

@@ -8,7 +8,7 @@
 namespace sound_app::app {
 
 LoadedAppState load_app_state_files(const std::optional<std::filesystem::path>& data_folder) {
-  return LoadedAppState{base::read_window_state(data_folder)};
+  return LoadedAppState{shell::prefs::read_window_state(data_folder)};
 }
 
 StartupLoader::StartupLoader(std::function<LoadedAppState()> load) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "base/window_state.h"
+#include "prefs/window_state.h"
 
 namespace sound_app::app {
 
@@ -20,7 +20,7 @@ namespace sound_app::app {
 // join when the settings subsystem reads them; until then the program runs with
 // the default preferences and no recent documents.
 struct LoadedAppState {
-  std::optional<base::WindowState> window;
+  std::optional<shell::prefs::WindowState> window;
 };
 
 // What the start-up files of the data folder give.

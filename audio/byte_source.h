@@ -14,11 +14,11 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // Reads up to out.size() bytes; 0 at the end.
-  virtual std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) = 0;
+  [[nodiscard]] virtual std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) = 0;
   // Moves to an absolute offset.
-  virtual std::expected<void, base::IoError> seek(std::uint64_t offset) = 0;
+  [[nodiscard]] virtual std::expected<void, base::IoError> seek(std::uint64_t offset) = 0;
   virtual std::uint64_t position() const = 0;
-  virtual std::expected<std::uint64_t, base::IoError> size() = 0;
+  [[nodiscard]] virtual std::expected<std::uint64_t, base::IoError> size() = 0;
 };
 
 // Bytes held elsewhere in memory, which must outlive the source.
@@ -26,10 +26,10 @@ class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) override;
-  std::expected<void, base::IoError> seek(std::uint64_t offset) override;
+  [[nodiscard]] std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) override;
+  [[nodiscard]] std::expected<void, base::IoError> seek(std::uint64_t offset) override;
   std::uint64_t position() const override { return position_; }
-  std::expected<std::uint64_t, base::IoError> size() override { return bytes_.size(); }
+  [[nodiscard]] std::expected<std::uint64_t, base::IoError> size() override { return bytes_.size(); }
 
  private:
   std::span<const std::uint8_t> bytes_;

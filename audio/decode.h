@@ -17,17 +17,16 @@ namespace sound_app::audio {
 // through libopus), and, for the container types the system codec reads, the
 // system codec when FFmpeg refuses the format. Anything but a regular file is
 // refused at once.
-std::expected<DecodedAudio, base::AudioError> decode_audio_file(
+[[nodiscard]] std::expected<DecodedAudio, base::AudioError> decode_audio_file(
     const std::filesystem::path& path, const session::AudioLimits& limits);
 
 // Decodes a seekable source with FFmpeg; the hint (an extension) is the
 // format tried first.
-std::expected<DecodedAudio, base::AudioError> decode_stream(ByteSource& source,
-                                                            const std::optional<std::string>& hint,
-                                                            const session::AudioLimits& limits);
+[[nodiscard]] std::expected<DecodedAudio, base::AudioError> decode_stream(
+    ByteSource& source, const std::optional<std::string>& hint, const session::AudioLimits& limits);
 
 // The decoding fallback of the platform's own codec.
-std::expected<DecodedAudio, base::AudioError> decode_with_system_codec(
+[[nodiscard]] std::expected<DecodedAudio, base::AudioError> decode_with_system_codec(
     const std::filesystem::path& path, const session::AudioLimits& limits);
 
 // True for the lower-case extensions whose files go to the system codec when

@@ -24,7 +24,6 @@ class DemuxedTrack final : public PacketSource {
  public:
   DemuxedTrack(FfmpegInput& input, int stream, PacketDecoder& decoder)
       : input_(input), stream_(stream), decoder_(decoder), packet_(av_packet_alloc()) {}
-  ~DemuxedTrack() override { av_packet_free(&packet_); }
   DemuxedTrack(const DemuxedTrack&) = delete;
   DemuxedTrack& operator=(const DemuxedTrack&) = delete;
 
@@ -32,8 +31,8 @@ class DemuxedTrack final : public PacketSource {
     if (packet_ == nullptr) {
       return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
     }
-    av_packet_unref(packet_);
-    const int read = av_read_frame(input_.context(), packet_);
+    av_packet_unref(packet_.get());
+    const int read = av_read_frame(input_.context(), packet_.get());
     if (read == AVERROR_EOF) {
       return Packet::End;
     }
@@ -53,7 +52,7 @@ class DemuxedTrack final : public PacketSource {
   FfmpegInput& input_;
   int stream_;
   PacketDecoder& decoder_;
-  AVPacket* packet_;
+  PacketPtr packet_;
 };
 
 // The lengths that the container's headers declare, per stream, taken before

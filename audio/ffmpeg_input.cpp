@@ -86,21 +86,21 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
   silence_ffmpeg_log();
   std::unique_ptr<FfmpegInput> input(new FfmpegInput(source));
 
-  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
-  if (buffer == nullptr) {
+  AvBuffer buffer(static_cast<std::uint8_t*>(av_malloc(kBufferBytes)));
+  if (!buffer) {
     return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
   }
-  input->io_ = avio_alloc_context(buffer, kBufferBytes, 0, input.get(), &read_callback, nullptr,
-                                  &seek_callback);
-  if (input->io_ == nullptr) {
-    av_free(buffer);
+  input->io_.reset(avio_alloc_context(buffer.get(), kBufferBytes, 0, input.get(), &read_callback,
+                                      nullptr, &seek_callback));
+  if (!input->io_) {
     return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
   }
+  (void)buffer.release();  // the I/O context owns it now
 
   // The probe takes the hint as the file name, so the extension is its first guess.
   const std::string probe_name = hint ? "." + *hint : std::string();
   const AVInputFormat* format = nullptr;
-  const int probed = av_probe_input_buffer2(input->io_, &format, probe_name.c_str(), nullptr, 0, 0);
+  const int probed = av_probe_input_buffer2(input->io_.get(), &format, probe_name.c_str(), nullptr, 0, 0);
   if (probed < 0 || format == nullptr) {
     if (input->io_error_) {
       return std::unexpected(AudioError(*input->io_error_));
@@ -115,17 +115,20 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
         AudioError::unsupported_format(fmt::format("{} files are not opened", format->name)));
   }
 
-  AVFormatContext* context = avformat_alloc_context();
-  if (context == nullptr) {
+  FormatContextPtr context(avformat_alloc_context());
+  if (!context) {
     return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
   }
-  context->pb = input->io_;
+  context->pb = input->io_.get();
   context->flags |= AVFMT_FLAG_CUSTOM_IO;
   context->io_open = &refuse_nested_open;
   context->format_whitelist = av_strdup(kAcceptedContainers);
   context->protocol_whitelist = av_strdup("file");
-  // On failure avformat_open_input frees the context but leaves our AVIO alone.
-  const int opened = avformat_open_input(&context, probe_name.c_str(), format, nullptr);
+  // avformat_open_input takes the context over: on failure it frees it (but
+  // leaves our AVIO alone) and clears the pointer.
+  AVFormatContext* opening = context.release();
+  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, nullptr);
+  input->format_.reset(opening);
   if (opened < 0) {
     // A demuxer chosen on a weak guess (little more than the file name) that
     // cannot read the header means the content was not recognised at all.
@@ -134,16 +137,7 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
     }
     return std::unexpected(input->error_for(opened));
   }
-  input->format_ = context;
   return input;
-}
-
-FfmpegInput::~FfmpegInput() {
-  avformat_close_input(&format_);
-  if (io_ != nullptr) {
-    av_freep(&io_->buffer);
-    avio_context_free(&io_);
-  }
 }
 
 }  // namespace sound_app::audio

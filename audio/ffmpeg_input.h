@@ -1,15 +1,12 @@
 #pragma once
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "audio/byte_source.h"
+#include "audio/ffmpeg_handles.h"
 #include "base/audio_error.h"
 
 namespace sound_app::audio {
@@ -24,14 +21,13 @@ class FfmpegInput {
  public:
   // Probes the source (the hint, an extension, is tried first) and opens the
   // demuxer of an accepted container.
-  static std::expected<std::unique_ptr<FfmpegInput>, base::AudioError> open(
+  [[nodiscard]] static std::expected<std::unique_ptr<FfmpegInput>, base::AudioError> open(
       ByteSource& source, const std::optional<std::string>& hint);
 
-  ~FfmpegInput();
   FfmpegInput(const FfmpegInput&) = delete;
   FfmpegInput& operator=(const FfmpegInput&) = delete;
 
-  AVFormatContext* context() const { return format_; }
+  AVFormatContext* context() const { return format_.get(); }
 
   // The error for a failed FFmpeg call: the source's own I/O error when one
   // caused it, else the mapping of the code.
@@ -44,8 +40,8 @@ class FfmpegInput {
   static std::int64_t seek_callback(void* opaque, std::int64_t offset, int whence);
 
   ByteSource& source_;
-  AVIOContext* io_ = nullptr;
-  AVFormatContext* format_ = nullptr;
+  IoContextPtr io_;
+  InputFormatPtr format_;  // declared after io_, so it is closed before the I/O it reads through
   std::optional<base::IoError> io_error_;
 };
 

@@ -22,24 +22,19 @@ std::expected<std::unique_ptr<FfmpegPacketDecoder>, AudioError> FfmpegPacketDeco
     return std::unexpected(from_decoder_error(AVERROR_DECODER_NOT_FOUND));
   }
   std::unique_ptr<FfmpegPacketDecoder> decoder(new FfmpegPacketDecoder());
-  decoder->context_ = avcodec_alloc_context3(codec);
-  decoder->frame_ = av_frame_alloc();
-  if (decoder->context_ == nullptr || decoder->frame_ == nullptr) {
+  decoder->context_.reset(avcodec_alloc_context3(codec));
+  decoder->frame_.reset(av_frame_alloc());
+  if (!decoder->context_ || !decoder->frame_) {
     return std::unexpected(AudioError(base::IoError::from_errno(ENOMEM)));
   }
-  if (const int copied = avcodec_parameters_to_context(decoder->context_, &parameters); copied < 0) {
+  if (const int copied = avcodec_parameters_to_context(decoder->context_.get(), &parameters); copied < 0) {
     return std::unexpected(from_decoder_error(copied));
   }
   decoder->context_->thread_count = 1;
-  if (const int opened = avcodec_open2(decoder->context_, codec, nullptr); opened < 0) {
+  if (const int opened = avcodec_open2(decoder->context_.get(), codec, nullptr); opened < 0) {
     return std::unexpected(from_decoder_error(opened));
   }
   return decoder;
-}
-
-FfmpegPacketDecoder::~FfmpegPacketDecoder() {
-  av_frame_free(&frame_);
-  avcodec_free_context(&context_);
 }
 
 std::string FfmpegPacketDecoder::codec_name() const { return context_->codec->name; }
@@ -47,7 +42,7 @@ std::string FfmpegPacketDecoder::codec_name() const { return context_->codec->na
 std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollector& collector,
                                                                     bool& damaged) {
   while (true) {
-    const int received = avcodec_receive_frame(context_, frame_);
+    const int received = avcodec_receive_frame(context_.get(), frame_.get());
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
       return {};
     }
@@ -60,7 +55,7 @@ std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollec
     }
     const auto format = static_cast<AVSampleFormat>(frame_->format);
     if (!is_convertible(format)) {
-      av_frame_unref(frame_);
+      av_frame_unref(frame_.get());
       const char* name = av_get_sample_fmt_name(format);
       return std::unexpected(AudioError::unsupported_format(
           fmt::format("samples of the form {}", name != nullptr ? name : "unknown")));
@@ -73,7 +68,7 @@ std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollec
         [&](std::size_t channel, std::span<float> out) {
           convert_channel(format, planes, channels, channel, out);
         });
-    av_frame_unref(frame_);
+    av_frame_unref(frame_.get());
     if (!appended) {
       return appended;
     }
@@ -83,7 +78,7 @@ std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollec
 std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& packet,
                                                             SampleCollector& collector) {
   bool damaged = false;
-  const int sent = avcodec_send_packet(context_, &packet);
+  const int sent = avcodec_send_packet(context_.get(), &packet);
   if (is_damaged_data(sent)) {
     damaged = true;
   } else if (sent < 0) {
@@ -99,7 +94,7 @@ std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& pack
 }
 
 std::expected<void, AudioError> FfmpegPacketDecoder::drain(SampleCollector& collector) {
-  if (const int sent = avcodec_send_packet(context_, nullptr); sent < 0 && sent != AVERROR_EOF) {
+  if (const int sent = avcodec_send_packet(context_.get(), nullptr); sent < 0 && sent != AVERROR_EOF) {
     return std::unexpected(from_decoder_error(sent));
   }
   bool damaged = false;

@@ -35,7 +35,7 @@ struct LoadedAudio {
 // samples: WAV INFO texts (field by field over the decoder's tags), cue-point
 // markers or else the container's chapters, the carried chunks and the
 // export format to keep.
-std::expected<LoadedAudio, OpenError> load_audio_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<LoadedAudio, OpenError> load_audio_file(const std::filesystem::path& path);
 
 // True when the decoder's codec name means floating-point samples ("f16",
 // "f24", "f32", "f64" or "float" in it).

@@ -8,11 +8,13 @@
 
 #include "base/saturating.h"
 #include "base/utf8_chars.h"
+#include "session/limits.h"
 
 namespace sound_app::audio {
 namespace {
 
 constexpr double kMaxMarkerSeconds = 10'000'000.0;
+constexpr session::SoundFileLimits kFileLimits;
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -130,14 +132,14 @@ std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
     if (!start) {
       return std::unexpected(line_error("line {}: bad start time", number));
     }
-    if (markers.size() == kMaxListedMarkers) {
+    if (markers.size() == kFileLimits.max_markers) {
       return std::unexpected(MarkerListError{"too many markers"});
     }
     session::Marker marker;
-    marker.name = base::first_chars(fields[0], kMaxMarkerNameChars);
+    marker.name = base::first_chars(fields[0], kFileLimits.max_marker_name_chars);
     marker.start = *start;
     marker.length = fields.size() >= 3 ? parse_marker_time(fields[2], sample_rate).value_or(0) : 0;
-    marker.note = fields.size() >= 6 ? base::first_chars(fields[5], kMaxMarkerNoteChars) : "";
+    marker.note = fields.size() >= 6 ? base::first_chars(fields[5], kFileLimits.max_marker_note_chars) : "";
     markers.push_back(std::move(marker));
   }
   return markers;

@@ -22,12 +22,6 @@ struct MarkerText {
                                  std::uint32_t sample_rate);
 };
 
-// Most markers a list may hold, and the most characters kept of a name and
-// of a note.
-inline constexpr std::size_t kMaxListedMarkers = 20'000;
-inline constexpr std::size_t kMaxMarkerNameChars = 1000;
-inline constexpr std::size_t kMaxMarkerNoteChars = 4000;
-
 // Why a marker list could not be read: "line {} has no start time", "line {}:
 // bad start time" or "too many markers".
 struct MarkerListError {
@@ -44,8 +38,9 @@ std::vector<std::string_view> split_fields(std::string_view line, char separator
 std::optional<std::uint64_t> parse_marker_time(std::string_view text, std::uint32_t sample_rate);
 
 // Reads a marker list written by MarkerText::export_list or any list of
-// tab- or comma-separated lines of name, start[, duration, -, -, note].
-std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
+// tab- or comma-separated lines of name, start[, duration, -, -, note], within
+// the marker limits of session::SoundFileLimits.
+[[nodiscard]] std::expected<std::vector<session::Marker>, MarkerListError> parse_marker_list(
     std::string_view text, std::uint32_t sample_rate);
 
 }  // namespace sound_app::audio

@@ -1,15 +1,12 @@
 #pragma once
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/ffmpeg_handles.h"
 #include "audio/sample_collector.h"
 #include "base/audio_error.h"
 
@@ -21,9 +18,9 @@ namespace sound_app::audio {
 class PacketDecoder {
  public:
   virtual ~PacketDecoder() = default;
-  virtual std::expected<void, base::AudioError> decode(const AVPacket& packet,
-                                                       SampleCollector& collector) = 0;
-  virtual std::expected<void, base::AudioError> drain(SampleCollector& collector) = 0;
+  [[nodiscard]] virtual std::expected<void, base::AudioError> decode(const AVPacket& packet,
+                                                                     SampleCollector& collector) = 0;
+  [[nodiscard]] virtual std::expected<void, base::AudioError> drain(SampleCollector& collector) = 0;
   // The codec's short name, such as "flac" or "opus".
   virtual std::string codec_name() const = 0;
 };
@@ -31,23 +28,23 @@ class PacketDecoder {
 // FFmpeg's decoder for a track, on one thread.
 class FfmpegPacketDecoder final : public PacketDecoder {
  public:
-  static std::expected<std::unique_ptr<FfmpegPacketDecoder>, base::AudioError> create(
+  [[nodiscard]] static std::expected<std::unique_ptr<FfmpegPacketDecoder>, base::AudioError> create(
       const AVCodecParameters& parameters);
-  ~FfmpegPacketDecoder() override;
 
-  std::expected<void, base::AudioError> decode(const AVPacket& packet,
-                                               SampleCollector& collector) override;
-  std::expected<void, base::AudioError> drain(SampleCollector& collector) override;
+  [[nodiscard]] std::expected<void, base::AudioError> decode(const AVPacket& packet,
+                                                             SampleCollector& collector) override;
+  [[nodiscard]] std::expected<void, base::AudioError> drain(SampleCollector& collector) override;
   std::string codec_name() const override;
 
  private:
   FfmpegPacketDecoder() = default;
   // Hands every frame the decoder has ready to the collector; sets `damaged`
   // when the decoder reports damaged data instead.
-  std::expected<void, base::AudioError> receive_frames(SampleCollector& collector, bool& damaged);
+  [[nodiscard]] std::expected<void, base::AudioError> receive_frames(SampleCollector& collector,
+                                                                     bool& damaged);
 
-  AVCodecContext* context_ = nullptr;
-  AVFrame* frame_ = nullptr;
+  CodecContextPtr context_;
+  FramePtr frame_;
 };
 
 // Opus through libopus at 48 kHz, dropping the encoder delay and the trims
@@ -55,13 +52,13 @@ class FfmpegPacketDecoder final : public PacketDecoder {
 class OpusPacketDecoder final : public PacketDecoder {
  public:
   // `pre_skip` is the encoder delay the track declares, in 48 kHz frames.
-  static std::expected<std::unique_ptr<OpusPacketDecoder>, base::AudioError> create(
+  [[nodiscard]] static std::expected<std::unique_ptr<OpusPacketDecoder>, base::AudioError> create(
       int channels, std::uint64_t pre_skip);
   ~OpusPacketDecoder() override;
 
-  std::expected<void, base::AudioError> decode(const AVPacket& packet,
-                                               SampleCollector& collector) override;
-  std::expected<void, base::AudioError> drain(SampleCollector&) override { return {}; }
+  [[nodiscard]] std::expected<void, base::AudioError> decode(const AVPacket& packet,
+                                                             SampleCollector& collector) override;
+  [[nodiscard]] std::expected<void, base::AudioError> drain(SampleCollector&) override { return {}; }
   std::string codec_name() const override { return "opus"; }
 
  private:

@@ -15,18 +15,18 @@ class PacketSource {
 
   virtual ~PacketSource() = default;
   // Reads the next packet of any track; End when the stream is over.
-  virtual std::expected<Packet, base::AudioError> read_packet() = 0;
+  [[nodiscard]] virtual std::expected<Packet, base::AudioError> read_packet() = 0;
   // Decodes the packet of the chosen track just read into the collector.
-  virtual std::expected<void, base::AudioError> decode_packet(SampleCollector& collector) = 0;
+  [[nodiscard]] virtual std::expected<void, base::AudioError> decode_packet(SampleCollector& collector) = 0;
   // Hands over what the decoder still holds once the stream has ended.
-  virtual std::expected<void, base::AudioError> drain(SampleCollector& collector) = 0;
+  [[nodiscard]] virtual std::expected<void, base::AudioError> drain(SampleCollector& collector) = 0;
 };
 
 // Reads packets until the stream ends, counting every packet of every track
 // against `max_packets` ("too many packets") and decoding those of the chosen
 // track.
-std::expected<void, base::AudioError> read_packets(PacketSource& source,
-                                                   SampleCollector& collector,
-                                                   std::uint64_t max_packets);
+[[nodiscard]] std::expected<void, base::AudioError> read_packets(PacketSource& source,
+                                                                 SampleCollector& collector,
+                                                                 std::uint64_t max_packets);
 
 }  // namespace sound_app::audio

@@ -16,7 +16,7 @@ inline constexpr std::size_t kPcmHeaderBytes = 262'144;
 // declares no channels, more than `max_channels` or a sample width outside 1 to
 // 64 bits, before any decoder allocates for it. A head it does not recognise,
 // or one shorter than 12 bytes, passes.
-std::expected<void, base::AudioError> check_pcm_header(std::span<const std::uint8_t> head,
-                                                       std::uint64_t max_channels);
+[[nodiscard]] std::expected<void, base::AudioError> check_pcm_header(std::span<const std::uint8_t> head,
+                                                                     std::uint64_t max_channels);
 
 }  // namespace sound_app::audio

@@ -16,19 +16,18 @@ namespace sound_app::audio {
 // it, and a path with a NUL byte is refused before it reaches the system.
 class RegularFile final : public ByteSource {
  public:
-  static std::expected<RegularFile, base::IoError> open(const std::filesystem::path& path);
+  [[nodiscard]] static std::expected<RegularFile, base::IoError> open(const std::filesystem::path& path);
 
-
-  std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) override;
-  std::expected<void, base::IoError> seek(std::uint64_t offset) override;
+  [[nodiscard]] std::expected<std::size_t, base::IoError> read(std::span<std::uint8_t> out) override;
+  [[nodiscard]] std::expected<void, base::IoError> seek(std::uint64_t offset) override;
   std::uint64_t position() const override { return position_; }
-  std::expected<std::uint64_t, base::IoError> size() override;
+  [[nodiscard]] std::expected<std::uint64_t, base::IoError> size() override;
 
   // Reads until `out` is full or the file ends; returns the count read.
-  std::expected<std::size_t, base::IoError> read_up_to(std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<std::size_t, base::IoError> read_up_to(std::span<std::uint8_t> out);
   // Reads exactly out.size() bytes at `offset`; a short file is an error.
-  std::expected<void, base::IoError> read_exact_at(std::uint64_t offset,
-                                                   std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<void, base::IoError> read_exact_at(std::uint64_t offset,
+                                                                 std::span<std::uint8_t> out);
 
  private:
   explicit RegularFile(base::File file) : file_(std::move(file)) {}

@@ -25,7 +25,7 @@ class SampleCollector {
 
   // A packet that did not decode. Fails "too many damaged packets" past the
   // limit in a row or in all.
-  std::expected<void, base::AudioError> count_damaged();
+  [[nodiscard]] std::expected<void, base::AudioError> count_damaged();
   // A packet that decoded ends a run of damaged ones.
   void count_decoded() { damaged_in_a_row_ = 0; }
 
@@ -34,8 +34,8 @@ class SampleCollector {
   // fill(channel, destination) write each channel's new samples. A packet
   // without channels or frames adds nothing.
   template <typename Fill>
-  std::expected<void, base::AudioError> append(std::uint32_t sample_rate, std::size_t channels,
-                                               std::size_t frames, Fill&& fill) {
+  [[nodiscard]] std::expected<void, base::AudioError> append(std::uint32_t sample_rate, std::size_t channels,
+                                                             std::size_t frames, Fill&& fill) {
     if (channels == 0 || frames == 0) {
       return {};
     }
@@ -53,12 +53,12 @@ class SampleCollector {
 
   // The collected audio. Fails "no audio could be decoded" when no packet
   // gave frames. (The fill functions replace non-finite samples by 0.0.)
-  std::expected<dsp::AudioBuffer, base::AudioError> finish() &&;
+  [[nodiscard]] std::expected<dsp::AudioBuffer, base::AudioError> finish() &&;
 
  private:
-  std::expected<void, base::AudioError> check_packet_format(std::uint32_t sample_rate,
-                                                            std::size_t channels,
-                                                            std::size_t frames);
+  [[nodiscard]] std::expected<void, base::AudioError> check_packet_format(std::uint32_t sample_rate,
+                                                                          std::size_t channels,
+                                                                          std::size_t frames);
 
   session::AudioLimits limits_;
   std::optional<std::uint64_t> expected_frames_;
@@ -74,8 +74,8 @@ std::uint64_t saturating_samples(std::uint64_t channels, std::uint64_t frames);
 
 // Fails "too much audio to hold in memory" when channels × frames exceeds the
 // sample limit.
-std::expected<void, base::AudioError> check_sample_budget(const session::AudioLimits& limits,
-                                                          std::uint64_t channels,
-                                                          std::uint64_t frames);
+[[nodiscard]] std::expected<void, base::AudioError> check_sample_budget(const session::AudioLimits& limits,
+                                                                        std::uint64_t channels,
+                                                                        std::uint64_t frames);
 
 }  // namespace sound_app::audio

@@ -17,9 +17,8 @@ namespace detail {
 
 // The replacement itself. `write_step` returns false when it failed; the error
 // is then nothing, since the step's own error is the caller's to report.
-std::expected<void, std::optional<IoError>> replace_file(
-    const std::filesystem::path& target, const std::function<bool(File&)>& write_step,
-    bool backup);
+[[nodiscard]] std::expected<void, std::optional<IoError>> replace_file(
+    const std::filesystem::path& target, const std::function<bool(File&)>& write_step, bool backup);
 
 }  // namespace detail
 
@@ -38,8 +37,8 @@ std::expected<void, std::optional<IoError>> replace_file(
 // files exist".
 template <class WriteStep>
   requires std::invocable<WriteStep&, File&>
-auto replace_file_atomically(const std::filesystem::path& target, WriteStep&& write_step,
-                             bool backup) -> std::invoke_result_t<WriteStep&, File&> {
+[[nodiscard]] auto replace_file_atomically(const std::filesystem::path& target, WriteStep&& write_step,
+                                           bool backup) -> std::invoke_result_t<WriteStep&, File&> {
   using Result = std::invoke_result_t<WriteStep&, File&>;
   using Error = typename Result::error_type;
   static_assert(std::is_void_v<typename Result::value_type>);

@@ -23,17 +23,17 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  static std::expected<File, IoError> open_for_reading(const std::filesystem::path& path);
+  [[nodiscard]] static std::expected<File, IoError> open_for_reading(const std::filesystem::path& path);
 
   int fd() const { return fd_; }
   bool is_open() const { return fd_ >= 0; }
 
-  std::expected<void, IoError> write_all(std::span<const std::uint8_t> bytes);
-  std::expected<void, IoError> write_all(std::string_view text);
+  [[nodiscard]] std::expected<void, IoError> write_all(std::span<const std::uint8_t> bytes);
+  [[nodiscard]] std::expected<void, IoError> write_all(std::string_view text);
   // Reads what is available, up to the buffer's size; 0 at the end of the file.
-  std::expected<std::size_t, IoError> read_some(std::span<std::uint8_t> buffer);
+  [[nodiscard]] std::expected<std::size_t, IoError> read_some(std::span<std::uint8_t> buffer);
   // Closes the descriptor and reports a failure of the close itself.
-  std::expected<void, IoError> close();
+  [[nodiscard]] std::expected<void, IoError> close();
 
  private:
   int release() {

@@ -23,7 +23,7 @@ using ReadLimitedError = std::variant<IoError, FileLimitError>;
 // bytes, so a file that keeps growing cannot make the read go on without end.
 // Limit texts: "{path} is {size} bytes", "does not fit in memory",
 // "{path} grew while read".
-std::expected<std::vector<std::uint8_t>, ReadLimitedError> read_file_limited(
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, ReadLimitedError> read_file_limited(
     const std::filesystem::path& path, std::uint64_t limit);
 
 }  // namespace base

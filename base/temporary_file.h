@@ -24,7 +24,7 @@ std::string random_temporary_name();
 // Creates a new file in `folder` exclusively, with mode 0666 before the umask,
 // under the first name from `names` that does not exist yet. After 65536 taken
 // names it fails with "too many temporary files exist".
-std::expected<TemporaryFile, IoError> create_temporary_file(
+[[nodiscard]] std::expected<TemporaryFile, IoError> create_temporary_file(
     const std::filesystem::path& folder, const TemporaryNameSource& names = random_temporary_name);
 
 }  // namespace base

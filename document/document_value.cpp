@@ -10,19 +10,15 @@
 
 #include "base/json/json.h"
 #include "base/utf8_chars.h"
+#include "session/limits.h"
 
 namespace sound_app::document {
 namespace {
 
 namespace json = base::json;
 
-constexpr std::uint32_t kMinSampleRate = 1000;
-constexpr std::uint32_t kMaxSampleRate = 768000;
-constexpr std::uint64_t kMaxChannels = 8;
-constexpr std::uint64_t kMaxSamples = 1500000000;
-constexpr std::size_t kMaxMarkers = 20000;
-constexpr std::size_t kMaxMarkerNameChars = 1000;
-constexpr std::size_t kMaxMarkerNoteChars = 4000;
+constexpr session::AudioLimits kAudioLimits;
+constexpr session::SoundFileLimits kFileLimits;
 
 static_assert(std::endian::native == std::endian::little,
               "sample blocks are stored as little-endian floats, copied as they are in memory");
@@ -111,12 +107,12 @@ std::expected<FileShape, DocumentError> read_shape(const Json& file) {
   auto frames = count_of(file, "frames");
   if (!frames) return std::unexpected(frames.error());
 
-  if (*rate < kMinSampleRate || *rate > kMaxSampleRate) {
+  if (*rate < kAudioLimits.min_sample_rate || *rate > kAudioLimits.max_sample_rate) {
     return over_limit(fmt::format("sample rate {}", *rate));
   }
-  if (*channels < 1 || *channels > kMaxChannels)
+  if (*channels < 1 || *channels > kFileLimits.max_channels)
     return over_limit(fmt::format("{} channels", *channels));
-  if (*frames > kMaxSamples / *channels) return over_limit("too much audio");
+  if (*frames > kAudioLimits.max_samples / *channels) return over_limit("too much audio");
   return FileShape{static_cast<std::uint32_t>(*rate), *channels, *frames};
 }
 
@@ -264,14 +260,14 @@ std::expected<std::vector<session::Marker>, DocumentError> read_file_markers(con
                                                                              std::uint64_t frames) {
   if (markers == nullptr) return std::vector<session::Marker>{};
   if (!markers->is_array()) return damaged("markers is not a list");
-  if (markers->size() > kMaxMarkers) return over_limit("too many markers");
+  if (markers->size() > kFileLimits.max_markers) return over_limit("too many markers");
   std::vector<session::Marker> list;
   list.reserve(markers->size());
   for (const Json& element : *markers) {
     auto marker = session::Marker::deserialize(element);
     if (!marker) return damaged(fmt::format("a marker: {}", marker.error().text()));
-    marker->name.resize(base::first_chars(marker->name, kMaxMarkerNameChars).size());
-    marker->note.resize(base::first_chars(marker->note, kMaxMarkerNoteChars).size());
+    marker->name.resize(base::first_chars(marker->name, kFileLimits.max_marker_name_chars).size());
+    marker->note.resize(base::first_chars(marker->note, kFileLimits.max_marker_note_chars).size());
     marker->start = std::min(marker->start, frames);
     marker->length = std::min(marker->length, frames - marker->start);
     list.push_back(std::move(*marker));

@@ -36,16 +36,16 @@ struct TagSet {
 // The container to save: the carried state copied through, the document value,
 // and exactly the chunks that value names. A session whose media paths are not
 // UTF-8 cannot be stored and is refused, so no value without its body is saved.
-std::expected<ContainerData, base::json::Error> document_to_value(const Document& document,
-                                                                  const CarriedContainer& carried);
+[[nodiscard]] std::expected<ContainerData, base::json::Error> document_to_value(
+    const Document& document, const CarriedContainer& carried);
 
 // Reads the document value against its chunks; the first failing check is the
 // error. `data` is not changed.
-std::expected<Document, DocumentError> document_from_value(const ContainerData& data);
+[[nodiscard]] std::expected<Document, DocumentError> document_from_value(const ContainerData& data);
 
 // Upgrades the bare session object of a format-1 container in place to
 // {"kind": "session", "session": …}. A value that is not an object is left null.
-std::expected<void, std::string> wrap_session_value(Json& value);
+[[nodiscard]] std::expected<void, std::string> wrap_session_value(Json& value);
 
 // The text of one tag ("title", "artist", "album" or "comment"), empty when absent.
 std::string tag_text(const Json& metadata, std::string_view key);
@@ -56,10 +56,10 @@ void set_document_tags(Document& document, const TagSet& tags);
 base::ChunkId store_chunk(ChunkTable& chunks, std::string kind, Bytes bytes);
 
 // A JSON text of exactly 64 lower-case hexadecimal digits.
-base::json::Result<base::ChunkId> parse_chunk_id(const Json& value);
+[[nodiscard]] base::json::Result<base::ChunkId> parse_chunk_id(const Json& value);
 
 // The markers of a single file, cut and clamped to the file, sorted by start.
-std::expected<std::vector<session::Marker>, DocumentError> read_file_markers(const Json* markers,
-                                                                             std::uint64_t frames);
+[[nodiscard]] std::expected<std::vector<session::Marker>, DocumentError> read_file_markers(
+    const Json* markers, std::uint64_t frames);
 
 }  // namespace sound_app::document

@@ -22,8 +22,8 @@ namespace sound_app::document {
 // Replaces frames [start, end) (cut to the length) of every channel with the
 // matching channel of `other`. A shared buffer is copied once, straight at the
 // result's length. Fails "channel counts differ", changing nothing.
-std::expected<void, base::AudioError> replace_samples(SoundFile& file, std::uint64_t start,
-                                                      std::uint64_t end,
-                                                      const dsp::ChannelList& other);
+[[nodiscard]] std::expected<void, base::AudioError> replace_samples(SoundFile& file, std::uint64_t start,
+                                                                    std::uint64_t end,
+                                                                    const dsp::ChannelList& other);
 
 }  // namespace sound_app::document

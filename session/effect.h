@@ -128,7 +128,7 @@ class Effect {
 
   // Reads the object form (the tag under "effect", anywhere among the keys) or the
   // array form [tag, parameters…]; a parameter left out takes its default.
-  static base::json::Result<Effect> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Effect> deserialize(const Json& value);
 
   friend bool operator==(const Effect&, const Effect&) = default;
 

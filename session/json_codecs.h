@@ -74,7 +74,7 @@ template <class T>
 struct Codec {
   using Value = T;
 
-  json::Result<T> read(const Json& value) const {
+  [[nodiscard]] json::Result<T> read(const Json& value) const {
     if constexpr (std::is_enum_v<T>) {
       return json_support::read_enum<T>(value);
     } else if constexpr (requires { T::deserialize(value); }) {
@@ -110,7 +110,7 @@ template <class C>
 struct OptionalOf {
   using Value = std::optional<typename C::Value>;
 
-  json::Result<Value> read(const Json& value) const {
+  [[nodiscard]] json::Result<Value> read(const Json& value) const {
     if (value.is_null()) return Value();
     auto read_value = C{}.read(value);
     if (!read_value) return json_support::fail<Value>(std::move(read_value.error()));
@@ -131,7 +131,7 @@ template <class T>
 struct Codec<SharedList<T>> {
   using Value = SharedList<T>;
 
-  json::Result<Value> read(const Json& value) const {
+  [[nodiscard]] json::Result<Value> read(const Json& value) const {
     auto elements =
         json::read_sequence(value, [](const Json& element) { return Codec<T>{}.read(element); });
     if (!elements) return json_support::fail<Value>(std::move(elements.error()));
@@ -146,7 +146,7 @@ template <class T>
 struct Codec<std::vector<T>> {
   using Value = std::vector<T>;
 
-  json::Result<Value> read(const Json& value) const { return T::deserialize_list(value); }
+  [[nodiscard]] json::Result<Value> read(const Json& value) const { return T::deserialize_list(value); }
   Json write(const Value& list) const { return T::serialize_list(list); }
 };
 

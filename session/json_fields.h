@@ -84,7 +84,7 @@ class Record {
     return with(Field<R, M, Codec<M>, LeftOutAt<M>>{key, false, member, {}, left_out});
   }
 
-  json::Result<R> read(const Json& value) const {
+  [[nodiscard]] json::Result<R> read(const Json& value) const {
     R record;
     json::RecordReader reader(name_);
     std::apply(
@@ -121,7 +121,7 @@ class Record {
   }
 
   // An array of such records.
-  json::Result<std::vector<R>> read_list(const Json& value) const {
+  [[nodiscard]] json::Result<std::vector<R>> read_list(const Json& value) const {
     return json::read_sequence(value, [this](const Json& element) { return read(element); });
   }
 

@@ -15,7 +15,7 @@ namespace sound_app::session::json_support {
 namespace json = base::json;
 
 template <class T>
-json::Result<T> fail(json::Error error) {
+[[nodiscard]] json::Result<T> fail(json::Error error) {
   return std::unexpected(std::move(error));
 }
 
@@ -38,7 +38,7 @@ Json enum_value(E value) {
 // An enumeration without data: "Name" or {"Name": null} (with
 // `accept_empty_object`, {"Name": {}} too); unknown names listed.
 template <class E>
-json::Result<E> read_enum(const Json& value, bool accept_empty_object = false) {
+[[nodiscard]] json::Result<E> read_enum(const Json& value, bool accept_empty_object = false) {
   auto variant = json::read_variant(value, EnumNames<E>::names);
   if (!variant) return std::unexpected(std::move(variant.error()));
   if (auto unit = json::read_unit_payload(*variant, accept_empty_object); !unit) {

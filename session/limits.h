@@ -1,6 +1,7 @@
 #pragma once
 
-// The fixed limits that a session and an audio format are checked against.
+// The fixed limits that a session, an audio format and a sound file are
+// checked against: the one table of them.
 
 #include <cstdint>
 #include <expected>
@@ -21,6 +22,8 @@ struct SessionLimits {
   std::uint64_t max_name_chars = 1000;
 };
 
+// The formats of the audio that is decoded: media files, imported files and
+// any stream handed to a decoder.
 struct AudioLimits {
   std::uint64_t max_channels = 32;
   std::uint32_t min_sample_rate = 1000;
@@ -36,10 +39,21 @@ struct AudioLimits {
   std::uint32_t max_chunk_headers = 100000;
 };
 
+// A sound file open for editing, as the single-file reader and the check
+// before every edit take it: fewer channels than a decoded format may have;
+// its sample rates and samples are those of AudioLimits. The marker limits
+// also bound a marker list read into the file.
+struct SoundFileLimits {
+  std::uint64_t max_channels = 8;
+  std::uint64_t max_markers = 20000;
+  std::uint64_t max_marker_name_chars = 1000;  // characters kept of a marker's name
+  std::uint64_t max_marker_note_chars = 4000;  // characters kept of a marker's note
+};
+
 // Refuses 0 channels ("no channels"), more than `max_channels` ("{} channels")
 // and a rate outside the range ("sample rate {} Hz").
-std::expected<void, base::AudioError> check_audio_format(const AudioLimits& limits,
-                                                         std::uint32_t sample_rate,
-                                                         std::uint64_t channels);
+[[nodiscard]] std::expected<void, base::AudioError> check_audio_format(const AudioLimits& limits,
+                                                                       std::uint32_t sample_rate,
+                                                                       std::uint64_t channels);
 
 }  // namespace sound_app::session

@@ -15,7 +15,7 @@ struct Marker {
   std::uint64_t length = 0;
   std::string note{};
   // An object (unknown keys skipped) or the array [name, start, length, note].
-  static base::json::Result<Marker> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Marker> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Marker&, const Marker&) = default;
 };

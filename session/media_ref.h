@@ -26,9 +26,9 @@ struct Fingerprint {
 
   // Takes the fingerprint of a regular file. Anything else (a folder, a FIFO, a
   // device) is refused without waiting on it.
-  static std::expected<Fingerprint, base::IoError> of_file(const std::filesystem::path& path);
+  [[nodiscard]] static std::expected<Fingerprint, base::IoError> of_file(const std::filesystem::path& path);
 
-  static base::json::Result<Fingerprint> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Fingerprint> deserialize(const Json& value);
   Json serialize() const;
 
   // Two fingerprints stand for the same contents.
@@ -65,7 +65,7 @@ struct MediaRef {
 
   // A reference to the file at `path` with its fingerprint taken now and the
   // audio fields at 0. Refuses a path with a NUL byte or one that is not UTF-8.
-  static std::expected<MediaRef, base::IoError> for_file(
+  [[nodiscard]] static std::expected<MediaRef, base::IoError> for_file(
       std::uint64_t id, const std::filesystem::path& path,
       const std::optional<std::filesystem::path>& folder);
 
@@ -77,9 +77,9 @@ struct MediaRef {
   std::optional<std::filesystem::path> search_folder(
       std::span<const std::filesystem::path> folders) const;
 
-  static base::json::Result<MediaRef> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<MediaRef> deserialize(const Json& value);
   // Fails "path contains invalid UTF-8 characters" for a path JSON cannot hold.
-  base::json::Result<Json> serialize() const;
+  [[nodiscard]] base::json::Result<Json> serialize() const;
 
   friend bool operator==(const MediaRef&, const MediaRef&) = default;
 };

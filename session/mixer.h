@@ -29,7 +29,7 @@ struct AutoPoint {
   AutoCurve curve = AutoCurve::Linear;
 
   // Points keep the order of the array; nothing is sorted or merged.
-  static base::json::Result<std::vector<AutoPoint>> deserialize_list(const Json& value);
+  [[nodiscard]] static base::json::Result<std::vector<AutoPoint>> deserialize_list(const Json& value);
   static Json serialize_list(const std::vector<AutoPoint>& points);
   Json serialize() const;
   friend bool operator==(const AutoPoint&, const AutoPoint&) = default;
@@ -40,7 +40,7 @@ struct AutoPoint {
 struct Automation {
   std::vector<AutoPoint> points{};
 
-  static base::json::Result<Automation> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Automation> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Automation&, const Automation&) = default;
 };
@@ -62,7 +62,7 @@ struct Strip {
   Automation volume_automation{};  // values in dB
   Automation pan_automation{};     // values −1 … +1
 
-  static base::json::Result<Strip> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Strip> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Strip&, const Strip&) = default;
 };
@@ -73,7 +73,7 @@ struct Send {
   bool pre_fader = false;
   Automation automation{};  // the level over time, in dB
 
-  static base::json::Result<std::vector<Send>> deserialize_list(const Json& value);
+  [[nodiscard]] static base::json::Result<std::vector<Send>> deserialize_list(const Json& value);
   static Json serialize_list(const std::vector<Send>& sends);
   friend bool operator==(const Send&, const Send&) = default;
 };
@@ -84,9 +84,9 @@ struct Insert {
   // One lane per automated parameter number, ascending.
   std::map<std::uint64_t, Automation> automation{};
 
-  static base::json::Result<std::vector<Insert>> deserialize_list(const Json& value);
+  [[nodiscard]] static base::json::Result<std::vector<Insert>> deserialize_list(const Json& value);
   // An object keyed by parameter numbers in plain decimal digits.
-  static base::json::Result<std::map<std::uint64_t, Automation>> deserialize_lanes(
+  [[nodiscard]] static base::json::Result<std::map<std::uint64_t, Automation>> deserialize_lanes(
       const Json& value);
   static Json serialize_list(const std::vector<Insert>& inserts);
   friend bool operator==(const Insert&, const Insert&) = default;

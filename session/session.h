@@ -25,7 +25,7 @@ namespace sound_app::session {
 struct Span {
   std::uint64_t start = 0;
   std::uint64_t end = 0;
-  static base::json::Result<Span> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Span> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Span&, const Span&) = default;
 };
@@ -33,7 +33,7 @@ struct Span {
 struct LoudnessTarget {
   double lufs = 0.0;
   double true_peak_db = 0.0;
-  static base::json::Result<LoudnessTarget> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<LoudnessTarget> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const LoudnessTarget&, const LoudnessTarget&) = default;
 };
@@ -48,7 +48,7 @@ struct Bus {
   Extra extra;
 
   // From an object only; keys it does not define are kept in `extra`.
-  static base::json::Result<Bus> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Bus> deserialize(const Json& value);
   Json serialize() const;
 };
 
@@ -76,29 +76,29 @@ struct Session {
 
   // Hands out the next track or clip id (never 0). Refuses once the ids come near
   // the end of the range, where a saved session could no longer be read back.
-  std::expected<std::uint64_t, base::AudioError> take_next_id();
+  [[nodiscard]] std::expected<std::uint64_t, base::AudioError> take_next_id();
 
   // The largest clip end over all tracks, saturating at the largest u64; 0
   // without clips.
   std::uint64_t length() const;
 
   // Reads the session object; checks no limits, ids or references.
-  static base::json::Result<Session> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Session> deserialize(const Json& value);
   // All eleven keys, then `extra`. Fails only for a media path that is not UTF-8.
-  base::json::Result<Json> serialize() const;
+  [[nodiscard]] base::json::Result<Json> serialize() const;
 
   // Checks the limits and consistency rules in their fixed order; the first
   // fault is the error. Changes nothing.
-  std::expected<void, base::AudioError> validate(const SessionLimits& limits) const;
+  [[nodiscard]] std::expected<void, base::AudioError> validate(const SessionLimits& limits) const;
 
   // Positions in `buses` such that every bus comes after the buses feeding it
   // (last-in first-out among ready buses); refuses a routing loop.
-  static std::expected<std::vector<std::size_t>, base::AudioError> bus_order(
+  [[nodiscard]] static std::expected<std::vector<std::size_t>, base::AudioError> bus_order(
       const SharedList<Bus>& buses);
 
   // Reads the stored session value, validates it with the standard limits and
   // raises `next_id` above every id it holds.
-  static std::expected<Session, DocumentError> from_value(const Json& value);
+  [[nodiscard]] static std::expected<Session, DocumentError> from_value(const Json& value);
 };
 
 // Ids stay below this so that a saved session reads back (its next id included).

@@ -35,14 +35,14 @@ struct EnumNames<FadeShape> {
 struct Fade {
   std::uint64_t length = 0;  // timeline frames; 0 is no fade
   FadeShape shape = FadeShape::EqualPower;
-  static base::json::Result<Fade> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Fade> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Fade&, const Fade&) = default;
 };
 
 struct Ducking {
   float amount_db = 0.0f;  // how far the track is lowered while speech plays
-  static base::json::Result<Ducking> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Ducking> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Ducking&, const Ducking&) = default;
 };
@@ -56,7 +56,7 @@ struct Output {
   static Output master() { return {}; }
   static Output to_bus(std::uint64_t id) { return {Kind::Bus, id}; }
   bool is_bus() const { return kind == Kind::Bus; }
-  static base::json::Result<Output> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Output> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Output&, const Output&) = default;
 };
@@ -78,7 +78,7 @@ struct Clip {
   bool muted = false;
   Extra extra;
   // From an object only; keys it does not define are kept in `extra`.
-  static base::json::Result<Clip> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Clip> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Clip&, const Clip&) = default;
 };
@@ -102,7 +102,7 @@ struct Track {
   Track clone() const { return *this; }
 
   // From an object only; keys it does not define are kept in `extra`.
-  static base::json::Result<Track> deserialize(const Json& value);
+  [[nodiscard]] static base::json::Result<Track> deserialize(const Json& value);
   // "crossfade" is left out when it is EqualPower.
   Json serialize() const;
 };

@@ -34,13 +34,13 @@ using BusIdSet = IdSet;
 
 // Counts and ranges of one rack's inserts and one strip's sends; adds their
 // automation points to `automation_total`.
-std::expected<void, base::AudioError> check_rack(const SessionLimits& limits,
-                                                 const BusIdSet& bus_ids,
-                                                 std::span<const Insert> inserts,
-                                                 std::span<const Send> sends,
-                                                 std::uint64_t& automation_total);
+[[nodiscard]] std::expected<void, base::AudioError> check_rack(const SessionLimits& limits,
+                                                               const BusIdSet& bus_ids,
+                                                               std::span<const Insert> inserts,
+                                                               std::span<const Send> sends,
+                                                               std::uint64_t& automation_total);
 
 // Level, pan and their lanes: "volume or pan out of range".
-std::expected<void, base::AudioError> check_strip(const Strip& strip);
+[[nodiscard]] std::expected<void, base::AudioError> check_strip(const Strip& strip);
 
 }  // namespace sound_app::session

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "app/orvandel_app.h"
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 #include "base/testing/captured_log.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace sound_app::app {
 namespace {
@@ -93,12 +93,12 @@ TEST_F(DocumentsToOpenTest, OnlyExistingRegularFilesAreKeptInOrder) {
 TEST(StartupLoaderTest, TheLoadedWindowPlacementReachesTheJoin) {
   StartupLoader loader([] {
     LoadedAppState state;
-    state.window = base::WindowState{1, 2, 800, 600, true};
+    state.window = shell::prefs::WindowState{1, 2, 800, 600, true};
     return state;
   });
   const auto joined = loader.join();
   ASSERT_TRUE(joined);
-  EXPECT_EQ(joined->window, (base::WindowState{1, 2, 800, 600, true}));
+  EXPECT_EQ(joined->window, (shell::prefs::WindowState{1, 2, 800, 600, true}));
   EXPECT_EQ(load_app_state_files(std::nullopt).window, std::nullopt);
 }
 

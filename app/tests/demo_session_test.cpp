@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 #include "document/edits/session_edits.h"
 #include "texts/language.h"
 #include "texts/tests/language_guard.h"

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/temp_folder.h"
+
 extern char** environ;
 
 namespace sound_app::app {
@@ -101,17 +103,13 @@ Outcome run_orvandel(const std::vector<std::string>& arguments, const std::files
 class OrvandelBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orv-modes-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "home");
     ::setenv("HOME", (folder_ / "home").c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  std::filesystem::path folder_;
+  base::testing::TempFolder temporary_;
+  const std::filesystem::path folder_ = temporary_.path();
 };
 
 std::string expected_header() {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "audio/export/emit.h"
+
 namespace sound_app::app {
 namespace {
 
@@ -20,7 +22,7 @@ struct FakeServices {
 
   SelfTestServices table() {
     SelfTestServices services;
-    services.write_compressed_audio = [](audio::ByteSink& sink, const dsp::AudioBuffer&,
+    services.write_compressed_audio = [](base::ByteSink& sink, const dsp::AudioBuffer&,
                                          const audio::ExportFormat&, const audio::ExportMetadata& metadata)
         -> std::expected<void, base::AudioError> {
       EXPECT_TRUE(metadata.dither);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/orvandel_app.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace sound_app::app {
 namespace {

@@ -1,10 +1,7 @@
 #include "audio/export/aac_writer.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
 }
 
 #include <fmt/format.h>
@@ -14,6 +11,8 @@ extern "C" {
 #include <cerrno>
 #include <memory>
 #include <string_view>
+
+#include "audio/ffmpeg_handles.h"
 
 namespace sound_app::audio {
 
@@ -59,27 +58,6 @@ std::int64_t seek_in_file(void* opaque, std::int64_t offset, int whence) {
   return position < 0 ? AVERROR(errno) : position;
 }
 
-struct IoContextFree {
-  void operator()(AVIOContext* io) const {
-    if (io != nullptr) {
-      av_freep(&io->buffer);
-    }
-    avio_context_free(&io);
-  }
-};
-struct FormatFree {
-  void operator()(AVFormatContext* format) const { avformat_free_context(format); }
-};
-struct CodecFree {
-  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameFree {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFree {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
 // The muxer and encoder of one file; everything is freed on every path.
 class AacMuxer {
  public:
@@ -118,15 +96,15 @@ class AacMuxer {
     if (int status = avcodec_parameters_from_context(stream_->codecpar, codec_.get()); status < 0) {
       return status;
     }
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    if (buffer == nullptr) {
+    AvBuffer buffer(static_cast<std::uint8_t*>(av_malloc(kIoBufferSize)));
+    if (!buffer) {
       return AVERROR(ENOMEM);
     }
-    io_.reset(avio_alloc_context(buffer, kIoBufferSize, 1, &fd_, nullptr, write_to_file, seek_in_file));
+    io_.reset(avio_alloc_context(buffer.get(), kIoBufferSize, 1, &fd_, nullptr, write_to_file, seek_in_file));
     if (!io_) {
-      av_free(buffer);
       return AVERROR(ENOMEM);
     }
+    (void)buffer.release();  // the I/O context owns it now
     format_->pb = io_.get();
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     return avformat_write_header(format_.get(), nullptr);
@@ -199,11 +177,11 @@ class AacMuxer {
   }
 
   int fd_;
-  std::unique_ptr<AVFormatContext, FormatFree> format_;
-  std::unique_ptr<AVCodecContext, CodecFree> codec_;
-  std::unique_ptr<AVIOContext, IoContextFree> io_;
-  std::unique_ptr<AVFrame, FrameFree> frame_;
-  std::unique_ptr<AVPacket, PacketFree> packet_;
+  FormatContextPtr format_;
+  CodecContextPtr codec_;
+  IoContextPtr io_;
+  FramePtr frame_;
+  PacketPtr packet_;
   AVStream* stream_ = nullptr;
 };
 

@@ -16,7 +16,8 @@ std::int64_t aac_bits_per_second(std::uint32_t kbps);
 // open, empty file, which the muxer may seek in. On Linux FFmpeg's `aac`
 // encoder and `ipod` muxer stand in for the system codec. Fails
 // UnsupportedFormat "system codec could not {step} ({code})".
-std::expected<void, base::AudioError> write_aac_file(base::File& file, const dsp::AudioBuffer& buffer,
-                                                     std::uint32_t kbps);
+[[nodiscard]] std::expected<void, base::AudioError> write_aac_file(base::File& file,
+                                                                   const dsp::AudioBuffer& buffer,
+                                                                   std::uint32_t kbps);
 
 }  // namespace sound_app::audio

@@ -15,8 +15,8 @@ namespace sound_app::audio {
 class EncoderInput {
  public:
   // Fails with the resampler's error.
-  static std::expected<EncoderInput, base::AudioError> prepare(const dsp::AudioBuffer& buffer,
-                                                               std::uint32_t rate);
+  [[nodiscard]] static std::expected<EncoderInput, base::AudioError> prepare(const dsp::AudioBuffer& buffer,
+                                                                             std::uint32_t rate);
 
   const dsp::AudioBuffer& audio() const { return converted_ ? *converted_ : *original_; }
 

@@ -14,7 +14,7 @@
 
 namespace sound_app::audio {
 
-std::expected<void, base::AudioError> write_compressed_audio(ByteSink& sink,
+std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sink,
                                                              const dsp::AudioBuffer& buffer,
                                                              const ExportFormat& format,
                                                              const ExportMetadata& metadata) {
@@ -54,7 +54,7 @@ std::expected<void, base::AudioError> export_to_file(const dsp::AudioBuffer& buf
     if (const auto* aac = std::get_if<ExportFormat::Aac>(&format.value)) {
       return write_aac_file(file, buffer, aac->kbps);
     }
-    BufferedFileSink sink(file);
+    base::BufferedFileSink sink(file);
     const auto* wav = std::get_if<ExportFormat::Wav>(&format.value);
     auto written = wav != nullptr ? write_pcm_file(sink, buffer, wav->depth, metadata, carried)
                                   : write_compressed_audio(sink, buffer, format, metadata);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "audio/export/byte_fields.h"
+#include "audio/export/emit.h"
 #include "audio/export/pcm_sample.h"
 #include "audio/export/riff_chunk.h"
 
@@ -15,7 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t kFourGiB = std::uint64_t{1} << 32;
-constexpr std::size_t kMaxChannels = 65'535;
+// The fmt and COMM chunks hold the channel count in 16 bits.
+constexpr std::size_t kMaxChannelField = std::numeric_limits<std::uint16_t>::max();
 constexpr std::size_t kStagingCapacity = 65'536;
 constexpr std::size_t kStagingFlushAbove = 61'439;
 
@@ -30,7 +32,7 @@ std::uint32_t limit_u32(std::uint64_t value) {
 base::AudioError too_many_channels() { return base::AudioError::invalid_request("too many channels"); }
 
 // Streams the samples frame by frame through the staging buffer.
-std::expected<void, base::AudioError> emit_samples(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> emit_samples(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                    PcmDepth depth, bool dither, bool big_endian) {
   Bytes staging;
   staging.reserve(kStagingCapacity);
@@ -183,11 +185,11 @@ std::expected<std::uint32_t, base::AudioError> aiff_form_size(std::uint64_t chan
   return static_cast<std::uint32_t>(size);
 }
 
-std::expected<void, base::AudioError> write_pcm_file(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_pcm_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                      PcmDepth depth, const ExportMetadata& metadata,
                                                      std::span<const CarriedChunk> carried) {
   const std::size_t channels = buffer.channels.size();
-  if (channels > kMaxChannels) {
+  if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
   }
   Bytes head;
@@ -230,10 +232,10 @@ std::expected<void, base::AudioError> write_pcm_file(ByteSink& sink, const dsp::
   return emit(sink, tail);
 }
 
-std::expected<void, base::AudioError> write_aiff_file(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_aiff_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                       PcmDepth depth, bool dither) {
   const std::size_t channels = buffer.channels.size();
-  if (channels > kMaxChannels) {
+  if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
   }
   const auto form_size = aiff_form_size(channels, buffer.frames(), depth);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/export/emit.h"
 #include "audio/export/sample_quantiser.h"
 #include "audio/flac/flac_frame.h"
 #include "audio/flac/flac_metadata.h"
@@ -167,7 +168,7 @@ std::vector<std::uint8_t> stream_head(std::vector<MetadataBlock> blocks) {
 
 }  // namespace
 
-std::expected<void, base::AudioError> write_flac(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_flac(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                  std::uint16_t bits, bool dither,
                                                  const ExportMetadata& metadata,
                                                  std::span<const Chapter> chapters) {

@@ -4,9 +4,9 @@
 #include <expected>
 #include <span>
 
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
 
 namespace sound_app::audio {
@@ -16,9 +16,10 @@ namespace sound_app::audio {
 // and the chapters, a PICTURE block for the cover, then 4096-sample frames that
 // are encoded in parallel and written in order. Refuses other bits, channel
 // counts outside 1 to 8 and rates FLAC cannot hold before writing anything.
-std::expected<void, base::AudioError> write_flac(ByteSink& sink, const dsp::AudioBuffer& buffer,
-                                                 std::uint16_t bits, bool dither,
-                                                 const ExportMetadata& metadata,
-                                                 std::span<const Chapter> chapters);
+[[nodiscard]] std::expected<void, base::AudioError> write_flac(base::ByteSink& sink,
+                                                               const dsp::AudioBuffer& buffer,
+                                                               std::uint16_t bits, bool dither,
+                                                               const ExportMetadata& metadata,
+                                                               std::span<const Chapter> chapters);
 
 }  // namespace sound_app::audio

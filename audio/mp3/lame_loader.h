@@ -34,7 +34,7 @@ class LameLibrary {
   // loader searches no folders) and binds the entry points in their order.
   // Fails CodecUnavailable "LAME could not be loaded: {}" with the loader's
   // text or the first missing entry point.
-  static std::expected<LameLibrary, base::AudioError> open(const std::filesystem::path& path);
+  [[nodiscard]] static std::expected<LameLibrary, base::AudioError> open(const std::filesystem::path& path);
 
   LameLibrary(LameLibrary&& other) noexcept;
   LameLibrary& operator=(LameLibrary&&) = delete;

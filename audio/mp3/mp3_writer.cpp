@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/export/emit.h"
 #include "audio/export/encoder_input.h"
 #include "audio/lame_library.h"
 #include "audio/mp3/id3_tag.h"
@@ -39,7 +40,7 @@ base::AudioError lame_error(int code) {
 
 }  // namespace
 
-std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, ByteSink& sink,
+std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, base::ByteSink& sink,
                                                 const dsp::AudioBuffer& buffer, std::uint32_t kbps,
                                                 const ExportMetadata& metadata,
                                                 std::span<const Chapter> chapters) {
@@ -109,7 +110,7 @@ std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, ByteS
 }
 
 std::expected<void, base::AudioError> export_mp3_with(const std::filesystem::path& library,
-                                                      ByteSink& sink, const dsp::AudioBuffer& buffer,
+                                                      base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                       std::uint32_t kbps,
                                                       const ExportMetadata& metadata,
                                                       std::span<const Chapter> chapters) {
@@ -120,7 +121,7 @@ std::expected<void, base::AudioError> export_mp3_with(const std::filesystem::pat
   return write_mp3(lame->functions(), sink, buffer, kbps, metadata, chapters);
 }
 
-std::expected<void, base::AudioError> export_mp3(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> export_mp3(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                  std::uint32_t kbps, const ExportMetadata& metadata,
                                                  std::span<const Chapter> chapters) {
   const auto library = find_lame_library();

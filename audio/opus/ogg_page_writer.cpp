@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "audio/export/emit.h"
+
 namespace sound_app::audio {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kUnreachableFill = std::numeric_limits<int>::max();
 
 }  // namespace
 
-OggPageWriter::OggPageWriter(ByteSink& sink, std::int32_t serial) : sink_(sink) {
+OggPageWriter::OggPageWriter(base::ByteSink& sink, std::int32_t serial) : sink_(sink) {
   ogg_stream_init(&stream_, serial);
 }
 

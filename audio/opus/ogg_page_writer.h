@@ -6,8 +6,8 @@
 #include <expected>
 #include <span>
 
-#include "audio/export/byte_sink.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 
 namespace sound_app::audio {
 
@@ -18,18 +18,18 @@ class OggPageWriter {
  public:
   enum class End : std::uint8_t { Continue, EndPage, EndStream };
 
-  OggPageWriter(ByteSink& sink, std::int32_t serial);
+  OggPageWriter(base::ByteSink& sink, std::int32_t serial);
   ~OggPageWriter();
   OggPageWriter(const OggPageWriter&) = delete;
   OggPageWriter& operator=(const OggPageWriter&) = delete;
 
-  std::expected<void, base::AudioError> add(std::span<const std::uint8_t> packet,
-                                            std::int64_t granule, End end);
+  [[nodiscard]] std::expected<void, base::AudioError> add(std::span<const std::uint8_t> packet,
+                                                          std::int64_t granule, End end);
 
  private:
-  std::expected<void, base::AudioError> emit_page(const ogg_page& page);
+  [[nodiscard]] std::expected<void, base::AudioError> emit_page(const ogg_page& page);
 
-  ByteSink& sink_;
+  base::ByteSink& sink_;
   ogg_stream_state stream_{};
   std::int64_t packet_number_ = 0;
 };

@@ -56,7 +56,7 @@ std::int32_t opus_bits_per_second(std::uint32_t kbps) {
   return static_cast<std::int32_t>(std::clamp<std::uint32_t>(kbps, 6, 510) * 1000);
 }
 
-std::expected<void, base::AudioError> write_opus_ogg(ByteSink& sink, const dsp::AudioBuffer& buffer,
+std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                      std::uint32_t kbps,
                                                      const ExportMetadata& metadata,
                                                      std::span<const Chapter> chapters) {

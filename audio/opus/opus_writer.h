@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_metadata.h"
 #include "base/audio_error.h"
+#include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
 
 namespace sound_app::audio {
@@ -26,9 +26,10 @@ base::AudioError opus_call_error(std::string_view call, int code);
 // OpusHead alone on the first page with the buffer's own rate, OpusTags with
 // the tags, the cover and the chapters, then 20 ms packets up to the audio's
 // end plus the encoder's look-ahead.
-std::expected<void, base::AudioError> write_opus_ogg(ByteSink& sink, const dsp::AudioBuffer& buffer,
-                                                     std::uint32_t kbps,
-                                                     const ExportMetadata& metadata,
-                                                     std::span<const Chapter> chapters);
+[[nodiscard]] std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink,
+                                                                   const dsp::AudioBuffer& buffer,
+                                                                   std::uint32_t kbps,
+                                                                   const ExportMetadata& metadata,
+                                                                   std::span<const Chapter> chapters);
 
 }  // namespace sound_app::audio

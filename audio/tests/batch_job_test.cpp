@@ -9,13 +9,13 @@
 #include "audio/export/export_to_file.h"
 #include "audio/loaded_audio.h"
 #include "audio/tests/export_test_support.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace sound_app::audio {
 namespace {
 
 using session::Marker;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 TEST(BatchNaming, TemplatesAndNumbers) {
   struct Case {

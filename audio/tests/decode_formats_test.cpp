@@ -9,7 +9,7 @@
 #include "audio/lame_library.h"
 #include "audio/loaded_audio.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -19,7 +19,7 @@ using testing::ffmpeg_decode_f32;
 using testing::ffmpeg_make;
 using testing::run_quietly;
 using testing::shell_quote;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 constexpr const char* kStereo = "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=44100:d=1";
 constexpr const char* kThree =

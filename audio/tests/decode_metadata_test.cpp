@@ -6,7 +6,7 @@
 
 #include "audio/decode.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -16,7 +16,7 @@ using testing::ffmpeg_convert;
 using testing::ffmpeg_make;
 using testing::run_quietly;
 using testing::shell_quote;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 constexpr const char* kTone = "sine=f=440:d=1:r=48000";
 

@@ -9,14 +9,14 @@
 #include "audio/decode.h"
 #include "audio/tests/chunk_builder.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
 namespace {
 
 using base::AudioError;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 constexpr const char* kTone = "sine=f=440:d=1:r=44100";
 

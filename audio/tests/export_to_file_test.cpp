@@ -12,7 +12,7 @@
 #include "audio/loaded_audio.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -21,7 +21,7 @@ namespace {
 using session::Marker;
 using testing::make_buffer;
 using testing::shell_quote;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 const ExportFormat kWav16{ExportFormat::Wav{PcmDepth::Int16}};
 
@@ -62,7 +62,7 @@ TEST(ExportToFile, WritesTheWriterBytesAndNothingElse) {
   metadata.title = "Talk";
   metadata.markers = {Marker{"one", 10, 0, ""}};
   ASSERT_TRUE(export_to_file(buffer, kWav16, metadata, {}, folder / "talk.wav"));
-  MemorySink expected;
+  base::MemorySink expected;
   ASSERT_TRUE(write_pcm_file(expected, buffer, PcmDepth::Int16, metadata, {}));
   EXPECT_EQ(testing::read_bytes(folder / "talk.wav"), expected.bytes);
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"talk.wav"});

@@ -12,7 +12,7 @@
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/flac_decoding.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -27,7 +27,7 @@ using testing::step_value;
 std::vector<std::uint8_t> encode(const dsp::AudioBuffer& buffer, std::uint16_t bits,
                                  const ExportMetadata& metadata = {},
                                  std::span<const Chapter> chapters = {}, bool dither = false) {
-  MemorySink sink;
+  base::MemorySink sink;
   auto written = write_flac(sink, buffer, bits, dither, metadata, chapters);
   EXPECT_TRUE(written.has_value()) << (written ? "" : written.error().message());
   return sink.bytes;
@@ -98,7 +98,7 @@ TEST(FlacWriter, ReferenceDecoderGetsBackExactlyTheInput) {
 
 TEST(FlacWriter, FlacToolTestsTheWrittenFile) {
   ORV_REQUIRE_PEER_TOOL("flac");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   for (const auto& test : round_trip_cases()) {
     SCOPED_TRACE(test.name);
     const auto path = folder.write(test.name + ".flac", encode(make_buffer(test.channels), test.bits));
@@ -187,9 +187,9 @@ TEST(FlacWriter, DitheredSamplesAreTheWavWritersSamples) {
   const auto buffer = make_buffer({left, left});
   ExportMetadata metadata;
   metadata.dither = true;
-  MemorySink flac;
+  base::MemorySink flac;
   ASSERT_TRUE(write_flac(flac, buffer, 16, true, metadata, {}));
-  MemorySink wav;
+  base::MemorySink wav;
   ASSERT_TRUE(write_pcm_file(wav, buffer, PcmDepth::Int16, metadata, {}));
   const auto decoded = decode_flac(flac.bytes);
   ASSERT_TRUE(decoded.ok);
@@ -217,19 +217,19 @@ TEST(FlacWriter, RefusesWhatFlacCannotHold) {
       {{samples}, 1'048'576, 16, "invalid request: sample rate FLAC cannot hold"},
   };
   for (const auto& test : cases) {
-    MemorySink sink;
+    base::MemorySink sink;
     auto written = write_flac(sink, make_buffer(test.channels, test.rate), test.bits, false, {}, {});
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().message(), test.message);
     EXPECT_TRUE(sink.bytes.empty());
   }
-  MemorySink sink;
+  base::MemorySink sink;
   EXPECT_TRUE(write_flac(sink, make_buffer({samples}, 1'048'575), 16, false, {}, {}));
 }
 
 TEST(FlacWriter, CommentsAndPictureReachMetaflac) {
   ORV_REQUIRE_PEER_TOOL("metaflac");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   ExportMetadata metadata;
   metadata.title = "Interview";
   metadata.artist = "Ada";

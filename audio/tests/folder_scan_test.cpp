@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace sound_app::audio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 std::vector<std::string> relative_names(const std::vector<fs::path>& files, const fs::path& base) {
   std::vector<std::string> names;

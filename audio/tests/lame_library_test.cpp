@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace sound_app::audio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 #ifdef __APPLE__
 constexpr const char* kFirstName = "libmp3lame.0.dylib";

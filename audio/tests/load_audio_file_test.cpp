@@ -9,7 +9,7 @@
 #include "audio/lame_library.h"
 #include "audio/tests/chunk_builder.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 #include "texts/language.h"
 
@@ -20,7 +20,7 @@ using session::Marker;
 using testing::ByteWriter;
 using testing::Bytes;
 using testing::silent_wav;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 struct Cue {
   std::uint32_t id;

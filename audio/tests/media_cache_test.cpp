@@ -7,13 +7,13 @@
 
 #include "audio/decode.h"
 #include "audio/tests/chunk_builder.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 
 namespace sound_app::audio {
 namespace {
 
 using testing::silent_wav;
-using testing::TempFolder;
+using base::testing::TempFolder;
 
 SharedAudio audio_of(std::size_t frames) {
   return std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer::silent(8000, 1, frames));

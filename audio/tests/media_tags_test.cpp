@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/ffmpeg_handles.h"
+
 namespace sound_app::audio {
 namespace {
 
-struct FreeFormat {
-  void operator()(AVFormatContext* format) const { avformat_free_context(format); }
-};
-
 // A demuxer context holding only chapters: (start in ms, title or null).
-std::unique_ptr<AVFormatContext, FreeFormat> with_chapters(
-    const std::vector<std::pair<std::int64_t, const char*>>& chapters) {
-  std::unique_ptr<AVFormatContext, FreeFormat> format(avformat_alloc_context());
+FormatContextPtr with_chapters(const std::vector<std::pair<std::int64_t, const char*>>& chapters) {
+  FormatContextPtr format(avformat_alloc_context());
   format->chapters =
       static_cast<AVChapter**>(av_calloc(chapters.size(), sizeof(AVChapter*)));
   for (const auto& [start, title] : chapters) {

@@ -14,7 +14,7 @@
 #include "audio/mp3/id3_tag.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -48,7 +48,7 @@ class FakeLameExport : public ::testing::Test {
     std::filesystem::remove(log);
     ::setenv("FAKE_LAME_LOG", log.c_str(), 1);
     ::setenv("FAKE_LAME_SCRIPT", script.c_str(), 1);
-    MemorySink sink;
+    base::MemorySink sink;
     Outcome outcome{export_mp3_with(fake_lame(variant), sink, buffer, kbps, metadata, chapters), {}, {}};
     ::unsetenv("FAKE_LAME_SCRIPT");
     ::unsetenv("FAKE_LAME_LOG");
@@ -62,7 +62,7 @@ class FakeLameExport : public ::testing::Test {
     return outcome;
   }
 
-  testing::TempFolder folder_;
+  base::testing::TempFolder folder_;
 };
 
 TEST_F(FakeLameExport, AppliesTheSettingsInOrderAndEncodesInBlocks) {
@@ -162,7 +162,7 @@ TEST_F(FakeLameExport, RefusesLibrariesThatCannotBeBound) {
   EXPECT_NE(missing.result.error().message().find("lame_encode_flush"), std::string::npos);
   EXPECT_TRUE(missing.calls.empty());
 
-  MemorySink sink;
+  base::MemorySink sink;
   const auto absent = export_mp3_with(folder_ / "libmp3lame.so.0", sink, tone(1, 10, 44100), 128, {}, {});
   ASSERT_FALSE(absent);
   EXPECT_TRUE(absent.error().message().starts_with("codec not available: LAME could not be loaded: "));
@@ -222,7 +222,7 @@ TEST(Mp3Export, RealLameThroughTheDriver) {
     GTEST_SKIP() << "libmp3lame is not installed";
   }
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   struct Case {
     std::size_t channels;
     std::uint32_t rate;
@@ -255,7 +255,7 @@ TEST(Mp3Export, RealLameKeepsFramesTagsAndChapters) {
     GTEST_SKIP() << "libmp3lame is not installed";
   }
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   const auto path = folder / "tagged.mp3";
   ExportMetadata metadata;
   metadata.title = "Interview";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "audio/ffmpeg_handles.h"
 #include "audio/packet_decoder.h"
 
 extern "C" {
@@ -30,17 +31,16 @@ std::vector<std::uint8_t> tone_packet() {
 }
 
 struct Packet {
-  AVPacket* packet = av_packet_alloc();
+  PacketPtr packet{av_packet_alloc()};
   Packet(std::vector<std::uint8_t> bytes, std::uint32_t trim_start = 0, std::uint32_t trim_end = 0) {
-    av_new_packet(packet, static_cast<int>(bytes.size()));
+    av_new_packet(packet.get(), static_cast<int>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), packet->data);
     if (trim_start != 0 || trim_end != 0) {
-      std::uint8_t* side = av_packet_new_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, 10);
+      std::uint8_t* side = av_packet_new_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, 10);
       AV_WL32(side, trim_start);
       AV_WL32(side + 4, trim_end);
     }
   }
-  ~Packet() { av_packet_free(&packet); }
 };
 
 // Frames that a run of packets leaves with the given track pre-skip.

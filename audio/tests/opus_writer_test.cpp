@@ -10,7 +10,7 @@
 
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
-#include "audio/tests/temp_folder.h"
+#include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
 
 namespace sound_app::audio {
@@ -72,7 +72,7 @@ OggWalk walk(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> encode(const dsp::AudioBuffer& buffer, const ExportMetadata& metadata = {},
                                  std::span<const Chapter> chapters = {}, std::uint32_t kbps = 96) {
-  MemorySink sink;
+  base::MemorySink sink;
   auto written = write_opus_ogg(sink, buffer, kbps, metadata, chapters);
   EXPECT_TRUE(written) << (written ? "" : written.error().message());
   return sink.bytes;
@@ -182,7 +182,7 @@ TEST(OpusWriter, TagsPictureAndChaptersInTheCommentHeader) {
 TEST(OpusWriter, PeersAcceptTheFile) {
   ORV_REQUIRE_PEER_TOOL("opusinfo");
   ORV_REQUIRE_PEER_TOOL("ffprobe");
-  testing::TempFolder folder;
+  base::testing::TempFolder folder;
   const std::size_t frames = 44100 * 2;
   ExportMetadata metadata;
   metadata.artist = "Ada";
@@ -211,11 +211,12 @@ TEST(OpusWriter, NamesTheFailedCall) {
 }
 
 TEST(OpusWriter, ReportsASinkFailure) {
-  class FailingSink final : public ByteSink {
+  class FailingSink final : public base::ByteSink {
    public:
     std::expected<void, base::IoError> write(std::span<const std::uint8_t>) override {
       return std::unexpected(base::IoError::from_errno(ENOSPC));
     }
+    std::uint64_t position() const override { return 0; }
   } sink;
   auto written = write_opus_ogg(sink, tone(100), 96, {}, {});
   ASSERT_FALSE(written);

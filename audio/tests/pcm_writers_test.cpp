@@ -90,7 +90,7 @@ TEST(WritePcmSample, DitherIsTriangularFromTheSeededGenerator) {
 
 Bytes write_wav(const dsp::AudioBuffer& buffer, PcmDepth depth, const ExportMetadata& metadata = {},
                 const std::vector<CarriedChunk>& carried = {}) {
-  MemorySink sink;
+  base::MemorySink sink;
   auto written = write_pcm_file(sink, buffer, depth, metadata, carried);
   EXPECT_TRUE(written) << (written ? "" : written.error().message());
   return sink.bytes;
@@ -224,7 +224,7 @@ TEST(WavWriter, DitherRunsOnAcrossChannelsAndRepeatsPerFile) {
 }
 
 // Takes `room` bytes, then fails as a full disk does.
-class FullDiskSink final : public ByteSink {
+class FullDiskSink final : public base::ByteSink {
  public:
   explicit FullDiskSink(std::size_t room) : room_(room) {}
   std::expected<void, base::IoError> write(std::span<const std::uint8_t> bytes) override {
@@ -232,11 +232,14 @@ class FullDiskSink final : public ByteSink {
       return std::unexpected(base::IoError::from_errno(ENOSPC));
     }
     room_ -= bytes.size();
+    taken_ += bytes.size();
     return {};
   }
+  std::uint64_t position() const override { return taken_; }
 
  private:
   std::size_t room_;
+  std::uint64_t taken_ = 0;
 };
 
 TEST(PcmWriters, ASinkFailingMidStreamIsAnIoError) {
@@ -252,7 +255,7 @@ TEST(PcmWriters, ASinkFailingMidStreamIsAnIoError) {
 }
 
 TEST(WavWriter, RefusesBeforeWritingAnything) {
-  MemorySink sink;
+  base::MemorySink sink;
   const auto channels = dsp::AudioBuffer::silent(44100, 65'536, 0);
   auto written = write_pcm_file(sink, channels, PcmDepth::Int16, {}, {});
   ASSERT_FALSE(written);
@@ -285,7 +288,7 @@ TEST(PcmSizes, AiffLimitsOnFramesAndSize) {
 }
 
 Bytes write_aiff(const dsp::AudioBuffer& buffer, PcmDepth depth) {
-  MemorySink sink;
+  base::MemorySink sink;
   EXPECT_TRUE(write_aiff_file(sink, buffer, depth, false));
   return sink.bytes;
 }

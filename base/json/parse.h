@@ -19,6 +19,6 @@ inline constexpr std::size_t kMaxDepth = 128;
 // as the float -0.0. (In an object of more than a dozen keys a repeated key is
 // checked when the next key or the object's end is read, so a fault inside the
 // repeated key's own value is the one reported.)
-Result<Value> parse(std::string_view text);
+[[nodiscard]] Result<Value> parse(std::string_view text);
 
 }  // namespace base::json

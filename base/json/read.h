@@ -28,9 +28,12 @@ constexpr std::string_view integer_name() {
 }
 
 namespace detail {
-Result<std::uint64_t> read_unsigned(const Value& value, std::uint64_t max, std::string_view name);
-Result<std::uint64_t> read_unsigned_key(std::string_view key, std::uint64_t max, std::string_view name);
-Result<std::int64_t> read_signed(const Value& value, std::int64_t min, std::int64_t max, std::string_view name);
+[[nodiscard]] Result<std::uint64_t> read_unsigned(const Value& value, std::uint64_t max,
+                                                  std::string_view name);
+[[nodiscard]] Result<std::uint64_t> read_unsigned_key(std::string_view key, std::uint64_t max,
+                                                      std::string_view name);
+[[nodiscard]] Result<std::int64_t> read_signed(const Value& value, std::int64_t min, std::int64_t max,
+                                               std::string_view name);
 }  // namespace detail
 
 // A JSON integer within the range of T. A fraction or an exponent (3.0, 1e3) is an
@@ -39,7 +42,7 @@ Result<std::int64_t> read_signed(const Value& value, std::int64_t min, std::int6
 // invalid value.
 template <std::integral T>
   requires(!std::same_as<T, bool>)
-Result<T> read_integer(const Value& value) {
+[[nodiscard]] Result<T> read_integer(const Value& value) {
   if constexpr (std::is_unsigned_v<T>) {
     auto number = detail::read_unsigned(value, std::numeric_limits<T>::max(), integer_name<T>());
     if (!number) {
@@ -61,7 +64,7 @@ Result<T> read_integer(const Value& value) {
 // range of T. Anything else is an invalid value ("string \"01\"", expected "u64").
 template <std::unsigned_integral T>
   requires(!std::same_as<T, bool>)
-Result<T> read_integer_key(std::string_view key) {
+[[nodiscard]] Result<T> read_integer_key(std::string_view key) {
   auto number = detail::read_unsigned_key(key, std::numeric_limits<T>::max(), integer_name<T>());
   if (!number) {
     return std::unexpected(std::move(number.error()));
@@ -71,20 +74,20 @@ Result<T> read_integer_key(std::string_view key) {
 
 // Any JSON number, narrowed to the nearest float; beyond the float range it becomes
 // an infinity of its sign. Null and every other type are refused ("f32").
-Result<float> read_f32(const Value& value);
+[[nodiscard]] Result<float> read_f32(const Value& value);
 // Any JSON number ("f64").
-Result<double> read_f64(const Value& value);
+[[nodiscard]] Result<double> read_f64(const Value& value);
 // true or false only ("a boolean").
-Result<bool> read_bool(const Value& value);
+[[nodiscard]] Result<bool> read_bool(const Value& value);
 // A JSON string ("a string").
-Result<std::string> read_string(const Value& value);
+[[nodiscard]] Result<std::string> read_string(const Value& value);
 
 // The elements of a JSON array ("a sequence"); null and every other type are refused.
-Result<std::reference_wrapper<const Array>> read_array(const Value& value);
+[[nodiscard]] Result<std::reference_wrapper<const Array>> read_array(const Value& value);
 
 // The reader of T used by read<T> and into(): integers, float, double, bool, std::string.
 template <class T>
-Result<T> read(const Value& value) {
+[[nodiscard]] Result<T> read(const Value& value) {
   if constexpr (std::same_as<T, bool>) {
     return read_bool(value);
   } else if constexpr (std::integral<T>) {
@@ -102,7 +105,7 @@ Result<T> read(const Value& value) {
 // A JSON array read element by element with `read_element` (const Value&) ->
 // Result<E>; the first refused element ends the reading.
 template <class ReadElement>
-auto read_sequence(const Value& value, ReadElement&& read_element)
+[[nodiscard]] auto read_sequence(const Value& value, ReadElement&& read_element)
     -> Result<std::vector<typename std::invoke_result_t<ReadElement&, const Value&>::value_type>> {
   using Element = typename std::invoke_result_t<ReadElement&, const Value&>::value_type;
   auto array = read_array(value);
@@ -132,19 +135,19 @@ struct Variant {
 // Reads the name of an enumeration from a string or a one-key object. Refuses an
 // object of another size ("map with a single key", invalid value), any other type
 // ("string or map"), and a name that is not in `names` (unknown variant).
-Result<Variant> read_variant(const Value& value, std::span<const std::string_view> names);
+[[nodiscard]] Result<Variant> read_variant(const Value& value, std::span<const std::string_view> names);
 
 // A variant without data: no payload or null. Other payloads are an invalid type
 // ("unit"); with `accept_empty_object`, {} is taken as no data too.
-Result<void> read_unit_payload(const Variant& variant, bool accept_empty_object = false);
+[[nodiscard]] Result<void> read_unit_payload(const Variant& variant, bool accept_empty_object = false);
 
 // A variant with data: its payload. The string form has none ("unit variant",
 // expected "newtype variant").
-Result<std::reference_wrapper<const Value>> read_payload(const Variant& variant);
+[[nodiscard]] Result<std::reference_wrapper<const Value>> read_payload(const Variant& variant);
 
 // An enumeration without data in any value: the name's position cast to E.
 template <class E>
-Result<E> read_unit_enum(const Value& value, std::span<const std::string_view> names) {
+[[nodiscard]] Result<E> read_unit_enum(const Value& value, std::span<const std::string_view> names) {
   auto variant = read_variant(value, names);
   if (!variant) {
     return std::unexpected(std::move(variant.error()));

@@ -72,7 +72,7 @@ class RecordReader {
   // object only.
   RecordReader& keep_unknown(Value& extra);
 
-  Result<void> read(const Value& value) const;
+  [[nodiscard]] Result<void> read(const Value& value) const;
 
  private:
   struct Field {
@@ -81,8 +81,8 @@ class RecordReader {
     bool required;
   };
 
-  Result<void> read_object(const Members& members) const;
-  Result<void> read_array(const Array& elements) const;
+  [[nodiscard]] Result<void> read_object(const Members& members) const;
+  [[nodiscard]] Result<void> read_array(const Array& elements) const;
   std::string expectation() const;
 
   std::string_view name_;

@@ -22,7 +22,7 @@ Value f64_value(double value);
 
 // The text of `value`: compact, or pretty with `indent` spaces per level. Fails
 // when a string of the value is not valid UTF-8.
-Result<std::string> to_text(const Value& value, int indent = -1);
+[[nodiscard]] Result<std::string> to_text(const Value& value, int indent = -1);
 
 // Builds one JSON object in linear time. set() of a new key appends it; set() of a
 // key already present replaces its value and keeps its place (as ordered_map does,

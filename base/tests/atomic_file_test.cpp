@@ -10,7 +10,7 @@
 
 #include "base/audio_error.h"
 #include "base/temporary_file.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace base {
 namespace {

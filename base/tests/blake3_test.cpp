@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/hex_text.h"
 #include "base/testing/peer_tool.h"
+#include "base/testing/temp_folder.h"
 
 namespace base {
 namespace {
@@ -27,11 +27,8 @@ std::vector<std::uint8_t> generated_input(std::size_t size) {
 }
 
 std::string b3sum_of(const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("orv-blake3-" + std::to_string(::getpid()) + "-" + std::to_string(bytes.size()));
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const testing::TempFolder folder;
+  const std::filesystem::path file = folder.write("input", bytes);
   const std::string command = "b3sum --no-names '" + file.string() + "'";
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -41,7 +38,6 @@ std::string b3sum_of(const std::vector<std::uint8_t>& bytes) {
     }
     ::pclose(pipe);
   }
-  std::filesystem::remove(file);
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) {
     output.pop_back();
   }

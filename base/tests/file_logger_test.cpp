@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace base::log {
 namespace {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace base {
 namespace {

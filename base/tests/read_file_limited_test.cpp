@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
 namespace base {
 namespace {

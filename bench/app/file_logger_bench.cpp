@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "base/file_logger.h"
+#include "base/testing/temp_folder.h"
 
 namespace {
 
 struct LoggerFixture {
   LoggerFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-log-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
     null_fd = ::open("/dev/null", O_WRONLY);
     logger = std::make_shared<base::log::FileLogger>(
         null_fd, [] { return base::log::local_time_text(::time(nullptr)); });
@@ -29,10 +28,9 @@ struct LoggerFixture {
     base::log::replace_logger(previous);
     logger.reset();
     ::close(null_fd);
-    std::filesystem::remove_all(folder);
   }
 
-  std::filesystem::path folder;
+  base::testing::TempFolder folder;
   int null_fd = -1;
   std::shared_ptr<base::log::FileLogger> logger;
   std::shared_ptr<base::log::Logger> previous;

@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <random>
 
-#include "audio/export/byte_sink.h"
 #include "audio/export/export_to_file.h"
 #include "audio/flac/flac_writer.h"
 #include "audio/loaded_audio.h"
+#include "base/byte_sink.h"
 
 namespace {
 
 using sound_app::audio::ExportFormat;
-using sound_app::audio::MemorySink;
+using base::MemorySink;
 using sound_app::dsp::AudioBuffer;
 
 AudioBuffer synthetic_file() {
@@ -52,7 +52,7 @@ void encode(benchmark::State& state, const ExportFormat& format) {
   const AudioBuffer& buffer = input();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    MemorySink sink;
+    base::MemorySink sink;
     if (!sound_app::audio::write_compressed_audio(sink, buffer, format, {})) {
       state.SkipWithError("the export failed");
       return;

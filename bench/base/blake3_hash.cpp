@@ -2,15 +2,15 @@
 // 1 MiB pieces. The file is ORV_BLAKE3_FILE when set (the comparison script
 // hands it the file that b3sum reads), else a generated temporary file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "base/blake3.h"
 #include "base/file.h"
+#include "base/testing/temp_folder.h"
 
 namespace {
 
@@ -29,30 +29,21 @@ std::vector<std::uint8_t> generated_input() {
   return bytes;
 }
 
+// ORV_BLAKE3_FILE, or the generated input in a temporary folder of its own.
 class InputFile {
  public:
   InputFile() {
     if (const char* given = std::getenv("ORV_BLAKE3_FILE")) {
       path_ = given;
-      return;
-    }
-    path_ = std::filesystem::temp_directory_path() /
-            ("orv-bench-blake3-" + std::to_string(::getpid()));
-    const std::vector<std::uint8_t> bytes = generated_input();
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    owned_ = true;
-  }
-  ~InputFile() {
-    if (owned_) {
-      std::filesystem::remove(path_);
+    } else {
+      path_ = temporary_.emplace().write("input", generated_input());
     }
   }
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  std::optional<base::testing::TempFolder> temporary_;
   std::filesystem::path path_;
-  bool owned_ = false;
 };
 
 void BM_Blake3Memory(benchmark::State& state) {

@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
+#include "base/testing/temp_folder.h"
 #include "document/document_value.h"
 #include "document/session_file/container_manifest.h"
 #include "document/session_file/json_text.h"
@@ -56,39 +57,23 @@ const document::Document& hour_document() {
 }
 
 // The folder given in ORV_SESSION_BENCH_DIR, or a temporary one removed at exit.
-class BenchFolder {
- public:
-  BenchFolder() {
-    if (const char* given = std::getenv("ORV_SESSION_BENCH_DIR"); given != nullptr && *given != '\0') {
-      path_ = given;
-    } else {
-      path_ = std::filesystem::temp_directory_path() / fmt::format("orv-session-bench-{}", ::getpid());
-      temporary_ = true;
-    }
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    if (temporary_) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  bool temporary_ = false;
-};
-
 const std::filesystem::path& bench_folder() {
-  static const BenchFolder folder;
-  return folder.path();
+  static const std::filesystem::path folder = [] {
+    if (const char* given = std::getenv("ORV_SESSION_BENCH_DIR"); given != nullptr && *given != '\0') {
+      std::filesystem::create_directories(given);
+      return std::filesystem::path(given);
+    }
+    static const base::testing::TempFolder temporary;
+    return temporary.path();
+  }();
+  return folder;
 }
 
 std::filesystem::path session_path() { return bench_folder() / "hour.zsound"; }
 
-// The entries of the session file as plain files, for zip and unzip.
-void write_entry_folder(const document::ContainerData& data) {
+// The entries of the session file as plain files, for zip and unzip; the
+// failure that stopped it, if any.
+std::optional<std::string> write_entry_folder(const document::ContainerData& data) {
   const auto folder = bench_folder() / "entries";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "chunks");
@@ -97,14 +82,24 @@ void write_entry_folder(const document::ContainerData& data) {
   };
   const std::string marker = "application/x-suite-sound+zip";
   put("mimetype", marker.data(), marker.size());
+  const auto parts = document::build_part_table(data, 0);
+  if (!parts) {
+    return parts.error().display();
+  }
   std::string manifest;
-  (void)document::append_json(document::manifest_value(*document::build_part_table(data, 0)), manifest, true);
+  if (auto appended = document::append_json(document::manifest_value(*parts), manifest, true); !appended) {
+    return appended.error();
+  }
   put("manifest.json", manifest.data(), manifest.size());
-  const std::string value = *document::json_to_string(data.document);
-  put("document.json", value.data(), value.size());
+  const auto value = document::json_to_string(data.document);
+  if (!value) {
+    return value.error().display();
+  }
+  put("document.json", value->data(), value->size());
   for (const auto& [id, chunk] : data.chunks) {
     put(fmt::format("chunks/{}.{}", id, chunk.kind), chunk.bytes->data(), chunk.bytes->size());
   }
+  return std::nullopt;
 }
 
 void BM_WriteSessionFile(benchmark::State& state) {
@@ -124,7 +119,11 @@ void BM_WriteSessionFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(kSampleBytes) * state.iterations());
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(session_path()));
   if (std::getenv("ORV_SESSION_BENCH_DIR") != nullptr) {
-    write_entry_folder(*document::document_to_value(document, document::CarriedContainer{}));
+    const auto data = document::document_to_value(document, document::CarriedContainer{});
+    const auto failed = data ? write_entry_folder(*data) : std::optional<std::string>("document_to_value failed");
+    if (failed) {
+      state.SkipWithError(failed->c_str());
+    }
   }
 }
 BENCHMARK(BM_WriteSessionFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

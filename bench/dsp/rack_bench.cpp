@@ -6,19 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "base/testing/temp_folder.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
 
 namespace sound_app::dsp {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Favourites of sixteen varied items each, up to just under the file limit.
 std::string large_favourites_file() {
@@ -42,19 +40,17 @@ std::string large_favourites_file() {
 }
 
 void BM_ReadFavouritesFile(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / fmt::format("orv-rack-bench-{}", ::getpid());
-  fs::create_directories(folder);
+  const base::testing::TempFolder folder;
   const std::string text = large_favourites_file();
-  std::ofstream(folder / kFavouritesFileName, std::ios::binary) << text;
+  folder.write(kFavouritesFileName, text);
   std::size_t favourites = 0;
   for (auto _ : state) {
-    FavouritesRead read = read_favourites(folder);
+    FavouritesRead read = read_favourites(folder.path());
     favourites = read.favourites.size();
     benchmark::DoNotOptimize(read);
   }
   state.counters["favourites"] = static_cast<double>(favourites);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ReadFavouritesFile)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/temp_folder.h"
 #include "session/session.h"
 
 namespace {
@@ -126,10 +127,10 @@ void Validate_TenthCold(benchmark::State& state) {
   benchmark::DoNotOptimize(other_data.data());
 }
 
-// A file of `size` bytes whose middle is a hole, so making it costs no writing.
-std::filesystem::path sparse_file(std::uint64_t size) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("orv-fingerprint-" + std::to_string(size) + "-" + std::to_string(::getpid()));
+// A file of `size` bytes in `folder` whose middle is a hole, so making it costs
+// no writing.
+std::filesystem::path sparse_file(const base::testing::TempFolder& folder, std::uint64_t size) {
+  const auto path = folder / "fingerprinted";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::string edge(1048576, 'x');
   if (fd < 0 || ::write(fd, edge.data(), edge.size()) < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0 ||
@@ -141,13 +142,13 @@ std::filesystem::path sparse_file(std::uint64_t size) {
 }
 
 void run_fingerprint(benchmark::State& state, std::uint64_t size) {
-  const auto path = sparse_file(size);
+  const base::testing::TempFolder folder;
+  const auto path = sparse_file(folder, size);
   for (auto _ : state) {
     auto fingerprint = Fingerprint::of_file(path);
     if (!fingerprint) state.SkipWithError(fingerprint.error().message().c_str());
     benchmark::DoNotOptimize(fingerprint);
   }
-  std::filesystem::remove(path);
 }
 
 void Fingerprint_1GiB(benchmark::State& state) { run_fingerprint(state, 1073741824); }

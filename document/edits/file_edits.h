@@ -32,7 +32,7 @@ void shift_markers(SoundFile& file, std::uint64_t a, std::uint64_t b, std::uint6
 
 // Removes the selection; the view becomes the cursor at the cut. An empty
 // selection changes nothing.
-EditResult delete_range(SoundFile& file, const ViewState& view);
+[[nodiscard]] EditResult delete_range(SoundFile& file, const ViewState& view);
 
 // Keeps only the selection; the view becomes [0, its length). An empty
 // selection changes nothing.
@@ -44,14 +44,15 @@ ViewState silence_range(SoundFile& file, const ViewState& view);
 // Puts `audio` (converted to the file's rate and channel count) in place of the
 // selection [start, end), or mixes it in from `start` when `mix` is set,
 // lengthening the file as needed. The view selects what went in.
-EditResult insert_audio(SoundFile& file, std::uint64_t start, std::uint64_t end,
-                        dsp::AudioBuffer audio, bool mix);
+[[nodiscard]] EditResult insert_audio(SoundFile& file, std::uint64_t start, std::uint64_t end,
+                                      dsp::AudioBuffer audio, bool mix);
 
 // Runs the list over the selection (the whole file when it is empty) of the
 // chosen channels. On a failure the file may be partly changed; the caller
 // drops it.
-EditResult apply_effect(SoundFile& file, const ViewState& view, std::span<const DocumentOp> list,
-                        const dsp::NoiseProfile* noise_profile);
+[[nodiscard]] EditResult apply_effect(SoundFile& file, const ViewState& view,
+                                      std::span<const DocumentOp> list,
+                                      const dsp::NoiseProfile* noise_profile);
 
 // "{word} {n}" with the first n from the marker count + 1 that no marker has.
 std::string next_marker_name(const std::vector<session::Marker>& markers, std::string_view word);

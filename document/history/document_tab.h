@@ -41,11 +41,12 @@ struct DocumentTab {
   // Records `next` as a step, or puts it into the current step when the last
   // commit was of the same kind less than 600 ms ago. The tab's view is stored
   // as both views of the step.
-  CommitResult commit_merging(Document next, EditKind kind, std::string_view label, Instant now);
+  [[nodiscard]] CommitResult commit_merging(Document next, EditKind kind, std::string_view label,
+                                            Instant now);
   // Record `next` as a new step with `view` as the selection after it. An
   // unchanged document records nothing but still takes over a changed view.
-  CommitResult commit_named(Document next, std::string label, ViewState view, Instant now);
-  CommitResult commit(Document next, std::string_view label, ViewState view, Instant now);
+  [[nodiscard]] CommitResult commit_named(Document next, std::string label, ViewState view, Instant now);
+  [[nodiscard]] CommitResult commit(Document next, std::string_view label, ViewState view, Instant now);
 
   // Moves to the step before (undo) or after (redo) and restores its view.
   // Does nothing at either end or while a pointer drag is in progress; returns
@@ -60,7 +61,7 @@ struct DocumentTab {
   std::uint64_t preroll_start(std::optional<std::uint64_t> position, std::uint64_t fallback) const;
 
  private:
-  CommitResult push(Document next, StepLabel label, ViewState view, Instant now);
+  [[nodiscard]] CommitResult push(Document next, StepLabel label, ViewState view, Instant now);
   void mark_changed(Instant now);
 };
 

@@ -13,14 +13,11 @@
 namespace sound_app::document {
 namespace {
 
-constexpr std::uint32_t kMinSampleRate = 1000;
-constexpr std::uint32_t kMaxSampleRate = 768000;
-constexpr std::uint64_t kMaxChannels = 8;
-constexpr std::uint64_t kMaxSamples = 1500000000;
-constexpr std::uint64_t kMaxMarkers = 20000;
+constexpr session::AudioLimits kAudioLimits;
+constexpr session::SoundFileLimits kFileLimits;
 
 std::optional<std::string> sample_rate_problem(std::uint32_t sample_rate) {
-  if (sample_rate < kMinSampleRate || sample_rate > kMaxSampleRate) {
+  if (sample_rate < kAudioLimits.min_sample_rate || sample_rate > kAudioLimits.max_sample_rate) {
     return fmt::format("sample rate {}", sample_rate);
   }
   return std::nullopt;
@@ -58,12 +55,12 @@ std::optional<std::string> file_problem(const SoundFile& file) {
 std::optional<std::string> file_limit_problem(std::uint32_t sample_rate, std::uint64_t channels,
                                               std::uint64_t frames, std::uint64_t markers) {
   if (auto problem = sample_rate_problem(sample_rate)) return problem;
-  if (channels < 1 || channels > kMaxChannels) return fmt::format("{} channels", channels);
+  if (channels < 1 || channels > kFileLimits.max_channels) return fmt::format("{} channels", channels);
   if (frames > std::numeric_limits<std::uint64_t>::max() / channels ||
-      channels * frames > kMaxSamples) {
+      channels * frames > kAudioLimits.max_samples) {
     return "too much audio";
   }
-  if (markers > kMaxMarkers) return "too many markers";
+  if (markers > kFileLimits.max_markers) return "too many markers";
   return std::nullopt;
 }
 

@@ -54,25 +54,28 @@ struct ContainerManifest {
 base::json::Value manifest_value(const ContainerManifest& manifest);
 
 // Appends the manifest's compact text; fails only on a string that is not UTF-8.
-std::expected<void, std::string> manifest_to_json(const ContainerManifest& manifest, std::string& out);
+[[nodiscard]] std::expected<void, std::string> manifest_to_json(const ContainerManifest& manifest,
+                                                                std::string& out);
 
 // Reads a manifest object: "missing field `{}`" for format, version, min_reader,
 // app_version, created and modified in that order (and a part's "size", a chunk's
 // "kind" and "size"); unknown keys kept; a null "thumbnail" is none.
-base::json::Result<ContainerManifest> manifest_from_value(const base::json::Value& value);
+[[nodiscard]] base::json::Result<ContainerManifest> manifest_from_value(const base::json::Value& value);
 
 // Parses manifest text: one object, white space around it and nothing else;
 // duplicate keys and nesting deeper than 128 levels are refused.
-base::json::Result<ContainerManifest> parse_manifest(std::string_view text);
+[[nodiscard]] base::json::Result<ContainerManifest> parse_manifest(std::string_view text);
 
 // An object of parts: part name to value, ordered by name.
-base::json::Result<std::map<std::string, base::json::Value>> read_parts_map(const base::json::Value& value);
+[[nodiscard]] base::json::Result<std::map<std::string, base::json::Value>> read_parts_map(
+    const base::json::Value& value);
 
 // The manifest of a save at `now` (seconds since 1970): the carried version when
 // it is 3 or more, else 2 (min_reader likewise); "created" kept when carried;
 // parts sized by their compact text. Refuses a bad part name ("bad part name {}")
 // and a value that cannot be written as JSON.
-std::expected<ContainerManifest, ProjectFileError> build_part_table(const ContainerData& data, std::int64_t now);
+[[nodiscard]] std::expected<ContainerManifest, ProjectFileError> build_part_table(const ContainerData& data,
+                                                                                  std::int64_t now);
 
 // Whole seconds since 1970-01-01 UTC; 0 for a time before it.
 std::int64_t unix_seconds(std::chrono::system_clock::time_point time);

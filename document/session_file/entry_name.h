@@ -51,10 +51,10 @@ inline constexpr std::string_view kThumbnailName = "thumbnail.png";
 
 // Classifies an entry name; refusals are Damaged "entry name {}", "part name {}",
 // "chunk name {}" or "bad chunk kind {}".
-std::expected<ContainerEntry, ProjectFileError> classify_entry_name(std::string_view name);
+[[nodiscard]] std::expected<ContainerEntry, ProjectFileError> classify_entry_name(std::string_view name);
 
 // 1 to 16 characters of a-z and 0-9; else Damaged "bad chunk kind {}".
-std::expected<std::string, ProjectFileError> check_chunk_kind(std::string_view kind);
+[[nodiscard]] std::expected<std::string, ProjectFileError> check_chunk_kind(std::string_view kind);
 
 // 1 to 64 characters of a-z, 0-9, "_" and "-".
 bool is_valid_part_name(std::string_view name);

@@ -19,7 +19,8 @@ using RepeatRule = std::function<std::span<const std::string_view>(std::span<con
 // text, UTF-8), except that a key given twice in an object keeps its first place
 // and takes the later value, unless `rule` names it for that object: then the
 // text is refused with "duplicate field `{}`".
-base::json::Result<base::json::Value> parse_allowing_repeats(std::string_view text, const RepeatRule& rule);
+[[nodiscard]] base::json::Result<base::json::Value> parse_allowing_repeats(std::string_view text,
+                                                                           const RepeatRule& rule);
 
 // A rule that lets every key repeat.
 std::span<const std::string_view> no_unrepeatable_keys(std::span<const std::string> path);

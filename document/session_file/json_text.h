@@ -18,9 +18,10 @@ namespace sound_app::document {
 // Compact: no white space. Indented: two spaces per level, one member or
 // element per line, ": " after keys, "{}" and "[]" when empty, no final line break.
 // A string that is not valid UTF-8 fails with the JSON writer's message.
-std::expected<void, std::string> append_json(const base::json::Value& value, std::string& out, bool indented);
+[[nodiscard]] std::expected<void, std::string> append_json(const base::json::Value& value, std::string& out,
+                                                           bool indented);
 
 // The compact text, or Damaged "not writable as JSON: {}".
-std::expected<std::string, ProjectFileError> json_to_string(const base::json::Value& value);
+[[nodiscard]] std::expected<std::string, ProjectFileError> json_to_string(const base::json::Value& value);
 
 }  // namespace sound_app::document

@@ -13,7 +13,7 @@ namespace sound_app::document {
 // Opens a session file as the starting state of a tab: the file is read whole
 // and verified, and its document built; a session starts clean, a single file
 // dirty. Nothing is written; a refusal leaves nothing behind.
-std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesystem::path& path);
 
 // The starting state of a tab for an audio file the loader has read: clean and
 // saved back in its own format, unless channels were dropped.

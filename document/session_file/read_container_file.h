@@ -29,13 +29,16 @@ struct ContainerLimits {
 // The limits on one entry's declared sizes, in order: its kind's size limit
 // ("{} unpacks to {} bytes"), the packing ratio above 1 MiB ("{} is packed {} to
 // 1"), and the running sum `total`, which saturates ("{} bytes unpacked").
-std::expected<void, ProjectFileError> check_entry_limits(std::string_view name, const ContainerEntry& kind,
-                                                         std::uint64_t size, std::uint64_t compressed_size,
-                                                         std::uint64_t& total);
+[[nodiscard]] std::expected<void, ProjectFileError> check_entry_limits(std::string_view name,
+                                                                       const ContainerEntry& kind,
+                                                                       std::uint64_t size,
+                                                                       std::uint64_t compressed_size,
+                                                                       std::uint64_t& total);
 
 // Reads a session file's entries into memory under the limits, each entry's
 // memory reserved at its declared size before its data is read, and verifies
 // them with the type marker required. Nothing is written or extracted.
-std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<VerifiedContainer, ProjectFileError> read_container_file(
+    const std::filesystem::path& path);
 
 }  // namespace sound_app::document

@@ -44,6 +44,7 @@ struct VerifiedContainer {
 // and its versions, the document, each listed part, each listed chunk (hashed
 // again). Entries the manifest does not list are dropped; a format-1 document
 // is upgraded.
-std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerContents contents, bool require_marker);
+[[nodiscard]] std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerContents contents,
+                                                                                  bool require_marker);
 
 }  // namespace sound_app::document

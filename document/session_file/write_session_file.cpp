@@ -5,16 +5,20 @@
 #include <variant>
 
 #include "base/atomic_file.h"
+#include "base/byte_sink.h"
 #include "document/session_file/chunk_compression.h"
 #include "document/session_file/container_manifest.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/json_text.h"
-#include "document/zip/byte_sink.h"
 #include "document/zip/zip_writer.h"
 
 namespace sound_app::document {
 
 namespace {
+
+// Headers and small entries are gathered into runs of this size; larger entry
+// data goes to the file directly.
+constexpr std::size_t kHeaderBufferBytes = 64 * 1024;
 
 std::span<const std::uint8_t> view_of(const SharedBytes& bytes) {
   return bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>();
@@ -34,7 +38,7 @@ std::expected<void, ProjectFileError> write_archive(base::File& file, const Cont
     return std::unexpected(std::move(document_text.error()));
   }
 
-  zip::FileSink sink(file);
+  base::BufferedFileSink sink(file, kHeaderBufferBytes);
   zip::ZipWriter writer(sink);
   auto add = [&](std::string_view name, auto&& bytes, zip::Method method) -> std::expected<void, ProjectFileError> {
     if (auto added = writer.add(name, bytes, method); !added) {

@@ -14,8 +14,8 @@ namespace sound_app::document {
 // "manifest.json" (indented), "document.json", the parts, the chunks (stored or
 // Zstandard by the chunk rule), "thumbnail.png" and the carried entries of
 // unknown names. A failure leaves the target as it was and no temporary file.
-std::expected<void, ProjectFileError> write_session_file(const std::filesystem::path& path, const ContainerData& data,
-                                                         bool backup,
-                                                         const base::Clock& clock = base::system_clock());
+[[nodiscard]] std::expected<void, ProjectFileError> write_session_file(
+    const std::filesystem::path& path, const ContainerData& data, bool backup,
+    const base::Clock& clock = base::system_clock());
 
 }  // namespace sound_app::document

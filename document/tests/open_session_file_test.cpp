@@ -4,7 +4,7 @@
 
 #include "base/json/parse.h"
 #include "base/testing/captured_log.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 #include "document/display_file_name.h"
 #include "document/document_value.h"
 #include "document/session_file/json_text.h"

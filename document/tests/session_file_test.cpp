@@ -10,7 +10,7 @@
 #include "base/json/parse.h"
 #include "base/testing/manual_clock.h"
 #include "base/testing/peer_tool.h"
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 #include "document/document_value.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/open_session_file.h"

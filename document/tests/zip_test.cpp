@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 #include "base/testing/peer_tool.h"
 #include "document/tests/raw_zip.h"
 #include "document/zip/little_endian.h"
@@ -21,9 +21,9 @@ using testing::RawEntry;
 using testing::RawZip;
 
 // Keeps what is written, claiming to start at `start` in the archive.
-class MemorySink final : public ByteSink {
+class OffsetSink final : public base::ByteSink {
  public:
-  explicit MemorySink(std::uint64_t start = 0) : start_(start) {}
+  explicit OffsetSink(std::uint64_t start = 0) : start_(start) {}
   std::expected<void, base::IoError> write(std::span<const std::uint8_t> bytes) override {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return {};
@@ -60,7 +60,7 @@ std::vector<Written> sample_entries() {
 }
 
 std::vector<std::uint8_t> archive_of(const std::vector<Written>& entries, std::uint64_t start = 0) {
-  MemorySink sink(start);
+  OffsetSink sink(start);
   ZipWriter writer(sink);
   for (const Written& entry : entries) {
     EXPECT_TRUE(writer.add(entry.name, entry.data, entry.method).has_value());
@@ -206,7 +206,7 @@ TEST_F(ZipTest, OffsetsPastFourGibibytesSwitchToZip64RecordsOnlyThen) {
 }
 
 TEST_F(ZipTest, SixtyFiveThousandFiveHundredThirtySixEntriesRoundTripThroughZip64) {
-  MemorySink sink;
+  OffsetSink sink;
   ZipWriter writer(sink);
   for (int i = 0; i < 65536; ++i) {
     ASSERT_TRUE(writer.add(fmt::format("e/{}", i), std::string_view(), Method::Stored).has_value());

@@ -18,8 +18,8 @@ class BufferedReader {
  public:
   static constexpr std::size_t kDefaultCapacity = 8192;
 
-  static std::expected<BufferedReader, base::IoError> open(base::File file,
-                                                           std::size_t capacity = kDefaultCapacity);
+  [[nodiscard]] static std::expected<BufferedReader, base::IoError> open(
+      base::File file, std::size_t capacity = kDefaultCapacity);
 
   // The file's size when it was opened.
   std::uint64_t size() const { return size_; }
@@ -27,16 +27,16 @@ class BufferedReader {
 
   void seek(std::uint64_t position);
   // Up to `out.size()` bytes; 0 only at the end of the file.
-  std::expected<std::size_t, base::IoError> read_some(std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<std::size_t, base::IoError> read_some(std::span<std::uint8_t> out);
   // Exactly `out.size()` bytes, or an "unexpected end of file" error.
-  std::expected<void, base::IoError> read_exact(std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<void, base::IoError> read_exact(std::span<std::uint8_t> out);
 
  private:
   BufferedReader(base::File file, std::uint64_t size, std::size_t capacity);
 
   // Puts the descriptor at the logical position.
-  std::expected<void, base::IoError> move_descriptor();
-  std::expected<void, base::IoError> fill();
+  [[nodiscard]] std::expected<void, base::IoError> move_descriptor();
+  [[nodiscard]] std::expected<void, base::IoError> fill();
 
   base::File file_;
   std::uint64_t size_;

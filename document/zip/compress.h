@@ -15,9 +15,11 @@ inline constexpr int kZstdLevel = 3;
 std::uint32_t crc32_of(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 
 // Raw deflate (no zlib header) at kDeflateLevel. Fails only when zlib does.
-std::expected<std::vector<std::uint8_t>, std::string> deflate_bytes(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, std::string> deflate_bytes(
+    std::span<const std::uint8_t> bytes);
 
 // One Zstandard frame at kZstdLevel, its content size in the frame header.
-std::expected<std::vector<std::uint8_t>, std::string> zstd_bytes(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, std::string> zstd_bytes(
+    std::span<const std::uint8_t> bytes);
 
 }  // namespace sound_app::document::zip

@@ -22,7 +22,8 @@ class StreamDecoder {
 
   virtual ~StreamDecoder() = default;
   // Takes what it can of `in` and writes at most `out.size()` bytes.
-  virtual std::expected<Step, std::string> run(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) = 0;
+  [[nodiscard]] virtual std::expected<Step, std::string> run(std::span<const std::uint8_t> in,
+                                                             std::span<std::uint8_t> out) = 0;
 };
 
 // Raw deflate through zlib, or Zstandard through libzstd with its default

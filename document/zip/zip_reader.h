@@ -60,25 +60,27 @@ class ZipReader {
  public:
   // Reads the directory; an archive that declares more than `max_entries`
   // entries is refused before any of them is read.
-  static std::expected<ZipReader, ZipOpenError> open(base::File file, std::uint64_t max_entries);
+  [[nodiscard]] static std::expected<ZipReader, ZipOpenError> open(base::File file,
+                                                                   std::uint64_t max_entries);
 
   const std::vector<ZipEntry>& entries() const { return entries_; }
 
   // Reads and checks the local header of entry `index`.
-  std::expected<DataSpan, ZipError> locate(std::size_t index);
+  [[nodiscard]] std::expected<DataSpan, ZipError> locate(std::size_t index);
 
   // Unpacks the entry's data into `out`. Unpacking stops as soon as one byte
   // more than `out` holds appears (`longer`); otherwise the data's CRC-32 is
   // checked at its end.
-  std::expected<Unpacked, ZipError> unpack(std::size_t index, DataSpan data, std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<Unpacked, ZipError> unpack(std::size_t index, DataSpan data,
+                                                         std::span<std::uint8_t> out);
 
  private:
   ZipReader(BufferedReader reader, std::vector<ZipEntry> entries, std::uint64_t directory_offset);
 
-  std::expected<Unpacked, ZipError> unpack_stored(const ZipEntry& entry, DataSpan data,
-                                                  std::span<std::uint8_t> out);
-  std::expected<Unpacked, ZipError> unpack_stream(const ZipEntry& entry, DataSpan data,
-                                                  std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<Unpacked, ZipError> unpack_stored(const ZipEntry& entry, DataSpan data,
+                                                                std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<Unpacked, ZipError> unpack_stream(const ZipEntry& entry, DataSpan data,
+                                                                std::span<std::uint8_t> out);
 
   BufferedReader reader_;
   std::vector<ZipEntry> entries_;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_sink.h"
 #include "base/io_error.h"
-#include "document/zip/byte_sink.h"
 #include "document/zip/zip_format.h"
 
 namespace sound_app::document::zip {
@@ -21,14 +21,15 @@ namespace sound_app::document::zip {
 // a small archive stays classic. Names holding a byte above 0x7F get the UTF-8 flag.
 class ZipWriter {
  public:
-  explicit ZipWriter(ByteSink& sink) : sink_(sink) {}
+  explicit ZipWriter(base::ByteSink& sink) : sink_(sink) {}
 
-  std::expected<void, base::IoError> add(std::string_view name, std::span<const std::uint8_t> data,
-                                         Method method);
-  std::expected<void, base::IoError> add(std::string_view name, std::string_view text, Method method);
+  [[nodiscard]] std::expected<void, base::IoError> add(std::string_view name,
+                                                       std::span<const std::uint8_t> data, Method method);
+  [[nodiscard]] std::expected<void, base::IoError> add(std::string_view name, std::string_view text,
+                                                       Method method);
 
   // Writes the central directory and the end records. Nothing may be added after.
-  std::expected<void, base::IoError> finish();
+  [[nodiscard]] std::expected<void, base::IoError> finish();
 
  private:
   struct CentralRecord {
@@ -40,7 +41,7 @@ class ZipWriter {
     std::uint64_t offset;
   };
 
-  ByteSink& sink_;
+  base::ByteSink& sink_;
   std::vector<CentralRecord> records_;
 };
 

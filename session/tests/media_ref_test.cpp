@@ -12,6 +12,7 @@
 
 #include "base/hex_text.h"
 #include "base/testing/peer_tool.h"
+#include "base/testing/temp_folder.h"
 
 namespace sound_app::session {
 namespace {
@@ -20,19 +21,7 @@ namespace fs = std::filesystem;
 
 class MediaRefTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("orv-media-" + std::to_string(random()));
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path write(const fs::path& relative, const std::string& bytes) {
-    const fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  fs::path write(const fs::path& relative, const std::string& bytes) { return folder_.write(relative, bytes); }
 
   MediaRef reference_to(const fs::path& path) {
     auto ref = MediaRef::for_file(7, path, std::nullopt);
@@ -40,7 +29,8 @@ class MediaRefTest : public ::testing::Test {
     return ref ? *ref : MediaRef{};
   }
 
-  fs::path root_;
+  base::testing::TempFolder folder_;
+  const fs::path root_ = folder_.path();
 };
 
 std::string patterned(std::size_t size, unsigned seed) {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "base/testing/temp_folder.h"
 
 namespace {
 
@@ -20,15 +20,9 @@ struct ToolRun {
   int status = -1;
   std::string out;
   std::string err;
+  std::unique_ptr<base::testing::TempFolder> folder;  // holds the output folder
   fs::path output_folder;
 };
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string fixture(const std::string& name) { return std::string(ORV_TEXT_FIXTURES) + "/" + name; }
 
@@ -36,11 +30,8 @@ std::string fixture(const std::string& name) { return std::string(ORV_TEXT_FIXTU
 // the other five languages.
 ToolRun run_tool(const std::string& english, const std::string& second,
                  const std::string& rest = "en.json") {
-  const fs::path folder =
-      fs::temp_directory_path() / ("orv_text_tables_" + std::to_string(::getpid()) + "_" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  auto temporary = std::make_unique<base::testing::TempFolder>();
+  const fs::path folder = temporary->path();
   std::string command =
       std::string("'") + ORV_TEXT_TABLES_TOOL + "' '" + (folder / "generated").string() + "'";
   for (const std::string& file : {fixture(english), fixture(second)}) {
@@ -53,8 +44,9 @@ ToolRun run_tool(const std::string& english, const std::string& second,
   const int raw = std::system(command.c_str());
   ToolRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = file_text(folder / "out.txt");
-  run.err = file_text(folder / "err.txt");
+  run.out = base::testing::read_file_text(folder / "out.txt");
+  run.err = base::testing::read_file_text(folder / "err.txt");
+  run.folder = std::move(temporary);
   run.output_folder = folder / "generated";
   return run;
 }
@@ -142,7 +134,7 @@ TEST(TextTablesTool, WritesEachLanguagesOwnTexts) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "");
-  const std::string source = file_text(run.output_folder / "text_tables.cpp");
+  const std::string source = base::testing::read_file_text(run.output_folder / "text_tables.cpp");
   EXPECT_NE(instance_source(source, "EditorTexts", "de")
                 .find(".unnamed_chapter = std::string_view(\"Kapitel {n}\", 11)"),
             std::string::npos);

@@ -20,7 +20,7 @@ struct LanguageTables {
 // well-formed non-empty texts with English's placeholders), then orders each language's
 // messages as English's.
 // `files` and `codes` are in Language order, English first.
-std::expected<std::vector<LanguageTables>, DataError> build_language_tables(
+[[nodiscard]] std::expected<std::vector<LanguageTables>, DataError> build_language_tables(
     const std::vector<DataFile>& files, const std::vector<std::string>& codes);
 
 }  // namespace text_tables

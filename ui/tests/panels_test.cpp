@@ -1,12 +1,12 @@
 #include "ui/services/panels.h"
 
+#include "base/testing/temp_folder.h"
 #include "ui/qt/qt_panels.h"
 #include "ui/test/harness.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace ui {
@@ -33,12 +33,7 @@ TEST(SavePanel, TheRequiredExtensionIsSetUnlessTheNameHasAnAcceptedOne) {
 
 class SavePanelAdapter : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / fmt::format("orv-save-panel-{}", ::getpid());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "take.wav") << "keep";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void SetUp() override { temporary.write("take.wav", "keep"); }
 
   // Types `name` into the panel and presses its Save button; answers what was asked.
   std::vector<std::filesystem::path> save(const std::string& name, bool replace, std::optional<std::filesystem::path>& chosen) {
@@ -55,7 +50,8 @@ class SavePanelAdapter : public testing::Test {
   }
 
   test::Harness h;  // for the Qt application
-  std::filesystem::path folder;
+  base::testing::TempFolder temporary;
+  const std::filesystem::path folder = temporary.path();
 };
 
 TEST_F(SavePanelAdapter, AsksBeforeReplacingTheFileOfTheFinalName) {

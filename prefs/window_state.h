@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace base {
+namespace shell::prefs {
 
 struct WindowState {
   float x = 0;
@@ -28,4 +28,4 @@ std::optional<WindowState> parse_window_state(std::string_view text);
 // when the file cannot be read.
 std::optional<WindowState> read_window_state(const std::optional<std::filesystem::path>& data_folder);
 
-}  // namespace base
+}  // namespace shell::prefs

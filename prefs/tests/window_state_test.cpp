@@ -1,10 +1,10 @@
-#include "base/window_state.h"
+#include "prefs/window_state.h"
 
 #include <gtest/gtest.h>
 
-#include "base/tests/file_test_folder.h"
+#include "base/testing/file_test_folder.h"
 
-namespace base {
+namespace shell::prefs {
 namespace {
 
 struct WindowCase {
@@ -41,7 +41,7 @@ TEST(WindowStateTest, KeepsOnlyWellFormedPlacementsOfAllowedSize) {
   }
 }
 
-class WindowStateFileTest : public testing::FileTestFolder {};
+class WindowStateFileTest : public base::testing::FileTestFolder {};
 
 TEST_F(WindowStateFileTest, ReadsWindowJsonOfTheDataFolderAndNothingWithoutOne) {
   EXPECT_EQ(read_window_state(folder_), std::nullopt);
@@ -51,4 +51,4 @@ TEST_F(WindowStateFileTest, ReadsWindowJsonOfTheDataFolderAndNothingWithoutOne) 
 }
 
 }  // namespace
-}  // namespace base
+}  // namespace shell::prefs

@@ -1,4 +1,4 @@
-#include "base/window_state.h"
+#include "prefs/window_state.h"
 
 #include <cmath>
 #include <string>
@@ -6,9 +6,11 @@
 #include "base/json/json.h"
 #include "base/read_file_limited.h"
 
-namespace base {
+namespace shell::prefs {
 
 namespace {
+
+namespace json = base::json;
 
 constexpr std::uint64_t kWindowFileLimit = 1024 * 1024;
 
@@ -44,7 +46,7 @@ std::optional<WindowState> read_window_state(const std::optional<std::filesystem
   if (!data_folder) {
     return std::nullopt;
   }
-  const auto bytes = read_file_limited(*data_folder / "window.json", kWindowFileLimit);
+  const auto bytes = base::read_file_limited(*data_folder / "window.json", kWindowFileLimit);
   if (!bytes) {
     return std::nullopt;
   }
@@ -52,4 +54,4 @@ std::optional<WindowState> read_window_state(const std::optional<std::filesystem
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-}  // namespace base
+}  // namespace shell::prefs

@@ -1,4 +1,4 @@
-#include "base/shell_app.h"
+#include "app/shell_app.h"
 
 #include <atomic>
 
