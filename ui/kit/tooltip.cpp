@@ -1,7 +1,6 @@
 #include "ui/kit/tooltip.h"
 
 #include "ui/keymap/keymap.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
@@ -52,7 +51,7 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                   }
                 })
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
-  register_transient(window, [state](App& a) { hide(state, a); });
+  window.overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   return std::move(element).child(div()
                                       .id("tooltip")

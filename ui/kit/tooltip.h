@@ -1,7 +1,7 @@
 #pragma once
 
 // Tooltips: built on demand once the pointer has rested 500 ms on their element, hidden when it
-// leaves, on a press and on a key. They need the kit's window layers (ui/kit/layers.h).
+// leaves, on a press and on a key.
 
 #include "ui/actions/action.h"
 #include "ui/app.h"

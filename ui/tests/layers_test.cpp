@@ -15,7 +15,7 @@ class Layers : public testing::Test {
   void SetUp() override {
     h.render([this](Window& w, App& a) {
       field = use_focus_handle("field", w, a);
-      return window_layers(div().id("content").size_full().child(div().id("field").size(20).track_focus(*field)), w, a);
+      return div().id("content").size_full().child(div().id("field").size(20).track_focus(*field)).into_any_element();
     });
     focus(h.window(), *field);
     h.run_until_idle();
@@ -94,14 +94,14 @@ TEST_F(Layers, ARefusingDismissCheckKeepsTheDialog) {
 
 TEST_F(Layers, TheBackdropOccludesTheContent) {
   int content_clicks = 0;
-  h.render([&](Window& w, App& a) {
-    return window_layers(div().id("content").size_full().on_click([&](const ClickEvent&, EventContext&) { ++content_clicks; }), w, a);
+  h.render([&](Window&, App&) {
+    return div().id("content").size_full().on_click([&](const ClickEvent&, EventContext&) { ++content_clicks; }).into_any_element();
   });
   test::click(h, "content");
   EXPECT_EQ(content_clicks, 1);
   open("on top", {.width = 200, .may_dismiss = [](Window&, App&) { return false; }, .on_close = nullptr});
   test::mouse_move(h, {5, 5});
-  EXPECT_FALSE(is_hovered(h.window(), "window-layers/content"));
+  EXPECT_FALSE(is_hovered(h.window(), "content"));
   test::mouse_down(h, {5, 5});
   test::mouse_up(h, {5, 5});
   EXPECT_EQ(content_clicks, 1);

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "ui/input/pointer.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/text_input.h"
 #include "ui/qt/host_window.h"
@@ -28,7 +27,7 @@ struct Fixture {
     options.size = {300, 300};
     auto handle = app->open_window(options, [this, content = std::move(content)](Window& w, App& a) {
       state = kit::use_text_input("name", w, a);
-      return kit::window_layers(content(*state, w, a), w, a);
+      return content(*state, w, a);
     });
     window = app->find_window(handle->id);
     app->run_main_queue();

@@ -1,7 +1,6 @@
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer.h"
 #include "ui/keymap/keymap.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/menu.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/tooltip.h"
@@ -23,8 +22,7 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
   test::Harness h;
   int outside_presses = 0;
   h.render([&](Window& w, App& a) {
-    return window_layers(
-        div()
+    return div()
             .size_full()
             .flex_row()
             .justify_between()
@@ -41,14 +39,14 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
                       .into_any_element();
                 },
                 w, a))
-            .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; })),
-        w, a);
+            .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; }))
+            .into_any_element();
   });
   const auto is_open = [&] { return h.find("popover-content") != nullptr; };
   EXPECT_FALSE(is_open());
   test::click(h, "popover-trigger");
   EXPECT_TRUE(is_open());
-  EXPECT_TRUE(h.find_path("window-layers/colour/popover-content/done"));
+  EXPECT_TRUE(h.find_path("colour/popover-content/done"));
   test::click(h, "popover-trigger");
   EXPECT_FALSE(is_open());
 
@@ -69,11 +67,11 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
 TEST(PopupMenu, IsAtMostTheWindowLessSixtyFourAndScrolls) {
   test::Harness h;
   h.render([&](Window& w, App& a) {
-    return window_layers(dropdown_menu("file", "File", [](Window&, App&) {
+    return dropdown_menu("file", "File", [](Window&, App&) {
       std::vector<MenuItem> items;
       for (int i = 0; i < 30; ++i) items.push_back(MenuItem::with_handler(fmt::format("Item {}", i), nullptr));
       return items;
-    }, w, a), w, a);
+    }, w, a).into_any_element();
   }, {600, 400});
   EXPECT_TRUE(h.find("dropdown-menu:file"));
   test::click(h, "popover-trigger");
@@ -92,8 +90,7 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
   bool loop_on = true;
   h.render([&](Window& w, App& a) {
     editor = use_focus_handle("editor", w, a);
-    return window_layers(
-        div()
+    return div()
             .flex_col()
             .child(div().id("editor").size(20).track_focus(*editor).on_action<Pick>([&](const Pick&, EventContext& c) {
               (void)c;
@@ -105,8 +102,8 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
                                            MenuItem::separator(),
                                            MenuItem::with_handler("Loop", [&](Window&, App&) { loop_on = !loop_on; }).check(loop_on),
                                            MenuItem::with_action("Never", Pick{}).disable()};
-            }, w, a)),
-        w, a);
+            }, w, a))
+            .into_any_element();
   });
   focus(h.window(), *editor);
   h.run_until_idle();
@@ -127,9 +124,9 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
 TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
   test::Harness h;
   h.render([&](Window& w, App& a) {
-    return window_layers(div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](Window&, App&) {
+    return div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](Window&, App&) {
       return std::vector<MenuItem>{MenuItem::with_handler("Rename", nullptr)};
-    }, w, a)), w, a);
+    }, w, a)).into_any_element();
   });
   ASSERT_TRUE(h.find("context-menu-track"));
   test::mouse_down(h, {110, 60}, MouseButton::Right);
@@ -146,11 +143,11 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   int built = 0;
   add_key_bindings(h.app(), {*KeyBinding::make("cmd-r", Pick{}, "")});
   h.render([&](Window& w, App& a) {
-    return window_layers(div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
+    return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
       ++built;
       const Pick record;
       return plain_tooltip("Record", &record, app);
-    }, w, a)), w, a);
+    }, w, a)).into_any_element();
   });
   const Point over = test::centre(h, "record");
   test::mouse_move(h, over);

@@ -1,7 +1,6 @@
 #include "ui/kit/text_input.h"
 
 #include "ui/input/dispatch.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/test/harness.h"
 #include "ui/test/input.h"
@@ -58,18 +57,18 @@ TEST(TextInputFocus, AnOpenPopoverCoversTheInput) {
   h.render([&](Window& w, App& a) {
     const Entity<TextInputState> state = use_text_input("name", w, a);
     // The input first, the popover after it: the open panel is drawn over the input.
-    return window_layers(div()
-                             .size_full()
-                             .relative_position()
-                             .bg(white())
-                             .child(div().absolute().top(30).left(0).child(text_input("name", state, w, a)))
-                             .child(popover(
-                                 "menu", "Menu",
-                                 [](const PopoverHandle&, Window&, App&) {
-                                   return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
-                                 },
-                                 w, a)),
-                         w, a);
+    return div()
+        .size_full()
+        .relative_position()
+        .bg(white())
+        .child(div().absolute().top(30).left(0).child(text_input("name", state, w, a)))
+        .child(popover(
+            "menu", "Menu",
+            [](const PopoverHandle&, Window&, App&) {
+              return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
+            },
+            w, a))
+        .into_any_element();
   });
   const Bounds field = h.bounds("name");
   const int x = static_cast<int>(field.origin.x + 20);
