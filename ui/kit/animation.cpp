@@ -20,7 +20,8 @@ struct ReduceMotion {
 }  // namespace
 
 float animation_progress(const ElementId& id, const Animation& animation, Window& window, App& app) {
-  Entity<AnimationState> state = window.use_keyed_state<AnimationState>(id, [&] { return AnimationState{app.now(), TimerHandle()}; });
+  Entity<AnimationState> state = window.use_keyed_state<AnimationState>(
+      part_id(id, "animation"), [&] { return AnimationState{app.now(), TimerHandle()}; });
   const Duration elapsed = app.now() - state.read(app).start;
   const float linear_progress =
       animation.duration <= Duration::zero()

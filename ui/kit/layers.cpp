@@ -5,8 +5,6 @@
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -65,10 +63,10 @@ void restore_focus(Window& window, const std::optional<FocusHandle>& focus_befor
   window.refresh();
 }
 
-AnyElement layer_element(const Layer& layer, std::string id, std::function<void(Window&, App&)> on_backdrop,
+AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<void(Window&, App&)> on_backdrop,
                          Window& window, App& app) {
   Div backdrop = div()
-                     .id(std::move(id))
+                     .id(id)
                      .absolute()
                      .deferred()
                      .inset(0)
@@ -83,7 +81,7 @@ AnyElement layer_element(const Layer& layer, std::string id, std::function<void(
     });
   }
   Div panel = div()
-                  .id("layer-panel")
+                  .id(part_id(id, "panel"))
                   .w(layer.width)
                   .p(16)
                   .rounded(8)
@@ -177,11 +175,12 @@ AnyElement window_layers(AnyElement content, Window& window, App& app) {
   // A copy: content may open or close layers while it renders.
   const WindowLayers open = layers(window);
   for (std::size_t i = 0; i < open.sheets.size(); ++i) {
-    root = std::move(root).child(layer_element(open.sheets[i], fmt::format("sheet-{}", i), nullptr, window, app));
+    root = std::move(root).child(layer_element(open.sheets[i], ElementId("sheet", static_cast<int>(i)), nullptr, window, app));
   }
   for (std::size_t i = 0; i < open.dialogs.size(); ++i) {
     root = std::move(root).child(layer_element(
-        open.dialogs[i], fmt::format("dialog-{}", i), [](Window& w, App&) { dismiss_top_dialog(w); }, window, app));
+        open.dialogs[i], ElementId("dialog", static_cast<int>(i)), [](Window& w, App&) { dismiss_top_dialog(w); }, window,
+        app));
   }
   // The overlays are those of the latest frame, the one the event arrives in.
   return std::move(root)

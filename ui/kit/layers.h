@@ -1,7 +1,9 @@
 #pragma once
 
 // The kit's window layers over a window's content: the stack of sheets and the modal dialogs.
-// Both keep the element focused when they opened and give focus back when they close.
+// Both keep the element focused when they opened and give focus back when they close. The i-th
+// sheet from the bottom is `ElementId("sheet", i)`, the i-th dialog `ElementId("dialog", i)`, and
+// each one's panel `part_id(that id, "panel")`.
 
 #include "ui/app.h"
 #include "ui/element.h"

@@ -35,16 +35,22 @@ void choose(const MenuItem& item, const std::optional<FocusHandle>& focus, const
   dispatch_action(window, app, *item.action);
 }
 
+// The list of a menu whose id is `id`.
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
                      const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, Window& window, App& app);
 
-AnyElement menu_row(const MenuItem& item, int index, const std::optional<FocusHandle>& focus, const PopoverHandle& menu,
-                    const MenuOptions& options, Window& window, App& app) {
+AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, const std::optional<FocusHandle>& focus,
+                    const PopoverHandle& menu, const MenuOptions& options, Window& window, App& app) {
   if (item.kind == MenuItem::Kind::Separator) {
-    return div().id(ElementId("menu-separator", index)).h(1).my(4).bg(theme_color(app, "border")).into_any_element();
+    return div()
+        .id(part_id(menu_id, ElementId("separator", index)))
+        .h(1)
+        .my(4)
+        .bg(theme_color(app, "border"))
+        .into_any_element();
   }
   Div row = div()
-                .id(ElementId("menu-item", index))
+                .id(part_id(menu_id, ElementId("item", index)))
                 .h(kItemHeight)
                 .px(8)
                 .flex_row()
@@ -55,10 +61,11 @@ AnyElement menu_row(const MenuItem& item, int index, const std::optional<FocusHa
                 .child(div().w(12).child(item.checked ? "\u2713" : ""))
                 .child(div().flex_1().child(item.label));
   if (item.kind == MenuItem::Kind::Submenu) {
+    const ElementId submenu_id = part_id(menu_id, ElementId("submenu", index));
     return popover(
-               ElementId("submenu", index), std::move(row).child("\u203a").into_any_element(),
-               [item, focus, menu, options, index](const PopoverHandle&, Window& w, App& a) {
-                 return menu_list(item.submenu, focus, menu, options, ElementId("submenu-items", index), w, a);
+               submenu_id, std::move(row).child("\u203a").into_any_element(),
+               [item, focus, menu, options, submenu_id](const PopoverHandle&, Window& w, App& a) {
+                 return menu_list(item.submenu, focus, menu, options, submenu_id, w, a);
                },
                window, app)
         .into_any_element();
@@ -73,17 +80,17 @@ AnyElement menu_row(const MenuItem& item, int index, const std::optional<FocusHa
 
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
                      const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, Window& window, App& app) {
-  Div list = vertical_scroll(id, window, app)
+  Div list = vertical_scroll(part_id(id, "items"), window, app)
                  .min_w(options.min_width)
                  .max_h(std::max(0.0f, window.viewport_size().height - kMenuWindowMargin));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    list = std::move(list).child(menu_row(items[i], static_cast<int>(i), focus, menu, options, window, app));
+    list = std::move(list).child(menu_row(items[i], id, static_cast<int>(i), focus, menu, options, window, app));
   }
   return std::move(list).into_any_element();
 }
 
 Entity<MenuState> menu_state(const ElementId& id, Window& window) {
-  return window.use_keyed_state<MenuState>(ElementId(id.text() + "-items"), [] { return MenuState{}; });
+  return window.use_keyed_state<MenuState>(part_id(id, "menu"), [] { return MenuState{}; });
 }
 
 void build_menu(const Entity<MenuState>& state, const MenuBuilder& build, Point at, Window& window, App& app) {
@@ -126,14 +133,13 @@ MenuItem MenuItem::nested(std::string label, std::vector<MenuItem> items) {
 
 Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Window& window, App& app,
                   MenuOptions options) {
-  const ElementId menu_id("dropdown-menu:" + id.text());
-  Entity<MenuState> state = menu_state(menu_id, window);
+  Entity<MenuState> state = menu_state(id, window);
   return popover(
-      menu_id, std::move(trigger),
-      [state, options](const PopoverHandle& handle, Window& w, App& a) {
+      id, std::move(trigger),
+      [state, options, id](const PopoverHandle& handle, Window& w, App& a) {
         const MenuState& built = state.read(a);
         if (!built) return div().into_any_element();
-        return menu_list(built->items, built->focus, handle, options, "menu-items", w, a);
+        return menu_list(built->items, built->focus, handle, options, id, w, a);
       },
       window, app, [state, build](bool open, Window& w, App& a) {
         if (open) build_menu(state, build, {}, w, a);
@@ -142,11 +148,10 @@ Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Wi
 
 Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Window& window, App& app,
                  MenuOptions options) {
-  const ElementId menu_id("context-menu-" + id.text());
-  Entity<MenuState> state = menu_state(menu_id, window);
-  Entity<bool> open = use_flag_state(menu_id, window, app);
+  Entity<MenuState> state = menu_state(id, window);
+  Entity<bool> open = use_flag_state(part_id(id, "open"), window, app);
   Div root = div()
-                 .id(menu_id)
+                 .id(id)
                  .relative_position()
                  .on_mouse_down([state, open, build](const MouseDownEvent& event, EventContext& context) {
                    if (event.button != MouseButton::Right || !context.node()) return;
@@ -162,10 +167,10 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Win
   const MenuState& built = state.read(app);
   if (!open.read(app) || !built) return root;
   const PopoverHandle handle(open);
-  Div panel = popover_panel("context-menu-panel", app)
+  Div panel = popover_panel(part_id(id, "panel"), app)
                   .left(built->at.x)
                   .top(built->at.y)
-                  .child(menu_list(built->items, built->focus, handle, options, "menu-items", window, app));
+                  .child(menu_list(built->items, built->focus, handle, options, id, window, app));
   register_open_popover(window, handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }

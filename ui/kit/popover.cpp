@@ -29,9 +29,9 @@ Div popover_panel(const ElementId& id, App& app) {
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,
             PopoverToggled on_toggle) {
-  Entity<bool> open = use_flag_state(id, window, app);
+  Entity<bool> open = use_flag_state(part_id(id, "open"), window, app);
   const bool is_open = open.read(app);
-  Div trigger_box = div().id("popover-trigger").on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
+  Div trigger_box = div().id(part_id(id, "trigger")).on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
     const bool now_open = open.update(context.app(), [](bool& value, Context<bool>& cx) {
       value = !value;
       cx.notify();
@@ -43,7 +43,8 @@ Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Win
   if (!is_open) return std::move(root).child(std::move(trigger_box).child(std::move(trigger)));
 
   const PopoverHandle handle(open);
-  Div panel = popover_panel("popover-content", app).top(relative(1)).left(0).mt(4).child(content(handle, window, app));
+  Div panel =
+      popover_panel(part_id(id, "panel"), app).top(relative(1)).left(0).mt(4).child(content(handle, window, app));
   register_open_popover(window, handle, {&trigger_box.input(), &panel.input()});
   return std::move(root).child(std::move(trigger_box).child(std::move(trigger))).child(std::move(panel));
 }

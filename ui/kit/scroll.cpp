@@ -17,7 +17,7 @@ float max_offset(const FrameNode& node) {
 }  // namespace
 
 Div vertical_scroll(const ElementId& id, Window& window, App& app) {
-  Entity<float> offset = window.use_keyed_state<float>(id, [] { return 0.0f; });
+  Entity<float> offset = window.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; });
   return div()
       .id(id)
       .flex_col()

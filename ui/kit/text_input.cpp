@@ -99,7 +99,8 @@ bool TextInputState::edit(const KeyDownEvent& event, App& app) {
 }
 
 Entity<TextInputState> use_text_input(const ElementId& id, Window& window, App&) {
-  return window.use_keyed_state<TextInputState>(id, [] { return TextInputState(FocusHandle::make(true)); });
+  return window.use_keyed_state<TextInputState>(part_id(id, "text-input"),
+                                                [] { return TextInputState(FocusHandle::make(true)); });
 }
 
 Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window& window, App& app) {
@@ -117,7 +118,7 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window&
                   .text_color(theme_color(app, "foreground"))
                   .cursor(CursorStyle::IBeam)
                   .track_focus(input.focus())
-                  .child(div().id("text").whitespace_nowrap().child(input.text()));
+                  .child(div().id(part_id(id, "text")).whitespace_nowrap().child(input.text()));
   field.input().native_text = NativeTextField{input.text(), input.caret()};
   field.input().edits_key = [state, &app](const KeyDownEvent& event) {
     return state.update(app, [&](TextInputState& s, Context<TextInputState>& cx) {

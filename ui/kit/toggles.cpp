@@ -27,7 +27,7 @@ Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, A
       .rounded(9999)
       .flex_row()
       .when(checked, [](Div d) { return std::move(d).justify_end(); })
-      .child(div().id("thumb").size(14).rounded(9999).bg(theme_color(app, "background")));
+      .child(div().id(part_id(id, "thumb")).size(14).rounded(9999).bg(theme_color(app, "background")));
 }
 
 Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
@@ -39,7 +39,10 @@ Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& ap
       .rounded(4)
       .items_center()
       .justify_center()
-      .when(checked, [&app](Div d) { return std::move(d).child(div().id("check").size(8).rounded(2).bg(theme_color(app, "primary.foreground"))); });
+      .when(checked, [&app, &id](Div d) {
+        return std::move(d).child(
+            div().id(part_id(id, "check")).size(8).rounded(2).bg(theme_color(app, "primary.foreground")));
+      });
 }
 
 }  // namespace ui::kit

@@ -12,7 +12,8 @@ namespace ui::kit {
 
 using ToggleHandler = std::function<void(bool checked, Window& window, App& app)>;
 
-// Drawn in the kit theme's colours.
+// Drawn in the kit theme's colours; the switch's thumb is `part_id(id, "thumb")`, the checkbox's
+// mark `part_id(id, "check")`.
 Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, App& app);
 Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app);
 

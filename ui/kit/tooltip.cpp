@@ -39,7 +39,7 @@ void rest(const Entity<TooltipState>& state, App& app) {
 
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app) {
   Entity<TooltipState> state =
-      window.use_keyed_state<TooltipState>(ElementId(id.text() + "-tooltip"), [] { return TooltipState{}; });
+      window.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
   element = std::move(element)
                 .relative_position()
@@ -54,7 +54,7 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
   window.overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   return std::move(element).child(div()
-                                      .id("tooltip")
+                                      .id(part_id(id, "tooltip"))
                                       .absolute()
                                       .deferred()
                                       .top(relative(1))
@@ -70,12 +70,13 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                                       .child(builder(window, app)));
 }
 
-AnyElement plain_tooltip(const std::string& label, const Action* action, App& app) {
-  Div row = div().flex_row().gap(8).child(div().id("tooltip-label").text_color(theme_color(app, "foreground")).child(label));
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, App& app) {
+  Div row = div().flex_row().gap(8).child(
+      div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, "foreground")).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
       row = std::move(row).child(div()
-                                     .id("tooltip-binding")
+                                     .id(part_id(id, "tooltip-binding"))
                                      .text_color(theme_color(app, "muted.foreground"))
                                      .child(keystrokes_text(binding->keystrokes())));
     }

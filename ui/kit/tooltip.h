@@ -17,10 +17,11 @@ inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 
 using TooltipBuilder = std::function<AnyElement(Window&, App&)>;
 
-// Gives `element` (which needs an id) a tooltip kept under `id`.
+// Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id.
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app);
 
-// The kit's plain tooltip: a label and, when `action` is bound, its display binding.
-AnyElement plain_tooltip(const std::string& label, const Action* action, App& app);
+// The kit's plain tooltip for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
+// and, when `action` is bound, its display binding `part_id(id, "tooltip-binding")`.
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, App& app);
 
 }  // namespace ui::kit

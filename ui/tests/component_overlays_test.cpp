@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace ui::kit {
 namespace {
 
@@ -21,6 +23,18 @@ struct Holder {
 };
 
 AnyElement held(LayerContent content) { return component(Holder{std::move(content)}); }
+
+// What a test draws at the left of the window, with an element elsewhere at the right.
+AnyElement window_content(AnyElement left) {
+  return div()
+      .size_full()
+      .flex_row()
+      .items_start()
+      .justify_between()
+      .child(std::move(left))
+      .child(div().id("elsewhere").size(40))
+      .into_any_element();
+}
 
 AnyElement colour_popover(Window& w, App& a) {
   return popover(
@@ -44,9 +58,9 @@ struct OverlayRow {
 };
 
 std::vector<OverlayRow> overlay_rows() {
-  const auto click_trigger = [](test::Harness& h) { test::click(h, "popover-trigger"); };
+  const auto click_trigger = [](std::string id) { return [id](test::Harness& h) { test::click(h, id); }; };
   return {
-      {"popover", colour_popover, false, click_trigger, "popover-content", "swatch", true},
+      {"popover", colour_popover, false, click_trigger("colour.trigger"), "colour.panel", "swatch", true},
       {"context menu",
        [](Window& w, App& a) {
          return context_menu("track", div().id("lane").w(300).h(100), two_items, w, a).into_any_element();
@@ -56,15 +70,15 @@ std::vector<OverlayRow> overlay_rows() {
          test::mouse_down(h, {20, 20}, MouseButton::Right);
          test::mouse_up(h, {20, 20}, MouseButton::Right);
        },
-       "context-menu-panel", "menu-item-0", true},
+       "track.panel", "track.item-0", true},
       {"dropdown menu",
        [](Window& w, App& a) { return dropdown_menu("file", "File", two_items, w, a).into_any_element(); }, false,
-       click_trigger, "popover-content", "menu-item-1", true},
+       click_trigger("file.trigger"), "file.panel", "file.item-1", true},
       // Tooltips hide on any press, their own included.
       {"tooltip",
        [](Window& w, App& a) {
          return with_tooltip("record", div().id("record").size(40),
-                             [](Window&, App& app) { return plain_tooltip("Record", nullptr, app); }, w, a)
+                             [](Window&, App& app) { return plain_tooltip("record", "Record", nullptr, app); }, w, a)
              .into_any_element();
        },
        false,
@@ -72,8 +86,8 @@ std::vector<OverlayRow> overlay_rows() {
          test::mouse_move(h, test::centre(h, "record"));
          h.advance(kTooltipDelay);
        },
-       "tooltip", "tooltip-label", false},
-      {"popover in a sheet", colour_popover, true, click_trigger, "popover-content", "swatch", true},
+       "record.tooltip", "record.tooltip-label", false},
+      {"popover in a sheet", colour_popover, true, click_trigger("colour.trigger"), "colour.panel", "swatch", true},
   };
 }
 
@@ -98,16 +112,7 @@ std::vector<OverlayInput> overlay_inputs() {
 constexpr Bounds kWindow{{0, 0}, {800, 600}};
 
 void render_row(test::Harness& h, const OverlayRow& row) {
-  h.render([&row](Window&, App&) {
-    return div()
-        .size_full()
-        .flex_row()
-        .items_start()
-        .justify_between()
-        .child(row.in_sheet ? div().into_any_element() : held(row.content))
-        .child(div().id("elsewhere").size(40))
-        .into_any_element();
-  });
+  h.render([&row](Window&, App&) { return window_content(row.in_sheet ? div().into_any_element() : held(row.content)); });
   if (row.in_sheet) {
     push_sheet(h.window(), [&row](Window&, App&) { return held(row.content); }, 300);
     h.run_until_idle();
@@ -136,64 +141,115 @@ TEST(ComponentOverlays, EscapeAndPressesAnswerInEveryFrameTheOverlayIsOpen) {
   }
 }
 
-Point centre(const FrameNode* node) {
-  if (!node) return {-1, -1};
-  return {node->bounds.origin.x + node->bounds.size.width / 2, node->bounds.origin.y + node->bounds.size.height / 2};
+// The ids that more than one element of the frame has.
+std::vector<std::string> repeated_ids(const Frame& frame) {
+  std::map<std::string, int> counts;
+  for (const FrameNode& node : frame.nodes()) {
+    if (!node.id.empty()) ++counts[node.id];
+  }
+  std::vector<std::string> repeated;
+  for (const auto& [id, count] : counts) {
+    if (count > 1) repeated.push_back(id);
+  }
+  return repeated;
 }
 
 // A popover whose panel holds another, whose panel lies beyond the first one's.
 TEST(ComponentOverlays, APressInANestedOverlayIsInsideTheOneThatHoldsIt) {
   test::Harness h;
   h.render([](Window&, App&) {
-    return div()
-        .size_full()
-        .flex_row()
-        .items_start()
-        .justify_between()
-        .child(held([](Window& w, App& a) {
-          return popover(
-                     "outer", "Outer",
-                     [](const PopoverHandle&, Window& w2, App& a2) {
-                       return popover(
-                                  "inner", "Inner",
-                                  [](const PopoverHandle&, Window&, App&) {
-                                    return div().id("inner-swatch").size(200).into_any_element();
-                                  },
-                                  w2, a2)
-                           .into_any_element();
-                     },
-                     w, a)
-              .into_any_element();
-        }))
-        .child(div().id("elsewhere").size(40))
-        .into_any_element();
+    return window_content(held([](Window& w, App& a) {
+      return popover(
+                 "outer", "Outer",
+                 [](const PopoverHandle&, Window& w2, App& a2) {
+                   return popover(
+                              "inner", "Inner",
+                              [](const PopoverHandle&, Window&, App&) {
+                                return div().id("inner-swatch").size(200).into_any_element();
+                              },
+                              w2, a2)
+                       .into_any_element();
+                 },
+                 w, a)
+          .into_any_element();
+    }));
   });
-  const auto outer_open = [&] { return h.find_path("outer/popover-content") != nullptr; };
-  const auto inner_open = [&] { return h.find_path("outer/popover-content/inner/popover-content") != nullptr; };
-  const auto press = [&](std::string_view path) { test::mouse_down(h, centre(h.find_path(path))); };
-  const auto click = [&](std::string_view path) {
-    press(path);
-    test::mouse_up(h, centre(h.find_path(path)));
-  };
-  click("outer/popover-trigger");
-  click("outer/popover-content/inner/popover-trigger");
+  const auto outer_open = [&] { return h.find("outer.panel") != nullptr; };
+  const auto inner_open = [&] { return h.find("inner.panel") != nullptr; };
+  test::click(h, "outer.trigger");
+  test::click(h, "inner.trigger");
   ASSERT_TRUE(outer_open() && inner_open());
-  const Point swatch = centre(h.find_path("outer/popover-content/inner/popover-content/inner-swatch"));
+  EXPECT_EQ(repeated_ids(*h.window().frame()), std::vector<std::string>{});
+  const Point swatch = test::centre(h, "inner-swatch");
   ASSERT_TRUE(kWindow.contains(swatch));
-  ASSERT_FALSE(h.find_path("outer/popover-content")->bounds.contains(swatch));
+  ASSERT_FALSE(h.bounds("outer.panel").contains(swatch));
 
-  press("outer/popover-content/inner/popover-content/inner-swatch");
+  test::mouse_down(h, swatch);
   EXPECT_TRUE(outer_open());
   EXPECT_TRUE(inner_open());
   // The outer panel's padding, beside the inner trigger.
-  const Point outer = h.find_path("outer/popover-content")->bounds.origin;
+  const Point outer = h.bounds("outer.panel").origin;
   test::mouse_down(h, {outer.x + 2, outer.y + 2});
   EXPECT_TRUE(outer_open());
   EXPECT_FALSE(inner_open());
-  click("outer/popover-content/inner/popover-trigger");
+  test::click(h, "inner.trigger");
   test::press(h, "escape");
   EXPECT_FALSE(outer_open());
   EXPECT_FALSE(inner_open());
+}
+
+// Two of each overlay in one view, one of each pair open: every inner id comes from its own.
+TEST(ComponentOverlays, TwoOverlaysOfAKindInOneViewHaveDistinctIds) {
+  test::Harness h;
+  h.render([](Window&, App&) {
+    return window_content(held([](Window& w, App& a) {
+      const auto tip = [&](const char* id) {
+        return with_tooltip(id, div().id(id).size(40),
+                            [id](Window&, App& app) { return plain_tooltip(id, id, nullptr, app); }, w, a);
+      };
+      return div()
+          .flex_row()
+          .gap(40)
+          .child(dropdown_menu("file", "File", two_items, w, a))
+          .child(dropdown_menu("edit", "Edit", two_items, w, a))
+          .child(tip("record"))
+          .child(tip("play"))
+          .child(context_menu("track", div().id("lane").size(100), two_items, w, a))
+          .child(context_menu("bus", div().id("bus-lane").size(100), two_items, w, a))
+          .into_any_element();
+    }));
+  });
+  struct Phase {
+    std::function<void()> open;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  };
+  const auto rest_on = [&](const char* id) {
+    test::mouse_move(h, test::centre(h, id));
+    h.advance(kTooltipDelay);
+  };
+  const std::vector<Phase> phases = {
+      {[&] {
+         test::click(h, "edit.trigger");
+         rest_on("play");
+       },
+       {"edit.panel", "edit.item-1", "play.tooltip", "play.tooltip-label"},
+       {"file.panel", "record.tooltip"}},
+      {[&] {
+         const Point bus = test::centre(h, "bus-lane");
+         test::mouse_down(h, bus, MouseButton::Right);
+         test::mouse_up(h, bus, MouseButton::Right);
+         rest_on("record");
+       },
+       {"bus.panel", "bus.item-1", "record.tooltip", "record.tooltip-label"},
+       {"track.panel", "edit.panel", "play.tooltip"}},
+  };
+  for (const Phase& phase : phases) {
+    phase.open();
+    EXPECT_EQ(repeated_ids(*h.window().frame()), std::vector<std::string>{});
+    for (const std::string& id : phase.shown) EXPECT_TRUE(h.find(id)) << id;
+    for (const std::string& id : phase.hidden) EXPECT_FALSE(h.find(id)) << id;
+  }
 }
 
 // Without a root of its own around the view, every frame forgets the overlays of the one before.
@@ -207,7 +263,7 @@ TEST(ComponentOverlays, AWindowHoldsOnlyTheLatestFramesOverlays) {
         }))
         .into_any_element();
   });
-  test::click(h, "popover-trigger");
+  test::click(h, "colour.trigger");
   for (int i = 0; i < 3; ++i) {
     h.window().refresh();
     h.run_until_idle();

@@ -94,7 +94,7 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
             .into_any_element();
       },
       {300, 300});
-  test::click(h, "popover-trigger");
+  test::click(h, "menu.trigger");
   ASSERT_TRUE(h.find("panel"));
   const Point over = test::centre(h, "panel");
   ASSERT_TRUE(h.bounds("later").contains(over));

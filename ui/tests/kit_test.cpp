@@ -46,12 +46,12 @@ TEST(KitToggles, AClickHandsTheNewState) {
         .child(checkbox("checkbox", on, handler, a))
         .into_any_element();
   });
-  EXPECT_FALSE(h.find("check"));
+  EXPECT_FALSE(h.find("checkbox.check"));
   test::click(h, "switch");
-  EXPECT_TRUE(h.find("check"));
+  EXPECT_TRUE(h.find("checkbox.check"));
   test::click(h, "checkbox");
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(h.find("check"));
+  EXPECT_FALSE(h.find("checkbox.check"));
 }
 
 TEST(KitAnimation, RunsFromTheFirstDrawAndRestartsWithANewId) {

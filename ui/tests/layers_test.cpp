@@ -114,7 +114,7 @@ TEST_F(Layers, SheetsStackAndGiveFocusBack) {
     return div().id("name").size(10).track_focus(*name_field).into_any_element();
   }, 400);
   h.run_until_idle();
-  EXPECT_EQ(h.bounds("layer-panel").size.width, 400);
+  EXPECT_EQ(h.bounds("sheet-0.panel").size.width, 400);
   focus(h.window(), *name_field);
   push_sheet(h.window(), text_content("second"), 300);
   h.run_until_idle();

@@ -94,10 +94,10 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
   EXPECT_EQ(edit->text(), QString("Take 2"));
   EXPECT_EQ(edit->cursorPosition(), 6);
 
-  f.click("popover-trigger");
+  f.click("menu.trigger");
   ASSERT_NE(f.window->frame()->find("panel"), nullptr);
   EXPECT_EQ(f.line_edit(), nullptr) << "covered by the open popover";
-  f.click("popover-trigger");
+  f.click("menu.trigger");
   ASSERT_EQ(f.window->frame()->find("panel"), nullptr);
   EXPECT_NE(f.line_edit(), nullptr);
 

@@ -42,24 +42,24 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
             .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; }))
             .into_any_element();
   });
-  const auto is_open = [&] { return h.find("popover-content") != nullptr; };
+  const auto is_open = [&] { return h.find("colour.panel") != nullptr; };
   EXPECT_FALSE(is_open());
-  test::click(h, "popover-trigger");
+  test::click(h, "colour.trigger");
   EXPECT_TRUE(is_open());
-  EXPECT_TRUE(h.find_path("colour/popover-content/done"));
-  test::click(h, "popover-trigger");
+  EXPECT_TRUE(h.find_path("colour/colour.panel/done"));
+  test::click(h, "colour.trigger");
   EXPECT_FALSE(is_open());
 
-  test::click(h, "popover-trigger");
+  test::click(h, "colour.trigger");
   test::press(h, "escape");
   EXPECT_FALSE(is_open());
 
-  test::click(h, "popover-trigger");
+  test::click(h, "colour.trigger");
   test::mouse_down(h, test::centre(h, "elsewhere"));
   EXPECT_FALSE(is_open());
   EXPECT_EQ(outside_presses, 1);  // the press goes on to what it hit
 
-  test::click(h, "popover-trigger");
+  test::click(h, "colour.trigger");
   test::click(h, "done");
   EXPECT_FALSE(is_open());
 }
@@ -73,14 +73,14 @@ TEST(PopupMenu, IsAtMostTheWindowLessSixtyFourAndScrolls) {
       return items;
     }, w, a).into_any_element();
   }, {600, 400});
-  EXPECT_TRUE(h.find("dropdown-menu:file"));
-  test::click(h, "popover-trigger");
-  ASSERT_TRUE(h.find("menu-items"));
-  EXPECT_EQ(h.bounds("menu-items").size.height, 336);
-  EXPECT_GE(h.bounds("menu-items").size.width, 160);
-  const float first = h.bounds("menu-item-0").origin.y;
-  test::scroll(h, test::centre(h, "menu-items"), ScrollDelta::from_wheel_units({0, -120}));
-  EXPECT_EQ(h.bounds("menu-item-0").origin.y, first - 24);
+  EXPECT_TRUE(h.find("file"));
+  test::click(h, "file.trigger");
+  ASSERT_TRUE(h.find("file.items"));
+  EXPECT_EQ(h.bounds("file.items").size.height, 336);
+  EXPECT_GE(h.bounds("file.items").size.width, 160);
+  const float first = h.bounds("file.item-0").origin.y;
+  test::scroll(h, test::centre(h, "file.items"), ScrollDelta::from_wheel_units({0, -120}));
+  EXPECT_EQ(h.bounds("file.item-0").origin.y, first - 24);
 }
 
 TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
@@ -107,16 +107,16 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
   });
   focus(h.window(), *editor);
   h.run_until_idle();
-  test::click(h, "popover-trigger");
-  EXPECT_EQ(h.text("menu-item-2"), "\u2713Loop");
-  test::click(h, "menu-item-3");  // disabled: nothing
-  EXPECT_TRUE(h.find("popover-content"));
-  test::click(h, "menu-item-0");
-  EXPECT_FALSE(h.find("popover-content"));
+  test::click(h, "edit.trigger");
+  EXPECT_EQ(h.text("edit.item-2"), "\u2713Loop");
+  test::click(h, "edit.item-3");  // disabled: nothing
+  EXPECT_TRUE(h.find("edit.panel"));
+  test::click(h, "edit.item-0");
+  EXPECT_FALSE(h.find("edit.panel"));
   EXPECT_EQ(log, (std::vector<std::string>{"built", "picked"}));
   EXPECT_TRUE(is_focused(h.window(), *editor));
-  test::click(h, "popover-trigger");
-  test::click(h, "menu-item-2");
+  test::click(h, "edit.trigger");
+  test::click(h, "edit.item-2");
   EXPECT_FALSE(loop_on);
   EXPECT_EQ(log.size(), 3u);  // built again on opening
 }
@@ -128,14 +128,14 @@ TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
       return std::vector<MenuItem>{MenuItem::with_handler("Rename", nullptr)};
     }, w, a)).into_any_element();
   });
-  ASSERT_TRUE(h.find("context-menu-track"));
+  ASSERT_TRUE(h.find("track"));
   test::mouse_down(h, {110, 60}, MouseButton::Right);
   test::mouse_up(h, {110, 60}, MouseButton::Right);
-  ASSERT_TRUE(h.find("context-menu-panel"));
-  EXPECT_EQ(h.bounds("context-menu-panel").origin.x, 110);
-  EXPECT_EQ(h.bounds("context-menu-panel").origin.y, 60);
+  ASSERT_TRUE(h.find("track.panel"));
+  EXPECT_EQ(h.bounds("track.panel").origin.x, 110);
+  EXPECT_EQ(h.bounds("track.panel").origin.y, 60);
   test::press(h, "escape");
-  EXPECT_FALSE(h.find("context-menu-panel"));
+  EXPECT_FALSE(h.find("track.panel"));
 }
 
 TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
@@ -146,7 +146,7 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
     return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
       ++built;
       const Pick record;
-      return plain_tooltip("Record", &record, app);
+      return plain_tooltip("record", "Record", &record, app);
     }, w, a)).into_any_element();
   });
   const Point over = test::centre(h, "record");
@@ -154,26 +154,26 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   h.advance(400ms);
   test::mouse_move(h, {over.x + 1, over.y});  // moving starts the rest again
   h.advance(400ms);
-  EXPECT_FALSE(h.find("tooltip"));
+  EXPECT_FALSE(h.find("record.tooltip"));
   EXPECT_EQ(built, 0);
   h.advance(100ms);
-  ASSERT_TRUE(h.find("tooltip"));
-  EXPECT_EQ(h.text("tooltip-label"), "Record");
-  EXPECT_EQ(h.text("tooltip-binding"), "cmd-r");
+  ASSERT_TRUE(h.find("record.tooltip"));
+  EXPECT_EQ(h.text("record.tooltip-label"), "Record");
+  EXPECT_EQ(h.text("record.tooltip-binding"), "cmd-r");
 
   test::mouse_move(h, {500, 500});
-  EXPECT_FALSE(h.find("tooltip"));
+  EXPECT_FALSE(h.find("record.tooltip"));
   test::mouse_move(h, over);
   h.advance(500ms);
-  ASSERT_TRUE(h.find("tooltip"));
+  ASSERT_TRUE(h.find("record.tooltip"));
   test::mouse_down(h, over);
-  EXPECT_FALSE(h.find("tooltip"));
+  EXPECT_FALSE(h.find("record.tooltip"));
   test::mouse_up(h, over);
   test::mouse_move(h, {over.x + 2, over.y});
   h.advance(500ms);
-  ASSERT_TRUE(h.find("tooltip"));
+  ASSERT_TRUE(h.find("record.tooltip"));
   test::press(h, "x");
-  EXPECT_FALSE(h.find("tooltip"));
+  EXPECT_FALSE(h.find("record.tooltip"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(TextInputFocus, AnOpenPopoverCoversTheInput) {
   const int y = static_cast<int>(field.origin.y);  // the input's own border
   EXPECT_NE(h.pixel(x, y), kPanel);
 
-  test::click(h, "popover-trigger");
+  test::click(h, "menu.trigger");
   ASSERT_TRUE(h.find("panel"));
   ASSERT_TRUE(h.bounds("panel").contains({static_cast<float>(x), static_cast<float>(y)}));
   EXPECT_EQ(h.pixel(x, y), kPanel);
