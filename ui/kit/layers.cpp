@@ -73,7 +73,7 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
                      .flex_col()
                      .items_center()
                      .justify_center()
-                     .bg(theme_color(app, "overlay"))
+                     .bg(theme_color(app, ThemeColor::Overlay))
                      .occlude();
   if (on_backdrop) {
     backdrop = std::move(backdrop).on_mouse_down([on_backdrop](const MouseDownEvent&, EventContext& context) {
@@ -85,9 +85,9 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
                   .w(layer.width)
                   .p(16)
                   .rounded(8)
-                  .bg(theme_color(app, "popover.background"))
+                  .bg(theme_color(app, ThemeColor::PopoverBackground))
                   .border(1)
-                  .border_color(theme_color(app, "border"))
+                  .border_color(theme_color(app, ThemeColor::Border))
                   // A press inside the panel is not a press on the backdrop.
                   .on_mouse_down([](const MouseDownEvent&, EventContext& context) { context.stop_propagation(); })
                   .child(layer.content(window, app));
@@ -175,12 +175,13 @@ AnyElement window_layers(AnyElement content, Window& window, App& app) {
   // A copy: content may open or close layers while it renders.
   const WindowLayers open = layers(window);
   for (std::size_t i = 0; i < open.sheets.size(); ++i) {
-    root = std::move(root).child(layer_element(open.sheets[i], ElementId("sheet", static_cast<int>(i)), nullptr, window, app));
+    const ElementId id("sheet", static_cast<int>(i));
+    root = std::move(root).child(layer_element(open.sheets[i], id, nullptr, window, app));
   }
   for (std::size_t i = 0; i < open.dialogs.size(); ++i) {
-    root = std::move(root).child(layer_element(
-        open.dialogs[i], ElementId("dialog", static_cast<int>(i)), [](Window& w, App&) { dismiss_top_dialog(w); }, window,
-        app));
+    const ElementId id("dialog", static_cast<int>(i));
+    root = std::move(root).child(
+        layer_element(open.dialogs[i], id, [](Window& w, App&) { dismiss_top_dialog(w); }, window, app));
   }
   // The overlays are those of the latest frame, the one the event arrives in.
   return std::move(root)

@@ -46,7 +46,7 @@ AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, c
         .id(part_id(menu_id, ElementId("separator", index)))
         .h(1)
         .my(4)
-        .bg(theme_color(app, "border"))
+        .bg(theme_color(app, ThemeColor::Border))
         .into_any_element();
   }
   Div row = div()
@@ -57,7 +57,7 @@ AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, c
                 .items_center()
                 .gap(6)
                 .flex_shrink_0()
-                .text_color(theme_color(app, item.disabled ? "muted.foreground" : "foreground"))
+                .text_color(theme_color(app, item.disabled ? ThemeColor::MutedForeground : ThemeColor::Foreground))
                 .child(div().w(12).child(item.checked ? "\u2713" : ""))
                 .child(div().flex_1().child(item.label));
   if (item.kind == MenuItem::Kind::Submenu) {

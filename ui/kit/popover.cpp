@@ -21,9 +21,9 @@ Div popover_panel(const ElementId& id, App& app) {
       .deferred()
       .p(4)
       .rounded(6)
-      .bg(theme_color(app, "popover.background"))
+      .bg(theme_color(app, ThemeColor::PopoverBackground))
       .border(1)
-      .border_color(theme_color(app, "border"))
+      .border_color(theme_color(app, ThemeColor::Border))
       .occlude();
 }
 

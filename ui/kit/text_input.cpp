@@ -114,8 +114,8 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window&
                   .items_center()
                   .rounded(6)
                   .border(1)
-                  .border_color(theme_color(app, focused ? "ring" : "input.border"))
-                  .text_color(theme_color(app, "foreground"))
+                  .border_color(theme_color(app, focused ? ThemeColor::Ring : ThemeColor::InputBorder))
+                  .text_color(theme_color(app, ThemeColor::Foreground))
                   .cursor(CursorStyle::IBeam)
                   .track_focus(input.focus())
                   .child(div().id(part_id(id, "text")).whitespace_nowrap().child(input.text()));

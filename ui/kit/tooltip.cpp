@@ -64,20 +64,20 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                                       .py(4)
                                       .rounded(4)
                                       .whitespace_nowrap()
-                                      .bg(theme_color(app, "popover.background"))
+                                      .bg(theme_color(app, ThemeColor::PopoverBackground))
                                       .border(1)
-                                      .border_color(theme_color(app, "border"))
+                                      .border_color(theme_color(app, ThemeColor::Border))
                                       .child(builder(window, app)));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, App& app) {
   Div row = div().flex_row().gap(8).child(
-      div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, "foreground")).child(label));
+      div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
       row = std::move(row).child(div()
                                      .id(part_id(id, "tooltip-binding"))
-                                     .text_color(theme_color(app, "muted.foreground"))
+                                     .text_color(theme_color(app, ThemeColor::MutedForeground))
                                      .child(keystrokes_text(binding->keystrokes())));
     }
   }
