@@ -1,6 +1,7 @@
 #include "app/key_bindings.h"
 
-#include "app/actions/action_catalogue.h"
+#include "actions/action_types.h"
+#include "actions/key_contexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,8 @@ KeyBindingText row(std::string_view keystrokes, std::string_view context) {
 }  // namespace
 
 const std::vector<KeyBindingText>& editor_key_binding_table() {
-  constexpr std::string_view editor = kSoundEditorContext;
-  constexpr std::string_view area = kSoundAreaContext;
+  constexpr std::string_view editor = actions::kSoundEditorContext;
+  constexpr std::string_view area = actions::kSoundAreaContext;
   static const std::vector<KeyBindingText> table = {
       row<sound::NewFile>("cmd-n", editor),
       row<sound::NewSession>("cmd-shift-n", editor),

@@ -15,9 +15,6 @@ class App;
 
 namespace sound_app::app {
 
-inline constexpr std::string_view kSoundEditorContext = "SoundEditor";
-inline constexpr std::string_view kSoundAreaContext = "SoundArea";
-
 struct KeyBindingText {
   std::string_view keystrokes;
   std::shared_ptr<const ui::Action> action;

@@ -57,7 +57,7 @@ void QtFramework::open_window(std::string_view title) {
   ui::WindowOptions options;
   options.title = std::string(title);
   const auto opened =
-      app_->open_window(options, [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div()); });
+      app_->open_window(options, [](ui::ViewContext&) { return ui::AnyElement(ui::div()); });
   if (!opened) {
     ORV_LOG_ERROR("shell::run", "the window could not be opened: {}", opened.error().message);
     app_->quit();

@@ -1,31 +1,62 @@
-# orv_add_folder(<name> [DEPS <targets>...])
+# orv_add_folder(<name> [DEPS <external libraries>...] [TEST_DEPS <libraries>...])
 #
-# Makes the static library orv_<name> from every .cpp file of the calling folder
-# (tests/, tools/ and main.cpp excluded) and, when tests are on, one GoogleTest executable
-# orv_<name>_tests from <folder>/tests/*.cpp. Sources are globbed so that a new
-# file needs no edit here. Folders with extra test binaries add them with
+# Makes the static library orv_<name> of the calling folder, whose row in cmake/layers.txt
+# gives <name> (ui/test: ui_test), from every .cpp file of the folder (tests/, tools/, main.cpp
+# and sub-folders with a row of their own excluded). The library links the libraries of the
+# folders the table lets it use, and DEPS adds the outside libraries it needs. When tests are on,
+# one GoogleTest executable orv_<name>_tests is made from <folder>/tests/*.cpp, linked with the
+# library, the test support the folder may use (cmake/Layers.cmake) and TEST_DEPS. Sources are
+# globbed so that a new file needs no edit here. Folders with extra test binaries add them with
 # orv_add_test_executable.
 function(orv_add_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  orv_layer_id("${folder}" id)
+  if(NOT folder IN_LIST ORV_LAYERS OR NOT id STREQUAL name)
+    message(FATAL_ERROR "orv_add_folder(${name}): ${folder}/ needs a row in ${ORV_LAYER_TABLE}, "
+                        "and its library is then orv_${id}")
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    string(REGEX REPLACE "^orv_" "" dep_folder "${dep}")
+    string(REPLACE "_" "/" dep_path "${dep_folder}")
+    if(dep_folder IN_LIST ORV_LAYERS OR dep_path IN_LIST ORV_LAYERS)
+      message(FATAL_ERROR "orv_add_folder(${name}): ${dep} is a folder library; the folders a folder "
+                          "links come from ${ORV_LAYER_TABLE}, and DEPS names only outside libraries")
+    endif()
+  endforeach()
+  orv_layer_libraries(${folder} layer_libraries)
+
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/tools/")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(layer IN LISTS ORV_LAYERS)
+    if(layer MATCHES "^${folder}/")
+      foreach(source IN LISTS sources)
+        file(RELATIVE_PATH source_path ${PROJECT_SOURCE_DIR} ${source})
+        if(source_path MATCHES "^${layer}/")
+          list(REMOVE_ITEM sources ${source})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
   if(sources)
     add_library(orv_${name} STATIC ${sources})
     target_include_directories(orv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(orv_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(orv_${name} PUBLIC ${layer_libraries} ${ARG_DEPS})
   else()
     add_library(orv_${name} INTERFACE)
     target_include_directories(orv_${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(orv_${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(orv_${name} INTERFACE ${layer_libraries} ${ARG_DEPS})
   endif()
 
   if(ORV_BUILD_TESTS)
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(test_sources)
-      orv_add_test_executable(orv_${name}_tests SOURCES ${test_sources} LIBS orv_${name} ${ARG_TEST_DEPS})
+      orv_test_support_libraries(${folder} test_support)
+      orv_add_test_executable(orv_${name}_tests SOURCES ${test_sources}
+                              LIBS orv_${name} ${test_support} ${ARG_TEST_DEPS})
     endif()
   endif()
 endfunction()

@@ -37,12 +37,12 @@ struct Editor {
   std::vector<dsp::Favourite> favourites;  // built-in presets first
   std::unique_ptr<dsp::FavouritesFile> favourites_file;
   TileCache tile_cache;
-  EntityHandle job_registry = 0;
+  ui::EntityId job_registry = 0;
   std::chrono::steady_clock::time_point created;
-  EntityHandle start_screen = 0;
-  EntityHandle tour = 0;
-  EntityHandle learn_panel = 0;
-  std::vector<Subscription> subscriptions;
+  ui::EntityId start_screen = 0;
+  ui::EntityId tour = 0;
+  ui::EntityId learn_panel = 0;
+  std::vector<ui::Subscription> subscriptions;
   std::vector<std::string> recent_documents;
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.

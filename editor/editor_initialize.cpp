@@ -34,7 +34,7 @@ std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
   const std::weak_ptr<Editor> weak = editor;
 
   // 1, 2: observers of the preferences and of the AI Connect session.
-  std::vector<Subscription> subscriptions;
+  std::vector<ui::Subscription> subscriptions;
   subscriptions.push_back(neighbours.preferences.observe(while_alive(weak, [](Editor& e) {
     e.rebuild_menus();
     return true;
@@ -68,7 +68,7 @@ std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
   });
 
   // 5: the start screen.
-  const EntityHandle start_screen =
+  const ui::EntityId start_screen =
       neighbours.views.create_start_screen(search_placeholder(neighbours.content));
   neighbours.views.apply_reduce_motion();
 
@@ -80,9 +80,9 @@ std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
   }
 
   // 7, 8: the editor's own tour and learn panel, and its job registry.
-  const EntityHandle tour = neighbours.views.create_tour();
-  const EntityHandle learn_panel = neighbours.views.create_learn_panel();
-  const EntityHandle jobs = neighbours.views.create_job_registry();
+  const ui::EntityId tour = neighbours.views.create_tour();
+  const ui::EntityId learn_panel = neighbours.views.create_learn_panel();
+  const ui::EntityId jobs = neighbours.views.create_job_registry();
 
   // 9: the record.
   editor->operations = &neighbours.operations;

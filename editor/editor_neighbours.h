@@ -5,13 +5,12 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string_view>
 
-#include "editor/subscription.h"
+#include "ui/app.h"
 
 namespace sound_app::editor {
 
@@ -24,7 +23,7 @@ using ChangeObserver = std::function<bool()>;
 class ObservableGlobal {
  public:
   virtual ~ObservableGlobal() = default;
-  virtual Subscription observe(ChangeObserver observer) = 0;
+  virtual ui::Subscription observe(ChangeObserver observer) = 0;
 };
 
 // The window's foreground executor.
@@ -45,18 +44,16 @@ class AppContent {
   virtual std::size_t template_count() = 0;
 };
 
-// An entity created in the window; the editor keeps its handle.
-using EntityHandle = std::uint64_t;
-
-// The views and registries the editor creates in its window.
+// The views and registries the editor creates in its window. The window owns them; the editor
+// keeps their entity ids.
 class WindowViews {
  public:
   virtual ~WindowViews() = default;
   // The start screen, with its own tour card, learn panel and their subscriptions.
-  virtual EntityHandle create_start_screen(std::string_view search_placeholder) = 0;
-  virtual EntityHandle create_tour() = 0;
-  virtual EntityHandle create_learn_panel() = 0;
-  virtual EntityHandle create_job_registry() = 0;
+  virtual ui::EntityId create_start_screen(std::string_view search_placeholder) = 0;
+  virtual ui::EntityId create_tour() = 0;
+  virtual ui::EntityId create_learn_panel() = 0;
+  virtual ui::EntityId create_job_registry() = 0;
   // Applies the reduce-motion preference to the application.
   virtual void apply_reduce_motion() = 0;
 };

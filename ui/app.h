@@ -37,7 +37,7 @@ class Window;
 struct WindowOptions;
 using EntityId = std::uint64_t;
 using WindowId = std::uint64_t;
-using RootView = std::function<AnyElement(Window&, App&)>;
+using RootView = RenderFn;
 
 // Ends an observation when dropped.
 class Subscription {
@@ -289,9 +289,10 @@ class App {
   template <typename V>
   std::expected<WindowHandle, Error> open_window(const WindowOptions& options, Entity<V> view) {
     EntityId id = view.id();
+    // The window's app is this one.
     return open_window(
-        options, [view](Window& window, App& app) -> AnyElement {
-          return AnyElement(view.update(app, [&](V& v, Context<V>&) { return v.render(window, app); }));
+        options, [this, view](ViewContext& cx) -> AnyElement {
+          return AnyElement(view.update(*this, [&](V& v, Context<V>&) { return v.render(cx); }));
         },
         id);
   }

@@ -6,6 +6,20 @@
 //
 // Builders take the element by value (as an rvalue) and give it back with one field set.
 // Containers, texts, SVG icons, images, canvases and components all become `AnyElement`.
+//
+// Everything a view hands the framework to run later takes one context (ui/view_context.h):
+// - a listener takes the event, then the context: `(const E&, EventContext&)` (`Listener<E>`),
+//   where `EventContext` is the `ViewContext` plus the event's way (propagation, phase, node);
+//   hover is told a bool, a drop the paths, an accessible value setter the number;
+// - what runs without an event takes the context alone: `(ViewContext&)` for a root view, a
+//   component's render, a sheet's or tooltip's content, a menu handler, a close check; a canvas
+//   gets its bounds (and painter) first. Kit callbacks with something to tell take it first,
+//   as a listener does: a toggle's new state, the handle of the popover being filled.
+// A context is valid only during the call: nothing keeps or captures one.
+//
+// A component is a record with `render(ViewContext&) const`, drawn under its type name. The
+// element it gives back outlives the record, so its listeners copy the fields they need
+// (`[gain = gain]`, `[*this]`) and never capture `this`.
 
 #include <concepts>
 #include <cstdint>
@@ -22,12 +36,12 @@
 #include "ui/image.h"
 #include "ui/input/interactivity.h"
 #include "ui/style.h"
+#include "ui/type_name.h"
 
 namespace ui {
 
-class App;
 class Painter;
-class Window;
+class ViewContext;
 class AnyElement;
 class StyleRefinement;
 // Wraps a function that changes a `StyleRefinement` into one that changes a style in place.
@@ -43,9 +57,9 @@ struct TextRun {
   std::optional<Hsla> background;
 };
 
-using PrepaintFn = std::function<void(Bounds, Window&, App&)>;
-using PaintFn = std::function<void(Bounds, Painter&, Window&, App&)>;
-using RenderFn = std::function<AnyElement(Window&, App&)>;
+using PrepaintFn = std::function<void(Bounds, ViewContext&)>;
+using PaintFn = std::function<void(Bounds, Painter&, ViewContext&)>;
+using RenderFn = std::function<AnyElement(ViewContext&)>;
 
 enum class ElementKind : std::uint8_t { Div, Text, Icon, Image, Canvas, Component };
 
@@ -246,7 +260,8 @@ class Styled {
   Self&& on_scroll_wheel(Listener<ScrollWheelEvent> fn) && { return std::move(*this).mouse(&Interactivity::scroll_wheel, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_pinch(Listener<PinchEvent> fn) && { return std::move(*this).mouse(&Interactivity::pinch, DispatchPhase::Bubble, std::move(fn)); }
   Self&& on_click(Listener<ClickEvent> fn) && { input().click.push_back(std::move(fn)); return self(); }
-  Self&& on_hover(std::function<void(bool, EventContext&)> fn) && { input().hover = std::move(fn); return self(); }
+  // Told true when the pointer enters the element (which needs an id), false when it leaves.
+  Self&& on_hover(Listener<bool> fn) && { input().hover = std::move(fn); return self(); }
   // Style changes while the pointer is over the element, or while a button is held on it:
   // `fn` takes a `StyleRefinement` holding the element's style and gives it back changed.
   template <typename Fn>
@@ -267,7 +282,7 @@ class Styled {
   }
   Self&& occlude() && { input().occlude = true; return self(); }
   Self&& cursor(CursorStyle style) && { input().cursor = style; return self(); }
-  Self&& on_drop(std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> fn) && {
+  Self&& on_drop(Listener<std::vector<std::filesystem::path>> fn) && {
     input().drop = std::move(fn);
     return self();
   }
@@ -278,7 +293,7 @@ class Styled {
   Self&& accessible_value(AccessibleValue value) && { accessible().value = value; return self(); }
   Self&& accessible_value_text(std::string text) && { accessible().value_text = std::move(text); return self(); }
   // Lets assistive tools set the accessible value.
-  Self&& on_accessible_value(std::function<void(double, EventContext&)> fn) && {
+  Self&& on_accessible_value(Listener<double> fn) && {
     input().set_accessible_value = std::move(fn);
     return self();
   }
@@ -383,17 +398,16 @@ inline Canvas canvas(PrepaintFn prepaint, PaintFn paint) {
 AnyElement text(std::string text);
 AnyElement styled_text(std::string text, std::vector<TextRun> runs);
 
-// Turns a component record into an element. The component declares its type path
-// (`static constexpr std::string_view type_path = "ui::components::button::Button";`) and a
-// `render(Window&, App&) &&` that returns an element; the render runs once, during layout,
-// under the component's type path, and consumes the record.
+// Turns a component record into an element whose render runs once, during layout, under the
+// record's type name (`ui::type_name<C>()`), the prefix of the keyed state it uses.
 template <typename C>
+  requires requires(const C& record, ViewContext& cx) { record.render(cx); }
 AnyElement component(C record) {
   auto data = std::make_unique<ElementData>();
   data->kind = ElementKind::Component;
-  data->type_path = C::type_path;
-  data->render = [record = std::make_shared<C>(std::move(record))](Window& window, App& app) {
-    return AnyElement(std::move(*record).render(window, app));
+  data->type_path = type_name<C>();
+  data->render = [record = std::make_shared<const C>(std::move(record))](ViewContext& cx) {
+    return AnyElement(record->render(cx));
   };
   return AnyElement(std::move(data));
 }

@@ -7,10 +7,6 @@
 
 namespace ui {
 
-class App;
-class ElementId;
-class Window;
-
 class FocusHandle {
  public:
   // A new handle; `tab_stop` makes the Tab key reach it.
@@ -27,9 +23,5 @@ class FocusHandle {
   explicit FocusHandle(std::shared_ptr<const State> state) : state_(std::move(state)) {}
   std::shared_ptr<const State> state_;
 };
-
-// The focus handle kept under `id` in the window's keyed state, made as a tab stop on the
-// first call.
-FocusHandle use_focus_handle(const ElementId& id, Window& window, App& app);
 
 }  // namespace ui

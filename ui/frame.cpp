@@ -8,6 +8,7 @@
 
 #include "ui/input/pointer_styles.h"
 #include "ui/log.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -53,7 +54,8 @@ class FrameBuilder {
       state_->key_prefix += data->type_path;
       state_->component = ++component_serial_;
       state_->text_style = &inherited;
-      AnyElement rendered = data->render(*inputs_.window, *inputs_.app);
+      ViewContext cx(*inputs_.window, *inputs_.app);
+      AnyElement rendered = data->render(cx);
       state_->key_prefix.resize(saved_prefix);
       state_->component = saved_component;
       state_->text_style = saved_style;

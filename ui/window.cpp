@@ -4,6 +4,7 @@
 
 #include "ui/kit/layers.h"
 #include "ui/text_layout.h"
+#include "ui/view_context.h"
 
 namespace ui {
 
@@ -88,14 +89,15 @@ void Window::draw() {
   app_.set_drawing_window(this);
   app_.update([&](App& app) {
     overlays_.begin_frame();
+    ViewContext cx(*this, app);
     Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app,
-                         [&](AnyElement content) { return kit::window_layers(std::move(content), *this, app); }};
-    frame_ = Frame::build(root_(*this, app), inputs);
+                         [&cx](AnyElement content) { return kit::window_layers(std::move(content), cx); }};
+    frame_ = Frame::build(root_(cx), inputs);
     overlays_.resolve(*frame_);
     for (const FrameNode& node : frame_->nodes()) {
       if (node.kind() != ElementKind::Canvas || !node.element->prepaint) continue;
       prepainting_ = &node;
-      node.element->prepaint(node.bounds, *this, app);
+      node.element->prepaint(node.bounds, cx);
     }
     prepainting_ = nullptr;
   });
@@ -131,7 +133,10 @@ void Window::request_close() {
 void Window::ask_and_close() {
   if (closing_) return;
   if (should_close_) {
-    const bool may_close = app_.update([this](App& app) { return should_close_(*this, app); });
+    const bool may_close = app_.update([this](App& app) {
+      ViewContext cx(*this, app);
+      return should_close_(cx);
+    });
     if (!may_close) return;
   }
   close();
@@ -142,10 +147,6 @@ void Window::close() {
   closing_ = true;
   if (platform_) platform_->close();
   app_.window_closed(id_);  // destroys this window
-}
-
-Entity<bool> use_flag_state(const ElementId& id, Window& window, App&) {
-  return window.use_keyed_state<bool>(id, [] { return false; });
 }
 
 }  // namespace ui

@@ -115,7 +115,7 @@ class Window {
 
   // Closing. The check answers whether the window may close; a close request that arrives
   // while the app is being updated waits and asks the check after the update.
-  void on_should_close(std::function<bool(Window&, App&)> check) { should_close_ = std::move(check); }
+  void on_should_close(std::function<bool(ViewContext&)> check) { should_close_ = std::move(check); }
   void request_close();
   // Closes without asking.
   void close();
@@ -160,11 +160,8 @@ class Window {
   std::vector<HitBox> hit_boxes_;
   FrameOverlays overlays_;
   WindowInput input_;
-  std::function<bool(Window&, App&)> should_close_;
+  std::function<bool(ViewContext&)> should_close_;
   bool closing_ = false;
 };
-
-// The shared flag kept under `id` in the window's keyed state, made false on the first call.
-Entity<bool> use_flag_state(const ElementId& id, Window& window, App& app);
 
 }  // namespace ui

@@ -1,35 +1,6 @@
 #include "app/actions/action_catalogue.h"
 
-namespace {
-
-// sound::OpenEffect is the one action with documentation.
-ui::ActionRegistration open_effect_registration() {
-  ui::ActionRegistration registration = sound::OpenEffect::registration();
-  registration.documentation = "Opens an effect's window (or adds it to the selected track).";
-  return registration;
-}
-
-}  // namespace
-
-#define ORV_DEFINE_NAME(ns, Type) \
-  std::string_view ns::Type::name() const { return kName; }
-#define ORV_SOUND_NAME(Type, ...) ORV_DEFINE_NAME(sound, Type)
-#define ORV_SHELL_NAME(Type, ...) ORV_DEFINE_NAME(shell, Type)
-ORV_SOUND_ACTIONS(ORV_SOUND_NAME, ORV_SOUND_NAME)
-ORV_SHELL_ACTIONS(ORV_SHELL_NAME, ORV_SHELL_NAME)
-
-// Load-time registrations: the editor's actions before the framework's own, the application-wide
-// ones after them.
-#define ORV_REGISTER(priority, ns, Type)                                   \
-  [[gnu::init_priority(priority)]] static ui::ActionInventoryEntry ns##_##Type##_entry( \
-      ns::Type::registration);
-#define ORV_SOUND_REGISTER(Type, ...) ORV_REGISTER(ui::kEditorActionsPriority, sound, Type)
-#define ORV_SHELL_REGISTER(Type, ...) ORV_REGISTER(ui::kApplicationActionsPriority, shell, Type)
-#define ORV_SOUND_REGISTER_DOCUMENTED(Type, ...)                                          \
-  [[gnu::init_priority(ui::kEditorActionsPriority)]] static ui::ActionInventoryEntry     \
-      sound_##Type##_entry(open_effect_registration);
-ORV_SOUND_ACTIONS(ORV_SOUND_REGISTER, ORV_SOUND_REGISTER_DOCUMENTED)
-ORV_SHELL_ACTIONS(ORV_SHELL_REGISTER, ORV_SHELL_REGISTER)
+#include "actions/action_types.h"
 
 namespace sound_app::app {
 

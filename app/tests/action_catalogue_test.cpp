@@ -1,5 +1,6 @@
 #include "app/actions/action_catalogue.h"
 
+#include "actions/action_types.h"
 #include "ui/actions/action_registry.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,17 @@ TEST(ActionCatalogue, PayloadActionsRefuseJson) {
 }
 
 TEST(ActionCatalogue, EqualityFollowsTypeAndPayload) {
-  EXPECT_TRUE(sound::OpenEffect(3).partial_eq(sound::OpenEffect(3)));
-  EXPECT_FALSE(sound::OpenEffect(3).partial_eq(sound::OpenEffect(4)));
-  EXPECT_FALSE(sound::OpenEffect(3).partial_eq(sound::Undo{}));
-  EXPECT_FALSE(sound::Undo{}.partial_eq(sound::OpenEffect(3)));
+  using actions::Appearance;
+  using dsp::RackEffectId;
+  EXPECT_TRUE(sound::OpenEffect(RackEffectId::Hiss).partial_eq(sound::OpenEffect(RackEffectId::Hiss)));
+  EXPECT_FALSE(sound::OpenEffect(RackEffectId::Hiss).partial_eq(sound::OpenEffect(RackEffectId::Clicks)));
+  EXPECT_FALSE(sound::OpenEffect(RackEffectId::Hiss).partial_eq(sound::Undo{}));
+  EXPECT_FALSE(sound::Undo{}.partial_eq(sound::OpenEffect(RackEffectId::Hiss)));
   EXPECT_FALSE(shell::SetAppearance(Appearance::Dark).partial_eq(shell::SetAppearance(Appearance::System)));
   EXPECT_TRUE(shell::SetAppearance(Appearance::Dark).boxed_clone()->partial_eq(shell::SetAppearance(Appearance::Dark)));
   EXPECT_FALSE(sound::Cut{}.partial_eq(sound::Copy{}));
-  EXPECT_EQ(sound::OpenEffect(31).boxed_clone()->as<sound::OpenEffect>()->payload(), 31);
+  EXPECT_EQ(sound::OpenEffect(RackEffectId::RemoveDc).boxed_clone()->as<sound::OpenEffect>()->payload(),
+            RackEffectId::RemoveDc);
   EXPECT_EQ(shell::Quit{}.name(), "shell::Quit");
 }
 

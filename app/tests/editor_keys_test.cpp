@@ -1,5 +1,6 @@
-#include "app/actions/action_catalogue.h"
 #include "app/key_bindings.h"
+
+#include "actions/key_contexts.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/root.h"
 #include "ui/qt/key_event.h"
@@ -18,22 +19,22 @@ class EditorKeys : public testing::Test {
   void SetUp() override {
     ui::add_key_bindings(h.app(), ui::kit::root_key_bindings());
     register_editor_key_bindings(h.app());
-    ui::observe_keystrokes(h.app(), [this](const ui::KeystrokeEvent& e, ui::Window&, ui::App&) {
+    ui::observe_keystrokes(h.app(), [this](const ui::KeystrokeEvent& e, ui::ViewContext&) {
       if (e.action) raised.emplace_back(e.action->name());
     }).detach();
-    h.render([this](ui::Window& w, ui::App& a) {
-      field = ui::use_focus_handle("field", w, a);
-      area = ui::use_focus_handle("area", w, a);
-      button = ui::use_focus_handle("button", w, a);
+    h.render([this](ui::ViewContext& cx) {
+      field = cx.use_focus_handle("field");
+      area = cx.use_focus_handle("area");
+      button = cx.use_focus_handle("button");
       ui::Div input = ui::div().id("field").track_focus(*field);
-      input.input().edits_key = [](const ui::KeyDownEvent& e) {
+      input.input().edits_key = [](const ui::KeyDownEvent& e, ui::ViewContext&) {
         const auto& m = e.keystroke.modifiers;
         return !e.text.empty() || (m.command && (e.keystroke.key == "c" || e.keystroke.key == "v"));
       };
       return ui::kit::root()
-          .child(ui::div().key_context(std::string(kSoundEditorContext)).child(std::move(input)).child(
+          .child(ui::div().key_context(std::string(actions::kSoundEditorContext)).child(std::move(input)).child(
               ui::div()
-                  .key_context(std::string(kSoundAreaContext))
+                  .key_context(std::string(actions::kSoundAreaContext))
                   .child(ui::div().id("area").track_focus(*area))
                   .child(ui::div().id("button").size(10).track_focus(*button).on_click(
                       [this](const ui::ClickEvent&, ui::EventContext&) { ++button_clicks; }))))

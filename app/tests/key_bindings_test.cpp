@@ -1,6 +1,7 @@
 #include "app/key_bindings.h"
 
-#include "app/actions/action_catalogue.h"
+#include "actions/action_types.h"
+#include "actions/key_contexts.h"
 #include "ui/test/harness.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 TEST(EditorKeyBindings, FortyOneBindingsOfThirtySixActionsInOneRefresh) {
   ui::test::Harness h;
   int renders = 0;
-  h.render([&](ui::Window&, ui::App&) {
+  h.render([&](ui::ViewContext&) {
     ++renders;
     return ui::div().into_any_element();
   });
@@ -63,8 +64,8 @@ TEST(EditorKeyBindings, ContextsDecideWhereTheyWork) {
 
 TEST(EditorKeyBindingsDeathTest, AnUnparsableTextStopsStartUp) {
   const std::vector<KeyBindingText> table = {
-      {"cmd-z", std::make_shared<sound::Undo>(), kSoundEditorContext},
-      {"hyper-z", std::make_shared<sound::Redo>(), kSoundEditorContext},
+      {"cmd-z", std::make_shared<sound::Undo>(), actions::kSoundEditorContext},
+      {"hyper-z", std::make_shared<sound::Redo>(), actions::kSoundEditorContext},
   };
   EXPECT_DEATH(key_bindings_from(table), "called `Result::unwrap\\(\\)` on an `Err` value");
 }

@@ -6,57 +6,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <chrono>
 
 #include "ui/app.h"
 #include "ui/assets.h"
 #include "ui/element.h"
 #include "ui/painter.h"
-#include "ui/qt/fonts.h"
-#include "ui/qt/paint.h"
-#include "ui/test/quiet_window.h"
+#include "ui/test/offscreen.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
-namespace {
+namespace bench {
 
-using namespace ui;
-using Clock = std::chrono::steady_clock;
-
-constexpr Size kWindow{1440, 900};
-constexpr int kPanels = 30;
-constexpr int kRowsPerPanel = 10;
-
-void ensure_qt() {
-  if (QCoreApplication::instance()) return;
-  ui::test::ensure_offscreen_qt();
-  set_asset_loader([](std::string_view) -> std::optional<std::string> {
-    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><path d="M2 2h12v12H2z" fill="#000"/></svg>)");
-  });
-}
-
-class BenchPlatform final : public Platform {
- public:
-  std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window&, const WindowOptions&) override {
-    return std::make_unique<ui::test::QuietWindow>(kWindow);
-  }
-  void wake_main() override {}
-  void wake_at(Duration) override {}
-  void run_background(std::function<void()> work) override { work(); }
-  TextMeasurer& text_measurer() override { return measurer_; }
-  void quit() override {}
-
- private:
-  qt::QtTextMeasurer measurer_;
-};
-
+// Outside the anonymous namespace, so that its type name, which prefixes its keyed state, is
+// `bench::Row`.
 struct Row {
-  static constexpr std::string_view type_path = "bench::Row";
   int index;
-  Div render(Window& window, App& app) && {
-    const int clicks = window.use_keyed_state<int>(ElementId("row-state", index), [] { return 0; }).read(app);
+  ui::Div render(ui::ViewContext& cx) const {
+    using namespace ui;
+    const int clicks = cx.use_keyed_state<int>(ElementId("row-state", index), [] { return 0; }).read(cx.app());
     auto row = div().id(ElementId("row", index)).flex_row().items_center().gap(8).px(8).h(24).rounded(4)
                    .bg(hsla(0.6f, 0.1f, index % 2 ? 0.97f : 0.94f, 1));
     if (index % 2 == 0) row = std::move(row).shadow({{hsla(0, 0, 0, 0.1f), {0, 1}, 3, 0}});
@@ -68,10 +36,34 @@ struct Row {
   }
 };
 
+}  // namespace bench
+
+namespace {
+
+using namespace ui;
+using Clock = std::chrono::steady_clock;
+
+constexpr Size kWindow{1440, 900};
+constexpr int kPanels = 30;
+constexpr int kRowsPerPanel = 10;
+
+// The offscreen Qt application, and the same square for every icon (set once: a new loader
+// forgets the icons read).
+void set_up() {
+  static const bool done = [] {
+    test::ensure_offscreen_qt();
+    set_asset_loader([](std::string_view) -> std::optional<std::string> {
+      return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><path d="M2 2h12v12H2z" fill="#000"/></svg>)");
+    });
+    return true;
+  }();
+  (void)done;
+}
+
 AnyElement panel(int p) {
   auto rows = div().flex_col().gap(4);
   for (int r = 0; r < kRowsPerPanel; ++r) {
-    rows = std::move(rows).child(div().child(component(Row{p * kRowsPerPanel + r})));
+    rows = std::move(rows).child(div().child(component(bench::Row{p * kRowsPerPanel + r})));
   }
   auto body = div().id(ElementId("panel", p)).w(260).flex_col().gap(6).p(10).rounded(8).bg(white())
                   .border(1).border_color(hsla(0, 0, 0.85f, 1))
@@ -79,8 +71,8 @@ AnyElement panel(int p) {
                   .child(std::move(rows));
   if (p < 20) {
     body = std::move(body).child(
-        canvas([](Bounds, Window&, App&) {},
-               [](Bounds b, Painter& painter, Window&, App&) {
+        canvas([](Bounds, ViewContext&) {},
+               [](Bounds b, Painter& painter, ViewContext&) {
                  std::vector<Point> line;
                  for (int i = 0; i <= 32; ++i) {
                    line.push_back({b.origin.x + b.size.width * i / 32,
@@ -94,7 +86,7 @@ AnyElement panel(int p) {
   return std::move(body).into_any_element();
 }
 
-AnyElement scene(Window&, App&) {
+AnyElement scene(ViewContext&) {
   auto grid = div().flex_row().flex_wrap().gap(12).p(12).flex_1().min_h(0).overflow_hidden();
   for (int p = 0; p < kPanels; ++p) grid = std::move(grid).child(panel(p));
   return div().size_full().flex_col().bg(hsla(0.6f, 0.05f, 0.98f, 1)).text_size(12).text_color(hsla(0, 0, 0.1f, 1))
@@ -105,14 +97,15 @@ AnyElement scene(Window&, App&) {
 }
 
 struct Bench {
-  App app{std::make_unique<BenchPlatform>(), std::make_shared<SteadyClock>()};
+  App app{std::make_unique<test::OffscreenPlatform>(test::PaintOn::Request), std::make_shared<SteadyClock>()};
   Window* window;
-  QImage image{static_cast<int>(kWindow.width), static_cast<int>(kWindow.height), QImage::Format_ARGB32_Premultiplied};
+  test::OffscreenWindow* offscreen;
 
   Bench() {
     WindowOptions options;
     options.size = kWindow;
     window = app.find_window(app.open_window(options, scene)->id);
+    offscreen = static_cast<test::OffscreenWindow*>(window->platform_window());
   }
   // Returns (build and layout, paint) seconds.
   std::pair<double, double> frame() {
@@ -120,10 +113,7 @@ struct Bench {
     window->refresh();
     window->draw();
     const auto laid = Clock::now();
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    qt::paint_frame(*window->frame(), painter, window, &app);
-    painter.end();
+    offscreen->paint();
     const auto painted = Clock::now();
     return {std::chrono::duration<double>(laid - start).count(), std::chrono::duration<double>(painted - laid).count()};
   }
@@ -135,7 +125,7 @@ void report(benchmark::State& state, double layout, double paint) {
 }
 
 void BM_UiColdFirstFrame(benchmark::State& state) {
-  ensure_qt();
+  set_up();
   double layout = 0, paint = 0;
   for (auto _ : state) {
     Bench bench;
@@ -148,7 +138,7 @@ void BM_UiColdFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_UiColdFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_UiWarmFrame(benchmark::State& state) {
-  ensure_qt();
+  set_up();
   Bench bench;
   bench.frame();
   bench.frame();

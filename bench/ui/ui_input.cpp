@@ -39,8 +39,8 @@ void BM_KeystrokeTenContextsDeep(benchmark::State& state) {
   }
   add_key_bindings(h.app(), std::move(bindings));
   std::optional<FocusHandle> leaf;
-  h.render([&](Window& w, App& a) {
-    leaf = use_focus_handle("leaf", w, a);
+  h.render([&](ViewContext& cx) {
+    leaf = cx.use_focus_handle("leaf");
     return nested(0, *leaf);
   });
   focus(h.window(), *leaf);
@@ -77,7 +77,7 @@ AnyElement big_window(int& moves) {
 void BM_PointerMoveOverTwoThousandElements(benchmark::State& state) {
   test::Harness h;
   int moves = 0;
-  h.render([&](Window&, App&) { return big_window(moves); }, {1440, 900});
+  h.render([&](ViewContext&) { return big_window(moves); }, {1440, 900});
   state.counters["elements"] = static_cast<double>(h.window().frame()->nodes().size());
   float x = 0;
   for (auto _ : state) {

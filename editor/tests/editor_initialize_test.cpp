@@ -19,24 +19,30 @@ using Log = std::vector<std::string>;
 class FakeGlobal final : public ObservableGlobal {
  public:
   FakeGlobal(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
-  Subscription observe(ChangeObserver observer) override {
+  ui::Subscription observe(ChangeObserver observer) override {
     log_.push_back("observe " + name_);
-    observers_.push_back(std::move(observer));
-    const std::size_t index = observers_.size() - 1;
-    return Subscription([this, index] { observers_[index] = nullptr; });
+    auto alive = std::make_shared<bool>(true);
+    observers_.push_back({alive, std::move(observer)});
+    return ui::Subscription(std::move(alive));
   }
   // Runs the observers that are still subscribed; drops those that answer false.
   void change() {
-    for (auto& observer : observers_) {
-      if (observer && !observer()) observer = nullptr;
+    for (Observer& observer : observers_) {
+      if (*observer.alive && !observer.fn()) *observer.alive = false;
     }
   }
-  std::size_t live() const { return std::count_if(observers_.begin(), observers_.end(), [](auto& o) { return bool(o); }); }
+  std::size_t live() const {
+    return std::count_if(observers_.begin(), observers_.end(), [](const Observer& o) { return *o.alive; });
+  }
 
  private:
+  struct Observer {
+    std::shared_ptr<bool> alive;
+    ChangeObserver fn;
+  };
   Log& log_;
   std::string name_;
-  std::vector<ChangeObserver> observers_;
+  std::vector<Observer> observers_;
 };
 
 class FakeWindow final : public WindowTasks {
@@ -67,17 +73,17 @@ class FakeWindow final : public WindowTasks {
 class FakeViews final : public WindowViews {
  public:
   explicit FakeViews(Log& log) : log_(log) {}
-  EntityHandle create_start_screen(std::string_view placeholder) override {
+  ui::EntityId create_start_screen(std::string_view placeholder) override {
     log_.push_back(fmt::format("start screen \"{}\"", placeholder));
     return 1;
   }
-  EntityHandle create_tour() override { return created("tour", 2); }
-  EntityHandle create_learn_panel() override { return created("learn panel", 3); }
-  EntityHandle create_job_registry() override { return created("job registry", 4); }
+  ui::EntityId create_tour() override { return created("tour", 2); }
+  ui::EntityId create_learn_panel() override { return created("learn panel", 3); }
+  ui::EntityId create_job_registry() override { return created("job registry", 4); }
   void apply_reduce_motion() override { log_.push_back("reduce motion"); }
 
  private:
-  EntityHandle created(std::string what, EntityHandle handle) {
+  ui::EntityId created(std::string what, ui::EntityId handle) {
     log_.push_back(std::move(what));
     return handle;
   }

@@ -52,8 +52,24 @@ struct ActionRegistration {
 
 inline std::optional<base::json::Value> no_json_schema() { return std::nullopt; }
 
+// The registration of action type `A`: its name, its builder, and its documentation when the
+// type declares one with `static constexpr std::string_view kDocumentation`.
+template <typename A>
+ActionRegistration registration_of(ActionBuilder build) {
+  std::optional<std::string_view> documentation;
+  if constexpr (requires { A::kDocumentation; }) documentation = A::kDocumentation;
+  return {.name = A::kName,
+          .type_id = type_key<A>(),
+          .build = build,
+          .json_schema = no_json_schema,
+          .deprecated_aliases = {},
+          .deprecation_message = std::nullopt,
+          .documentation = documentation};
+}
+
 // An action without data: every value of the type is equal, and it builds from any JSON.
-// `Derived` names itself with `static constexpr std::string_view kName`.
+// `Derived` names itself with `static constexpr std::string_view kName` (and may document itself,
+// see registration_of).
 template <typename Derived>
 class UnitAction : public Action {
  public:
@@ -63,15 +79,10 @@ class UnitAction : public Action {
   std::string_view name() const override { return Derived::kName; }
 
   static ActionRegistration registration() {
-    return {.name = Derived::kName,
-            .type_id = type_key<Derived>(),
-            .build = [](const base::json::Value&) -> std::expected<std::unique_ptr<Action>, ActionError> {
-              return std::make_unique<Derived>();
-            },
-            .json_schema = no_json_schema,
-            .deprecated_aliases = {},
-            .deprecation_message = std::nullopt,
-            .documentation = std::nullopt};
+    return registration_of<Derived>(
+        [](const base::json::Value&) -> std::expected<std::unique_ptr<Action>, ActionError> {
+          return std::make_unique<Derived>();
+        });
   }
 };
 
@@ -94,15 +105,10 @@ class PayloadAction : public Action {
   std::string_view name() const override { return Derived::kName; }
 
   static ActionRegistration registration() {
-    return {.name = Derived::kName,
-            .type_id = type_key<Derived>(),
-            .build = [](const base::json::Value&) -> std::expected<std::unique_ptr<Action>, ActionError> {
-              return std::unexpected(ActionError{std::string(Derived::kName) + " cannot be built from JSON"});
-            },
-            .json_schema = no_json_schema,
-            .deprecated_aliases = {},
-            .deprecation_message = std::nullopt,
-            .documentation = std::nullopt};
+    return registration_of<Derived>(
+        [](const base::json::Value&) -> std::expected<std::unique_ptr<Action>, ActionError> {
+          return std::unexpected(ActionError{std::string(Derived::kName) + " cannot be built from JSON"});
+        });
   }
 
  private:
@@ -115,9 +121,9 @@ using ActionRegistrationFn = ActionRegistration (*)();
 void add_to_action_inventory(ActionRegistrationFn fn);
 const std::vector<ActionRegistrationFn>& action_inventory();
 
-// One load-time registration. Define instances with `ORV_REGISTER_ACTION(Type)`; the order of the
-// inventory follows the priorities: the application's editor actions, then the framework's own,
-// then the application-wide ones.
+// One load-time registration, defined as a static object with `[[gnu::init_priority(...)]]`
+// from the type's `registration`; the order of the inventory follows the priorities: the
+// application's editor actions, then the framework's own, then the application-wide ones.
 struct ActionInventoryEntry {
   explicit ActionInventoryEntry(ActionRegistrationFn fn) { add_to_action_inventory(fn); }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/input/dispatch.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui {

@@ -1,6 +1,7 @@
 #include "ui/input/dispatch.h"
 
 #include "ui/keymap/keymap.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ struct InputGlobals {
   std::unordered_map<ActionTypeId, AppActionHandler> app_actions;
   struct Observer {
     std::shared_ptr<bool> alive;
-    std::function<void(const KeystrokeEvent&, Window&, App&)> fn;
+    std::function<void(const KeystrokeEvent&, ViewContext&)> fn;
   };
   std::vector<Observer> keystroke_observers;
 };
@@ -199,7 +200,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
     }
     const Interactivity* focused_input = input_of(nodes[path.back()]);
     const bool has_focus = focused_input && focused_node(window) == path.back();
-    if (going && has_focus && focused_input->edits_key && focused_input->edits_key(event)) going = false;
+    if (going && has_focus && focused_input->edits_key && focused_input->edits_key(event, context)) going = false;
     // Space on a focused clickable element (a button) clicks it.
     if (going && has_focus && !focused_input->click.empty() && is_plain_space(event.keystroke)) {
       const Bounds& bounds = nodes[path.back()].bounds;
@@ -243,8 +244,9 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
   }
   auto& observers = globals(app).keystroke_observers;
   std::erase_if(observers, [](const auto& o) { return !*o.alive; });
+  ViewContext cx(window, app);
   for (const auto& observer : std::vector(observers)) {
-    if (*observer.alive) observer.fn(told, window, app);
+    if (*observer.alive) observer.fn(told, cx);
   }
   return taken;
 }
@@ -253,7 +255,7 @@ void on_app_action(App& app, ActionTypeId type, AppActionHandler handler) {
   globals(app).app_actions[type] = std::move(handler);
 }
 
-Subscription observe_keystrokes(App& app, std::function<void(const KeystrokeEvent&, Window&, App&)> fn) {
+Subscription observe_keystrokes(App& app, std::function<void(const KeystrokeEvent&, ViewContext&)> fn) {
   auto alive = std::make_shared<bool>(true);
   globals(app).keystroke_observers.push_back({alive, std::move(fn)});
   return Subscription(alive);

@@ -57,6 +57,6 @@ struct KeystrokeEvent {
   const Action* action = nullptr;
   bool action_ran = false;
 };
-Subscription observe_keystrokes(App& app, std::function<void(const KeystrokeEvent&, Window&, App&)> fn);
+Subscription observe_keystrokes(App& app, std::function<void(const KeystrokeEvent&, ViewContext&)> fn);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/input/pointer.h"
 #include "ui/services/links.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 #include <algorithm>

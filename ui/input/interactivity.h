@@ -20,10 +20,6 @@
 
 namespace ui {
 
-class App;
-class Window;
-struct FrameNode;
-
 enum class DispatchPhase : std::uint8_t { Capture, Bubble };
 
 struct KeyDownEvent {
@@ -33,42 +29,14 @@ struct KeyDownEvent {
   bool is_held = false;
 };
 
-// Handed to every listener: where the event is, and the switches that end or keep its way.
-class EventContext {
- public:
-  EventContext(Window& window, App& app, DispatchPhase phase) : window_(window), app_(app), phase_(phase) {}
-  Window& window() { return window_; }
-  App& app() { return app_; }
-  DispatchPhase phase() const { return phase_; }
-  // The element whose listener runs (its bounds, its content size), while one runs.
-  const FrameNode* node() const { return node_; }
-  void set_node(const FrameNode* node) { node_ = node; }
+class EventContext;
+class ViewContext;
 
-  // No listener after this one sees the event.
-  void stop_propagation() { propagating_ = false; }
-  // An action listener that ran stops the action; this lets it go on.
-  void propagate() { propagating_ = true; }
-  // The default behaviour (focusing on a press, for one) does not happen.
-  void prevent_default() { default_prevented_ = true; }
-
-  bool propagating() const { return propagating_; }
-  bool default_prevented() const { return default_prevented_; }
-  void set_phase(DispatchPhase phase) { phase_ = phase; }
-  void set_propagating(bool on) { propagating_ = on; }
-
- private:
-  Window& window_;
-  App& app_;
-  DispatchPhase phase_;
-  const FrameNode* node_ = nullptr;
-  bool propagating_ = true;
-  bool default_prevented_ = false;
-};
-
-using KeyListener = std::function<void(const KeyDownEvent&, EventContext&)>;
+// A listener takes the event, then the context of its dispatch (ui/view_context.h).
 template <typename Event>
 using Listener = std::function<void(const Event&, EventContext&)>;
-using ActionListener = std::function<void(const Action&, EventContext&)>;
+using KeyListener = Listener<KeyDownEvent>;
+using ActionListener = Listener<Action>;
 
 struct Interactivity {
   std::optional<std::string> key_context;
@@ -96,7 +64,7 @@ struct Interactivity {
   std::vector<Mouse<PinchEvent>> pinch;
   std::vector<Listener<ClickEvent>> click;
   // Told when the pointer enters (true) or leaves (false) the element, which needs an id.
-  std::function<void(bool, EventContext&)> hover;
+  Listener<bool> hover;
   // The element draws differently when hovered: a change of hover redraws the window.
   bool tracks_hover = false;
   // Boxes below this one get no hover and no clicks (the wheel still reaches them).
@@ -105,7 +73,7 @@ struct Interactivity {
   std::optional<OverlayId> overlay;
   std::optional<CursorStyle> cursor;
   // Takes local files dropped on the element.
-  std::function<void(const std::vector<std::filesystem::path>&, EventContext&)> drop;
+  Listener<std::vector<std::filesystem::path>> drop;
   // Styles laid over the element's own while the pointer is over it, over any element of a
   // hover group, or while a button is held on it (the element needs an id).
   std::function<void(Style&)> hover_style;
@@ -117,13 +85,13 @@ struct Interactivity {
   };
   std::vector<GroupStyle> group_hover_styles;
   // A focused text input answers true for the keys it edits itself; the keymap never sees them.
-  std::function<bool(const KeyDownEvent&)> edits_key;
+  std::function<bool(const KeyDownEvent&, ViewContext&)> edits_key;
   // A text input: the host shows its text and caret in a native text field.
   std::optional<NativeTextField> native_text;
   // What assistive tools are told; seen only with a role.
   std::optional<Accessibility> accessibility;
   // Takes the value an assistive tool sets, already within the accessible value's range.
-  std::function<void(double, EventContext&)> set_accessible_value;
+  Listener<double> set_accessible_value;
 };
 
 // Wraps a typed action listener.

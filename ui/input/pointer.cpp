@@ -3,6 +3,7 @@
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer_styles.h"
 #include "ui/input/window_listeners.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 #include <algorithm>

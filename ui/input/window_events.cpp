@@ -1,5 +1,6 @@
 #include "ui/input/window_events.h"
 
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 #include <unordered_map>
@@ -30,8 +31,8 @@ struct Observers {
 };
 
 struct WindowObservers {
-  Observers<std::function<void(Window&, App&)>> appearance;
-  Observers<std::function<void(bool, Window&, App&)>> activation;
+  Observers<std::function<void(ViewContext&)>> appearance;
+  Observers<std::function<void(bool, ViewContext&)>> activation;
 };
 
 struct WindowEvents {
@@ -72,22 +73,24 @@ WindowAppearance effective_appearance(Window& window) {
   return window.appearance();
 }
 
-Subscription observe_window_appearance(Window& window, std::function<void(Window&, App&)> fn) {
+Subscription observe_window_appearance(Window& window, std::function<void(ViewContext&)> fn) {
   return observers(window).appearance.add(std::move(fn));
 }
 
-Subscription observe_window_activation(Window& window, std::function<void(bool, Window&, App&)> fn) {
+Subscription observe_window_activation(Window& window, std::function<void(bool, ViewContext&)> fn) {
   return observers(window).activation.add(std::move(fn));
 }
 
 void window_appearance_changed(Window& window) {
   window.refresh();
-  observers(window).appearance.run(window, window.app());
+  ViewContext cx(window, window.app());
+  observers(window).appearance.run(cx);
 }
 
 void window_activation_changed(Window& window, bool active) {
   window.refresh();
-  observers(window).activation.run(active, window, window.app());
+  ViewContext cx(window, window.app());
+  observers(window).activation.run(active, cx);
 }
 
 }  // namespace ui

@@ -19,8 +19,8 @@ void set_app_appearance(App& app, AppAppearance appearance);
 // The forced appearance, or the system's for the window.
 WindowAppearance effective_appearance(Window& window);
 
-Subscription observe_window_appearance(Window& window, std::function<void(Window&, App&)> fn);
-Subscription observe_window_activation(Window& window, std::function<void(bool active, Window&, App&)> fn);
+Subscription observe_window_appearance(Window& window, std::function<void(ViewContext&)> fn);
+Subscription observe_window_activation(Window& window, std::function<void(bool active, ViewContext&)> fn);
 
 // Called by the window's host.
 void window_appearance_changed(Window& window);

@@ -1,5 +1,6 @@
 #include "ui/input/window_listeners.h"
 
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui {

@@ -1,5 +1,6 @@
 #include "ui/kit/animation.h"
 
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 #include <algorithm>
@@ -19,8 +20,9 @@ struct ReduceMotion {
 
 }  // namespace
 
-float animation_progress(const ElementId& id, const Animation& animation, Window& window, App& app) {
-  Entity<AnimationState> state = window.use_keyed_state<AnimationState>(
+float animation_progress(const ElementId& id, const Animation& animation, ViewContext& cx) {
+  App& app = cx.app();
+  Entity<AnimationState> state = cx.use_keyed_state<AnimationState>(
       part_id(id, "animation"), [&] { return AnimationState{app.now(), TimerHandle()}; });
   const Duration elapsed = app.now() - state.read(app).start;
   const float linear_progress =
@@ -28,7 +30,7 @@ float animation_progress(const ElementId& id, const Animation& animation, Window
           ? 1.0f
           : std::clamp(static_cast<float>(elapsed.count()) / static_cast<float>(animation.duration.count()), 0.0f, 1.0f);
   if (linear_progress < 1) {
-    const WindowHandle handle = window.handle();
+    const WindowHandle handle = cx.window().handle();
     TimerHandle timer = app.schedule(kAnimationFrame, [handle](App& a) {
       if (Window* w = a.find_window(handle.id)) w->refresh();
     });

@@ -6,6 +6,7 @@
 
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/view_context.h"
 
 #include <chrono>
 #include <functional>
@@ -24,13 +25,13 @@ struct Animation {
 inline constexpr Duration kAnimationFrame = std::chrono::microseconds(16'667);
 
 // The eased progress (0 to 1) of the animation under `id` in this frame.
-float animation_progress(const ElementId& id, const Animation& animation, Window& window, App& app);
+float animation_progress(const ElementId& id, const Animation& animation, ViewContext& cx);
 
 // Hands the element and the progress to `animator`, which gives back the element to draw.
 template <typename E, typename Animator>
 AnyElement with_animation(const ElementId& id, E element, const Animation& animation, Animator&& animator,
-                          Window& window, App& app) {
-  const float progress = animation_progress(id, animation, window, app);
+                          ViewContext& cx) {
+  const float progress = animation_progress(id, animation, cx);
   return AnyElement(std::forward<Animator>(animator)(std::move(element), progress));
 }
 

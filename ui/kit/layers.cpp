@@ -63,8 +63,9 @@ void restore_focus(Window& window, const std::optional<FocusHandle>& focus_befor
   window.refresh();
 }
 
-AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<void(Window&, App&)> on_backdrop,
-                         Window& window, App& app) {
+AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<void(ViewContext&)> on_backdrop,
+                         ViewContext& cx) {
+  App& app = cx.app();
   Div backdrop = div()
                      .id(id)
                      .absolute()
@@ -77,7 +78,7 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
                      .occlude();
   if (on_backdrop) {
     backdrop = std::move(backdrop).on_mouse_down([on_backdrop](const MouseDownEvent&, EventContext& context) {
-      on_backdrop(context.window(), context.app());
+      on_backdrop(context);
     });
   }
   Div panel = div()
@@ -90,7 +91,7 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
                   .border_color(theme_color(app, ThemeColor::Border))
                   // A press inside the panel is not a press on the backdrop.
                   .on_mouse_down([](const MouseDownEvent&, EventContext& context) { context.stop_propagation(); })
-                  .child(layer.content(window, app));
+                  .child(layer.content(cx));
   return std::move(backdrop).child(std::move(panel)).into_any_element();
 }
 
@@ -132,8 +133,11 @@ void close_dialog(Window& window, DialogHandle handle) {
   if (it == dialogs.end() || it->closing) return;
   // Marked first: the hook may ask about dialogs or close this one again.
   it->closing = true;
-  std::function<void(Window&, App&)> hook = std::move(it->options.on_close);
-  if (hook) hook(window, window.app());
+  std::function<void(ViewContext&)> hook = std::move(it->options.on_close);
+  if (hook) {
+    ViewContext cx(window, window.app());
+    hook(cx);
+  }
   auto closing = std::ranges::find(layers(window).dialogs, handle.id, &Layer::id);
   if (closing == layers(window).dialogs.end()) return;
   const std::optional<FocusHandle> focus_before = closing->focus_before;
@@ -158,11 +162,15 @@ void dismiss_top_dialog(Window& window) {
   if (top == dialogs.rend()) return;
   const DialogHandle handle{top->id};
   const auto may_dismiss = top->options.may_dismiss;
-  if (may_dismiss && !may_dismiss(window, window.app())) return;
+  if (may_dismiss) {
+    ViewContext cx(window, window.app());
+    if (!may_dismiss(cx)) return;
+  }
   close_dialog(window, handle);
 }
 
-AnyElement window_layers(AnyElement content, Window& window, App& app) {
+AnyElement window_layers(AnyElement content, ViewContext& cx) {
+  Window& window = cx.window();
   Div root = div()
                  .size_full()
                  .relative_position()
@@ -176,12 +184,12 @@ AnyElement window_layers(AnyElement content, Window& window, App& app) {
   const WindowLayers open = layers(window);
   for (std::size_t i = 0; i < open.sheets.size(); ++i) {
     const ElementId id("sheet", static_cast<int>(i));
-    root = std::move(root).child(layer_element(open.sheets[i], id, nullptr, window, app));
+    root = std::move(root).child(layer_element(open.sheets[i], id, nullptr, cx));
   }
   for (std::size_t i = 0; i < open.dialogs.size(); ++i) {
     const ElementId id("dialog", static_cast<int>(i));
     root = std::move(root).child(
-        layer_element(open.dialogs[i], id, [](Window& w, App&) { dismiss_top_dialog(w); }, window, app));
+        layer_element(open.dialogs[i], id, [](ViewContext& c) { dismiss_top_dialog(c.window()); }, cx));
   }
   // The overlays are those of the latest frame, the one the event arrives in.
   return std::move(root)

@@ -8,6 +8,7 @@
 #include "ui/app.h"
 #include "ui/element.h"
 #include "ui/kit/popover.h"
+#include "ui/view_context.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,13 +17,13 @@
 
 namespace ui::kit {
 
-using LayerContent = std::function<AnyElement(Window&, App&)>;
+using LayerContent = RenderFn;
 
 // Shows `content` as a sheet `width` px wide on top of the window's sheets.
 void push_sheet(Window& window, LayerContent content, float width);
 template <typename V>
 void push_sheet(Window& window, Entity<V> view, float width) {
-  push_sheet(window, [view](Window& w, App& a) { return AnyElement(view.update(a, [&](V& v, Context<V>&) { return v.render(w, a); })); }, width);
+  push_sheet(window, [view](ViewContext& cx) { return AnyElement(view.update(cx.app(), [&](V& v, Context<V>&) { return v.render(cx); })); }, width);
 }
 // Closes the top sheet, gives focus back to what had it when the sheet opened, and redraws; with
 // no sheet open it only redraws.
@@ -37,9 +38,9 @@ struct DialogHandle {
 struct DialogOptions {
   float width = 480;
   // Asked before Escape or a press on the backdrop closes the dialog; none lets them.
-  std::function<bool(Window&, App&)> may_dismiss;
+  std::function<bool(ViewContext&)> may_dismiss;
   // Runs once, however the dialog closes.
-  std::function<void(Window&, App&)> on_close;
+  std::function<void(ViewContext&)> on_close;
 };
 
 DialogHandle open_dialog(Window& window, LayerContent content, DialogOptions options);
@@ -58,6 +59,6 @@ void register_open_popover(Window& window, PopoverHandle handle, std::initialize
 // The window puts these around its root view itself; views never call it. The content (the
 // root's first child) with the sheets and dialogs over it, drawn last and hit first. Escape
 // closes the open popovers, else dismisses the top dialog; a press or a key hides the tooltips.
-AnyElement window_layers(AnyElement content, Window& window, App& app);
+AnyElement window_layers(AnyElement content, ViewContext& cx);
 
 }  // namespace ui::kit

@@ -22,25 +22,26 @@ struct BuiltMenu {
 
 using MenuState = std::optional<BuiltMenu>;
 
-void choose(const MenuItem& item, const std::optional<FocusHandle>& focus, const PopoverHandle& menu, Window& window,
-            App& app) {
-  menu.close(app);
-  if (item.handler) item.handler(window, app);
+void choose(const MenuItem& item, const std::optional<FocusHandle>& focus, const PopoverHandle& menu,
+            ViewContext& cx) {
+  menu.close(cx.app());
+  if (item.handler) item.handler(cx);
   if (!item.action) return;
   if (focus) {
-    window.input().focused = *focus;
+    cx.window().input().focused = *focus;
   } else {
-    window.input().focused.reset();
+    cx.window().input().focused.reset();
   }
-  dispatch_action(window, app, *item.action);
+  dispatch_action(cx.window(), cx.app(), *item.action);
 }
 
 // The list of a menu whose id is `id`.
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
-                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, Window& window, App& app);
+                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx);
 
 AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, const std::optional<FocusHandle>& focus,
-                    const PopoverHandle& menu, const MenuOptions& options, Window& window, App& app) {
+                    const PopoverHandle& menu, const MenuOptions& options, ViewContext& cx) {
+  App& app = cx.app();
   if (item.kind == MenuItem::Kind::Separator) {
     return div()
         .id(part_id(menu_id, ElementId("separator", index)))
@@ -64,40 +65,40 @@ AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, c
     const ElementId submenu_id = part_id(menu_id, ElementId("submenu", index));
     return popover(
                submenu_id, std::move(row).child("\u203a").into_any_element(),
-               [item, focus, menu, options, submenu_id](const PopoverHandle&, Window& w, App& a) {
-                 return menu_list(item.submenu, focus, menu, options, submenu_id, w, a);
+               [item, focus, menu, options, submenu_id](const PopoverHandle&, ViewContext& c) {
+                 return menu_list(item.submenu, focus, menu, options, submenu_id, c);
                },
-               window, app)
+               cx)
         .into_any_element();
   }
   if (!item.disabled) {
     row = std::move(row).cursor(CursorStyle::PointingHand).on_click([item, focus, menu](const ClickEvent&, EventContext& c) {
-      choose(item, focus, menu, c.window(), c.app());
+      choose(item, focus, menu, c);
     });
   }
   return std::move(row).into_any_element();
 }
 
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
-                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, Window& window, App& app) {
-  Div list = vertical_scroll(part_id(id, "items"), window, app)
+                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx) {
+  Div list = vertical_scroll(part_id(id, "items"), cx)
                  .min_w(options.min_width)
-                 .max_h(std::max(0.0f, window.viewport_size().height - kMenuWindowMargin));
+                 .max_h(std::max(0.0f, cx.window().viewport_size().height - kMenuWindowMargin));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    list = std::move(list).child(menu_row(items[i], id, static_cast<int>(i), focus, menu, options, window, app));
+    list = std::move(list).child(menu_row(items[i], id, static_cast<int>(i), focus, menu, options, cx));
   }
   return std::move(list).into_any_element();
 }
 
-Entity<MenuState> menu_state(const ElementId& id, Window& window) {
-  return window.use_keyed_state<MenuState>(part_id(id, "menu"), [] { return MenuState{}; });
+Entity<MenuState> menu_state(const ElementId& id, ViewContext& cx) {
+  return cx.use_keyed_state<MenuState>(part_id(id, "menu"), [] { return MenuState{}; });
 }
 
-void build_menu(const Entity<MenuState>& state, const MenuBuilder& build, Point at, Window& window, App& app) {
-  BuiltMenu built{build ? build(window, app) : std::vector<MenuItem>{}, window.input().focused, at};
-  state.update(app, [&](MenuState& s, Context<MenuState>& cx) {
+void build_menu(const Entity<MenuState>& state, const MenuBuilder& build, Point at, ViewContext& cx) {
+  BuiltMenu built{build ? build(cx) : std::vector<MenuItem>{}, cx.window().input().focused, at};
+  state.update(cx.app(), [&](MenuState& s, Context<MenuState>& entity) {
     s = std::move(built);
-    cx.notify();
+    entity.notify();
   });
 }
 
@@ -110,7 +111,7 @@ MenuItem MenuItem::with_action(std::string label, const Action& action) {
   return item;
 }
 
-MenuItem MenuItem::with_handler(std::string label, std::function<void(Window&, App&)> handler) {
+MenuItem MenuItem::with_handler(std::string label, std::function<void(ViewContext&)> handler) {
   MenuItem item;
   item.label = std::move(label);
   item.handler = std::move(handler);
@@ -131,33 +132,33 @@ MenuItem MenuItem::nested(std::string label, std::vector<MenuItem> items) {
   return item;
 }
 
-Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Window& window, App& app,
+Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, ViewContext& cx,
                   MenuOptions options) {
-  Entity<MenuState> state = menu_state(id, window);
+  Entity<MenuState> state = menu_state(id, cx);
   return popover(
       id, std::move(trigger),
-      [state, options, id](const PopoverHandle& handle, Window& w, App& a) {
-        const MenuState& built = state.read(a);
+      [state, options, id](const PopoverHandle& handle, ViewContext& c) {
+        const MenuState& built = state.read(c.app());
         if (!built) return div().into_any_element();
-        return menu_list(built->items, built->focus, handle, options, id, w, a);
+        return menu_list(built->items, built->focus, handle, options, id, c);
       },
-      window, app, [state, build](bool open, Window& w, App& a) {
-        if (open) build_menu(state, build, {}, w, a);
+      cx, [state, build](bool open, EventContext& c) {
+        if (open) build_menu(state, build, {}, c);
       });
 }
 
-Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Window& window, App& app,
+Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, ViewContext& cx,
                  MenuOptions options) {
-  Entity<MenuState> state = menu_state(id, window);
-  Entity<bool> open = use_flag_state(part_id(id, "open"), window, app);
+  App& app = cx.app();
+  Entity<MenuState> state = menu_state(id, cx);
+  Entity<bool> open = cx.use_flag_state(part_id(id, "open"));
   Div root = div()
                  .id(id)
                  .relative_position()
                  .on_mouse_down([state, open, build](const MouseDownEvent& event, EventContext& context) {
                    if (event.button != MouseButton::Right || !context.node()) return;
                    const Point origin = context.node()->bounds.origin;
-                   build_menu(state, build, {event.position.x - origin.x, event.position.y - origin.y}, context.window(),
-                              context.app());
+                   build_menu(state, build, {event.position.x - origin.x, event.position.y - origin.y}, context);
                    open.update(context.app(), [](bool& value, Context<bool>& cx) {
                      value = true;
                      cx.notify();
@@ -167,11 +168,11 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Win
   const MenuState& built = state.read(app);
   if (!open.read(app) || !built) return root;
   const PopoverHandle handle(open);
-  Div panel = popover_panel(part_id(id, "panel"), app)
+  Div panel = popover_panel(part_id(id, "panel"), cx)
                   .left(built->at.x)
                   .top(built->at.y)
-                  .child(menu_list(built->items, built->focus, handle, options, id, window, app));
-  register_open_popover(window, handle, {&panel.input()});
+                  .child(menu_list(built->items, built->focus, handle, options, id, cx));
+  register_open_popover(cx.window(), handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/actions/action.h"
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/view_context.h"
 
 #include <functional>
 #include <memory>
@@ -23,20 +24,20 @@ struct MenuItem {
   Kind kind = Kind::Item;
   std::string label;
   std::shared_ptr<const Action> action;
-  std::function<void(Window&, App&)> handler;
+  std::function<void(ViewContext&)> handler;
   bool checked = false;
   bool disabled = false;
   std::vector<MenuItem> submenu;
 
   static MenuItem with_action(std::string label, const Action& action);
-  static MenuItem with_handler(std::string label, std::function<void(Window&, App&)> handler);
+  static MenuItem with_handler(std::string label, std::function<void(ViewContext&)> handler);
   static MenuItem separator();
   static MenuItem nested(std::string label, std::vector<MenuItem> items);
   MenuItem&& check(bool on = true) && { checked = on; return std::move(*this); }
   MenuItem&& disable(bool on = true) && { disabled = on; return std::move(*this); }
 };
 
-using MenuBuilder = std::function<std::vector<MenuItem>(Window&, App&)>;
+using MenuBuilder = std::function<std::vector<MenuItem>(ViewContext&)>;
 
 struct MenuOptions {
   float min_width = 160;
@@ -48,12 +49,12 @@ struct MenuOptions {
 // under `part_id(id, "menu")`.
 
 // A trigger that opens a menu under it: a popover (ui/kit/popover.h) under `id`.
-Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Window& window, App& app,
+Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, ViewContext& cx,
                   MenuOptions options = {});
 
 // Content that opens a menu on a right press: its root is `id`, the menu's panel
 // `part_id(id, "panel")`, the open state `part_id(id, "open")`.
-Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Window& window, App& app,
+Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, ViewContext& cx,
                  MenuOptions options = {});
 
 }  // namespace ui::kit

@@ -14,7 +14,8 @@ void PopoverHandle::close(App& app) const {
   });
 }
 
-Div popover_panel(const ElementId& id, App& app) {
+Div popover_panel(const ElementId& id, ViewContext& cx) {
+  App& app = cx.app();
   return div()
       .id(id)
       .absolute()
@@ -27,25 +28,24 @@ Div popover_panel(const ElementId& id, App& app) {
       .occlude();
 }
 
-Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,
+Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
             PopoverToggled on_toggle) {
-  Entity<bool> open = use_flag_state(part_id(id, "open"), window, app);
-  const bool is_open = open.read(app);
+  Entity<bool> open = cx.use_flag_state(part_id(id, "open"));
+  const bool is_open = open.read(cx.app());
   Div trigger_box = div().id(part_id(id, "trigger")).on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
     const bool now_open = open.update(context.app(), [](bool& value, Context<bool>& cx) {
       value = !value;
       cx.notify();
       return value;
     });
-    if (on_toggle) on_toggle(now_open, context.window(), context.app());
+    if (on_toggle) on_toggle(now_open, context);
   });
   Div root = div().id(id).relative_position();
   if (!is_open) return std::move(root).child(std::move(trigger_box).child(std::move(trigger)));
 
   const PopoverHandle handle(open);
-  Div panel =
-      popover_panel(part_id(id, "panel"), app).top(relative(1)).left(0).mt(4).child(content(handle, window, app));
-  register_open_popover(window, handle, {&trigger_box.input(), &panel.input()});
+  Div panel = popover_panel(part_id(id, "panel"), cx).top(relative(1)).left(0).mt(4).child(content(handle, cx));
+  register_open_popover(cx.window(), handle, {&trigger_box.input(), &panel.input()});
   return std::move(root).child(std::move(trigger_box).child(std::move(trigger))).child(std::move(panel));
 }
 

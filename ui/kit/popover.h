@@ -6,6 +6,7 @@
 
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/view_context.h"
 
 #include <functional>
 
@@ -22,16 +23,17 @@ class PopoverHandle {
   Entity<bool> open_;
 };
 
-using PopoverContent = std::function<AnyElement(const PopoverHandle&, Window&, App&)>;
+// Builds the open popover's content, given the popover's handle.
+using PopoverContent = std::function<AnyElement(const PopoverHandle&, ViewContext&)>;
 // Told when a trigger click opens (true) or closes (false) the popover.
-using PopoverToggled = std::function<void(bool open, Window&, App&)>;
+using PopoverToggled = Listener<bool>;
 
 // The floating panel popovers and menus are drawn in: absolutely placed by the caller, in the
 // theme's popover colours, deferred above the rest of the window and hiding what lies below it
 // from the pointer.
-Div popover_panel(const ElementId& id, App& app);
+Div popover_panel(const ElementId& id, ViewContext& cx);
 
-Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Window& window, App& app,
+Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
             PopoverToggled on_toggle = nullptr);
 
 }  // namespace ui::kit

@@ -2,6 +2,7 @@
 
 #include "ui/actions/root_actions.h"
 #include "ui/input/dispatch.h"
+#include "ui/view_context.h"
 
 namespace ui::kit {
 

@@ -1,7 +1,5 @@
 #include "ui/kit/scroll.h"
 
-#include "ui/window.h"
-
 #include <algorithm>
 
 namespace ui::kit {
@@ -16,13 +14,13 @@ float max_offset(const FrameNode& node) {
 
 }  // namespace
 
-Div vertical_scroll(const ElementId& id, Window& window, App& app) {
-  Entity<float> offset = window.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; });
+Div vertical_scroll(const ElementId& id, ViewContext& cx) {
+  Entity<float> offset = cx.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; });
   return div()
       .id(id)
       .flex_col()
       .overflow_y(Overflow::Scroll)
-      .scroll_offset({0, offset.read(app)})
+      .scroll_offset({0, offset.read(cx.app())})
       .on_scroll_wheel([offset](const ScrollWheelEvent& event, EventContext& context) {
         if (!context.node()) return;
         const float limit = max_offset(*context.node());

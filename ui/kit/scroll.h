@@ -4,17 +4,13 @@
 // the content, and the wheel moves it by 24 px a line.
 
 #include "ui/element.h"
-
-namespace ui {
-class App;
-class Window;
-}  // namespace ui
+#include "ui/view_context.h"
 
 namespace ui::kit {
 
 inline constexpr float kScrollLineHeight = 24;
 
 // A column that scrolls its children; give it a height.
-Div vertical_scroll(const ElementId& id, Window& window, App& app);
+Div vertical_scroll(const ElementId& id, ViewContext& cx);
 
 }  // namespace ui::kit

@@ -28,20 +28,21 @@ bool plain(const Modifiers& m) { return !m.command && !m.control && !m.alt; }
 
 }  // namespace
 
-void TextInputState::set_text(std::string text, App& app) {
+void TextInputState::set_text(std::string text, ViewContext& cx) {
   const std::size_t end = text.size();
-  replace(std::move(text), end, app);
+  replace(std::move(text), end, cx);
 }
 
-void TextInputState::replace(std::string text, std::size_t caret, App& app) {
+void TextInputState::replace(std::string text, std::size_t caret, ViewContext& cx) {
   all_selected_ = false;
   caret_ = caret;
   if (text == text_) return;
   text_ = std::move(text);
-  for (const auto& observer : std::vector(observers_)) observer(text_, app);
+  for (const auto& observer : std::vector(observers_)) observer(text_, cx);
 }
 
-bool TextInputState::edit(const KeyDownEvent& event, App& app) {
+bool TextInputState::edit(const KeyDownEvent& event, ViewContext& cx) {
+  App& app = cx.app();
   const Modifiers& m = event.keystroke.modifiers;
   const std::string& key = event.keystroke.key;
   if (m.command && !m.control && !m.alt) {
@@ -53,7 +54,7 @@ bool TextInputState::edit(const KeyDownEvent& event, App& app) {
     if (key == "c" || key == "x") {
       if (!all_selected_) return true;
       if (has_system_services(app)) system_services(app).set_clipboard_text(text_);
-      if (key == "x") replace({}, 0, app);
+      if (key == "x") replace({}, 0, cx);
       return true;
     }
     if (key == "v") {
@@ -62,7 +63,7 @@ bool TextInputState::edit(const KeyDownEvent& event, App& app) {
       std::string next = all_selected_ ? std::string() : text_;
       const std::size_t at = all_selected_ ? 0 : caret_;
       next.insert(at, pasted);
-      replace(std::move(next), at + pasted.size(), app);
+      replace(std::move(next), at + pasted.size(), cx);
       return true;
     }
     return false;
@@ -72,19 +73,19 @@ bool TextInputState::edit(const KeyDownEvent& event, App& app) {
     std::string next = all_selected_ ? std::string() : text_;
     const std::size_t at = all_selected_ ? 0 : caret_;
     next.insert(at, event.text);
-    replace(std::move(next), at + event.text.size(), app);
+    replace(std::move(next), at + event.text.size(), cx);
     return true;
   }
   if (key == "backspace" || key == "delete") {
     if (all_selected_) {
-      replace({}, 0, app);
+      replace({}, 0, cx);
       return true;
     }
     const std::size_t from = key == "backspace" ? previous_boundary(text_, caret_) : caret_;
     const std::size_t to = key == "backspace" ? caret_ : next_boundary(text_, caret_);
     std::string next = text_;
     next.erase(from, to - from);
-    replace(std::move(next), from, app);
+    replace(std::move(next), from, cx);
     return true;
   }
   if (key == "left" || key == "right" || key == "home" || key == "end") {
@@ -98,14 +99,15 @@ bool TextInputState::edit(const KeyDownEvent& event, App& app) {
   return false;
 }
 
-Entity<TextInputState> use_text_input(const ElementId& id, Window& window, App&) {
-  return window.use_keyed_state<TextInputState>(part_id(id, "text-input"),
-                                                [] { return TextInputState(FocusHandle::make(true)); });
+Entity<TextInputState> use_text_input(const ElementId& id, ViewContext& cx) {
+  return cx.use_keyed_state<TextInputState>(part_id(id, "text-input"),
+                                            [] { return TextInputState(FocusHandle::make(true)); });
 }
 
-Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window& window, App& app) {
+Div text_input(const ElementId& id, const Entity<TextInputState>& state, ViewContext& cx) {
+  App& app = cx.app();
   const TextInputState& input = state.read(app);
-  const bool focused = is_focused(window, input.focus());
+  const bool focused = cx.is_focused(input.focus());
   Div field = div()
                   .id(id)
                   .h(28)
@@ -120,10 +122,10 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, Window&
                   .track_focus(input.focus())
                   .child(div().id(part_id(id, "text")).whitespace_nowrap().child(input.text()));
   field.input().native_text = NativeTextField{input.text(), input.caret()};
-  field.input().edits_key = [state, &app](const KeyDownEvent& event) {
-    return state.update(app, [&](TextInputState& s, Context<TextInputState>& cx) {
-      const bool taken = s.edit(event, app);
-      if (taken) cx.notify();
+  field.input().edits_key = [state](const KeyDownEvent& event, ViewContext& c) {
+    return state.update(c.app(), [&](TextInputState& s, Context<TextInputState>& entity) {
+      const bool taken = s.edit(event, c);
+      if (taken) entity.notify();
       return taken;
     });
   };

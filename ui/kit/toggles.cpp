@@ -12,13 +12,14 @@ Div toggle(const ElementId& id, AccessibleRole role, bool checked, ToggleHandler
       .accessible_checked(checked)
       .cursor(CursorStyle::PointingHand)
       .on_click([checked, on_change = std::move(on_change)](const ClickEvent&, EventContext& context) {
-        if (on_change) on_change(!checked, context.window(), context.app());
+        if (on_change) on_change(!checked, context);
       });
 }
 
 }  // namespace
 
-Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
+Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx) {
+  App& app = cx.app();
   return toggle(id, AccessibleRole::Switch, checked, std::move(on_change))
       .bg(theme_color(app, checked ? ThemeColor::PrimaryBackground : ThemeColor::InputBorder))
       .w(32)
@@ -30,7 +31,8 @@ Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, A
       .child(div().id(part_id(id, "thumb")).size(14).rounded(9999).bg(theme_color(app, ThemeColor::Background)));
 }
 
-Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app) {
+Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx) {
+  App& app = cx.app();
   return toggle(id, AccessibleRole::Checkbox, checked, std::move(on_change))
       .border_color(theme_color(app, checked ? ThemeColor::PrimaryBackground : ThemeColor::InputBorder))
       .bg(checked ? theme_color(app, ThemeColor::PrimaryBackground) : transparent_black())

@@ -5,16 +5,18 @@
 // `.accessible_name(...)` on the returned element.
 
 #include "ui/element.h"
+#include "ui/view_context.h"
 
 #include <functional>
 
 namespace ui::kit {
 
-using ToggleHandler = std::function<void(bool checked, Window& window, App& app)>;
+// Told the new checked state.
+using ToggleHandler = Listener<bool>;
 
 // Drawn in the kit theme's colours; the switch's thumb is `part_id(id, "thumb")`, the checkbox's
 // mark `part_id(id, "check")`.
-Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, App& app);
-Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, App& app);
+Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx);
+Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx);
 
 }  // namespace ui::kit

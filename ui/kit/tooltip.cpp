@@ -37,9 +37,10 @@ void rest(const Entity<TooltipState>& state, App& app) {
 
 }  // namespace
 
-Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app) {
+Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx) {
+  App& app = cx.app();
   Entity<TooltipState> state =
-      window.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
+      cx.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
   element = std::move(element)
                 .relative_position()
@@ -51,7 +52,7 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                   }
                 })
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
-  window.overlays().add_transient([state](App& a) { hide(state, a); });
+  cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   return std::move(element).child(div()
                                       .id(part_id(id, "tooltip"))
@@ -67,10 +68,11 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Windo
                                       .bg(theme_color(app, ThemeColor::PopoverBackground))
                                       .border(1)
                                       .border_color(theme_color(app, ThemeColor::Border))
-                                      .child(builder(window, app)));
+                                      .child(builder(cx)));
 }
 
-AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, App& app) {
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {
+  App& app = cx.app();
   Div row = div().flex_row().gap(8).child(
       div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
   if (action) {

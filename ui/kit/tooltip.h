@@ -6,6 +6,7 @@
 #include "ui/actions/action.h"
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/view_context.h"
 
 #include <chrono>
 #include <functional>
@@ -15,13 +16,13 @@ namespace ui::kit {
 
 inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 
-using TooltipBuilder = std::function<AnyElement(Window&, App&)>;
+using TooltipBuilder = RenderFn;
 
 // Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id.
-Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, Window& window, App& app);
+Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx);
 
 // The kit's plain tooltip for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
 // and, when `action` is bound, its display binding `part_id(id, "tooltip-binding")`.
-AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, App& app);
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx);
 
 }  // namespace ui::kit

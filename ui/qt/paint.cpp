@@ -17,6 +17,7 @@
 #include "ui/qt/image_cache.h"
 #include "ui/qt/shadow.h"
 #include "ui/qt/shapes.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui::qt {
@@ -279,7 +280,8 @@ class FramePainter {
         if (node.element->paint && window_ && app_) {
           p_.save();
           CanvasPainter painter(p_);
-          node.element->paint(node.bounds, painter, *window_, *app_);
+          ViewContext cx(*window_, *app_);
+          node.element->paint(node.bounds, painter, cx);
           p_.restore();
         }
         break;

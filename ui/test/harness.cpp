@@ -1,59 +1,16 @@
 #include "ui/test/harness.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QThreadPool>
-
 #include "ui/input/window_events.h"
-#include "ui/qt/fonts.h"
-#include "ui/qt/paint.h"
-#include "ui/test/quiet_window.h"
 
 namespace ui::test {
 namespace {
 
 constexpr int kFrameLimit = 16;
 
-// A window that paints every frame into an image at pixel ratio 1.
-class OffscreenWindow final : public QuietWindow {
- public:
-  OffscreenWindow(Window& window, Size size) : QuietWindow(size), window_(window) {}
-  void present() override {
-    image_ = QImage(static_cast<int>(size().width), static_cast<int>(size().height), QImage::Format_ARGB32_Premultiplied);
-    image_.fill(Qt::transparent);
-    QPainter painter(&image_);
-    if (window_.frame()) qt::paint_frame(*window_.frame(), painter, &window_, &window_.app());
-  }
-  const QImage& image() const { return image_; }
-
- private:
-  Window& window_;
-  QImage image_;
-};
-
 }  // namespace
 
-struct Harness::Offscreen final : Platform {
-  std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window& window,
-                                                                    const WindowOptions& options) override {
-    auto w = std::make_unique<OffscreenWindow>(window, options.size);
-    last = w.get();
-    return w;
-  }
-  void wake_main() override {}
-  void wake_at(Duration) override {}
-  void run_background(std::function<void()> work) override { QThreadPool::globalInstance()->start(std::move(work)); }
-  TextMeasurer& text_measurer() override { return measurer; }
-  void quit() override {}
-
-  qt::QtTextMeasurer measurer;
-  OffscreenWindow* last = nullptr;
-};
-
 Harness::Harness() : clock_(std::make_shared<FakeClock>()) {
-  ensure_offscreen_qt();
-  auto platform = std::make_unique<Offscreen>();
+  auto platform = std::make_unique<OffscreenPlatform>();
   platform_ = platform.get();
   app_ = std::make_unique<App>(std::move(platform), clock_);
 }
@@ -144,19 +101,17 @@ std::uint64_t Harness::redraw_count() const {
 }
 
 Pixel Harness::pixel(int x, int y) const {
-  const QImage& image = static_cast<const OffscreenWindow*>(platform_->last)->image();
-  if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return {};
-  const QColor c = image.pixelColor(x, y);
-  return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-          static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
+  const OffscreenWindow* shown = platform_->last_window();
+  return shown ? shown->pixel(x, y) : Pixel{};
 }
 
 bool Harness::save_png(const std::string& path) const {
-  return platform_->last && platform_->last->image().save(QString::fromStdString(path), "PNG");
+  const OffscreenWindow* shown = platform_->last_window();
+  return shown && shown->save_png(path);
 }
 
 void Harness::set_system_appearance(WindowAppearance appearance) {
-  platform_->last->set_appearance(appearance);
+  platform_->last_window()->set_appearance(appearance);
   app_->update([&](App&) { window_appearance_changed(window()); });
   run_until_idle();
 }

@@ -5,7 +5,7 @@
 // none is pending, and read the element tree (ids, texts, bounds, styles) and the pixels.
 //
 //   ui::test::Harness h;
-//   h.render([](ui::Window&, ui::App&) { return ui::div().id("a").size(10).into_any_element(); }, {100, 100});
+//   h.render([](ui::ViewContext&) { return ui::div().id("a").size(10).into_any_element(); }, {100, 100});
 //   EXPECT_EQ(h.bounds("a").size.width, 10);
 
 #include <cstdint>
@@ -18,14 +18,11 @@
 #include "ui/app.h"
 #include "ui/clock.h"
 #include "ui/frame.h"
+#include "ui/test/offscreen.h"
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui::test {
-
-struct Pixel {
-  std::uint8_t r = 0, g = 0, b = 0, a = 0;  // straight alpha
-  friend bool operator==(const Pixel&, const Pixel&) = default;
-};
 
 // Whether frames stopped being asked for; the message names the ids that kept asking.
 struct Idle {
@@ -89,9 +86,8 @@ class Harness {
  private:
   template <typename Open>
   void open(Size size, Open&& open_window);
-  struct Offscreen;
   std::shared_ptr<FakeClock> clock_;
-  Offscreen* platform_ = nullptr;
+  OffscreenPlatform* platform_ = nullptr;
   std::unique_ptr<App> app_;
   std::optional<WindowHandle> window_;
   Idle last_idle_;

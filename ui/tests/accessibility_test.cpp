@@ -49,8 +49,8 @@ struct QtWindowFixture {
 
 TEST(Accessibility, ElementsWithARoleAreChildrenOfTheHostWithNameValueAndStates) {
   std::optional<FocusHandle> volume_focus;
-  QtWindowFixture f([&](Window& window, App& app) {
-    const FocusHandle handle = use_focus_handle(ElementId("volume"), window, app);
+  QtWindowFixture f([&](ViewContext& cx) {
+    const FocusHandle handle = cx.use_focus_handle(ElementId("volume"));
     volume_focus = handle;
     return div()
         .id("root")
@@ -127,18 +127,18 @@ TEST(Accessibility, ElementsWithARoleAreChildrenOfTheHostWithNameValueAndStates)
 TEST(Accessibility, KitTogglesAreCheckableAndFollowTheirStateAfterAClick) {
   bool loop = false;
   bool metronome = true;
-  QtWindowFixture f([&](Window&, App& app) {
+  QtWindowFixture f([&](ViewContext& cx) {
     const auto setter = [](bool& state) {
-      return [&state](bool checked, Window& window, App&) {
+      return [&state](bool checked, EventContext& context) {
         state = checked;
-        window.refresh();
+        context.refresh();
       };
     };
     return div()
         .size_full()
         .flex_col()
-        .child(kit::switch_control("loop", loop, setter(loop), app).accessible_name("Loop"))
-        .child(kit::checkbox("metronome", metronome, setter(metronome), app).accessible_name("Metronome"))
+        .child(kit::switch_control("loop", loop, setter(loop), cx).accessible_name("Loop"))
+        .child(kit::checkbox("metronome", metronome, setter(metronome), cx).accessible_name("Metronome"))
         .into_any_element();
   });
   QAccessibleInterface* host = f.host();
@@ -166,7 +166,7 @@ TEST(Accessibility, KitTogglesAreCheckableAndFollowTheirStateAfterAClick) {
 TEST(Accessibility, AnAssistiveToolSetsASliderThroughItsSetter) {
   double volume = 0.5;
   std::vector<double> told;
-  QtWindowFixture f([&](Window&, App&) {
+  QtWindowFixture f([&](ViewContext&) {
     return div()
         .size_full()
         .child(div()
@@ -216,7 +216,7 @@ TEST(Accessibility, AnAssistiveToolSetsASliderThroughItsSetter) {
 TEST(Accessibility, ASetValueReachesOnlyASeenEnabledElementWithAValueAndASetter) {
   std::vector<std::pair<std::string, double>> told;
   test::Harness h;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     const auto setter = [&](std::string name) {
       return [&told, name](double value, EventContext&) { told.emplace_back(name, value); };
     };

@@ -17,9 +17,8 @@ using namespace std::chrono_literals;
 // A component that draws what it is given, so that the overlays inside register while the
 // frame is built rather than while the root view is.
 struct Holder {
-  static constexpr std::string_view type_path = "ui::kit::tests::Holder";
   LayerContent content;
-  AnyElement render(Window& window, App& app) && { return content(window, app); }
+  AnyElement render(ViewContext& cx) const { return content(cx); }
 };
 
 AnyElement held(LayerContent content) { return component(Holder{std::move(content)}); }
@@ -36,14 +35,14 @@ AnyElement window_content(AnyElement left) {
       .into_any_element();
 }
 
-AnyElement colour_popover(Window& w, App& a) {
+AnyElement colour_popover(ViewContext& cx) {
   return popover(
              "colour", "Colour",
-             [](const PopoverHandle&, Window&, App&) { return div().id("swatch").size(30).into_any_element(); }, w, a)
+             [](const PopoverHandle&, ViewContext&) { return div().id("swatch").size(30).into_any_element(); }, cx)
       .into_any_element();
 }
 
-std::vector<MenuItem> two_items(Window&, App&) {
+std::vector<MenuItem> two_items(ViewContext&) {
   return {MenuItem::with_handler("Rename", nullptr), MenuItem::with_handler("Delete", nullptr)};
 }
 
@@ -62,8 +61,8 @@ std::vector<OverlayRow> overlay_rows() {
   return {
       {"popover", colour_popover, false, click_trigger("colour.trigger"), "colour.panel", "swatch", true},
       {"context menu",
-       [](Window& w, App& a) {
-         return context_menu("track", div().id("lane").w(300).h(100), two_items, w, a).into_any_element();
+       [](ViewContext& cx) {
+         return context_menu("track", div().id("lane").w(300).h(100), two_items, cx).into_any_element();
        },
        false,
        [](test::Harness& h) {
@@ -72,13 +71,13 @@ std::vector<OverlayRow> overlay_rows() {
        },
        "track.panel", "track.item-0", true},
       {"dropdown menu",
-       [](Window& w, App& a) { return dropdown_menu("file", "File", two_items, w, a).into_any_element(); }, false,
+       [](ViewContext& cx) { return dropdown_menu("file", "File", two_items, cx).into_any_element(); }, false,
        click_trigger("file.trigger"), "file.panel", "file.item-1", true},
       // Tooltips hide on any press, their own included.
       {"tooltip",
-       [](Window& w, App& a) {
+       [](ViewContext& cx) {
          return with_tooltip("record", div().id("record").size(40),
-                             [](Window&, App& app) { return plain_tooltip("record", "Record", nullptr, app); }, w, a)
+                             [](ViewContext& c) { return plain_tooltip("record", "Record", nullptr, c); }, cx)
              .into_any_element();
        },
        false,
@@ -112,9 +111,9 @@ std::vector<OverlayInput> overlay_inputs() {
 constexpr Bounds kWindow{{0, 0}, {800, 600}};
 
 void render_row(test::Harness& h, const OverlayRow& row) {
-  h.render([&row](Window&, App&) { return window_content(row.in_sheet ? div().into_any_element() : held(row.content)); });
+  h.render([&row](ViewContext&) { return window_content(row.in_sheet ? div().into_any_element() : held(row.content)); });
   if (row.in_sheet) {
-    push_sheet(h.window(), [&row](Window&, App&) { return held(row.content); }, 300);
+    push_sheet(h.window(), [&row](ViewContext&) { return held(row.content); }, 300);
     h.run_until_idle();
   }
 }
@@ -157,20 +156,20 @@ std::vector<std::string> repeated_ids(const Frame& frame) {
 // A popover whose panel holds another, whose panel lies beyond the first one's.
 TEST(ComponentOverlays, APressInANestedOverlayIsInsideTheOneThatHoldsIt) {
   test::Harness h;
-  h.render([](Window&, App&) {
-    return window_content(held([](Window& w, App& a) {
+  h.render([](ViewContext&) {
+    return window_content(held([](ViewContext& cx) {
       return popover(
                  "outer", "Outer",
-                 [](const PopoverHandle&, Window& w2, App& a2) {
+                 [](const PopoverHandle&, ViewContext& c) {
                    return popover(
                               "inner", "Inner",
-                              [](const PopoverHandle&, Window&, App&) {
+                              [](const PopoverHandle&, ViewContext&) {
                                 return div().id("inner-swatch").size(200).into_any_element();
                               },
-                              w2, a2)
+                              c)
                        .into_any_element();
                  },
-                 w, a)
+                 cx)
           .into_any_element();
     }));
   });
@@ -201,21 +200,21 @@ TEST(ComponentOverlays, APressInANestedOverlayIsInsideTheOneThatHoldsIt) {
 // Two of each overlay in one view, one of each pair open: every inner id comes from its own.
 TEST(ComponentOverlays, TwoOverlaysOfAKindInOneViewHaveDistinctIds) {
   test::Harness h;
-  h.render([](Window&, App&) {
-    return window_content(held([](Window& w, App& a) {
+  h.render([](ViewContext&) {
+    return window_content(held([](ViewContext& cx) {
       const auto tip = [&](const char* id) {
         return with_tooltip(id, div().id(id).size(40),
-                            [id](Window&, App& app) { return plain_tooltip(id, id, nullptr, app); }, w, a);
+                            [id](ViewContext& c) { return plain_tooltip(id, id, nullptr, c); }, cx);
       };
       return div()
           .flex_row()
           .gap(40)
-          .child(dropdown_menu("file", "File", two_items, w, a))
-          .child(dropdown_menu("edit", "Edit", two_items, w, a))
+          .child(dropdown_menu("file", "File", two_items, cx))
+          .child(dropdown_menu("edit", "Edit", two_items, cx))
           .child(tip("record"))
           .child(tip("play"))
-          .child(context_menu("track", div().id("lane").size(100), two_items, w, a))
-          .child(context_menu("bus", div().id("bus-lane").size(100), two_items, w, a))
+          .child(context_menu("track", div().id("lane").size(100), two_items, cx))
+          .child(context_menu("bus", div().id("bus-lane").size(100), two_items, cx))
           .into_any_element();
     }));
   });
@@ -255,11 +254,11 @@ TEST(ComponentOverlays, TwoOverlaysOfAKindInOneViewHaveDistinctIds) {
 // Without a root of its own around the view, every frame forgets the overlays of the one before.
 TEST(ComponentOverlays, AWindowHoldsOnlyTheLatestFramesOverlays) {
   test::Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div()
         .child(held(colour_popover))
-        .child(held([](Window& w, App& a) {
-          return with_tooltip("record", div().id("record").size(40), nullptr, w, a).into_any_element();
+        .child(held([](ViewContext& cx) {
+          return with_tooltip("record", div().id("record").size(40), nullptr, cx).into_any_element();
         }))
         .into_any_element();
   });

@@ -38,7 +38,7 @@ AnyElement nested_layers() {
 
 TEST(DeferredLayers, EachLayerIsPaintedWholeThenTheLayersInsideItInTreeOrder) {
   test::Harness h;
-  h.render([](Window&, App&) { return nested_layers(); }, {300, 300});
+  h.render([](ViewContext&) { return nested_layers(); }, {300, 300});
   const Frame& frame = *h.window().frame();
   EXPECT_EQ(ids_of(frame, frame.layer_roots()),
             (std::vector<std::string>{kWindowLayers, "menu", "submenu", "dialog", "dialog-menu"}));
@@ -52,7 +52,7 @@ TEST(DeferredLayers, EachLayerIsPaintedWholeThenTheLayersInsideItInTreeOrder) {
 
 TEST(DeferredLayers, ALiftedBoxEscapesItsAncestorsClipAndIsHitBeforeLaterSiblings) {
   test::Harness h;
-  h.render([](Window&, App&) { return nested_layers(); }, {300, 300});
+  h.render([](ViewContext&) { return nested_layers(); }, {300, 300});
   EXPECT_EQ(h.find("menu")->clip, kUnclipped);
   const auto hits_at = [&](Point at) { return ids_of(*h.window().frame(), hit_test(h.window(), at)); };
   // Beyond the clipping box's 50 px, over the later sibling that follows in the tree.
@@ -68,13 +68,13 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
   int later_clicks = 0;
   int panel_clicks = 0;
   h.render(
-      [&](Window& w, App& a) {
+      [&](ViewContext& cx) {
         return div()
                 .size_full()
                 .flex_col()
                 .child(kit::popover(
                     "menu", "Menu",
-                    [&](const kit::PopoverHandle&, Window&, App&) {
+                    [&](const kit::PopoverHandle&, ViewContext&) {
                       return div()
                           .id("panel")
                           .w(100)
@@ -82,8 +82,7 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
                           .bg(rgb(0xff0000))
                           .on_click([&](const ClickEvent&, EventContext&) { ++panel_clicks; })
                           .into_any_element();
-                    },
-                    w, a))
+                    }, cx))
                 .child(div()
                            .id("later")
                            .w_full()

@@ -11,8 +11,8 @@ TEST(FileDrop, LocalFilePathsReachTheTopmostTargetAndTheRestIsSkipped) {
   test::Harness h;
   std::vector<std::vector<std::filesystem::path>> dropped;
   std::vector<bool> highlighted;
-  h.render([&](Window& w, App&) {
-    highlighted.push_back(is_drag_over(w, "area"));
+  h.render([&](ViewContext& cx) {
+    highlighted.push_back(is_drag_over(cx.window(), "area"));
     return div()
         .id("area")
         .size(200)

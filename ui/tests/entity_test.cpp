@@ -15,7 +15,7 @@ struct Model {
 TEST(Entities, ThreeNotifiesGiveOneFrame) {
   Harness h;
   auto model = h.app().new_entity<Model>();
-  h.render([&](Window&, App& app) { return div().id("v").child(fmt::format("{}", model.read(app).value)).into_any_element(); });
+  h.render([&](ViewContext& cx) { return div().id("v").child(fmt::format("{}", model.read(cx.app()).value)).into_any_element(); });
   const auto frames = h.redraw_count();
   for (int i = 1; i <= 3; ++i) {
     model.update(h.app(), [i](Model& m, Context<Model>& cx) {
@@ -31,7 +31,7 @@ TEST(Entities, ThreeNotifiesGiveOneFrame) {
 TEST(Entities, AWindowThatDidNotReadTheEntityDoesNotRedraw) {
   Harness h;
   auto model = h.app().new_entity<Model>();
-  h.render([](Window&, App&) { return div().into_any_element(); });
+  h.render([](ViewContext&) { return div().into_any_element(); });
   const auto frames = h.redraw_count();
   model.update(h.app(), [](Model&, Context<Model>& cx) { cx.notify(); });
   ASSERT_TRUE(h.run_until_idle());

@@ -22,7 +22,7 @@ TEST(HostWindow, OptionsReachTheWidgetAndTheCloseButtonAsksTheCheck) {
   options.min_size = Size{120, 100};
   options.title = "<b>x</b>";
   options.transparent_title_bar = true;
-  auto handle = app.open_window(options, [](Window&, App&) { return div().id("root").size_full().into_any_element(); });
+  auto handle = app.open_window(options, [](ViewContext&) { return div().id("root").size_full().into_any_element(); });
   ASSERT_TRUE(handle.has_value());
   Window* window = app.find_window(handle->id);
   auto* host = static_cast<qt::HostWindow*>(window->platform_window());
@@ -37,7 +37,7 @@ TEST(HostWindow, OptionsReachTheWidgetAndTheCloseButtonAsksTheCheck) {
   EXPECT_EQ(window->frame()->find("root")->bounds.size, (Size{300, 200}));
 
   int asked = 0;
-  window->on_should_close([&](Window&, App&) { return ++asked > 1; });
+  window->on_should_close([&](ViewContext&) { return ++asked > 1; });
   widget->close();
   EXPECT_EQ(asked, 1);
   ASSERT_NE(app.find_window(handle->id), nullptr);

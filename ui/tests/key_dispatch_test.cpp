@@ -23,8 +23,8 @@ struct Tree {
   bool propagate_go = false;
   std::optional<FocusHandle> leaf;
 
-  AnyElement render(Window& window, App& app) {
-    if (!leaf) leaf = use_focus_handle("leaf", window, app);
+  AnyElement render(ViewContext& cx) {
+    if (!leaf) leaf = cx.use_focus_handle("leaf");
     auto level = [this](std::string name, Div d) {
       return std::move(d)
           .capture_key_down([this, name](const KeyDownEvent&, EventContext& c) { note("capture " + name, c); })
@@ -49,7 +49,7 @@ class KeyDispatch : public testing::Test {
  protected:
   void SetUp() override {
     add_key_bindings(h.app(), {*KeyBinding::make("g", Go{}, "Inner")});
-    h.render([this](Window& w, App& a) { return tree.render(w, a); });
+    h.render([this](ViewContext& cx) { return tree.render(cx); });
     focus(h.window(), *tree.leaf);
     h.run_until_idle();
   }
@@ -88,7 +88,7 @@ TEST_F(KeyDispatch, AnActionGoesOnWhenAListenerPropagatesItThenToTheAppHandler) 
 
 TEST_F(KeyDispatch, ObserversHearWhetherAnActionRan) {
   std::vector<std::pair<std::string, bool>> heard;
-  Subscription s = observe_keystrokes(h.app(), [&](const KeystrokeEvent& e, Window&, App&) {
+  Subscription s = observe_keystrokes(h.app(), [&](const KeystrokeEvent& e, ViewContext&) {
     heard.emplace_back(e.action ? std::string(e.action->name()) : e.keystroke.text(), e.action_ran);
   });
   test::press(h, "g");
@@ -104,10 +104,10 @@ TEST_F(KeyDispatch, AFocusedInputKeepsTheKeysItEdits) {
   std::vector<std::string> log;
   add_key_bindings(input_harness.app(), {*KeyBinding::make("g", Go{}, "Inner"), *KeyBinding::make("cmd-c", Go{}, "Inner")});
   std::optional<FocusHandle> field;
-  input_harness.render([&](Window& w, App& a) {
-    if (!field) field = use_focus_handle("field", w, a);
+  input_harness.render([&](ViewContext& cx) {
+    if (!field) field = cx.use_focus_handle("field");
     Div input = div().id("field").track_focus(*field).size(10);
-    input.input().edits_key = [](const KeyDownEvent& e) { return e.keystroke.key == "g" || e.keystroke.key == "c"; };
+    input.input().edits_key = [](const KeyDownEvent& e, ViewContext&) { return e.keystroke.key == "g" || e.keystroke.key == "c"; };
     return div()
         .key_context("Inner")
         .on_action<Go>([&](const Go&, EventContext&) { log.push_back("go"); })
@@ -130,8 +130,8 @@ TEST(Focus, TabOrderIsTreeOrderAndUndrawnIsUnfocused) {
   add_key_bindings(h.app(), kit::root_key_bindings());
   bool show_b = true;
   std::vector<FocusHandle> handles;
-  h.render([&](Window& w, App& a) {
-    handles = {use_focus_handle("a", w, a), use_focus_handle("b", w, a), use_focus_handle("c", w, a)};
+  h.render([&](ViewContext& cx) {
+    handles = {cx.use_focus_handle("a"), cx.use_focus_handle("b"), cx.use_focus_handle("c")};
     return kit::root()
         .child(div().id("a").track_focus(handles[0]))
         .child(div().id("group").when(show_b, [&](Div d) { return std::move(d).child(div().id("b").track_focus(handles[1])); }))
@@ -167,10 +167,10 @@ TEST(Focus, TabOrderIsTreeOrderAndUndrawnIsUnfocused) {
 TEST(Focus, ContainsFocusedFollowsTheTree) {
   test::Harness h;
   std::optional<FocusHandle> outer, inner, other;
-  h.render([&](Window& w, App& a) {
-    outer = use_focus_handle("outer", w, a);
-    inner = use_focus_handle("inner", w, a);
-    other = use_focus_handle("other", w, a);
+  h.render([&](ViewContext& cx) {
+    outer = cx.use_focus_handle("outer");
+    inner = cx.use_focus_handle("inner");
+    other = cx.use_focus_handle("other");
     return div()
         .child(div().id("outer").track_focus(*outer).child(div().id("inner").track_focus(*inner)))
         .child(div().id("other").track_focus(*other))

@@ -4,26 +4,30 @@
 #include "ui/focus.h"
 #include "ui/test/harness.h"
 
+namespace ui::tests {
+
+// A component that keeps a counter and a focus handle under its id, and counts its renders.
+struct Counter {
+  std::string id;
+  int* renders;
+
+  Div render(ViewContext& cx) const {
+    ++*renders;
+    auto count = cx.use_keyed_state<int>(id, [] { return 0; });
+    const FocusHandle focus = cx.use_focus_handle(id + "-focus");
+    const bool pressed = cx.use_flag_state(id + "-pressed").read(cx.app());
+    return div().id(id).child(fmt::format("{} {} {}", count.read(cx.app()), focus.id(), pressed));
+  }
+  AnyElement into_any_element() && { return component(std::move(*this)); }
+};
+
+}  // namespace ui::tests
+
 namespace ui {
 namespace {
 
 using test::Harness;
-
-// A component that keeps a counter and a focus handle under its id, and counts its renders.
-struct Counter {
-  static constexpr std::string_view type_path = "ui::tests::Counter";
-  std::string id;
-  int* renders;
-
-  Div render(Window& window, App& app) && {
-    ++*renders;
-    auto count = window.use_keyed_state<int>(id, [] { return 0; });
-    const FocusHandle focus = use_focus_handle(id + "-focus", window, app);
-    const bool pressed = use_flag_state(id + "-pressed", window, app).read(app);
-    return div().id(id).child(fmt::format("{} {} {}", count.read(app), focus.id(), pressed));
-  }
-  AnyElement into_any_element() && { return component(std::move(*this)); }
-};
+using tests::Counter;
 
 struct Scene {
   bool show_b = true;
@@ -52,14 +56,14 @@ std::string focus_of(Harness& h, std::string_view path) {
 TEST(KeyedState, SameIdUnderDifferentParentsKeepsSeparateState) {
   Harness h;
   Scene scene;
-  h.render([&](Window&, App&) { return scene_view(scene); });
+  h.render([&](ViewContext&) { return scene_view(scene); });
   EXPECT_NE(focus_of(h, "left/c"), focus_of(h, "right/c"));
 }
 
 TEST(KeyedState, RenderRunsOnceAFrameUnderTheComponentTypePath) {
   Harness h;
   Scene scene;
-  h.render([&](Window&, App&) { return scene_view(scene); });
+  h.render([&](ViewContext&) { return scene_view(scene); });
   EXPECT_EQ(scene.renders, 2);
   EXPECT_EQ(h.find_path("left/c")->type_path, "ui::tests::Counter");
   EXPECT_EQ(h.redraw_count(), 1u);
@@ -68,7 +72,7 @@ TEST(KeyedState, RenderRunsOnceAFrameUnderTheComponentTypePath) {
 TEST(KeyedState, DroppedForOneFrameStartsFresh) {
   Harness h;
   Scene scene;
-  h.render([&](Window&, App&) { return scene_view(scene); });
+  h.render([&](ViewContext&) { return scene_view(scene); });
   const std::string focus = focus_of(h, "right/c");
   const std::string kept = focus_of(h, "left/c");
   scene.show_b = false;
@@ -87,7 +91,7 @@ TEST(KeyedState, SiblingsWithOneIdActOnTheirOwn) {
   Harness h;
   Scene scene;
   scene.same_parent = true;
-  h.render([&](Window&, App&) { return scene_view(scene); });
+  h.render([&](ViewContext&) { return scene_view(scene); });
   ASSERT_EQ(h.find_all("c").size(), 2u);
   EXPECT_NE(focus_of(h, "p/c"), focus_of(h, "p/c#2"));
   const std::string second = focus_of(h, "p/c#2");
@@ -99,9 +103,9 @@ TEST(KeyedState, SiblingsWithOneIdActOnTheirOwn) {
 TEST(KeyedState, AChangeRedrawsTheWindowThatDrewIt) {
   Harness h;
   Entity<int> state;
-  h.render([&](Window& window, App& app) {
-    state = window.use_keyed_state<int>("n", [] { return 0; });
-    return div().id("n").child(fmt::format("{}", state.read(app))).into_any_element();
+  h.render([&](ViewContext& cx) {
+    state = cx.use_keyed_state<int>("n", [] { return 0; });
+    return div().id("n").child(fmt::format("{}", state.read(cx.app()))).into_any_element();
   });
   const auto frames = h.redraw_count();
   state.update(h.app(), [](int& n, Context<int>& cx) {
@@ -117,9 +121,9 @@ TEST(KeyedStateDeathTest, AKeyHoldingAnotherTypeAborts) {
   EXPECT_DEATH(
       {
         Harness h;
-        h.render([](Window& window, App& app) {
-          window.use_keyed_state<int>("k", [] { return 0; }).read(app);
-          window.use_keyed_state<std::string>("k", [] { return std::string(); });
+        h.render([](ViewContext& cx) {
+          cx.use_keyed_state<int>("k", [] { return 0; }).read(cx.app());
+          cx.use_keyed_state<std::string>("k", [] { return std::string(); });
           return div().into_any_element();
         });
       },

@@ -78,7 +78,7 @@ TEST(Keymap, DisplayBindingPrefersCommand) {
 TEST(Keymap, ABatchRefreshesEachWindowOnce) {
   test::Harness h;
   int renders = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     ++renders;
     return div().into_any_element();
   });

@@ -14,8 +14,8 @@ using namespace std::chrono_literals;
 
 TEST(KitScroll, TheWheelMovesByLinesAndClampsToTheContent) {
   test::Harness h;
-  h.render([](Window& w, App& a) {
-    return div().child(vertical_scroll("list", w, a).h(300).child(div().id("content").h(1000).flex_shrink_0()))
+  h.render([](ViewContext& cx) {
+    return div().child(vertical_scroll("list", cx).h(300).child(div().id("content").h(1000).flex_shrink_0()))
         .into_any_element();
   });
   const Point inside{10, 10};
@@ -34,16 +34,16 @@ TEST(KitToggles, AClickHandsTheNewState) {
   test::Harness h;
   bool on = false;
   std::vector<bool> told;
-  h.render([&](Window&, App& a) {
-    const auto handler = [&](bool checked, Window& w, App&) {
+  h.render([&](ViewContext& cx) {
+    const auto handler = [&](bool checked, EventContext& context) {
       told.push_back(checked);
       on = checked;
-      w.refresh();
+      context.refresh();
     };
     return div()
         .flex_col()
-        .child(switch_control("switch", on, handler, a))
-        .child(checkbox("checkbox", on, handler, a))
+        .child(switch_control("switch", on, handler, cx))
+        .child(checkbox("checkbox", on, handler, cx))
         .into_any_element();
   });
   EXPECT_FALSE(h.find("checkbox.check"));
@@ -58,10 +58,10 @@ TEST(KitAnimation, RunsFromTheFirstDrawAndRestartsWithANewId) {
   test::Harness h;
   std::string id = "fade-1";
   Duration duration = 160ms;
-  h.render([&](Window& w, App& a) {
+  h.render([&](ViewContext& cx) {
     return with_animation(
         ElementId(id), div().id("bar").h(10), Animation{duration, linear},
-        [](Div d, float t) { return std::move(d).w(100 * t); }, w, a);
+        [](Div d, float t) { return std::move(d).w(100 * t); }, cx);
   });
   EXPECT_EQ(h.bounds("bar").size.width, 0);
   h.advance(80ms);
@@ -84,7 +84,7 @@ TEST(KitAnimation, RunsFromTheFirstDrawAndRestartsWithANewId) {
 TEST(KitAnimation, ReduceMotionIsOffByDefaultAndRedrawsOnChange) {
   test::Harness h;
   int frames = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     ++frames;
     return div().into_any_element();
   });
@@ -127,8 +127,8 @@ TEST(KitTheme, CopiesReplaceColoursOrRefuseTheWholeList) {
 TEST(KitTheme, ModeSwitchRedrawsAndTellsObservers) {
   test::Harness h;
   std::vector<Hsla> drawn;
-  h.render([&](Window&, App& a) {
-    drawn.push_back(theme_color(a, ThemeColor::Background));
+  h.render([&](ViewContext& cx) {
+    drawn.push_back(theme_color(cx.app(), ThemeColor::Background));
     return div().into_any_element();
   });
   int told = 0;

@@ -13,15 +13,15 @@ namespace {
 class Layers : public testing::Test {
  public:
   void SetUp() override {
-    h.render([this](Window& w, App& a) {
-      field = use_focus_handle("field", w, a);
+    h.render([this](ViewContext& cx) {
+      field = cx.use_focus_handle("field");
       return div().id("content").size_full().child(div().id("field").size(20).track_focus(*field)).into_any_element();
     });
     focus(h.window(), *field);
     h.run_until_idle();
   }
   LayerContent text_content(std::string text) {
-    return [text](Window&, App&) { return div().id("body").h(40).child(text).into_any_element(); };
+    return [text](ViewContext&) { return div().id("body").h(40).child(text).into_any_element(); };
   }
   DialogHandle open(std::string text, DialogOptions options = {}) {
     const DialogHandle handle = open_dialog(h.window(), text_content(std::move(text)), std::move(options));
@@ -38,7 +38,7 @@ class Layers : public testing::Test {
 
 TEST_F(Layers, ClosingTheLowerOfTwoDialogsKeepsTheTop) {
   int approval_closed = 0;
-  const DialogHandle approval = open("approve?", {.width = 480, .may_dismiss = nullptr, .on_close = [&](Window&, App&) { ++approval_closed; }});
+  const DialogHandle approval = open("approve?", {.width = 480, .may_dismiss = nullptr, .on_close = [&](ViewContext&) { ++approval_closed; }});
   const DialogHandle notice = open("notice");
   close(approval);
   EXPECT_EQ(approval_closed, 1);
@@ -65,10 +65,10 @@ TEST_F(Layers, TheHookRunsOncePerClosePath) {
   for (const Path& path : paths) {
     int hooks = 0;
     bool open_during_hook = true;
-    const DialogHandle d = open("question", {.width = 300, .may_dismiss = nullptr, .on_close = [&](Window& w, App&) {
+    const DialogHandle d = open("question", {.width = 300, .may_dismiss = nullptr, .on_close = [&](ViewContext& cx) {
       ++hooks;
-      open_during_hook = has_open_dialog(w);
-      close_dialog(w, d);  // a hook that closes again does not run twice
+      open_during_hook = has_open_dialog(cx.window());
+      close_dialog(cx.window(), d);  // a hook that closes again does not run twice
     }});
     path.close(*this, d);
     close_top_dialog(h.window());
@@ -81,7 +81,7 @@ TEST_F(Layers, TheHookRunsOncePerClosePath) {
 
 TEST_F(Layers, ARefusingDismissCheckKeepsTheDialog) {
   int asked = 0;
-  open("approve?", {.width = 480, .may_dismiss = [&](Window&, App&) { ++asked; return false; }, .on_close = nullptr});
+  open("approve?", {.width = 480, .may_dismiss = [&](ViewContext&) { ++asked; return false; }, .on_close = nullptr});
   test::press(h, "escape");
   test::mouse_down(h, {2, 590});
   // A press on the panel is not a press on the backdrop.
@@ -94,12 +94,12 @@ TEST_F(Layers, ARefusingDismissCheckKeepsTheDialog) {
 
 TEST_F(Layers, TheBackdropOccludesTheContent) {
   int content_clicks = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div().id("content").size_full().on_click([&](const ClickEvent&, EventContext&) { ++content_clicks; }).into_any_element();
   });
   test::click(h, "content");
   EXPECT_EQ(content_clicks, 1);
-  open("on top", {.width = 200, .may_dismiss = [](Window&, App&) { return false; }, .on_close = nullptr});
+  open("on top", {.width = 200, .may_dismiss = [](ViewContext&) { return false; }, .on_close = nullptr});
   test::mouse_move(h, {5, 5});
   EXPECT_FALSE(is_hovered(h.window(), "content"));
   test::mouse_down(h, {5, 5});
@@ -109,8 +109,8 @@ TEST_F(Layers, TheBackdropOccludesTheContent) {
 
 TEST_F(Layers, SheetsStackAndGiveFocusBack) {
   std::optional<FocusHandle> name_field;
-  push_sheet(h.window(), [&](Window& w, App& a) {
-    name_field = use_focus_handle("name", w, a);
+  push_sheet(h.window(), [&](ViewContext& cx) {
+    name_field = cx.use_focus_handle("name");
     return div().id("name").size(10).track_focus(*name_field).into_any_element();
   }, 400);
   h.run_until_idle();

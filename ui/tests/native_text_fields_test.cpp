@@ -14,7 +14,7 @@
 namespace ui {
 namespace {
 
-using Content = std::function<AnyElement(const Entity<kit::TextInputState>&, Window&, App&)>;
+using Content = std::function<AnyElement(const Entity<kit::TextInputState>&, ViewContext&)>;
 
 // A window of 300 × 300 px showing `content`, given the text input's state.
 struct Fixture {
@@ -25,9 +25,9 @@ struct Fixture {
     platform->set_app(app.get());
     WindowOptions options;
     options.size = {300, 300};
-    auto handle = app->open_window(options, [this, content = std::move(content)](Window& w, App& a) {
-      state = kit::use_text_input("name", w, a);
-      return content(*state, w, a);
+    auto handle = app->open_window(options, [this, content = std::move(content)](ViewContext& cx) {
+      state = kit::use_text_input("name", cx);
+      return content(*state, cx);
     });
     window = app->find_window(handle->id);
     app->run_main_queue();
@@ -61,19 +61,18 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
   // A text input 200 px wide inside a 60 px clipping box, under a popover trigger whose panel,
   // when open, covers it; `drawn` false leaves the input out.
   bool drawn = true;
-  Fixture f([&](const Entity<kit::TextInputState>& state, Window& w, App& a) {
+  Fixture f([&](const Entity<kit::TextInputState>& state, ViewContext& cx) {
     Div content = div().size_full().relative_position();
     if (drawn) {
       content = std::move(content).child(div().id("clip").absolute().top(30).left(0).w(60).overflow_hidden().child(
-          kit::text_input("name", state, w, a).w(200)));
+          kit::text_input("name", state, cx).w(200)));
     }
     return std::move(content)
         .child(kit::popover(
             "menu", "Menu",
-            [](const kit::PopoverHandle&, Window&, App&) {
+            [](const kit::PopoverHandle&, ViewContext&) {
               return div().id("panel").w(280).h(200).bg(white()).into_any_element();
-            },
-            w, a))
+            }, cx))
         .into_any_element();
   });
   const QLineEdit* edit = f.line_edit();
@@ -85,8 +84,9 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
   EXPECT_GT(edit->width(), 150);
   EXPECT_LE(edit->mask().boundingRect().width(), 60);
 
+  ViewContext view(*f.window, *f.app);
   f.state->update(*f.app, [&](kit::TextInputState& s, Context<kit::TextInputState>& cx) {
-    s.set_text("Take 2", *f.app);
+    s.set_text("Take 2", view);
     cx.notify();
   });
   f.app->run_main_queue();
@@ -112,11 +112,11 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
 
 TEST(NativeTextFields, OnlyWhatPaintsOverTheInputMasksItsLineEdit) {
   // Over the input's left half a filled box, over all of it a box that paints nothing.
-  Fixture f([](const Entity<kit::TextInputState>& state, Window& w, App& a) {
+  Fixture f([](const Entity<kit::TextInputState>& state, ViewContext& cx) {
     return div()
         .size_full()
         .relative_position()
-        .child(kit::text_input("name", state, w, a).absolute().left(0).top(0).w(200))
+        .child(kit::text_input("name", state, cx).absolute().left(0).top(0).w(200))
         .child(div().id("cover").absolute().left(0).top(0).w(100).h(100).bg(white()))
         .child(div().id("glass").absolute().left(0).top(0).w(300).h(100))
         .into_any_element();

@@ -21,14 +21,14 @@ struct Pick final : UnitAction<Pick> {
 TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
   test::Harness h;
   int outside_presses = 0;
-  h.render([&](Window& w, App& a) {
+  h.render([&](ViewContext& cx) {
     return div()
             .size_full()
             .flex_row()
             .justify_between()
             .child(popover(
                 "colour", "Colour",
-                [](const PopoverHandle& handle, Window&, App&) {
+                [](const PopoverHandle& handle, ViewContext&) {
                   return div()
                       .id("done")
                       .size(30)
@@ -38,7 +38,7 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
                       })
                       .into_any_element();
                 },
-                w, a))
+                cx))
             .child(div().id("elsewhere").size(40).on_mouse_down([&](const MouseDownEvent&, EventContext&) { ++outside_presses; }))
             .into_any_element();
   });
@@ -66,12 +66,12 @@ TEST(Popover, TheTriggerTogglesAndEscapeOrAnOutsidePressCloses) {
 
 TEST(PopupMenu, IsAtMostTheWindowLessSixtyFourAndScrolls) {
   test::Harness h;
-  h.render([&](Window& w, App& a) {
-    return dropdown_menu("file", "File", [](Window&, App&) {
+  h.render([&](ViewContext& cx) {
+    return dropdown_menu("file", "File", [](ViewContext&) {
       std::vector<MenuItem> items;
       for (int i = 0; i < 30; ++i) items.push_back(MenuItem::with_handler(fmt::format("Item {}", i), nullptr));
       return items;
-    }, w, a).into_any_element();
+    }, cx).into_any_element();
   }, {600, 400});
   EXPECT_TRUE(h.find("file"));
   test::click(h, "file.trigger");
@@ -88,21 +88,21 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
   std::vector<std::string> log;
   std::optional<FocusHandle> editor;
   bool loop_on = true;
-  h.render([&](Window& w, App& a) {
-    editor = use_focus_handle("editor", w, a);
+  h.render([&](ViewContext& cx) {
+    editor = cx.use_focus_handle("editor");
     return div()
             .flex_col()
             .child(div().id("editor").size(20).track_focus(*editor).on_action<Pick>([&](const Pick&, EventContext& c) {
               (void)c;
               log.push_back("picked");
             }))
-            .child(dropdown_menu("edit", "Edit", [&](Window&, App&) {
+            .child(dropdown_menu("edit", "Edit", [&](ViewContext&) {
               log.push_back("built");
               return std::vector<MenuItem>{MenuItem::with_action("Pick", Pick{}),
                                            MenuItem::separator(),
-                                           MenuItem::with_handler("Loop", [&](Window&, App&) { loop_on = !loop_on; }).check(loop_on),
+                                           MenuItem::with_handler("Loop", [&](ViewContext&) { loop_on = !loop_on; }).check(loop_on),
                                            MenuItem::with_action("Never", Pick{}).disable()};
-            }, w, a))
+            }, cx))
             .into_any_element();
   });
   focus(h.window(), *editor);
@@ -123,10 +123,10 @@ TEST(PopupMenu, AChoiceClosesTheMenuAndGoesToTheElementFocusedWhenBuilt) {
 
 TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
   test::Harness h;
-  h.render([&](Window& w, App& a) {
-    return div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](Window&, App&) {
+  h.render([&](ViewContext& cx) {
+    return div().p(10).child(context_menu("track", div().id("lane").w(300).h(100), [](ViewContext&) {
       return std::vector<MenuItem>{MenuItem::with_handler("Rename", nullptr)};
-    }, w, a)).into_any_element();
+    }, cx)).into_any_element();
   });
   ASSERT_TRUE(h.find("track"));
   test::mouse_down(h, {110, 60}, MouseButton::Right);
@@ -142,12 +142,12 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   test::Harness h;
   int built = 0;
   add_key_bindings(h.app(), {*KeyBinding::make("cmd-r", Pick{}, "")});
-  h.render([&](Window& w, App& a) {
-    return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](Window&, App& app) {
+  h.render([&](ViewContext& cx) {
+    return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](ViewContext& cx) {
       ++built;
       const Pick record;
-      return plain_tooltip("record", "Record", &record, app);
-    }, w, a)).into_any_element();
+      return plain_tooltip("record", "Record", &record, cx);
+    }, cx)).into_any_element();
   });
   const Point over = test::centre(h, "record");
   test::mouse_move(h, over);

@@ -20,7 +20,7 @@ using test::Pixel;
 
 // Draws `content` over a white window of 200 × 100.
 void render_on_white(Harness& h, std::function<AnyElement()> content) {
-  h.render([content](Window&, App&) { return div().size_full().bg(white()).child(content()).into_any_element(); },
+  h.render([content](ViewContext&) { return div().size_full().bg(white()).child(content()).into_any_element(); },
            {200, 100});
   ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
 }
@@ -154,7 +154,7 @@ TEST(Paint, GradientRunsFromItsFirstToItsSecondColour) {
 TEST(Paint, MasksClipACanvasAndNestByIntersection) {
   Harness h;
   render_on_white(h, [] {
-    return canvas({}, [](Bounds b, Painter& p, Window&, App&) {
+    return canvas({}, [](Bounds b, Painter& p, ViewContext&) {
              p.push_mask({b.origin, {50, 50}});
              p.push_mask({{b.origin.x + 25, b.origin.y}, {100, 50}});
              p.fill_rect(b, {}, rgb(0xff0000));
@@ -173,7 +173,7 @@ TEST(Paint, MasksClipACanvasAndNestByIntersection) {
 TEST(Paint, CanvasDrawsShapes) {
   Harness h;
   render_on_white(h, [] {
-    return canvas({}, [](Bounds, Painter& p, Window&, App&) {
+    return canvas({}, [](Bounds, Painter& p, ViewContext&) {
              p.outline_rect({{10, 10}, {30, 30}}, Corners<float>::all(4), 2, black());
              p.stroke_polyline(std::vector<Point>{{60, 20}, {100, 20}}, 4, rgb(0x0000ff));
              p.fill_polygon(std::vector<Point>{{120, 10}, {160, 10}, {140, 40}}, rgb(0xff0000));
@@ -196,7 +196,7 @@ TEST(Paint, IconTakesTheTextColourAndNoOtherHue) {
     return std::nullopt;
   });
   Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div().text_color(rgb(0xff0000)).child(svg("icons/dot.svg").id("icon").size(20)).into_any_element();
   }, {40, 40});
   int painted = 0;
@@ -221,7 +221,7 @@ TEST(Paint, UnreadableIconDrawsAnEmptyBoxOfItsSize) {
     return std::nullopt;
   });
   Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div().flex_row().child(svg("icons/missing.svg").id("a").size(16)).child(svg("icons/broken.svg").id("b").size(12))
         .into_any_element();
   }, {40, 40});
@@ -291,7 +291,7 @@ TEST(Svg, RasterizesUnderScaleAndTranslation) {
 
 TEST(Text, CutTextEndsInEllipsisAndMeasureLineMatchesQt) {
   Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div().w(60).child(div().id("label").overflow_hidden().whitespace_nowrap().text_ellipsis().text_size(13)
                                  .child("A rather long label")).into_any_element();
   }, {200, 40});
@@ -317,7 +317,7 @@ TEST(Text, CutTextEndsInEllipsisAndMeasureLineMatchesQt) {
 
 TEST(Text, MarkupIsShownAsTyped) {
   Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div().flex_row().items_start().child(div().id("t").text_size(13).child("<b>x</b>")).into_any_element();
   }, {200, 40});
   EXPECT_EQ(h.text("t"), "<b>x</b>");

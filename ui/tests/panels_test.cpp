@@ -77,7 +77,7 @@ QMessageBox* open_message_box() {
 
 TEST(PromptAdapter, PlainTextAndEscapeChoosesCancel) {
   test::Harness h;
-  h.render([](Window&, App&) { return div().into_any_element(); });
+  h.render([](ViewContext&) { return div().into_any_element(); });
   qt::QtPanels panels;
   std::vector<std::optional<std::size_t>> answers;
   const Prompt prompt{.level = PromptLevel::Warning,

@@ -15,7 +15,7 @@ namespace {
 TEST(PointerDispatch, APinchReachesEveryBoxUnderThePointerLikeTheWheel) {
   test::Harness h;
   std::vector<std::string> log;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div()
         .id("root")
         .size_full()

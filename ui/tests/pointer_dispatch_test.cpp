@@ -20,7 +20,7 @@ TEST(PointerDispatch, CaptureFromTheRootThenBubbleAndStopsWhereAsked) {
       if (entry == full[stop]) c.stop_propagation();
       log.push_back(std::move(entry));
     };
-    h.render([&](Window&, App&) {
+    h.render([&](ViewContext&) {
       return div()
           .id("root")
           .size_full()
@@ -41,7 +41,7 @@ TEST(PointerDispatch, CaptureFromTheRootThenBubbleAndStopsWhereAsked) {
 TEST(PointerDispatch, AnOccludedRowGetsNoClickOrHoverButTheWheel) {
   test::Harness h;
   int clicks = 0, wheels = 0, overlay_clicks = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div()
         .id("root")
         .size_full()
@@ -83,7 +83,7 @@ TEST(PointerDispatch, ADragLeavingTheWindowGoesOn) {
   test::Harness h;
   std::vector<Point> moves;
   int ups = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div()
         .child(div()
                    .id("handle")
@@ -107,10 +107,10 @@ TEST(PointerDispatch, ADragLeavingTheWindowGoesOn) {
 TEST(PointerDispatch, APressFocusesUnlessPrevented) {
   test::Harness h;
   std::optional<FocusHandle> input, button, disabled;
-  h.render([&](Window& w, App& a) {
-    input = use_focus_handle("input", w, a);
-    button = use_focus_handle("button", w, a);
-    disabled = use_focus_handle("disabled", w, a);
+  h.render([&](ViewContext& cx) {
+    input = cx.use_focus_handle("input");
+    button = cx.use_focus_handle("button");
+    disabled = cx.use_focus_handle("disabled");
     return div()
         .flex_col()
         .child(div().id("input").h(20).w(100).track_focus(*input))
@@ -132,7 +132,7 @@ TEST(PointerDispatch, APressFocusesUnlessPrevented) {
 TEST(PointerDispatch, ClickCountsGrowWhenQuickAndClose) {
   test::Harness h;
   std::vector<int> counts;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div()
         .id("target")
         .size(100)
@@ -157,7 +157,7 @@ TEST(PointerDispatch, ClickCountsGrowWhenQuickAndClose) {
 
 TEST(PointerDispatch, HitTestingIsTopmostFirstAndClipped) {
   test::Harness h;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div()
         .id("root")
         .size_full()

@@ -32,7 +32,7 @@ AnyElement button_view() {
 
 TEST(PointerStyles, HoverAndPressedColoursFollowThePointer) {
   test::Harness h;
-  h.render([](Window&, App&) { return button_view(); });
+  h.render([](ViewContext&) { return button_view(); });
   struct Step {
     const char* what;
     void (*act)(test::Harness&);
@@ -61,7 +61,7 @@ TEST(PointerStyles, HoverAndPressedColoursFollowThePointer) {
 
 TEST(PointerStyles, AHoverGroupShowsAMemberWhileThePointerIsOverAnyOfIt) {
   test::Harness h;
-  h.render([](Window&, App&) {
+  h.render([](ViewContext&) {
     return div()
         .id("root")
         .size_full()

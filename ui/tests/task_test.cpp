@@ -118,8 +118,8 @@ TEST(Timers, RepeatingAndCancellable) {
 
 TEST(Frames, ACanvasThatAlwaysAsksForAFrameFailsNamingItsId) {
   Harness h;
-  h.render([](Window&, App&) {
-    return div().id("panel").child(canvas([](Bounds, Window& w, App&) { w.refresh(); }, {}).id("spinner").size(4))
+  h.render([](ViewContext&) {
+    return div().id("panel").child(canvas([](Bounds, ViewContext& cx) { cx.refresh(); }, {}).id("spinner").size(4))
         .into_any_element();
   });
   const test::Idle& idle = h.render_idle();
@@ -130,9 +130,9 @@ TEST(Frames, ACanvasThatAlwaysAsksForAFrameFailsNamingItsId) {
 TEST(Frames, ACanvasThatAsksOnceSettles) {
   Harness h;
   int asked = 0;
-  h.render([&](Window&, App&) {
-    return canvas([&](Bounds, Window& w, App&) {
-             if (asked++ == 0) w.refresh();
+  h.render([&](ViewContext&) {
+    return canvas([&](Bounds, ViewContext& cx) {
+             if (asked++ == 0) cx.refresh();
            }, {})
         .id("once")
         .size(4)
@@ -146,11 +146,11 @@ TEST(Frames, PrepaintSeesTheTextStyleInForce) {
   Harness h;
   float size = 0;
   float weight = 0;
-  h.render([&](Window&, App&) {
+  h.render([&](ViewContext&) {
     return div().text_size(20).child(div().font_weight(650).child(
-                                         canvas([&](Bounds, Window& w, App&) {
-                                           size = w.text_style().size;
-                                           weight = w.text_style().weight;
+                                         canvas([&](Bounds, ViewContext& cx) {
+                                           size = cx.window().text_style().size;
+                                           weight = cx.window().text_style().weight;
                                          }, {}).size(4)))
         .into_any_element();
   });

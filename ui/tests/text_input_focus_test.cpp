@@ -12,8 +12,8 @@ namespace {
 
 // A button as the widget library draws it: focusable; an enabled one with a handler keeps the
 // press from moving focus, a disabled one has no listeners at all.
-AnyElement button(const ElementId& id, bool disabled, int& clicks, Window& window, App& app) {
-  Div box = div().id(id).w(80).h(28).track_focus(use_focus_handle(id, window, app));
+AnyElement button(const ElementId& id, bool disabled, int& clicks, ViewContext& cx) {
+  Div box = div().id(id).w(80).h(28).track_focus(cx.use_focus_handle(id));
   if (disabled) return std::move(box).opacity(0.4f).into_any_element();
   return std::move(box)
       .on_mouse_down([](const MouseDownEvent&, EventContext& c) { c.prevent_default(); })
@@ -25,13 +25,13 @@ TEST(TextInputFocus, AButtonClickLeavesFocusInTheInputADisabledOneTakesIt) {
   test::Harness h;
   std::optional<Entity<TextInputState>> state;
   int clicks = 0;
-  h.render([&](Window& w, App& a) {
-    state = use_text_input("name", w, a);
+  h.render([&](ViewContext& cx) {
+    state = use_text_input("name", cx);
     return div()
         .flex_col()
-        .child(text_input("name", *state, w, a))
-        .child(button("apply", false, clicks, w, a))
-        .child(button("later", true, clicks, w, a))
+        .child(text_input("name", *state, cx))
+        .child(button("apply", false, clicks, cx))
+        .child(button("later", true, clicks, cx))
         .into_any_element();
   });
   const auto input_focused = [&] { return is_focused(h.window(), state->read(h.app()).focus()); };
@@ -54,20 +54,20 @@ TEST(TextInputFocus, AButtonClickLeavesFocusInTheInputADisabledOneTakesIt) {
 TEST(TextInputFocus, AnOpenPopoverCoversTheInput) {
   test::Harness h;
   const test::Pixel kPanel{255, 0, 0, 255};
-  h.render([&](Window& w, App& a) {
-    const Entity<TextInputState> state = use_text_input("name", w, a);
+  h.render([&](ViewContext& cx) {
+    const Entity<TextInputState> state = use_text_input("name", cx);
     // The input first, the popover after it: the open panel is drawn over the input.
     return div()
         .size_full()
         .relative_position()
         .bg(white())
-        .child(div().absolute().top(30).left(0).child(text_input("name", state, w, a)))
+        .child(div().absolute().top(30).left(0).child(text_input("name", state, cx)))
         .child(popover(
             "menu", "Menu",
-            [](const PopoverHandle&, Window&, App&) {
+            [](const PopoverHandle&, ViewContext&) {
               return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
             },
-            w, a))
+            cx))
         .into_any_element();
   });
   const Bounds field = h.bounds("name");

@@ -29,16 +29,16 @@ class TextInput : public testing::Test {
   void SetUp() override {
     set_system_services(h.app(), clipboard);
     add_key_bindings(h.app(), {*KeyBinding::make("cmd-c", Copy{}, "Area"), *KeyBinding::make("m", Copy{}, "Area")});
-    h.render([this](Window& w, App& a) {
-      state = use_text_input("name", w, a);
+    h.render([this](ViewContext& cx) {
+      state = use_text_input("name", cx);
       return div()
           .key_context("Area")
           .on_action<Copy>([this](const Copy&, EventContext&) { ++area_copies; })
-          .child(text_input("name", *state, w, a))
+          .child(text_input("name", *state, cx))
           .into_any_element();
     });
     state->update(h.app(), [this](TextInputState& s, Context<TextInputState>&) {
-      s.on_change([this](const std::string& text, App&) { changes.push_back(text); });
+      s.on_change([this](const std::string& text, ViewContext&) { changes.push_back(text); });
     });
     test::click(h, "name");
   }
@@ -77,7 +77,8 @@ TEST_F(TextInput, AFocusedInputTakesTheKeysItEdits) {
 }
 
 TEST_F(TextInput, SetTextPutsTheCaretAtTheEnd) {
-  state->update(h.app(), [this](TextInputState& s, Context<TextInputState>&) { s.set_text("Take \u00e9", h.app()); });
+  ViewContext cx(h.window(), h.app());
+  state->update(h.app(), [&](TextInputState& s, Context<TextInputState>&) { s.set_text("Take \u00e9", cx); });
   EXPECT_EQ(state->read(h.app()).caret(), std::string("Take \u00e9").size());
   test::press(h, "backspace");  // removes the whole two-byte character
   EXPECT_EQ(text(), "Take ");

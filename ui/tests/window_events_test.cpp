@@ -10,12 +10,12 @@ namespace {
 TEST(WindowEvents, TheAppearanceIsTheForcedOneOrTheSystems) {
   test::Harness h;
   std::vector<WindowAppearance> drawn;
-  h.render([&](Window& w, App&) {
-    drawn.push_back(effective_appearance(w));
+  h.render([&](ViewContext& cx) {
+    drawn.push_back(effective_appearance(cx.window()));
     return div().into_any_element();
   });
   int told = 0;
-  Subscription s = observe_window_appearance(h.window(), [&](Window&, App&) { ++told; });
+  Subscription s = observe_window_appearance(h.window(), [&](ViewContext&) { ++told; });
   EXPECT_EQ(app_appearance(h.app()), AppAppearance::Follow);
   EXPECT_EQ(drawn.back(), WindowAppearance::Light);
   h.set_system_appearance(WindowAppearance::Dark);
@@ -34,9 +34,9 @@ TEST(WindowEvents, TheAppearanceIsTheForcedOneOrTheSystems) {
 
 TEST(WindowEvents, ActivationObserversHearEachChange) {
   test::Harness h;
-  h.render([](Window&, App&) { return div().into_any_element(); });
+  h.render([](ViewContext&) { return div().into_any_element(); });
   std::vector<bool> heard;
-  Subscription s = observe_window_activation(h.window(), [&](bool active, Window&, App&) { heard.push_back(active); });
+  Subscription s = observe_window_activation(h.window(), [&](bool active, ViewContext&) { heard.push_back(active); });
   h.app().update([&](App&) {
     window_activation_changed(h.window(), true);
     window_activation_changed(h.window(), false);

@@ -22,7 +22,7 @@ struct DragFixture {
 
   DragFixture() {
     h.render(
-        [this](Window&, App&) {
+        [this](ViewContext&) {
           return div()
               .id("root")
               .size_full()
@@ -36,15 +36,15 @@ struct DragFixture {
                          })
                          .on_mouse_move([this](const MouseMoveEvent&, EventContext&) { log.push_back("track move"); })
                          .on_mouse_up([this](const MouseUpEvent&, EventContext&) { log.push_back("track up"); })
-                         .child(canvas([](Bounds, Window&, App&) {},
-                                       [this](Bounds, Painter&, Window& window, App&) {
+                         .child(canvas([](Bounds, ViewContext&) {},
+                                       [this](Bounds, Painter&, ViewContext& cx) {
                                          if (!dragging) return;
-                                         on_window_mouse_move(window, [this](const MouseMoveEvent& e, EventContext& c) {
+                                         on_window_mouse_move(cx.window(), [this](const MouseMoveEvent& e, EventContext& c) {
                                            EXPECT_EQ(c.phase(), DispatchPhase::Capture);
                                            log.push_back(fmt::format("window move {}", e.position.x));
                                            if (stop_in_window_listener) c.stop_propagation();
                                          });
-                                         on_window_mouse_up(window, [this](const MouseUpEvent&, EventContext& c) {
+                                         on_window_mouse_up(cx.window(), [this](const MouseUpEvent&, EventContext& c) {
                                            log.push_back("window up");
                                            dragging = false;
                                            c.window().refresh();

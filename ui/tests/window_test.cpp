@@ -10,12 +10,12 @@ using test::Harness;
 
 TEST(Windows, ACloseRequestDuringAnUpdateIsAskedAfterIt) {
   Harness h;
-  Window& window = h.render([](Window&, App&) { return div().into_any_element(); });
+  Window& window = h.render([](ViewContext&) { return div().into_any_element(); });
   const WindowHandle handle = window.handle();
   std::vector<std::string> order;
   bool allow = false;
-  window.on_should_close([&](Window&, App& app) {
-    order.push_back(app.is_updating() ? "check (in its own update)" : "check");
+  window.on_should_close([&](ViewContext& cx) {
+    order.push_back(cx.app().is_updating() ? "check (in its own update)" : "check");
     return allow;
   });
   h.app().update([&](App&) {
@@ -33,7 +33,7 @@ TEST(Windows, ACloseRequestDuringAnUpdateIsAskedAfterIt) {
 TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
   Harness h;
   struct View {
-    AnyElement render(Window&, App&) { return div().id("root"); }
+    AnyElement render(ViewContext&) { return div().id("root"); }
   };
   auto view = h.app().new_entity<View>();
   Window& window = h.render(view);
@@ -72,7 +72,7 @@ TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
 TEST(Windows, AQuittingAppUpdatesNoWindow) {
   Harness h;
   struct View {
-    AnyElement render(Window&, App&) { return div(); }
+    AnyElement render(ViewContext&) { return div(); }
   };
   auto view = h.app().new_entity<View>();
   const WindowHandle handle = h.render(view).handle();
@@ -83,7 +83,7 @@ TEST(Windows, AQuittingAppUpdatesNoWindow) {
 
 TEST(Windows, UpdateWindowRunsInsideAnUpdate) {
   Harness h;
-  Window& window = h.render([](Window&, App&) { return div().into_any_element(); });
+  Window& window = h.render([](ViewContext&) { return div().into_any_element(); });
   auto answer = h.app().update_window(window.handle(), [](Window& w, App& app) {
     w.set_title("<b>x</b>");
     return app.is_updating();
@@ -94,8 +94,7 @@ TEST(Windows, UpdateWindowRunsInsideAnUpdate) {
 }
 
 struct Panel {
-  static constexpr std::string_view type_path = "ui::tests::Panel";
-  Div render(Window&, App&) && { return div().id("root").w(100); }
+  Div render(ViewContext&) const { return div().id("root").w(100); }
 };
 
 // The window draws its root view inside its own layers, and lays it out as the root it was.
@@ -115,12 +114,12 @@ TEST(Windows, TheRootViewTakesTheWholeWindowWhereItSetsNoSize) {
   };
   for (const Case& c : cases) {
     Harness h;
-    h.render([&](Window&, App&) { return c.root(); });
+    h.render([&](ViewContext&) { return c.root(); });
     EXPECT_EQ(h.bounds("root"), c.expected) << c.name;
   }
   Harness h;
-  h.render([](Window&, App&) { return component(Panel{}); });
-  EXPECT_EQ(h.find("root")->type_path, Panel::type_path);
+  h.render([](ViewContext&) { return component(Panel{}); });
+  EXPECT_EQ(h.find("root")->type_path, type_name<Panel>());
 }
 
 }  // namespace
