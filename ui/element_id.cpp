@@ -10,4 +10,6 @@ std::string ElementId::text() const {
   return fmt::format("{}-{}", name_, *number_);
 }
 
+ElementId part_id(const ElementId& owner, const ElementId& part) { return ElementId(owner.text() + "." + part.text()); }
+
 }  // namespace ui

@@ -29,4 +29,10 @@ class ElementId {
   std::optional<std::int64_t> number_;
 };
 
+// The id of a part that an element made for a caller keeps inside itself, or keeps state under:
+// the caller's id, a dot, the part's ("colour" and "trigger" give "colour.trigger", "file" and
+// ("item", 2) give "file.item-2"). The kit names every inner element and keyed state so, so
+// that the parts of two elements with different ids never share an id.
+ElementId part_id(const ElementId& owner, const ElementId& part);
+
 }  // namespace ui

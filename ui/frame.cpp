@@ -21,8 +21,18 @@ class FrameBuilder {
   void build(AnyElement root) {
     TextStyle base;
     std::unique_ptr<ElementData> data = resolve(std::move(root), base);
+    std::string_view content_type;
+    if (inputs_.around_root) {
+      // As the root it would take the whole window where it sets no size of its own.
+      if (data->style.width.is_auto()) data->style.width = relative(1);
+      if (data->style.height.is_auto()) data->style.height = relative(1);
+      content_type = std::exchange(last_type_path_, {});
+      data = resolve(inputs_.around_root(AnyElement(std::move(data))), base);
+    }
     std::string segment = data->id ? data->id->text() : std::string();
     add(std::move(data), -1, base, false, std::move(segment), std::string());
+    const std::vector<int>& top = frame_.nodes_.front().children;
+    if (inputs_.around_root && !top.empty()) frame_.nodes_[top.front()].type_path = content_type;
   }
 
  private:

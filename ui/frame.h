@@ -3,6 +3,7 @@
 // One frame of a window: the element tree a view built, with components rendered, ids
 // resolved into paths, text styles inherited and every box laid out in window coordinates.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class Frame {
     float rem_size = 16;
     Window* window = nullptr;  // components render only with a window
     App* app = nullptr;
+    // Puts the window's layers around the root view's element once its components are rendered;
+    // the element becomes the first child of what it answers and still fills the window where it
+    // does not size itself.
+    std::function<AnyElement(AnyElement)> around_root = nullptr;
   };
 
   static std::unique_ptr<Frame> build(AnyElement root, const Inputs& inputs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/kit/layers.h"
 #include "ui/text_layout.h"
 #include "ui/view_context.h"
 
@@ -87,10 +88,12 @@ void Window::draw() {
   Window* previous = app_.drawing_window();
   app_.set_drawing_window(this);
   app_.update([&](App& app) {
+    overlays_.begin_frame();
     ViewContext cx(*this, app);
-    AnyElement root = root_(cx);
-    Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app};
-    frame_ = Frame::build(std::move(root), inputs);
+    Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app,
+                         [&cx](AnyElement content) { return kit::window_layers(std::move(content), cx); }};
+    frame_ = Frame::build(root_(cx), inputs);
+    overlays_.resolve(*frame_);
     for (const FrameNode& node : frame_->nodes()) {
       if (node.kind() != ElementKind::Canvas || !node.element->prepaint) continue;
       prepainting_ = &node;
@@ -107,6 +110,11 @@ void Window::draw() {
   drawing_reads_.clear();
   std::erase_if(keyed_, [this](const auto& entry) { return entry.second.frame < frame_count_; });
   if (platform_) platform_->present();
+}
+
+int Window::content_node() const {
+  if (!frame_ || frame_->nodes().front().children.empty()) return 0;
+  return frame_->nodes().front().children.front();
 }
 
 bool Window::read_in_last_frame(EntityId id) const {

@@ -15,6 +15,7 @@
 #include "ui/element_id.h"
 #include "ui/frame.h"
 #include "ui/input/window_input.h"
+#include "ui/overlays.h"
 #include "ui/platform.h"
 
 namespace ui {
@@ -64,12 +65,17 @@ class Window {
   WindowAppearance appearance() const;
   float rem_size() const { return 16; }
 
-  // Frames.
+  // Frames. The root view is drawn inside the kit's window layers (ui/kit/layers.h), which the
+  // window puts around it itself.
   // Asks for a new frame; during a frame, the element being prepainted is noted as asking.
   void refresh();
   bool needs_draw() const { return needs_draw_; }
   void draw();
   const Frame* frame() const { return frame_.get(); }
+  // The node of the root view's element in the latest frame, inside the window's layers.
+  int content_node() const;
+  // The overlays open in the latest frame; kit elements add theirs while a frame is built.
+  FrameOverlays& overlays() { return overlays_; }
   std::uint64_t frame_count() const { return frame_count_; }
   // Ids of the elements that asked for a frame while the last frame was drawn.
   const std::vector<std::string>& frame_requesters() const { return frame_requesters_; }
@@ -152,6 +158,7 @@ class Window {
   std::unordered_map<std::string, KeyedSlot> keyed_;
   std::unordered_map<std::string, std::vector<std::uint64_t>> keyed_users_;
   std::vector<HitBox> hit_boxes_;
+  FrameOverlays overlays_;
   WindowInput input_;
   std::function<bool(ViewContext&)> should_close_;
   bool closing_ = false;

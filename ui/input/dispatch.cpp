@@ -133,7 +133,7 @@ std::vector<int> focus_path(const Window& window) {
   const Frame* frame = window.frame();
   if (!frame || frame->nodes().empty()) return path;
   int at = focused_node(window);
-  if (at < 0) at = 0;
+  if (at < 0) at = window.content_node();
   for (; at >= 0; at = frame->nodes()[at].parent) path.push_back(at);
   std::ranges::reverse(path);
   return path;

@@ -29,7 +29,7 @@ bool focus_visible(const Window& window);
 void focus_next(Window& window);
 void focus_previous(Window& window);
 
-// The frame nodes from the root to the focused element (the root alone without focus).
+// The frame nodes from the root to the focused element (to the root view's element without focus).
 std::vector<int> focus_path(const Window& window);
 // The key contexts on the focus path, outermost first.
 std::vector<std::string_view> key_context_path(const Window& window);

@@ -9,6 +9,7 @@
 #include "ui/input/pointer_events.h"
 #include "ui/input/native_text.h"
 #include "ui/keymap/keystroke.h"
+#include "ui/overlays.h"
 #include "ui/style.h"
 
 #include <filesystem>
@@ -68,6 +69,8 @@ struct Interactivity {
   bool tracks_hover = false;
   // Boxes below this one get no hover and no clicks (the wheel still reaches them).
   bool occlude = false;
+  // One of the own elements of the overlay open under this id in the frame (ui/overlays.h).
+  std::optional<OverlayId> overlay;
   std::optional<CursorStyle> cursor;
   // Takes local files dropped on the element.
   Listener<std::vector<std::filesystem::path>> drop;

@@ -22,7 +22,8 @@ struct ReduceMotion {
 
 float animation_progress(const ElementId& id, const Animation& animation, ViewContext& cx) {
   App& app = cx.app();
-  Entity<AnimationState> state = cx.use_keyed_state<AnimationState>(id, [&] { return AnimationState{app.now(), TimerHandle()}; });
+  Entity<AnimationState> state = cx.use_keyed_state<AnimationState>(
+      part_id(id, "animation"), [&] { return AnimationState{app.now(), TimerHandle()}; });
   const Duration elapsed = app.now() - state.read(app).start;
   const float linear_progress =
       animation.duration <= Duration::zero()

@@ -5,8 +5,6 @@
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -22,28 +20,10 @@ struct Layer {
   bool closing = false;
 };
 
-struct OpenPopover {
-  PopoverHandle handle;
-  std::vector<const Interactivity*> inside;
-};
-
 struct WindowLayers {
   std::vector<Layer> sheets;   // top-most last
   std::vector<Layer> dialogs;  // top-most last
-  // Registered while the frame is built; the window's root takes them over.
-  std::vector<OpenPopover> popovers;
-  std::vector<std::function<void(App&)>> transients;
 };
-
-// Whether the press hit one of the popover's own elements.
-bool pressed_inside(const OpenPopover& popover, Window& window, Point position) {
-  const auto& nodes = window.frame()->nodes();
-  for (int index : hit_test(window, position)) {
-    const Interactivity* input = nodes[index].element->interactivity.get();
-    if (input && std::ranges::find(popover.inside, input) != popover.inside.end()) return true;
-  }
-  return false;
-}
 
 struct LayerState {
   std::unordered_map<WindowId, WindowLayers> windows;
@@ -83,18 +63,18 @@ void restore_focus(Window& window, const std::optional<FocusHandle>& focus_befor
   window.refresh();
 }
 
-AnyElement layer_element(const Layer& layer, std::string id, std::function<void(ViewContext&)> on_backdrop,
+AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<void(ViewContext&)> on_backdrop,
                          ViewContext& cx) {
   App& app = cx.app();
   Div backdrop = div()
-                     .id(std::move(id))
+                     .id(id)
                      .absolute()
                      .deferred()
                      .inset(0)
                      .flex_col()
                      .items_center()
                      .justify_center()
-                     .bg(theme_color(app, "overlay"))
+                     .bg(theme_color(app, ThemeColor::Overlay))
                      .occlude();
   if (on_backdrop) {
     backdrop = std::move(backdrop).on_mouse_down([on_backdrop](const MouseDownEvent&, EventContext& context) {
@@ -102,13 +82,13 @@ AnyElement layer_element(const Layer& layer, std::string id, std::function<void(
     });
   }
   Div panel = div()
-                  .id("layer-panel")
+                  .id(part_id(id, "panel"))
                   .w(layer.width)
                   .p(16)
                   .rounded(8)
-                  .bg(theme_color(app, "popover.background"))
+                  .bg(theme_color(app, ThemeColor::PopoverBackground))
                   .border(1)
-                  .border_color(theme_color(app, "border"))
+                  .border_color(theme_color(app, ThemeColor::Border))
                   // A press inside the panel is not a press on the backdrop.
                   .on_mouse_down([](const MouseDownEvent&, EventContext& context) { context.stop_propagation(); })
                   .child(layer.content(cx));
@@ -192,7 +172,6 @@ void dismiss_top_dialog(Window& window) {
 AnyElement window_layers(AnyElement content, ViewContext& cx) {
   Window& window = cx.window();
   Div root = div()
-                 .id("window-layers")
                  .size_full()
                  .relative_position()
                  .on_key_down([](const KeyDownEvent& event, EventContext& context) {
@@ -204,42 +183,30 @@ AnyElement window_layers(AnyElement content, ViewContext& cx) {
   // A copy: content may open or close layers while it renders.
   const WindowLayers open = layers(window);
   for (std::size_t i = 0; i < open.sheets.size(); ++i) {
-    root = std::move(root).child(layer_element(open.sheets[i], fmt::format("sheet-{}", i), nullptr, cx));
+    const ElementId id("sheet", static_cast<int>(i));
+    root = std::move(root).child(layer_element(open.sheets[i], id, nullptr, cx));
   }
   for (std::size_t i = 0; i < open.dialogs.size(); ++i) {
-    root = std::move(root).child(layer_element(
-        open.dialogs[i], fmt::format("dialog-{}", i), [](ViewContext& c) { dismiss_top_dialog(c.window()); }, cx));
+    const ElementId id("dialog", static_cast<int>(i));
+    root = std::move(root).child(
+        layer_element(open.dialogs[i], id, [](ViewContext& c) { dismiss_top_dialog(c.window()); }, cx));
   }
-  // Taken after the layers' content was built, so that popovers inside sheets count too.
-  auto popovers = std::make_shared<std::vector<OpenPopover>>(std::exchange(layers(window).popovers, {}));
-  auto transients = std::make_shared<std::vector<std::function<void(App&)>>>(std::exchange(layers(window).transients, {}));
+  // The overlays are those of the latest frame, the one the event arrives in.
   return std::move(root)
-      .capture_mouse_down([popovers, transients](const MouseDownEvent& event, EventContext& context) {
-        for (const auto& hide : *transients) hide(context.app());
-        for (const OpenPopover& popover : *popovers) {
-          if (!pressed_inside(popover, context.window(), event.position)) popover.handle.close(context.app());
-        }
+      .capture_mouse_down([](const MouseDownEvent& event, EventContext& context) {
+        Window& w = context.window();
+        w.overlays().pressed(*w.frame(), hit_test(w, event.position), context.app());
       })
-      .capture_key_down([popovers, transients](const KeyDownEvent& event, EventContext& context) {
-        for (const auto& hide : *transients) hide(context.app());
-        if (event.keystroke.key != "escape") return;
-        bool closed = false;
-        for (const OpenPopover& popover : *popovers) {
-          if (!popover.handle.is_open(context.app())) continue;
-          popover.handle.close(context.app());
-          closed = true;
-        }
-        if (closed) context.stop_propagation();
+      .capture_key_down([](const KeyDownEvent& event, EventContext& context) {
+        if (context.window().overlays().key_down(event.keystroke.key, context.app())) context.stop_propagation();
       })
       .into_any_element();
 }
 
-void register_open_popover(Window& window, PopoverHandle handle, std::vector<const Interactivity*> inside) {
-  layers(window).popovers.push_back({std::move(handle), std::move(inside)});
-}
-
-void register_transient(Window& window, std::function<void(App&)> hide) {
-  layers(window).transients.push_back(std::move(hide));
+void register_open_popover(Window& window, PopoverHandle handle, std::initializer_list<Interactivity*> own) {
+  const OverlayId id = window.overlays().add_open(
+      {[handle](App& app) { return handle.is_open(app); }, [handle](App& app) { handle.close(app); }});
+  for (Interactivity* element : own) element->overlay = id;
 }
 
 }  // namespace ui::kit

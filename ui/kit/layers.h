@@ -1,7 +1,9 @@
 #pragma once
 
 // The kit's window layers over a window's content: the stack of sheets and the modal dialogs.
-// Both keep the element focused when they opened and give focus back when they close.
+// Both keep the element focused when they opened and give focus back when they close. The i-th
+// sheet from the bottom is `ElementId("sheet", i)`, the i-th dialog `ElementId("dialog", i)`, and
+// each one's panel `part_id(that id, "panel")`.
 
 #include "ui/app.h"
 #include "ui/element.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace ui::kit {
@@ -49,13 +52,13 @@ bool has_open_dialog(Window& window);
 // Asks the top dialog's dismiss check and closes it when it agrees (Escape, the backdrop).
 void dismiss_top_dialog(Window& window);
 
-// For the kit's own overlays while a frame is built: an open popover, closed by Escape or by a
-// press on none of the `inside` elements; and what hides on any key or press (tooltips).
-void register_open_popover(Window& window, PopoverHandle handle, std::vector<const Interactivity*> inside);
-void register_transient(Window& window, std::function<void(App&)> hide);
+// For the kit's own popovers and menus while a frame is built: an open popover, closed by Escape
+// or by a press on none of its `own` elements (ui/overlays.h).
+void register_open_popover(Window& window, PopoverHandle handle, std::initializer_list<Interactivity*> own);
 
-// The window's content with its sheets and dialogs over it, drawn last and hit first. Escape
-// closes the open popovers, else dismisses the top dialog.
+// The window puts these around its root view itself; views never call it. The content (the
+// root's first child) with the sheets and dialogs over it, drawn last and hit first. Escape
+// closes the open popovers, else dismisses the top dialog; a press or a key hides the tooltips.
 AnyElement window_layers(AnyElement content, ViewContext& cx);
 
 }  // namespace ui::kit

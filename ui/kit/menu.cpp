@@ -35,31 +35,38 @@ void choose(const MenuItem& item, const std::optional<FocusHandle>& focus, const
   dispatch_action(cx.window(), cx.app(), *item.action);
 }
 
+// The list of a menu whose id is `id`.
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
                      const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx);
 
-AnyElement menu_row(const MenuItem& item, int index, const std::optional<FocusHandle>& focus, const PopoverHandle& menu,
-                    const MenuOptions& options, ViewContext& cx) {
+AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, const std::optional<FocusHandle>& focus,
+                    const PopoverHandle& menu, const MenuOptions& options, ViewContext& cx) {
   App& app = cx.app();
   if (item.kind == MenuItem::Kind::Separator) {
-    return div().id(ElementId("menu-separator", index)).h(1).my(4).bg(theme_color(app, "border")).into_any_element();
+    return div()
+        .id(part_id(menu_id, ElementId("separator", index)))
+        .h(1)
+        .my(4)
+        .bg(theme_color(app, ThemeColor::Border))
+        .into_any_element();
   }
   Div row = div()
-                .id(ElementId("menu-item", index))
+                .id(part_id(menu_id, ElementId("item", index)))
                 .h(kItemHeight)
                 .px(8)
                 .flex_row()
                 .items_center()
                 .gap(6)
                 .flex_shrink_0()
-                .text_color(theme_color(app, item.disabled ? "muted.foreground" : "foreground"))
+                .text_color(theme_color(app, item.disabled ? ThemeColor::MutedForeground : ThemeColor::Foreground))
                 .child(div().w(12).child(item.checked ? "\u2713" : ""))
                 .child(div().flex_1().child(item.label));
   if (item.kind == MenuItem::Kind::Submenu) {
+    const ElementId submenu_id = part_id(menu_id, ElementId("submenu", index));
     return popover(
-               ElementId("submenu", index), std::move(row).child("\u203a").into_any_element(),
-               [item, focus, menu, options, index](const PopoverHandle&, ViewContext& c) {
-                 return menu_list(item.submenu, focus, menu, options, ElementId("submenu-items", index), c);
+               submenu_id, std::move(row).child("\u203a").into_any_element(),
+               [item, focus, menu, options, submenu_id](const PopoverHandle&, ViewContext& c) {
+                 return menu_list(item.submenu, focus, menu, options, submenu_id, c);
                },
                cx)
         .into_any_element();
@@ -74,17 +81,17 @@ AnyElement menu_row(const MenuItem& item, int index, const std::optional<FocusHa
 
 AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
                      const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx) {
-  Div list = vertical_scroll(id, cx)
+  Div list = vertical_scroll(part_id(id, "items"), cx)
                  .min_w(options.min_width)
                  .max_h(std::max(0.0f, cx.window().viewport_size().height - kMenuWindowMargin));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    list = std::move(list).child(menu_row(items[i], static_cast<int>(i), focus, menu, options, cx));
+    list = std::move(list).child(menu_row(items[i], id, static_cast<int>(i), focus, menu, options, cx));
   }
   return std::move(list).into_any_element();
 }
 
 Entity<MenuState> menu_state(const ElementId& id, ViewContext& cx) {
-  return cx.use_keyed_state<MenuState>(ElementId(id.text() + "-items"), [] { return MenuState{}; });
+  return cx.use_keyed_state<MenuState>(part_id(id, "menu"), [] { return MenuState{}; });
 }
 
 void build_menu(const Entity<MenuState>& state, const MenuBuilder& build, Point at, ViewContext& cx) {
@@ -127,14 +134,13 @@ MenuItem MenuItem::nested(std::string label, std::vector<MenuItem> items) {
 
 Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, ViewContext& cx,
                   MenuOptions options) {
-  const ElementId menu_id("dropdown-menu:" + id.text());
-  Entity<MenuState> state = menu_state(menu_id, cx);
+  Entity<MenuState> state = menu_state(id, cx);
   return popover(
-      menu_id, std::move(trigger),
-      [state, options](const PopoverHandle& handle, ViewContext& c) {
+      id, std::move(trigger),
+      [state, options, id](const PopoverHandle& handle, ViewContext& c) {
         const MenuState& built = state.read(c.app());
         if (!built) return div().into_any_element();
-        return menu_list(built->items, built->focus, handle, options, "menu-items", c);
+        return menu_list(built->items, built->focus, handle, options, id, c);
       },
       cx, [state, build](bool open, EventContext& c) {
         if (open) build_menu(state, build, {}, c);
@@ -144,11 +150,10 @@ Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Vi
 Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, ViewContext& cx,
                  MenuOptions options) {
   App& app = cx.app();
-  const ElementId menu_id("context-menu-" + id.text());
-  Entity<MenuState> state = menu_state(menu_id, cx);
-  Entity<bool> open = cx.use_flag_state(menu_id);
+  Entity<MenuState> state = menu_state(id, cx);
+  Entity<bool> open = cx.use_flag_state(part_id(id, "open"));
   Div root = div()
-                 .id(menu_id)
+                 .id(id)
                  .relative_position()
                  .on_mouse_down([state, open, build](const MouseDownEvent& event, EventContext& context) {
                    if (event.button != MouseButton::Right || !context.node()) return;
@@ -163,10 +168,10 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Vie
   const MenuState& built = state.read(app);
   if (!open.read(app) || !built) return root;
   const PopoverHandle handle(open);
-  Div panel = popover_panel("context-menu-panel", cx)
+  Div panel = popover_panel(part_id(id, "panel"), cx)
                   .left(built->at.x)
                   .top(built->at.y)
-                  .child(menu_list(built->items, built->focus, handle, options, "menu-items", cx));
+                  .child(menu_list(built->items, built->focus, handle, options, id, cx));
   register_open_popover(cx.window(), handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }

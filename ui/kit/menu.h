@@ -3,7 +3,7 @@
 // Popup menus, built when they open: items with a label and an action or a handler, a check
 // mark, disabled items, separators and submenus. At most the window's height less 64 px tall,
 // scrolling beyond. An action goes to the element that was focused when the menu was built (the
-// window root without focus); a choice closes the menu first.
+// root view's element without focus); a choice closes the menu first.
 
 #include "ui/actions/action.h"
 #include "ui/app.h"
@@ -43,11 +43,17 @@ struct MenuOptions {
   float min_width = 160;
 };
 
-// A trigger that opens a menu under it; kept under "dropdown-menu:" + the id's text.
+// A menu's parts are named from its id (ui/element_id.h): its list `part_id(id, "items")`, the
+// rows `part_id(id, ElementId("item", i))` and separators `part_id(id, ElementId("separator", i))`,
+// a submenu `part_id(id, ElementId("submenu", i))` with parts of its own, and the built menu kept
+// under `part_id(id, "menu")`.
+
+// A trigger that opens a menu under it: a popover (ui/kit/popover.h) under `id`.
 Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, ViewContext& cx,
                   MenuOptions options = {});
 
-// Content that opens a menu on a right press; kept under "context-menu-" + the id's text.
+// Content that opens a menu on a right press: its root is `id`, the menu's panel
+// `part_id(id, "panel")`, the open state `part_id(id, "open")`.
 Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, ViewContext& cx,
                  MenuOptions options = {});
 

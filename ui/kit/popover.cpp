@@ -22,17 +22,17 @@ Div popover_panel(const ElementId& id, ViewContext& cx) {
       .deferred()
       .p(4)
       .rounded(6)
-      .bg(theme_color(app, "popover.background"))
+      .bg(theme_color(app, ThemeColor::PopoverBackground))
       .border(1)
-      .border_color(theme_color(app, "border"))
+      .border_color(theme_color(app, ThemeColor::Border))
       .occlude();
 }
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
             PopoverToggled on_toggle) {
-  Entity<bool> open = cx.use_flag_state(id);
+  Entity<bool> open = cx.use_flag_state(part_id(id, "open"));
   const bool is_open = open.read(cx.app());
-  Div trigger_box = div().id("popover-trigger").on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
+  Div trigger_box = div().id(part_id(id, "trigger")).on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
     const bool now_open = open.update(context.app(), [](bool& value, Context<bool>& cx) {
       value = !value;
       cx.notify();
@@ -44,7 +44,7 @@ Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Vie
   if (!is_open) return std::move(root).child(std::move(trigger_box).child(std::move(trigger)));
 
   const PopoverHandle handle(open);
-  Div panel = popover_panel("popover-content", cx).top(relative(1)).left(0).mt(4).child(content(handle, cx));
+  Div panel = popover_panel(part_id(id, "panel"), cx).top(relative(1)).left(0).mt(4).child(content(handle, cx));
   register_open_popover(cx.window(), handle, {&trigger_box.input(), &panel.input()});
   return std::move(root).child(std::move(trigger_box).child(std::move(trigger))).child(std::move(panel));
 }

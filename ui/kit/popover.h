@@ -1,8 +1,8 @@
 #pragma once
 
-// Popovers: a trigger and content shown under it while open. The open state is kept under the
-// popover's id; a click on the trigger toggles it, Escape or a press outside closes it. Popovers
-// need the kit's window layers around the window's content (ui/kit/layers.h).
+// Popovers: a trigger and content shown under it while open. The popover's id names its root;
+// its parts are `part_id(id, "trigger")`, `part_id(id, "panel")` and the open state
+// `part_id(id, "open")`. A click on the trigger toggles it, Escape or a press outside closes it.
 
 #include "ui/app.h"
 #include "ui/element.h"

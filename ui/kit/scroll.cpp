@@ -15,7 +15,7 @@ float max_offset(const FrameNode& node) {
 }  // namespace
 
 Div vertical_scroll(const ElementId& id, ViewContext& cx) {
-  Entity<float> offset = cx.use_keyed_state<float>(id, [] { return 0.0f; });
+  Entity<float> offset = cx.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; });
   return div()
       .id(id)
       .flex_col()

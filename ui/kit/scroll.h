@@ -1,7 +1,7 @@
 #pragma once
 
-// A vertical scroll container: its offset is kept under its id, clamped to the content, and the
-// wheel moves it by 24 px a line.
+// A vertical scroll container: its offset is kept under `part_id(id, "scroll-offset")`, clamped to
+// the content, and the wheel moves it by 24 px a line.
 
 #include "ui/element.h"
 #include "ui/view_context.h"

@@ -100,7 +100,8 @@ bool TextInputState::edit(const KeyDownEvent& event, ViewContext& cx) {
 }
 
 Entity<TextInputState> use_text_input(const ElementId& id, ViewContext& cx) {
-  return cx.use_keyed_state<TextInputState>(id, [] { return TextInputState(FocusHandle::make(true)); });
+  return cx.use_keyed_state<TextInputState>(part_id(id, "text-input"),
+                                            [] { return TextInputState(FocusHandle::make(true)); });
 }
 
 Div text_input(const ElementId& id, const Entity<TextInputState>& state, ViewContext& cx) {
@@ -115,11 +116,11 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, ViewCon
                   .items_center()
                   .rounded(6)
                   .border(1)
-                  .border_color(theme_color(app, focused ? "ring" : "input.border"))
-                  .text_color(theme_color(app, "foreground"))
+                  .border_color(theme_color(app, focused ? ThemeColor::Ring : ThemeColor::InputBorder))
+                  .text_color(theme_color(app, ThemeColor::Foreground))
                   .cursor(CursorStyle::IBeam)
                   .track_focus(input.focus())
-                  .child(div().id("text").whitespace_nowrap().child(input.text()));
+                  .child(div().id(part_id(id, "text")).whitespace_nowrap().child(input.text()));
   field.input().native_text = NativeTextField{input.text(), input.caret()};
   field.input().edits_key = [state](const KeyDownEvent& event, ViewContext& c) {
     return state.update(c.app(), [&](TextInputState& s, Context<TextInputState>& entity) {

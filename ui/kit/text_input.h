@@ -42,7 +42,8 @@ class TextInputState {
   std::vector<std::function<void(const std::string&, ViewContext&)>> observers_;
 };
 
-// The state kept under `id` in the window.
+// The state kept under `part_id(id, "text-input")` in the window, for `text_input(id, ...)`, whose
+// text is `part_id(id, "text")`.
 Entity<TextInputState> use_text_input(const ElementId& id, ViewContext& cx);
 Div text_input(const ElementId& id, const Entity<TextInputState>& state, ViewContext& cx);
 

@@ -7,75 +7,58 @@
 namespace ui::kit {
 namespace {
 
-const ThemeColorList& light_defaults() {
-  static const ThemeColorList colors = {
-      {"background", "#ffffff"},
-      {"foreground", "#18181b"},
-      {"muted.background", "#f4f4f5"},
-      {"muted.foreground", "#71717a"},
-      {"border", "#e4e4e7"},
-      {"input.border", "#e4e4e7"},
-      {"ring", "#18181b80"},
-      {"caret", "#18181b"},
-      {"selection.background", "#2563eb33"},
-      {"overlay", "#00000066"},
-      {"popover.background", "#ffffff"},
-      {"accent.background", "#f4f4f5"},
-      {"secondary.background", "#f4f4f5"},
-      {"primary.background", "#18181b"},
-      {"primary.foreground", "#fafafa"},
-      {"primary.hover.background", "#27272a"},
-      {"primary.active.background", "#3f3f46"},
-      {"title_bar.background", "#ffffff"},
-      {"title_bar.border", "#e4e4e7"},
-      {"sidebar.background", "#fafafa"},
-      {"sidebar.border", "#e4e4e7"},
-      {"sidebar.accent.background", "#f4f4f5"},
-      {"danger.background", "#ef4444"},
-      {"danger.foreground", "#ffffff"},
-      {"danger.hover.background", "#f05252"},
-      {"danger.active.background", "#dc2626"},
-      {"button.danger.background", "#ef4444"},
-      {"button.danger.foreground", "#ffffff"},
-      {"button.danger.hover.background", "#f05252"},
-      {"button.danger.active.background", "#dc2626"},
-  };
-  return colors;
-}
+struct DefaultColor {
+  ThemeColor color;
+  std::string_view key;
+  std::uint32_t light;  // 0xrrggbbaa
+  std::uint32_t dark;
+};
 
-const ThemeColorList& dark_defaults() {
-  static const ThemeColorList colors = {
-      {"background", "#09090b"},
-      {"foreground", "#fafafa"},
-      {"muted.background", "#27272a"},
-      {"muted.foreground", "#a1a1aa"},
-      {"border", "#27272a"},
-      {"input.border", "#27272a"},
-      {"ring", "#d4d4d880"},
-      {"caret", "#fafafa"},
-      {"selection.background", "#3b82f64d"},
-      {"overlay", "#00000099"},
-      {"popover.background", "#18181b"},
-      {"accent.background", "#27272a"},
-      {"secondary.background", "#27272a"},
-      {"primary.background", "#fafafa"},
-      {"primary.foreground", "#18181b"},
-      {"primary.hover.background", "#e4e4e7"},
-      {"primary.active.background", "#d4d4d8"},
-      {"title_bar.background", "#18181b"},
-      {"title_bar.border", "#27272a"},
-      {"sidebar.background", "#18181b"},
-      {"sidebar.border", "#27272a"},
-      {"sidebar.accent.background", "#27272a"},
-      {"danger.background", "#dc2626"},
-      {"danger.foreground", "#fafafa"},
-      {"danger.hover.background", "#e53e3e"},
-      {"danger.active.background", "#b91c1c"},
-      {"button.danger.background", "#dc2626"},
-      {"button.danger.foreground", "#fafafa"},
-      {"button.danger.hover.background", "#e53e3e"},
-      {"button.danger.active.background", "#b91c1c"},
-  };
+// Every colour in the order of `ThemeColor`, with its key and its default light and dark values.
+constexpr std::array<DefaultColor, kThemeColorCount> kDefaultColors = {{
+    {ThemeColor::Background, "background", 0xffffffff, 0x09090bff},
+    {ThemeColor::Foreground, "foreground", 0x18181bff, 0xfafafaff},
+    {ThemeColor::MutedBackground, "muted.background", 0xf4f4f5ff, 0x27272aff},
+    {ThemeColor::MutedForeground, "muted.foreground", 0x71717aff, 0xa1a1aaff},
+    {ThemeColor::Border, "border", 0xe4e4e7ff, 0x27272aff},
+    {ThemeColor::InputBorder, "input.border", 0xe4e4e7ff, 0x27272aff},
+    {ThemeColor::Ring, "ring", 0x18181b80, 0xd4d4d880},
+    {ThemeColor::Caret, "caret", 0x18181bff, 0xfafafaff},
+    {ThemeColor::SelectionBackground, "selection.background", 0x2563eb33, 0x3b82f64d},
+    {ThemeColor::Overlay, "overlay", 0x00000066, 0x00000099},
+    {ThemeColor::PopoverBackground, "popover.background", 0xffffffff, 0x18181bff},
+    {ThemeColor::AccentBackground, "accent.background", 0xf4f4f5ff, 0x27272aff},
+    {ThemeColor::SecondaryBackground, "secondary.background", 0xf4f4f5ff, 0x27272aff},
+    {ThemeColor::PrimaryBackground, "primary.background", 0x18181bff, 0xfafafaff},
+    {ThemeColor::PrimaryForeground, "primary.foreground", 0xfafafaff, 0x18181bff},
+    {ThemeColor::PrimaryHoverBackground, "primary.hover.background", 0x27272aff, 0xe4e4e7ff},
+    {ThemeColor::PrimaryActiveBackground, "primary.active.background", 0x3f3f46ff, 0xd4d4d8ff},
+    {ThemeColor::TitleBarBackground, "title_bar.background", 0xffffffff, 0x18181bff},
+    {ThemeColor::TitleBarBorder, "title_bar.border", 0xe4e4e7ff, 0x27272aff},
+    {ThemeColor::SidebarBackground, "sidebar.background", 0xfafafaff, 0x18181bff},
+    {ThemeColor::SidebarBorder, "sidebar.border", 0xe4e4e7ff, 0x27272aff},
+    {ThemeColor::SidebarAccentBackground, "sidebar.accent.background", 0xf4f4f5ff, 0x27272aff},
+    {ThemeColor::DangerBackground, "danger.background", 0xef4444ff, 0xdc2626ff},
+    {ThemeColor::DangerForeground, "danger.foreground", 0xffffffff, 0xfafafaff},
+    {ThemeColor::DangerHoverBackground, "danger.hover.background", 0xf05252ff, 0xe53e3eff},
+    {ThemeColor::DangerActiveBackground, "danger.active.background", 0xdc2626ff, 0xb91c1cff},
+    {ThemeColor::ButtonDangerBackground, "button.danger.background", 0xef4444ff, 0xdc2626ff},
+    {ThemeColor::ButtonDangerForeground, "button.danger.foreground", 0xffffffff, 0xfafafaff},
+    {ThemeColor::ButtonDangerHoverBackground, "button.danger.hover.background", 0xf05252ff, 0xe53e3eff},
+    {ThemeColor::ButtonDangerActiveBackground, "button.danger.active.background", 0xdc2626ff, 0xb91c1cff},
+}};
+
+constexpr bool has_every_colour_in_order() {
+  for (std::size_t i = 0; i < kDefaultColors.size(); ++i) {
+    if (static_cast<std::size_t>(kDefaultColors[i].color) != i || kDefaultColors[i].key.empty()) return false;
+  }
+  return true;
+}
+static_assert(has_every_colour_in_order(), "the table of default colours needs one row per ThemeColor, in order");
+
+ThemeColors default_colors(std::uint32_t DefaultColor::*mode) {
+  ThemeColors colors;
+  for (const DefaultColor& entry : kDefaultColors) colors[static_cast<std::size_t>(entry.color)] = rgba(entry.*mode);
   return colors;
 }
 
@@ -96,39 +79,30 @@ KitThemes& kit_themes(App& app) {
 const std::vector<std::string_view>& theme_color_keys() {
   static const std::vector<std::string_view> keys = [] {
     std::vector<std::string_view> out;
-    for (const auto& [key, value] : light_defaults()) out.push_back(key);
+    for (const DefaultColor& entry : kDefaultColors) out.push_back(entry.key);
     return out;
   }();
   return keys;
 }
 
-Theme::Theme(std::string name, ThemeMode mode, const ThemeColorList& colors) : name_(std::move(name)), mode_(mode) {
-  for (std::string_view key : theme_color_keys()) colors_.emplace(std::string(key), transparent_black());
-  for (const auto& [key, value] : colors) {
-    if (auto it = colors_.find(key); it != colors_.end()) it->second = parse_hex_color(value).value_or(transparent_black());
-  }
-}
-
-Hsla Theme::color(std::string_view key) const {
-  auto it = colors_.find(key);
-  return it == colors_.end() ? transparent_black() : it->second;
-}
+Theme::Theme(std::string name, ThemeMode mode, const ThemeColors& colors)
+    : name_(std::move(name)), mode_(mode), colors_(colors) {}
 
 std::expected<Theme, ThemeError> Theme::copy_with(std::string name, const ThemeColorList& replaced) const {
   Theme copy = *this;
   copy.name_ = std::move(name);
   for (const auto& [key, value] : replaced) {
-    auto it = copy.colors_.find(key);
-    if (it == copy.colors_.end()) return std::unexpected(ThemeError{fmt::format("unknown theme colour {}", key)});
+    auto entry = std::ranges::find(kDefaultColors, key, &DefaultColor::key);
+    if (entry == kDefaultColors.end()) return std::unexpected(ThemeError{fmt::format("unknown theme colour {}", key)});
     const std::optional<Hsla> color = parse_hex_color(value);
     if (!color) return std::unexpected(ThemeError{fmt::format("bad colour {} for {}", value, key)});
-    it->second = *color;
+    copy.colors_[static_cast<std::size_t>(entry->color)] = *color;
   }
   return copy;
 }
 
-Theme default_light_theme() { return Theme("Default Light", ThemeMode::Light, light_defaults()); }
-Theme default_dark_theme() { return Theme("Default Dark", ThemeMode::Dark, dark_defaults()); }
+Theme default_light_theme() { return Theme("Default Light", ThemeMode::Light, default_colors(&DefaultColor::light)); }
+Theme default_dark_theme() { return Theme("Default Dark", ThemeMode::Dark, default_colors(&DefaultColor::dark)); }
 
 ThemeRegistry::ThemeRegistry() : themes_{default_light_theme(), default_dark_theme()} {}
 
@@ -153,7 +127,7 @@ void install_kit_themes(App& app, Theme light, Theme dark) {
 }
 
 const Theme& active_theme(App& app) { return kit_themes(app).active(); }
-Hsla theme_color(App& app, std::string_view key) { return active_theme(app).color(key); }
+Hsla theme_color(App& app, ThemeColor color) { return active_theme(app).color(color); }
 ThemeMode theme_mode(App& app) { return kit_themes(app).mode; }
 
 void set_theme_mode(App& app, ThemeMode mode) {

@@ -21,27 +21,30 @@ Div toggle(const ElementId& id, AccessibleRole role, bool checked, ToggleHandler
 Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx) {
   App& app = cx.app();
   return toggle(id, AccessibleRole::Switch, checked, std::move(on_change))
-      .bg(theme_color(app, checked ? "primary.background" : "input.border"))
+      .bg(theme_color(app, checked ? ThemeColor::PrimaryBackground : ThemeColor::InputBorder))
       .w(32)
       .h(18)
       .p(2)
       .rounded(9999)
       .flex_row()
       .when(checked, [](Div d) { return std::move(d).justify_end(); })
-      .child(div().id("thumb").size(14).rounded(9999).bg(theme_color(app, "background")));
+      .child(div().id(part_id(id, "thumb")).size(14).rounded(9999).bg(theme_color(app, ThemeColor::Background)));
 }
 
 Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx) {
   App& app = cx.app();
   return toggle(id, AccessibleRole::Checkbox, checked, std::move(on_change))
-      .border_color(theme_color(app, checked ? "primary.background" : "input.border"))
-      .bg(checked ? theme_color(app, "primary.background") : transparent_black())
+      .border_color(theme_color(app, checked ? ThemeColor::PrimaryBackground : ThemeColor::InputBorder))
+      .bg(checked ? theme_color(app, ThemeColor::PrimaryBackground) : transparent_black())
       .size(16)
       .border(1)
       .rounded(4)
       .items_center()
       .justify_center()
-      .when(checked, [&app](Div d) { return std::move(d).child(div().id("check").size(8).rounded(2).bg(theme_color(app, "primary.foreground"))); });
+      .when(checked, [&app, &id](Div d) {
+        return std::move(d).child(
+            div().id(part_id(id, "check")).size(8).rounded(2).bg(theme_color(app, ThemeColor::PrimaryForeground)));
+      });
 }
 
 }  // namespace ui::kit

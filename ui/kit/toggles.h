@@ -14,7 +14,8 @@ namespace ui::kit {
 // Told the new checked state.
 using ToggleHandler = Listener<bool>;
 
-// Drawn in the kit theme's colours.
+// Drawn in the kit theme's colours; the switch's thumb is `part_id(id, "thumb")`, the checkbox's
+// mark `part_id(id, "check")`.
 Div switch_control(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx);
 Div checkbox(const ElementId& id, bool checked, ToggleHandler on_change, ViewContext& cx);
 

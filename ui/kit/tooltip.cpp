@@ -1,7 +1,6 @@
 #include "ui/kit/tooltip.h"
 
 #include "ui/keymap/keymap.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
@@ -41,7 +40,7 @@ void rest(const Entity<TooltipState>& state, App& app) {
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx) {
   App& app = cx.app();
   Entity<TooltipState> state =
-      cx.use_keyed_state<TooltipState>(ElementId(id.text() + "-tooltip"), [] { return TooltipState{}; });
+      cx.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
   element = std::move(element)
                 .relative_position()
@@ -53,10 +52,10 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                   }
                 })
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
-  register_transient(cx.window(), [state](App& a) { hide(state, a); });
+  cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   return std::move(element).child(div()
-                                      .id("tooltip")
+                                      .id(part_id(id, "tooltip"))
                                       .absolute()
                                       .deferred()
                                       .top(relative(1))
@@ -66,20 +65,21 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                                       .py(4)
                                       .rounded(4)
                                       .whitespace_nowrap()
-                                      .bg(theme_color(app, "popover.background"))
+                                      .bg(theme_color(app, ThemeColor::PopoverBackground))
                                       .border(1)
-                                      .border_color(theme_color(app, "border"))
+                                      .border_color(theme_color(app, ThemeColor::Border))
                                       .child(builder(cx)));
 }
 
-AnyElement plain_tooltip(const std::string& label, const Action* action, ViewContext& cx) {
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {
   App& app = cx.app();
-  Div row = div().flex_row().gap(8).child(div().id("tooltip-label").text_color(theme_color(app, "foreground")).child(label));
+  Div row = div().flex_row().gap(8).child(
+      div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
       row = std::move(row).child(div()
-                                     .id("tooltip-binding")
-                                     .text_color(theme_color(app, "muted.foreground"))
+                                     .id(part_id(id, "tooltip-binding"))
+                                     .text_color(theme_color(app, ThemeColor::MutedForeground))
                                      .child(keystrokes_text(binding->keystrokes())));
     }
   }

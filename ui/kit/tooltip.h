@@ -1,7 +1,7 @@
 #pragma once
 
 // Tooltips: built on demand once the pointer has rested 500 ms on their element, hidden when it
-// leaves, on a press and on a key. They need the kit's window layers (ui/kit/layers.h).
+// leaves, on a press and on a key.
 
 #include "ui/actions/action.h"
 #include "ui/app.h"
@@ -18,10 +18,11 @@ inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 
 using TooltipBuilder = RenderFn;
 
-// Gives `element` (which needs an id) a tooltip kept under `id`.
+// Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id.
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx);
 
-// The kit's plain tooltip: a label and, when `action` is bound, its display binding.
-AnyElement plain_tooltip(const std::string& label, const Action* action, ViewContext& cx);
+// The kit's plain tooltip for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
+// and, when `action` is bound, its display binding `part_id(id, "tooltip-binding")`.
+AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx);
 
 }  // namespace ui::kit

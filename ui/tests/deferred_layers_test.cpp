@@ -1,5 +1,4 @@
 #include "ui/input/pointer.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/test/harness.h"
 #include "ui/test/input.h"
@@ -8,6 +7,9 @@
 
 namespace ui {
 namespace {
+
+// The window's own root around the view has no id.
+const std::string kWindowLayers;
 
 std::vector<std::string> ids_of(const Frame& frame, const std::vector<int>& indices) {
   std::vector<std::string> ids;
@@ -39,9 +41,10 @@ TEST(DeferredLayers, EachLayerIsPaintedWholeThenTheLayersInsideItInTreeOrder) {
   h.render([](ViewContext&) { return nested_layers(); }, {300, 300});
   const Frame& frame = *h.window().frame();
   EXPECT_EQ(ids_of(frame, frame.layer_roots()),
-            (std::vector<std::string>{"root", "menu", "submenu", "dialog", "dialog-menu"}));
+            (std::vector<std::string>{kWindowLayers, "menu", "submenu", "dialog", "dialog-menu"}));
   EXPECT_EQ(ids_of(frame, frame.paint_order()),
-            (std::vector<std::string>{"root", "clipping", "later", "last", "menu", "submenu", "dialog", "dialog-menu"}));
+            (std::vector<std::string>{kWindowLayers, "root", "clipping", "later", "last", "menu", "submenu", "dialog",
+                                      "dialog-menu"}));
   for (std::size_t i = 0; i < frame.paint_order().size(); ++i) {
     EXPECT_EQ(frame.nodes()[frame.paint_order()[i]].paint_index, static_cast<int>(i));
   }
@@ -53,10 +56,10 @@ TEST(DeferredLayers, ALiftedBoxEscapesItsAncestorsClipAndIsHitBeforeLaterSibling
   EXPECT_EQ(h.find("menu")->clip, kUnclipped);
   const auto hits_at = [&](Point at) { return ids_of(*h.window().frame(), hit_test(h.window(), at)); };
   // Beyond the clipping box's 50 px, over the later sibling that follows in the tree.
-  EXPECT_EQ(hits_at({70, 10}), (std::vector<std::string>{"menu", "later", "root"}));
-  EXPECT_EQ(hits_at({110, 10}), (std::vector<std::string>{"submenu", "later", "root"}));
-  EXPECT_EQ(hits_at({10, 110}), (std::vector<std::string>{"dialog-menu", "dialog", "root"}));
-  EXPECT_EQ(hits_at({10, 10}), (std::vector<std::string>{"clipping", "root"}));
+  EXPECT_EQ(hits_at({70, 10}), (std::vector<std::string>{"menu", "later", "root", kWindowLayers}));
+  EXPECT_EQ(hits_at({110, 10}), (std::vector<std::string>{"submenu", "later", "root", kWindowLayers}));
+  EXPECT_EQ(hits_at({10, 110}), (std::vector<std::string>{"dialog-menu", "dialog", "root", kWindowLayers}));
+  EXPECT_EQ(hits_at({10, 10}), (std::vector<std::string>{"clipping", "root", kWindowLayers}));
 }
 
 // A popover whose panel opens over a sibling that comes after it in the tree.
@@ -66,8 +69,7 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
   int panel_clicks = 0;
   h.render(
       [&](ViewContext& cx) {
-        return kit::window_layers(
-            div()
+        return div()
                 .size_full()
                 .flex_col()
                 .child(kit::popover(
@@ -87,10 +89,11 @@ TEST(DeferredLayers, APopoverIsDrawnAndHitAboveWhatFollowsIt) {
                            .h(200)
                            .bg(rgb(0x0000ff))
                            .cursor(CursorStyle::PointingHand)
-                           .on_click([&](const ClickEvent&, EventContext&) { ++later_clicks; })), cx);
+                           .on_click([&](const ClickEvent&, EventContext&) { ++later_clicks; }))
+            .into_any_element();
       },
       {300, 300});
-  test::click(h, "popover-trigger");
+  test::click(h, "menu.trigger");
   ASSERT_TRUE(h.find("panel"));
   const Point over = test::centre(h, "panel");
   ASSERT_TRUE(h.bounds("later").contains(over));

@@ -46,12 +46,12 @@ TEST(KitToggles, AClickHandsTheNewState) {
         .child(checkbox("checkbox", on, handler, cx))
         .into_any_element();
   });
-  EXPECT_FALSE(h.find("check"));
+  EXPECT_FALSE(h.find("checkbox.check"));
   test::click(h, "switch");
-  EXPECT_TRUE(h.find("check"));
+  EXPECT_TRUE(h.find("checkbox.check"));
   test::click(h, "checkbox");
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(h.find("check"));
+  EXPECT_FALSE(h.find("checkbox.check"));
 }
 
 TEST(KitAnimation, RunsFromTheFirstDrawAndRestartsWithANewId) {
@@ -108,10 +108,10 @@ TEST(KitTheme, CopiesReplaceColoursOrRefuseTheWholeList) {
   ASSERT_TRUE(copy) << copy.error().message;
   EXPECT_EQ(copy->name(), "Orvandel");
   EXPECT_EQ(copy->mode(), ThemeMode::Light);
-  EXPECT_EQ(copy->color("overlay"), rgba(0x0000005c));
-  EXPECT_EQ(copy->color("primary.background"), rgb(0xd70a0f));
-  EXPECT_EQ(copy->color("foreground"), light->color("foreground"));
-  EXPECT_NE(light->color("primary.background"), rgb(0xd70a0f));
+  EXPECT_EQ(copy->color(ThemeColor::Overlay), rgba(0x0000005c));
+  EXPECT_EQ(copy->color(ThemeColor::PrimaryBackground), rgb(0xd70a0f));
+  EXPECT_EQ(copy->color(ThemeColor::Foreground), light->color(ThemeColor::Foreground));
+  EXPECT_NE(light->color(ThemeColor::PrimaryBackground), rgb(0xd70a0f));
 
   auto unknown = light->copy_with("x", {{"overlay", "#000000"}, {"overlay.glow", "#ffffff"}});
   ASSERT_FALSE(unknown);
@@ -128,7 +128,7 @@ TEST(KitTheme, ModeSwitchRedrawsAndTellsObservers) {
   test::Harness h;
   std::vector<Hsla> drawn;
   h.render([&](ViewContext& cx) {
-    drawn.push_back(theme_color(cx.app(), "background"));
+    drawn.push_back(theme_color(cx.app(), ThemeColor::Background));
     return div().into_any_element();
   });
   int told = 0;
@@ -140,8 +140,8 @@ TEST(KitTheme, ModeSwitchRedrawsAndTellsObservers) {
   h.run_until_idle();
   EXPECT_EQ(theme_mode(h.app()), ThemeMode::Dark);
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(drawn.back(), default_dark_theme().color("background"));
-  EXPECT_EQ(drawn.front(), default_light_theme().color("background"));
+  EXPECT_EQ(drawn.back(), default_dark_theme().color(ThemeColor::Background));
+  EXPECT_EQ(drawn.front(), default_light_theme().color(ThemeColor::Background));
 }
 
 }  // namespace

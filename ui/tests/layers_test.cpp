@@ -15,7 +15,7 @@ class Layers : public testing::Test {
   void SetUp() override {
     h.render([this](ViewContext& cx) {
       field = cx.use_focus_handle("field");
-      return window_layers(div().id("content").size_full().child(div().id("field").size(20).track_focus(*field)), cx);
+      return div().id("content").size_full().child(div().id("field").size(20).track_focus(*field)).into_any_element();
     });
     focus(h.window(), *field);
     h.run_until_idle();
@@ -94,14 +94,14 @@ TEST_F(Layers, ARefusingDismissCheckKeepsTheDialog) {
 
 TEST_F(Layers, TheBackdropOccludesTheContent) {
   int content_clicks = 0;
-  h.render([&](ViewContext& cx) {
-    return window_layers(div().id("content").size_full().on_click([&](const ClickEvent&, EventContext&) { ++content_clicks; }), cx);
+  h.render([&](ViewContext&) {
+    return div().id("content").size_full().on_click([&](const ClickEvent&, EventContext&) { ++content_clicks; }).into_any_element();
   });
   test::click(h, "content");
   EXPECT_EQ(content_clicks, 1);
   open("on top", {.width = 200, .may_dismiss = [](ViewContext&) { return false; }, .on_close = nullptr});
   test::mouse_move(h, {5, 5});
-  EXPECT_FALSE(is_hovered(h.window(), "window-layers/content"));
+  EXPECT_FALSE(is_hovered(h.window(), "content"));
   test::mouse_down(h, {5, 5});
   test::mouse_up(h, {5, 5});
   EXPECT_EQ(content_clicks, 1);
@@ -114,7 +114,7 @@ TEST_F(Layers, SheetsStackAndGiveFocusBack) {
     return div().id("name").size(10).track_focus(*name_field).into_any_element();
   }, 400);
   h.run_until_idle();
-  EXPECT_EQ(h.bounds("layer-panel").size.width, 400);
+  EXPECT_EQ(h.bounds("sheet-0.panel").size.width, 400);
   focus(h.window(), *name_field);
   push_sheet(h.window(), text_content("second"), 300);
   h.run_until_idle();

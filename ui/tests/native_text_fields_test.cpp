@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "ui/input/pointer.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/text_input.h"
 #include "ui/qt/host_window.h"
@@ -28,7 +27,7 @@ struct Fixture {
     options.size = {300, 300};
     auto handle = app->open_window(options, [this, content = std::move(content)](ViewContext& cx) {
       state = kit::use_text_input("name", cx);
-      return kit::window_layers(content(*state, cx), cx);
+      return content(*state, cx);
     });
     window = app->find_window(handle->id);
     app->run_main_queue();
@@ -95,10 +94,10 @@ TEST(NativeTextFields, ALineEditFollowsTheInputClippedAndHiddenWhenCoveredOrUndr
   EXPECT_EQ(edit->text(), QString("Take 2"));
   EXPECT_EQ(edit->cursorPosition(), 6);
 
-  f.click("popover-trigger");
+  f.click("menu.trigger");
   ASSERT_NE(f.window->frame()->find("panel"), nullptr);
   EXPECT_EQ(f.line_edit(), nullptr) << "covered by the open popover";
-  f.click("popover-trigger");
+  f.click("menu.trigger");
   ASSERT_EQ(f.window->frame()->find("panel"), nullptr);
   EXPECT_NE(f.line_edit(), nullptr);
 

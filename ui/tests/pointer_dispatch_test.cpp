@@ -170,8 +170,9 @@ TEST(PointerDispatch, HitTestingIsTopmostFirstAndClipped) {
     for (int i : hit_test(h.window(), p)) out.push_back(h.window().frame()->nodes()[i].id);
     return out;
   };
-  EXPECT_EQ(ids({5, 5}), (std::vector<std::string>{"later", "wide", "clip", "root"}));
-  EXPECT_EQ(ids({100, 10}), (std::vector<std::string>{"root"}));
+  const std::string window_layers;  // the window's own root around the view, without an id
+  EXPECT_EQ(ids({5, 5}), (std::vector<std::string>{"later", "wide", "clip", "root", window_layers}));
+  EXPECT_EQ(ids({100, 10}), (std::vector<std::string>{"root", window_layers}));
 }
 
 }  // namespace

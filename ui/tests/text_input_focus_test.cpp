@@ -1,7 +1,6 @@
 #include "ui/kit/text_input.h"
 
 #include "ui/input/dispatch.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/test/harness.h"
 #include "ui/test/input.h"
@@ -58,23 +57,25 @@ TEST(TextInputFocus, AnOpenPopoverCoversTheInput) {
   h.render([&](ViewContext& cx) {
     const Entity<TextInputState> state = use_text_input("name", cx);
     // The input first, the popover after it: the open panel is drawn over the input.
-    return window_layers(div()
-                             .size_full()
-                             .relative_position()
-                             .bg(white())
-                             .child(div().absolute().top(30).left(0).child(text_input("name", state, cx)))
-                             .child(popover(
-                                 "menu", "Menu",
-                                 [](const PopoverHandle&, ViewContext&) {
-                                   return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
-                                 }, cx)), cx);
+    return div()
+        .size_full()
+        .relative_position()
+        .bg(white())
+        .child(div().absolute().top(30).left(0).child(text_input("name", state, cx)))
+        .child(popover(
+            "menu", "Menu",
+            [](const PopoverHandle&, ViewContext&) {
+              return div().id("panel").w(300).h(200).bg(rgb(0xff0000)).into_any_element();
+            },
+            cx))
+        .into_any_element();
   });
   const Bounds field = h.bounds("name");
   const int x = static_cast<int>(field.origin.x + 20);
   const int y = static_cast<int>(field.origin.y);  // the input's own border
   EXPECT_NE(h.pixel(x, y), kPanel);
 
-  test::click(h, "popover-trigger");
+  test::click(h, "menu.trigger");
   ASSERT_TRUE(h.find("panel"));
   ASSERT_TRUE(h.bounds("panel").contains({static_cast<float>(x), static_cast<float>(y)}));
   EXPECT_EQ(h.pixel(x, y), kPanel);

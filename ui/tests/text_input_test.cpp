@@ -60,7 +60,7 @@ TEST_F(TextInput, AFocusedInputTakesTheKeysItEdits) {
   test::press(h, "left");
   test::press(h, "k");
   EXPECT_EQ(text(), "mki");
-  EXPECT_EQ(h.text("text"), "mki");
+  EXPECT_EQ(h.text("name.text"), "mki");
   test::press(h, "cmd-c");  // nothing selected: nothing copied, but the key stays here
   EXPECT_EQ(clipboard->text, "");
   test::press(h, "cmd-a");

@@ -43,7 +43,7 @@ class ViewContextOverlays : public testing::Test {
                         }))
                         .child(button("focus-field", [this](const ClickEvent&, EventContext& c) { c.focus(*field); }))
                         .child(button("blur", [](const ClickEvent&, EventContext& c) { c.blur(); }));
-      return kit::window_layers(std::move(content), cx);
+      return std::move(content).into_any_element();
     });
   }
   test::Harness h;

@@ -93,5 +93,34 @@ TEST(Windows, UpdateWindowRunsInsideAnUpdate) {
   EXPECT_EQ(window.title(), "<b>x</b>");
 }
 
+struct Panel {
+  Div render(ViewContext&) const { return div().id("root").w(100); }
+};
+
+// The window draws its root view inside its own layers, and lays it out as the root it was.
+TEST(Windows, TheRootViewTakesTheWholeWindowWhereItSetsNoSize) {
+  struct Case {
+    std::string name;
+    std::function<AnyElement()> root;
+    Bounds expected;
+  };
+  const std::vector<Case> cases = {
+      {"no size", [] { return div().id("root").into_any_element(); }, {{0, 0}, {800, 600}}},
+      {"a width", [] { return div().id("root").w(100).into_any_element(); }, {{0, 0}, {100, 600}}},
+      {"fractions", [] { return div().id("root").w(relative(0.5)).h(relative(0.25)).into_any_element(); },
+       {{0, 0}, {400, 150}}},
+      {"pixels", [] { return div().id("root").size(10).into_any_element(); }, {{0, 0}, {10, 10}}},
+      {"a component", [] { return component(Panel{}); }, {{0, 0}, {100, 600}}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.render([&](ViewContext&) { return c.root(); });
+    EXPECT_EQ(h.bounds("root"), c.expected) << c.name;
+  }
+  Harness h;
+  h.render([](ViewContext&) { return component(Panel{}); });
+  EXPECT_EQ(h.find("root")->type_path, type_name<Panel>());
+}
+
 }  // namespace
 }  // namespace ui
