@@ -48,26 +48,25 @@ dsp::AudioBuffer demo_sweep();
 dsp::AudioBuffer demo_chime();
 
 // Writes the sound as a 24-bit WAV named `file_name` into the folder.
-std::expected<std::filesystem::path, std::string> write_demo_wav(const std::filesystem::path& folder,
-                                                                 std::string_view file_name,
-                                                                 const dsp::AudioBuffer& sound,
-                                                                 const DemoWriters& writers);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> write_demo_wav(
+    const std::filesystem::path& folder, std::string_view file_name, const dsp::AudioBuffer& sound,
+    const DemoWriters& writers);
 
 // Adds the file as a medium and places it as a clip on the track at `start_seconds`;
 // "the clip did not fit" when there is no such track.
-std::expected<void, std::string> add_demo_sound(session::Session& session, std::size_t track_index,
-                                                const std::filesystem::path& path,
-                                                const dsp::AudioBuffer& sound, float start_seconds);
+[[nodiscard]] std::expected<void, std::string> add_demo_sound(
+    session::Session& session, std::size_t track_index, const std::filesystem::path& path,
+    const dsp::AudioBuffer& sound, float start_seconds);
 
 // Writes the six sounds into the folder (made when missing) and returns the
 // session that plays them. The first failure ends the build with its text;
 // files already written stay.
-std::expected<session::Session, std::string> build_demo_session(const std::filesystem::path& folder,
-                                                                const DemoWriters& writers);
+[[nodiscard]] std::expected<session::Session, std::string> build_demo_session(
+    const std::filesystem::path& folder, const DemoWriters& writers);
 
 // Builds the session in the folder and writes it beside its sounds as
 // "{demo title}.zsound"; the file's path.
-std::expected<std::filesystem::path, std::string> write_demo_session(const std::filesystem::path& folder,
-                                                                     const DemoWriters& writers);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> write_demo_session(
+    const std::filesystem::path& folder, const DemoWriters& writers);
 
 }  // namespace sound_app::app

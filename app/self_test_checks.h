@@ -24,9 +24,8 @@ float peak_of(const dsp::AudioBuffer& buffer);
 
 // The 440 Hz, 0.5, 1 s tone encoded in memory and decoded again with the
 // extension as hint; fails "{} channels came back" unless two came back.
-std::expected<dsp::AudioBuffer, std::string> encode_decode_round_trip(const SelfTestServices& services,
-                                                                      const audio::ExportFormat& format,
-                                                                      std::string_view extension);
+[[nodiscard]] std::expected<dsp::AudioBuffer, std::string> encode_decode_round_trip(
+    const SelfTestServices& services, const audio::ExportFormat& format, std::string_view extension);
 
 // The checks in run order, each holding its own copy of the table.
 std::vector<SelfTestCheck> self_test_checks(const SelfTestServices& services);

@@ -12,8 +12,8 @@ namespace sound_app::app {
 // of an earlier run is removed first, but only when it is a real folder (not a
 // link) owned by this user; anything else fails "the temporary folder {} is not
 // ours" and is left untouched.
-std::expected<std::filesystem::path, std::string> selftest_folder(std::string_view tag);
-std::expected<std::filesystem::path, std::string> selftest_folder(std::string_view tag,
-                                                                  const std::filesystem::path& temp_root);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> selftest_folder(std::string_view tag);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> selftest_folder(
+    std::string_view tag, const std::filesystem::path& temp_root);
 
 }  // namespace sound_app::app

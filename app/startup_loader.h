@@ -37,7 +37,7 @@ class StartupLoader {
   ~StartupLoader();
 
   // Waits for the thread; the loaded state or the text of its failure. Once only.
-  std::expected<LoadedAppState, std::string> join();
+  [[nodiscard]] std::expected<LoadedAppState, std::string> join();
 
  private:
   std::future<LoadedAppState> result_;

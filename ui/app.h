@@ -157,12 +157,12 @@ class WeakEntity {
 
   EntityId id() const { return id_; }
   // "entity released" once the last strong handle has gone.
-  std::expected<Entity<T>, Error> upgrade() const {
+  [[nodiscard]] std::expected<Entity<T>, Error> upgrade() const {
     if (auto slot = slot_.lock()) return Entity<T>(std::move(slot));
     return std::unexpected(Error::entity_released());
   }
   template <typename F>
-  auto update(App& app, F&& fn) const;
+  [[nodiscard]] auto update(App& app, F&& fn) const;
 
  private:
   std::weak_ptr<detail::EntitySlot<T>> slot_;
@@ -175,7 +175,7 @@ class WeakApp {
   WeakApp() = default;
   explicit WeakApp(std::weak_ptr<detail::AppToken> token) : token_(std::move(token)) {}
   // "app was released" once the app has gone.
-  std::expected<App*, Error> upgrade() const {
+  [[nodiscard]] std::expected<App*, Error> upgrade() const {
     if (auto t = token_.lock()) return t->app;
     return std::unexpected(Error::app_released());
   }
@@ -284,10 +284,10 @@ class App {
   void wait_for_posts();
 
   // Windows.
-  std::expected<WindowHandle, Error> open_window(const WindowOptions& options, RootView root,
-                                                 std::optional<EntityId> root_entity = {});
+  [[nodiscard]] std::expected<WindowHandle, Error> open_window(const WindowOptions& options, RootView root,
+                                                               std::optional<EntityId> root_entity = {});
   template <typename V>
-  std::expected<WindowHandle, Error> open_window(const WindowOptions& options, Entity<V> view) {
+  [[nodiscard]] std::expected<WindowHandle, Error> open_window(const WindowOptions& options, Entity<V> view) {
     EntityId id = view.id();
     // The window's app is this one.
     return open_window(
@@ -301,7 +301,7 @@ class App {
   // Runs fn(window, app) inside an update; "window not found" when the window has gone,
   // "app is quitting" once the app quits.
   template <typename F>
-  auto update_window(WindowHandle handle, F&& fn) {
+  [[nodiscard]] auto update_window(WindowHandle handle, F&& fn) {
     using R = decltype(fn(std::declval<Window&>(), *this));
     if (quitting_) return std::expected<R, Error>(std::unexpected(Error::app_quitting()));
     Window* w = find_window(handle.id);
@@ -315,7 +315,7 @@ class App {
   }
   // The window whose root view is the entity: "entity has no current window" when the app is
   // inside another update, quitting, or shows the entity in no window.
-  std::expected<WindowHandle, Error> window_of(EntityId id) const;
+  [[nodiscard]] std::expected<WindowHandle, Error> window_of(EntityId id) const;
   Subscription on_window_closed(std::function<void(WindowId, App&)> fn);
   void refresh_windows();
   // Has the main thread draw the windows that asked for a frame.

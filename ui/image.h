@@ -18,8 +18,8 @@ class Image {
  public:
   // Refused with "image {w}x{h} needs {n} bytes, got {m}" when the buffer does not hold
   // exactly width × height × 4 bytes, or when the size is zero or overflows.
-  static std::expected<Image, Error> from_bgra(std::uint32_t width, std::uint32_t height,
-                                               std::vector<std::uint8_t> pixels);
+  [[nodiscard]] static std::expected<Image, Error> from_bgra(std::uint32_t width, std::uint32_t height,
+                                                             std::vector<std::uint8_t> pixels);
 
   std::uint32_t width() const { return data_->width; }
   std::uint32_t height() const { return data_->height; }

@@ -42,7 +42,7 @@ class PlatformWindow {
 class Platform {
  public:
   virtual ~Platform() = default;
-  virtual std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(
+  [[nodiscard]] virtual std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(
       Window& window, const WindowOptions& options) = 0;
   // Thread-safe: have the main thread call `App::run_main_queue` soon.
   virtual void wake_main() = 0;

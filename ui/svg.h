@@ -19,11 +19,11 @@ struct RgbaPixels {
 };
 
 // The document's own size in px: "svg could not be parsed" or "svg has no size".
-std::expected<Size, Error> svg_size(std::string_view svg);
+[[nodiscard]] std::expected<Size, Error> svg_size(std::string_view svg);
 
 // Draws the document into a transparent width × height bitmap: document coordinates are
 // scaled by `scale`, then moved by `translate`.
-std::expected<RgbaPixels, Error> rasterize_svg(std::string_view svg, std::uint32_t width,
-                                               std::uint32_t height, float scale, Point translate);
+[[nodiscard]] std::expected<RgbaPixels, Error> rasterize_svg(std::string_view svg, std::uint32_t width,
+                                                             std::uint32_t height, float scale, Point translate);
 
 }  // namespace ui

@@ -14,17 +14,17 @@ namespace ui {
 class ActionRegistry {
  public:
   // Every action of the inventory, in inventory order; a name twice is an error.
-  static std::expected<ActionRegistry, ActionError> from_inventory();
+  [[nodiscard]] static std::expected<ActionRegistry, ActionError> from_inventory();
 
   // Fails with "action {name} is already registered"; the registry is then unchanged.
-  std::expected<void, ActionError> add(ActionRegistration registration);
+  [[nodiscard]] std::expected<void, ActionError> add(ActionRegistration registration);
 
   const ActionRegistration* find(std::string_view name) const;
   const ActionRegistration* find_type(ActionTypeId type_id) const;
 
   // Builds the action called `name` from `argument`; an unknown name is "unknown action {name}".
-  std::expected<std::unique_ptr<Action>, ActionError> build(std::string_view name,
-                                                             const base::json::Value& argument) const;
+  [[nodiscard]] std::expected<std::unique_ptr<Action>, ActionError> build(std::string_view name,
+                                                                          const base::json::Value& argument) const;
 
   const std::vector<ActionRegistration>& registrations() const { return registrations_; }
 

@@ -23,8 +23,8 @@ class KeyBinding {
  public:
   // Parses the keystroke text and the context (empty: none). A context is one identifier;
   // anything else is "bad key context {context}".
-  static std::expected<KeyBinding, KeymapError> make(std::string_view keystrokes, const Action& action,
-                                                     std::string_view context);
+  [[nodiscard]] static std::expected<KeyBinding, KeymapError> make(std::string_view keystrokes, const Action& action,
+                                                                   std::string_view context);
 
   KeyBinding(std::vector<Keystroke> keystrokes, std::unique_ptr<Action> action, std::optional<std::string> context);
   KeyBinding(const KeyBinding& other);

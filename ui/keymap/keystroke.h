@@ -36,11 +36,11 @@ struct Keystroke {
 
 // One keystroke. Modifiers: cmd, secondary (cmd here), ctrl, alt, shift, fn.
 // Errors: "unknown modifier {m} in {text}", "unknown key {k} in {text}", "no key in {text}".
-std::expected<Keystroke, KeymapError> parse_keystroke(std::string_view text);
+[[nodiscard]] std::expected<Keystroke, KeymapError> parse_keystroke(std::string_view text);
 
 // A sequence split on Unicode white space (runs of separators give no empty keystroke). The
 // first piece that fails is the result.
-std::expected<std::vector<Keystroke>, KeymapError> parse_keystrokes(std::string_view text);
+[[nodiscard]] std::expected<std::vector<Keystroke>, KeymapError> parse_keystrokes(std::string_view text);
 
 std::string keystrokes_text(const std::vector<Keystroke>& keystrokes);
 

@@ -82,7 +82,7 @@ class Theme {
 
   // A copy called `name` with the listed colours replaced. "unknown theme colour {key}" or
   // "bad colour {value} for {key}" refuse the whole list.
-  std::expected<Theme, ThemeError> copy_with(std::string name, const ThemeColorList& replaced) const;
+  [[nodiscard]] std::expected<Theme, ThemeError> copy_with(std::string name, const ThemeColorList& replaced) const;
 
  private:
   std::string name_;

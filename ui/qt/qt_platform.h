@@ -19,8 +19,8 @@ class QtPlatform : public Platform {
   ~QtPlatform() override;
   void set_app(App* app) { app_ = app; }
 
-  std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window& window,
-                                                                    const WindowOptions& options) override;
+  [[nodiscard]] std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(
+      Window& window, const WindowOptions& options) override;
   void wake_main() override;
   void wake_at(Duration deadline) override;
   void run_background(std::function<void()> work) override;

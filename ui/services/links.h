@@ -15,7 +15,7 @@ struct LinkError {
 };
 
 // Only https addresses with a host and mailto addresses; else "refused to open {url}".
-std::expected<std::string, LinkError> checked_link(std::string_view url);
+[[nodiscard]] std::expected<std::string, LinkError> checked_link(std::string_view url);
 
 // The local path of a dropped "file:" URL with an empty or "localhost" host, percent-decoded;
 // nothing for other schemes or hosts, relative paths and paths holding a NUL.

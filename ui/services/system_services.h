@@ -36,6 +36,6 @@ SystemServices& system_services(App& app);
 bool has_system_services(App& app);
 
 // Opens an https or mailto link; anything else is refused and nothing opens.
-std::expected<void, LinkError> open_link(App& app, std::string_view url);
+[[nodiscard]] std::expected<void, LinkError> open_link(App& app, std::string_view url);
 
 }  // namespace ui

@@ -66,8 +66,8 @@ class OffscreenPlatform final : public Platform {
   explicit OffscreenPlatform(PaintOn paint_on = PaintOn::Present);
   ~OffscreenPlatform() override;
 
-  std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(Window& window,
-                                                                    const WindowOptions& options) override;
+  [[nodiscard]] std::expected<std::unique_ptr<PlatformWindow>, Error> open_window(
+      Window& window, const WindowOptions& options) override;
   void wake_main() override {}
   void wake_at(Duration) override {}
   // On Qt's global thread pool.
