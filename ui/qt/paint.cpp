@@ -115,10 +115,53 @@ QBrush background_brush(const Background& bg, const QRectF& rect) {
   return QBrush(gradient);
 }
 
+Bounds inflated(const Bounds& b, float by) {
+  return {{b.origin.x - by, b.origin.y - by}, {b.size.width + 2 * by, b.size.height + 2 * by}};
+}
+
+Bounds united(const Bounds& a, const Bounds& b) {
+  const float l = std::min(a.left(), b.left());
+  const float t = std::min(a.top(), b.top());
+  return {{l, t}, {std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t}};
+}
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Everything the element's own painting may touch (shadows, box, text lines, which may
+// overflow the box and align out of it), before antialiasing.
+Bounds ink_bounds(const FrameNode& node) {
+  Bounds ink = node.bounds;
+  for (const BoxShadow& shadow : node.style().shadows) {
+    const Bounds shape{{node.bounds.origin.x + shadow.offset.x - shadow.spread,
+                        node.bounds.origin.y + shadow.offset.y - shadow.spread},
+                       {node.bounds.size.width + 2 * shadow.spread, node.bounds.size.height + 2 * shadow.spread}};
+    ink = united(ink, inflated(shape, std::ceil(shadow.blur * 1.5f) + 1));
+  }
+  if (node.kind() == ElementKind::Text && !node.text.lines.empty()) {
+    const Size box = node.bounds.size;
+    // A centred or right-aligned line wider than its box starts before the box.
+    const float left = std::min(0.0f, box.width - node.text.width);
+    const Bounds lines{{node.bounds.origin.x + left, node.bounds.origin.y},
+                       {std::max(node.text.width, box.width) - left, std::max(node.text.height, box.height)}};
+    // Glyphs reach out of their line boxes by less than a font size.
+    ink = united(ink, inflated(lines, node.text_style.size));
+  }
+  return ink;
+}
+
+// How far antialiasing reaches past a shape, in the frame's pixels: two device pixels.
+float antialias_reach(const QPainter& p) {
+  const QTransform& t = p.worldTransform();
+  const double scale = std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  return static_cast<float>(2 / std::max(scale, 1e-4));
+}
+
 class FramePainter {
  public:
   FramePainter(const Frame& frame, QPainter& p, Window* window, App* app)
-      : frame_(frame), p_(p), window_(window), app_(app) {}
+      : frame_(frame), p_(p), window_(window), app_(app), reach_(antialias_reach(p)) {}
 
   // Paints the layer that starts at `root`: the root's subtree without the deferred elements
   // inside it, which are layers of their own.
@@ -141,11 +184,15 @@ class FramePainter {
       return;
     }
     set_opacity(opacity);
-    const QRectF rect = to_rect(node.bounds);
-    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
-    if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
-    paint_border(s, rect);
-    paint_content(node);
+    // An element that the clips leave no pixel of is not drawn; a canvas always paints,
+    // since its paint may do more than draw.
+    if (node.kind() == ElementKind::Canvas || overlaps(inflated(ink_bounds(node), reach_), node.clip)) {
+      const QRectF rect = to_rect(node.bounds);
+      for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
+      if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
+      paint_border(s, rect);
+      paint_content(node);
+    }
     add_hit_box(node);
     if (node.children.empty()) return;
 
@@ -325,6 +372,7 @@ class FramePainter {
   QPainter& p_;
   Window* window_;
   App* app_;
+  float reach_;
   float opacity_ = 1;
 };
 
