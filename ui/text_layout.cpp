@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/text_layout_cache.h"
+
 namespace ui {
 namespace {
 
@@ -68,6 +70,7 @@ class LineBuilder {
   TextLine cut(std::size_t begin, std::size_t end, float limit) {
     const float ellipsis = measurer_.advance(kEllipsis, span_at(end == begin ? begin : end - 1).font);
     std::vector<std::size_t> boundaries;
+    boundaries.reserve(end - begin + 1);
     for (std::size_t i = begin; i <= end; ++i) {
       if (i == end || !is_continuation(static_cast<unsigned char>(text_[i]))) boundaries.push_back(i);
     }
@@ -163,11 +166,8 @@ bool for_each_line(std::string_view text, const TextStyle& style, std::optional<
   return broke;
 }
 
-}  // namespace
-
-TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
-                      const TextStyle& style, std::optional<float> wrap_width,
-                      std::optional<float> box_width, TextMeasurer& measurer) {
+TextBlock lay_out(std::string_view text, const std::vector<TextRun>& runs, const TextStyle& style,
+                  std::optional<float> wrap_width, std::optional<float> box_width, TextMeasurer& measurer) {
   TextBlock block;
   if (text.empty()) return block;
   const std::vector<Span> spans = spans_of(text, runs, style);
@@ -180,6 +180,20 @@ TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
     block.lines.push_back(std::move(line));
   });
   block.height = style.resolved_line_height() * static_cast<float>(block.lines.size());
+  return block;
+}
+
+}  // namespace
+
+TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
+                      const TextStyle& style, std::optional<float> wrap_width,
+                      std::optional<float> box_width, TextMeasurer& measurer) {
+  TextLayoutCache* cache = measurer.layout_cache();
+  if (!cache) return lay_out(text, runs, style, wrap_width, box_width, measurer);
+  const TextLayoutKey key{text, runs, style, wrap_width, box_width};
+  if (const TextBlock* kept = cache->find(key)) return *kept;
+  TextBlock block = lay_out(text, runs, style, wrap_width, box_width, measurer);
+  cache->keep(key, block);
   return block;
 }
 

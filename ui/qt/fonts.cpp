@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "ui/text.h"
+#include "ui/text_layout_cache.h"
 
 namespace ui::qt {
 namespace {
@@ -89,6 +90,11 @@ float QtTextMeasurer::advance(std::string_view text, const FontSpec& spec) {
   if (f.advances.size() > 20000) f.advances.clear();
   f.advances.emplace(std::string(text), w);
   return w;
+}
+
+TextLayoutCache* QtTextMeasurer::layout_cache() {
+  static TextLayoutCache cache(4096);
+  return &cache;
 }
 
 const QStaticText& static_text(std::string_view text, const FontSpec& spec) {

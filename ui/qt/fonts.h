@@ -24,6 +24,8 @@ class QtTextMeasurer final : public TextMeasurer {
  public:
   float advance(std::string_view text, const FontSpec& font) override;
   FontMetrics metrics(const FontSpec& font) override { return cached_metrics(font); }
+  // One for the process: Qt's widths are the same for every measurer.
+  TextLayoutCache* layout_cache() override;
 };
 
 }  // namespace ui::qt
