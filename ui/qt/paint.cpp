@@ -211,7 +211,7 @@ class FramePainter {
     }
     paint_children(node, opacity);
     p_.restore();
-    opacity_ = static_cast<float>(p_.opacity());
+    after_restore();
   }
 
   void paint_children(const FrameNode& node, float opacity) {
@@ -239,6 +239,24 @@ class FramePainter {
     opacity_ = opacity;
   }
 
+  // Texts set the painter's font and pen only when they change; a restore may have changed
+  // them back.
+  void set_font(const QFont& font) {
+    if (&font == font_) return;
+    p_.setFont(font);
+    font_ = &font;
+  }
+  void set_text_pen(const QColor& color) {
+    if (pen_ && *pen_ == color) return;
+    p_.setPen(color);
+    pen_ = color;
+  }
+  void after_restore() {
+    opacity_ = static_cast<float>(p_.opacity());
+    font_ = nullptr;
+    pen_.reset();
+  }
+
   void fill_box(const QRectF& rect, Corners<float> radius, const QBrush& brush) {
     if (radius == Corners<float>{}) {
       p_.fillRect(rect, brush);
@@ -246,6 +264,7 @@ class FramePainter {
                radius.top_left == radius.bottom_left) {
       const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
       p_.setPen(Qt::NoPen);
+      pen_.reset();
       p_.setBrush(brush);
       p_.drawRoundedRect(rect, r, r);
     } else {
@@ -324,16 +343,21 @@ class FramePainter {
         break;
       case ElementKind::Canvas:
         if (node.element->paint && window_ && app_) {
-          p_.save();
-          CanvasPainter painter(p_);
-          node.element->paint(node.bounds, painter, *window_, *app_);
-          p_.restore();
+          paint_canvas(node);
+          after_restore();
         }
         break;
       case ElementKind::Div:
       case ElementKind::Component:
         break;
     }
+  }
+
+  void paint_canvas(const FrameNode& node) {
+    p_.save();
+    CanvasPainter painter(p_);
+    node.element->paint(node.bounds, painter, *window_, *app_);
+    p_.restore();
   }
 
   void paint_text(const FrameNode& node) {
@@ -348,12 +372,12 @@ class FramePainter {
         if (segment.background) {
           p_.fillRect(QRectF(x + segment.x, top, segment.width, line_height), to_qcolor(*segment.background));
         }
-        const FontMetrics metrics = cached_metrics(segment.font);
+        const PreparedText prepared = prepared_text(segment.text, segment.font);
         // The run's box is centred on the line: its top is where the ascent starts.
-        const float run_top = top + (line_height - (metrics.ascent + metrics.descent)) / 2;
-        p_.setFont(cached_font(segment.font));
-        p_.setPen(to_qcolor(segment.color));
-        p_.drawStaticText(QPointF(x + segment.x, run_top), static_text(segment.text, segment.font));
+        const float run_top = top + (line_height - (prepared.metrics.ascent + prepared.metrics.descent)) / 2;
+        set_font(prepared.font);
+        set_text_pen(to_qcolor(segment.color));
+        p_.drawStaticText(QPointF(x + segment.x, run_top), prepared.text);
       }
       top += line_height;
     }
@@ -374,6 +398,8 @@ class FramePainter {
   App* app_;
   float reach_;
   float opacity_ = 1;
+  const QFont* font_ = nullptr;
+  std::optional<QColor> pen_;
 };
 
 }  // namespace
