@@ -108,6 +108,7 @@ class FrameBuilder {
       node.path = node_path;
     }
     if (parent >= 0) frame_.nodes_[parent].children.push_back(index);
+    frame_.nodes_[index].children.reserve(data->children.size());
 
     const std::size_t saved_prefix = state_->key_prefix.size();
     if (!segment.empty()) {
@@ -156,15 +157,25 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
   layout.reserve(frame->nodes_.size());
   for (FrameNode& node : frame->nodes_) node.layout_node = layout.add(&node.style(), node.kind() == ElementKind::Text);
   for (const FrameNode& node : frame->nodes_) layout.set_children(node.layout_node, node.children);
-  const LayoutTree::MeasureFn measure = [&nodes = frame->nodes_, measurer = inputs.measurer](
+  // Layout asks for most texts twice in a row at one width (for the size of the box, then
+  // for its place): the last answer per text is kept.
+  struct Measured {
+    std::optional<float> wrap;
+    TextExtent extent;
+  };
+  std::vector<std::optional<Measured>> last_measured(frame->nodes_.size());
+  const LayoutTree::MeasureFn measure = [&nodes = frame->nodes_, &last_measured, measurer = inputs.measurer](
                                             int index, std::optional<float> known_width, float available_width,
                                             bool& constrained) {
     const FrameNode& node = nodes[index];
     std::optional<float> wrap = known_width;
     if (!wrap && std::isfinite(available_width)) wrap = available_width;
-    const TextExtent extent = measure_text(node.element->text, node.element->runs, node.text_style, wrap, *measurer);
-    constrained = extent.wrapped && !known_width;
-    return extent.size;
+    std::optional<Measured>& last = last_measured[index];
+    if (!last || last->wrap != wrap) {
+      last = Measured{wrap, measure_text(node.element->text, node.element->runs, node.text_style, wrap, *measurer)};
+    }
+    constrained = last->extent.wrapped && !known_width;
+    return last->extent.size;
   };
   layout.compute(frame->nodes_.front().layout_node, inputs.viewport, measure);
   for (FrameNode& node : frame->nodes_) {
