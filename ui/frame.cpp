@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -12,6 +14,29 @@
 #include "ui/window.h"
 
 namespace ui {
+
+namespace {
+
+// Tells apart the children of one element that carry the same id: the second "row" is
+// "row#2". Most elements have at most one child with an id, which needs no table.
+class SiblingIds {
+ public:
+  // How many of the children so far, this one included, carry `id`.
+  int count(const std::string& id) {
+    if (!first_) {
+      first_ = id;
+      return 1;
+    }
+    if (counts_.empty()) counts_.emplace(*first_, 1);
+    return ++counts_[id];
+  }
+
+ private:
+  std::optional<std::string> first_;
+  std::unordered_map<std::string, int> counts_;
+};
+
+}  // namespace
 
 class FrameBuilder {
  public:
@@ -29,8 +54,8 @@ class FrameBuilder {
       content_type = std::exchange(last_type_path_, {});
       data = resolve(inputs_.around_root(AnyElement(std::move(data))), base);
     }
-    std::string segment = data->id ? data->id->text() : std::string();
-    add(std::move(data), -1, base, false, std::move(segment), std::string());
+    std::string id = data->id ? data->id->text() : std::string();
+    add(std::move(data), -1, base, false, std::move(id), 1);
     const std::vector<int>& top = frame_.nodes_.front().children;
     if (inputs_.around_root && !top.empty()) frame_.nodes_[top.front()].type_path = content_type;
   }
@@ -65,12 +90,22 @@ class FrameBuilder {
     return data;
   }
 
-  // `id_path` is the path of the nearest enclosing element with an id.
+  // `id` is the element's id text, empty without one; `id_count` how many of its siblings up
+  // to it carry that id.
   int add(std::unique_ptr<ElementData> data, int parent, const TextStyle& inherited, bool hidden,
-          std::string segment, const std::string& id_path) {
+          std::string id, int id_count) {
     const int index = static_cast<int>(frame_.nodes_.size());
-    std::string node_path;
-    if (!segment.empty()) node_path = id_path.empty() ? segment : id_path + "/" + segment;
+    // The path of the element, or of the nearest enclosing one with an id.
+    const std::size_t saved_path = path_.size();
+    std::string_view segment;
+    if (!id.empty() || id_count > 1) {
+      if (!path_.empty()) path_ += '/';
+      const std::size_t segment_start = path_.size();
+      path_ += id;
+      if (id_count > 1) fmt::format_to(std::back_inserter(path_), "#{}", id_count);
+      segment = std::string_view(path_).substr(segment_start);
+    }
+    const std::string_view node_path = segment.empty() ? std::string_view() : std::string_view(path_);
     if (inputs_.window) apply_pointer_styles(*data, node_path, inputs_.window->input());
     frame_.nodes_.emplace_back();
     {
@@ -81,28 +116,11 @@ class FrameBuilder {
       node.text_style = inherited;
       node.text_style.refine(data->style.text, inputs_.rem_size);
       node.hidden = hidden || !data->style.visible;
-      if (data->id) node.id = data->id->text();
-      node.path = std::move(node_path);
+      node.id = std::move(id);
+      node.path = node_path;
     }
-    LayoutTree::MeasureFn measure;
-    if (data->kind == ElementKind::Text) {
-      measure = [frame = &frame_, measurer = inputs_.measurer, index](
-                    std::optional<float> known_width, float available_width, bool& constrained) {
-        const FrameNode& node = frame->nodes_[index];
-        std::optional<float> wrap = known_width;
-        if (!wrap && std::isfinite(available_width)) wrap = available_width;
-        const TextExtent extent =
-            measure_text(node.element->text, node.element->runs, node.text_style, wrap, *measurer);
-        constrained = extent.wrapped && !known_width;
-        return extent.size;
-      };
-    }
-    const int layout_node = frame_.layout_.add(&data->style, std::move(measure));
-    frame_.nodes_[index].layout_node = layout_node;
-    if (parent >= 0) {
-      frame_.layout_.add_child(frame_.nodes_[parent].layout_node, layout_node);
-      frame_.nodes_[parent].children.push_back(index);
-    }
+    if (parent >= 0) frame_.nodes_[parent].children.push_back(index);
+    frame_.nodes_[index].children.reserve(data->children.size());
 
     const std::size_t saved_prefix = state_->key_prefix.size();
     if (!segment.empty()) {
@@ -111,24 +129,23 @@ class FrameBuilder {
     }
     const TextStyle style = frame_.nodes_[index].text_style;
     const bool child_hidden = frame_.nodes_[index].hidden;
-    const std::string path = segment.empty() ? id_path : frame_.nodes_[index].path;
-    std::unordered_map<std::string, int> seen;
+    SiblingIds siblings;
     for (AnyElement& child : data->children) {
       std::unique_ptr<ElementData> resolved = resolve(std::move(child), style);
-      std::string child_segment;
+      std::string child_id;
+      int count = 1;
       if (resolved->id) {
-        child_segment = resolved->id->text();
-        const int count = ++seen[child_segment];
+        child_id = resolved->id->text();
+        count = siblings.count(child_id);
         if (count > 1) {
-          child_segment += fmt::format("#{}", count);
           detail::log(detail::LogLevel::Debug,
-                      fmt::format("duplicate element id {}",
-                                  path.empty() ? resolved->id->text() : path + "/" + resolved->id->text()));
+                      fmt::format("duplicate element id {}", path_.empty() ? child_id : path_ + "/" + child_id));
         }
       }
-      add(std::move(resolved), index, style, child_hidden, std::move(child_segment), path);
+      add(std::move(resolved), index, style, child_hidden, std::move(child_id), count);
     }
     state_->key_prefix.resize(saved_prefix);
+    path_.resize(saved_path);
     data->children.clear();
     frame_.owned_.push_back(std::move(data));
     return index;
@@ -140,13 +157,39 @@ class FrameBuilder {
   BuildState* state_;
   std::uint64_t component_serial_ = 0;
   std::string_view last_type_path_;
+  std::string path_;
 };
 
 std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
   auto frame = std::make_unique<Frame>();
   frame->nodes_.reserve(256);
   FrameBuilder(*frame, inputs).build(std::move(root));
-  frame->layout_.compute(frame->nodes_.front().layout_node, inputs.viewport);
+  // The layout tree holds the nodes in the frame's order.
+  LayoutTree& layout = frame->layout_;
+  layout.reserve(frame->nodes_.size());
+  for (FrameNode& node : frame->nodes_) node.layout_node = layout.add(&node.style(), node.kind() == ElementKind::Text);
+  for (const FrameNode& node : frame->nodes_) layout.set_children(node.layout_node, node.children);
+  // Layout asks for most texts twice in a row at one width (for the size of the box, then
+  // for its place): the last answer per text is kept.
+  struct Measured {
+    std::optional<float> wrap;
+    TextExtent extent;
+  };
+  std::vector<std::optional<Measured>> last_measured(frame->nodes_.size());
+  const LayoutTree::MeasureFn measure = [&nodes = frame->nodes_, &last_measured, measurer = inputs.measurer](
+                                            int index, std::optional<float> known_width, float available_width,
+                                            bool& constrained) {
+    const FrameNode& node = nodes[index];
+    std::optional<float> wrap = known_width;
+    if (!wrap && std::isfinite(available_width)) wrap = available_width;
+    std::optional<Measured>& last = last_measured[index];
+    if (!last || last->wrap != wrap) {
+      last = Measured{wrap, measure_text(node.element->text, node.element->runs, node.text_style, wrap, *measurer)};
+    }
+    constrained = last->extent.wrapped && !known_width;
+    return last->extent.size;
+  };
+  layout.compute(frame->nodes_.front().layout_node, inputs.viewport, measure);
   for (FrameNode& node : frame->nodes_) {
     Bounds local = frame->layout_.local_bounds(node.layout_node);
     if (node.parent >= 0) {

@@ -62,12 +62,24 @@ struct LayoutTree::Item {
   float margins_cross() const { return margin_cross_start + margin_cross_end; }
 };
 
-int LayoutTree::add(const Style* style, MeasureFn measure) {
-  nodes_.push_back(Node{style, std::move(measure), {}, {}, {}, {}, 0, 0});
+LayoutTree::LayoutTree() = default;
+LayoutTree::~LayoutTree() = default;
+
+int LayoutTree::add(const Style* style, bool measured) {
+  Node& node = nodes_.emplace_back();
+  node.style = style;
+  node.measured = measured;
   return static_cast<int>(nodes_.size()) - 1;
 }
 
-void LayoutTree::compute(int root, Size viewport) {
+void LayoutTree::set_children(int parent, std::span<const int> children) {
+  nodes_[parent].first_child = static_cast<int>(children_.size());
+  nodes_[parent].child_count = static_cast<int>(children.size());
+  children_.insert(children_.end(), children.begin(), children.end());
+}
+
+void LayoutTree::compute(int root, Size viewport, const MeasureFn& measure) {
+  measure_ = &measure;
   const Style& s = *nodes_[root].style;
   auto width = s.width.resolve(viewport.width);
   auto height = s.height.resolve(viewport.height);
@@ -75,6 +87,7 @@ void LayoutTree::compute(int root, Size viewport) {
               height ? height : std::optional<float>(viewport.height)};
   compute_node(root, known, viewport, true);
   nodes_[root].position = {};
+  measure_ = nullptr;
 }
 
 Size LayoutTree::compute_node(int index, Known known, Size available, bool perform) {
@@ -99,7 +112,7 @@ Size LayoutTree::compute_node(int index, Known known, Size available, bool perfo
     }
   }
   const bool outer_constrained = std::exchange(constrained_, false);
-  Size result = node.children.empty() ? compute_leaf(node, known, available)
+  Size result = node.child_count == 0 ? compute_leaf(index, known, available)
                                       : compute_flex(index, known, available, perform);
   Node& after = nodes_[index];
   if (perform) {
@@ -113,20 +126,21 @@ Size LayoutTree::compute_node(int index, Known known, Size available, bool perfo
   return result;
 }
 
-Size LayoutTree::compute_leaf(Node& node, Known known, Size available) {
+Size LayoutTree::compute_leaf(int index, Known known, Size available) {
+  const Node& node = nodes_[index];
   const Style& s = *node.style;
   const BoxEdges pb = padding_and_border(s);
   Size content;
-  if (node.measure) {
+  if (node.measured) {
     std::optional<float> inner_width;
     if (known.width) inner_width = std::max(0.0f, *known.width - pb.horizontal());
     bool constrained = false;
-    content = node.measure(inner_width, std::max(0.0f, available.width - pb.horizontal()), constrained);
+    content = (*measure_)(index, inner_width, std::max(0.0f, available.width - pb.horizontal()), constrained);
     constrained_ = constrained_ || constrained;
   }
   float width = known.width ? *known.width : content.width + pb.horizontal();
   float height = known.height ? *known.height : content.height + pb.vertical();
-  if (!known.width && !known.height && s.aspect_ratio && *s.aspect_ratio > 0 && !node.measure) {
+  if (!known.width && !known.height && s.aspect_ratio && *s.aspect_ratio > 0 && !node.measured) {
     height = width / *s.aspect_ratio;
   }
   return {std::max(width, pb.horizontal()), std::max(height, pb.vertical())};
@@ -203,7 +217,7 @@ float LayoutTree::auto_min_main(const Item& item, bool row, Size inner_available
   const Style& cs = *item.style;
   const Overflow overflow = row ? cs.overflow_x : cs.overflow_y;
   const Node& n = nodes_[item.node];
-  if (overflow != Overflow::Visible || (n.children.empty() && !n.measure)) return 0;
+  if (overflow != Overflow::Visible || (n.child_count == 0 && !n.measured)) return 0;
   Known k;
   (row ? k.height : k.width) = item.cross_for_measuring;
   const float cross_avail =
@@ -320,10 +334,21 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
   const Size inner_available{inner.width ? *inner.width : available.width - pb.horizontal(),
                              inner.height ? *inner.height : available.height - pb.vertical()};
 
-  std::vector<Item> items;
-  std::vector<int> absolute_children;
-  items.reserve(nodes_[index].children.size());
-  for (int child : nodes_[index].children) {
+  if (depth_ == scratch_.size()) scratch_.emplace_back();
+  Scratch& scratch = scratch_[depth_];
+  // The containers inside work one level deeper.
+  struct Level {
+    std::size_t& depth;
+    explicit Level(std::size_t& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
+  std::vector<Item>& items = scratch.items;
+  std::vector<int>& absolute_children = scratch.absolute_children;
+  std::vector<Line>& lines = scratch.lines;
+  items.clear();
+  absolute_children.clear();
+  lines.clear();
+  for (int child : children_of(nodes_[index])) {
     if (nodes_[child].style->position == Position::Absolute) {
       absolute_children.push_back(child);
       continue;
@@ -339,8 +364,6 @@ Size LayoutTree::compute_flex(int index, Known known, Size available, bool perfo
   }
 
   // Lines: runs of consecutive items.
-  std::vector<Line> lines;
-  lines.reserve(1);
   lines.push_back({items.data(), items.data()});
   {
     float line_main = 0;

@@ -9,19 +9,6 @@ float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 Length Length::px(float v) { return {Kind::Px, finite_or_zero(v)}; }
 Length Length::fraction(float f) { return {Kind::Fraction, finite_or_zero(f)}; }
 
-std::optional<float> Length::resolve(std::optional<float> base) const {
-  switch (kind) {
-    case Kind::Px:
-      return value;
-    case Kind::Fraction:
-      if (!base) return std::nullopt;
-      return *base * value;
-    case Kind::Auto:
-      break;
-  }
-  return std::nullopt;
-}
-
 void TextStyle::refine(const TextStyleRefinement& r, float rem_size) {
   if (r.family) family = *r.family;
   if (r.size) size = r.size->rems ? r.size->value * rem_size : r.size->value;

@@ -24,7 +24,11 @@ struct Length {
   static Length auto_() { return {}; }
   bool is_auto() const { return kind == Kind::Auto; }
   // The length against a base size; nothing when automatic or a fraction of an unknown base.
-  std::optional<float> resolve(std::optional<float> base) const;
+  std::optional<float> resolve(std::optional<float> base) const {
+    if (kind == Kind::Px) return value;
+    if (kind == Kind::Fraction && base) return *base * value;
+    return std::nullopt;
+  }
   friend bool operator==(const Length&, const Length&) = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/text_layout_cache.h"
+
 namespace ui {
 namespace {
 
@@ -64,24 +66,15 @@ class LineBuilder {
     return line;
   }
 
-  // Cuts the line so that it and a trailing "…" fit `limit`.
-  TextLine cut(std::size_t begin, std::size_t end, float limit) {
+  // Cuts the line of `line_width` so that it and a trailing "…" fit `limit`.
+  TextLine cut(std::size_t begin, std::size_t end, float line_width, float limit) {
     const float ellipsis = measurer_.advance(kEllipsis, span_at(end == begin ? begin : end - 1).font);
     std::vector<std::size_t> boundaries;
+    boundaries.reserve(end - begin + 1);
     for (std::size_t i = begin; i <= end; ++i) {
       if (i == end || !is_continuation(static_cast<unsigned char>(text_[i]))) boundaries.push_back(i);
     }
-    std::size_t lo = 0;
-    std::size_t hi = boundaries.size() - 1;
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi + 1) / 2;
-      if (width(begin, boundaries[mid]) + ellipsis <= limit) {
-        lo = mid;
-      } else {
-        hi = mid - 1;
-      }
-    }
-    std::size_t stop = boundaries[lo];
+    std::size_t stop = boundaries[longest_fitting(begin, boundaries, line_width, ellipsis, limit)];
     while (stop > begin && text_[stop - 1] == ' ') --stop;
     TextLine line = make(begin, stop);
     const Span& tail = span_at(stop == begin ? begin : stop - 1);
@@ -92,6 +85,37 @@ class LineBuilder {
   }
 
  private:
+  // The index of the longest prefix (up to a boundary) that fits with the ellipsis, 0 when
+  // none does. Widths grow with the prefix, so a prefix fits up to some length; each width
+  // costs a shaping of the prefix, so the search guesses the length from the widths known on
+  // either side and measures there, a few times, before it halves.
+  std::size_t longest_fitting(std::size_t begin, const std::vector<std::size_t>& boundaries, float line_width,
+                              float ellipsis, float limit) {
+    std::size_t fits = 0;  // the empty prefix, also taken when nothing fits
+    float fits_width = 0;
+    std::size_t too_wide = boundaries.size() - 1;  // the whole line
+    float too_wide_width = line_width;
+    if (line_width + ellipsis <= limit) return too_wide;
+    const float room = limit - ellipsis;
+    for (int guesses = 0; too_wide - fits > 1; ++guesses) {
+      std::size_t at = fits + (too_wide - fits) / 2;
+      if (guesses < 3 && too_wide_width > fits_width) {
+        const float share = std::clamp((room - fits_width) / (too_wide_width - fits_width), 0.0f, 1.0f);
+        at = fits + static_cast<std::size_t>(share * static_cast<float>(too_wide - fits));
+      }
+      at = std::clamp(at, fits + 1, too_wide - 1);
+      const float w = width(begin, boundaries[at]);
+      if (w + ellipsis <= limit) {
+        fits = at;
+        fits_width = w;
+      } else {
+        too_wide = at;
+        too_wide_width = w;
+      }
+    }
+    return fits;
+  }
+
   const Span& span_at(std::size_t byte) const {
     for (const Span& s : spans_) {
       if (byte < s.end) return s;
@@ -163,11 +187,8 @@ bool for_each_line(std::string_view text, const TextStyle& style, std::optional<
   return broke;
 }
 
-}  // namespace
-
-TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
-                      const TextStyle& style, std::optional<float> wrap_width,
-                      std::optional<float> box_width, TextMeasurer& measurer) {
+TextBlock lay_out(std::string_view text, const std::vector<TextRun>& runs, const TextStyle& style,
+                  std::optional<float> wrap_width, std::optional<float> box_width, TextMeasurer& measurer) {
   TextBlock block;
   if (text.empty()) return block;
   const std::vector<Span> spans = spans_of(text, runs, style);
@@ -175,11 +196,25 @@ TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
   const bool ellipsis = style.overflow == TextOverflow::Ellipsis && box_width.has_value();
   for_each_line(text, style, wrap_width, builder, [&](std::size_t begin, std::size_t end) {
     TextLine line = builder.make(begin, end);
-    if (ellipsis && line.width > *box_width + 0.5f) line = builder.cut(begin, end, *box_width);
+    if (ellipsis && line.width > *box_width + 0.5f) line = builder.cut(begin, end, line.width, *box_width);
     block.width = std::max(block.width, line.width);
     block.lines.push_back(std::move(line));
   });
   block.height = style.resolved_line_height() * static_cast<float>(block.lines.size());
+  return block;
+}
+
+}  // namespace
+
+TextBlock layout_text(std::string_view text, const std::vector<TextRun>& runs,
+                      const TextStyle& style, std::optional<float> wrap_width,
+                      std::optional<float> box_width, TextMeasurer& measurer) {
+  TextLayoutCache* cache = measurer.layout_cache();
+  if (!cache) return lay_out(text, runs, style, wrap_width, box_width, measurer);
+  const TextLayoutKey key{text, runs, style, wrap_width, box_width};
+  if (const TextBlock* kept = cache->find(key)) return *kept;
+  TextBlock block = lay_out(text, runs, style, wrap_width, box_width, measurer);
+  cache->keep(key, block);
   return block;
 }
 

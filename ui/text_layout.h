@@ -29,12 +29,17 @@ struct FontMetrics {
   float descent = 0;
 };
 
+class TextLayoutCache;
+
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
   // Width of one unwrapped run of text in one font.
   virtual float advance(std::string_view text, const FontSpec& font) = 0;
   virtual FontMetrics metrics(const FontSpec& font) = 0;
+  // Where laid-out texts may be kept between frames: only a measurer whose widths for a text
+  // and font never change has one.
+  virtual TextLayoutCache* layout_cache() { return nullptr; }
 };
 
 inline constexpr std::string_view kEllipsis = "\u2026";

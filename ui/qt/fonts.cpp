@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 #include "ui/text.h"
+#include "ui/text_layout_cache.h"
 
 namespace ui::qt {
 namespace {
@@ -34,23 +36,33 @@ struct TextHash {
 struct CachedFont {
   QFont font;
   std::unique_ptr<QFontMetricsF> metrics;
+  FontMetrics line_metrics;
   std::unordered_map<std::string, float, TextHash, std::equal_to<>> advances;
   std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> texts;
 };
 
 CachedFont& cached(const FontSpec& spec) {
   static std::unordered_map<FontSpec, CachedFont, FontKeyHash> fonts;
-  // Texts come in runs of one font: the last one answers most lookups without hashing.
-  static std::pair<FontSpec, CachedFont*> last{FontSpec{"", -1, 0, false}, nullptr};
-  if (last.second && last.first == spec) return *last.second;
+  // Texts alternate between a few fonts (a label's, a value's): the ones used last answer
+  // most lookups without hashing, the latest first.
+  static std::array<std::pair<const FontSpec*, CachedFont*>, 4> recent{};
+  for (std::size_t i = 0; i < recent.size() && recent[i].first; ++i) {
+    if (*recent[i].first == spec) {
+      std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                  recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *recent.front().second;
+    }
+  }
   auto it = fonts.find(spec);
   if (it == fonts.end()) {
     CachedFont f;
     f.font = font_for(spec);
     f.metrics = std::make_unique<QFontMetricsF>(f.font);
+    f.line_metrics = {static_cast<float>(f.metrics->ascent()), static_cast<float>(f.metrics->descent())};
     it = fonts.emplace(spec, std::move(f)).first;
   }
-  last = {spec, &it->second};
+  std::rotate(recent.begin(), recent.end() - 1, recent.end());
+  recent.front() = {&it->first, &it->second};
   return it->second;
 }
 
@@ -75,10 +87,7 @@ QFont font_for(const FontSpec& spec) {
 
 const QFont& cached_font(const FontSpec& spec) { return cached(spec).font; }
 
-FontMetrics cached_metrics(const FontSpec& spec) {
-  const CachedFont& f = cached(spec);
-  return {static_cast<float>(f.metrics->ascent()), static_cast<float>(f.metrics->descent())};
-}
+FontMetrics cached_metrics(const FontSpec& spec) { return cached(spec).line_metrics; }
 
 float QtTextMeasurer::advance(std::string_view text, const FontSpec& spec) {
   CachedFont& f = cached(spec);
@@ -91,16 +100,23 @@ float QtTextMeasurer::advance(std::string_view text, const FontSpec& spec) {
   return w;
 }
 
-const QStaticText& static_text(std::string_view text, const FontSpec& spec) {
+TextLayoutCache* QtTextMeasurer::layout_cache() {
+  static TextLayoutCache cache(4096);
+  return &cache;
+}
+
+PreparedText prepared_text(std::string_view text, const FontSpec& spec) {
   CachedFont& f = cached(spec);
   auto it = f.texts.find(text);
-  if (it != f.texts.end()) return it->second;
-  if (f.texts.size() > 4000) f.texts.clear();
-  QStaticText prepared(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  prepared.setTextFormat(Qt::PlainText);  // never read as markup
-  prepared.setPerformanceHint(QStaticText::AggressiveCaching);
-  prepared.prepare(QTransform(), f.font);
-  return f.texts.emplace(std::string(text), std::move(prepared)).first->second;
+  if (it == f.texts.end()) {
+    if (f.texts.size() > 4000) f.texts.clear();
+    QStaticText prepared(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    prepared.setTextFormat(Qt::PlainText);  // never read as markup
+    prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.prepare(QTransform(), f.font);
+    it = f.texts.emplace(std::string(text), std::move(prepared)).first;
+  }
+  return {f.font, f.line_metrics, it->second};
 }
 
 }  // namespace ui::qt

@@ -16,14 +16,21 @@ QFont font_for(const FontSpec& spec);
 // Fonts and metrics kept per spec for painting and measuring (main thread).
 const QFont& cached_font(const FontSpec& spec);
 FontMetrics cached_metrics(const FontSpec& spec);
-// A plain-text run laid out once for drawing.
-const QStaticText& static_text(std::string_view text, const FontSpec& spec);
+// A plain-text run laid out once for drawing, with its font and the font's metrics.
+struct PreparedText {
+  const QFont& font;
+  FontMetrics metrics;
+  const QStaticText& text;
+};
+PreparedText prepared_text(std::string_view text, const FontSpec& spec);
 
 // The text measurer of the application: QFontMetricsF advances, cached per font and text.
 class QtTextMeasurer final : public TextMeasurer {
  public:
   float advance(std::string_view text, const FontSpec& font) override;
   FontMetrics metrics(const FontSpec& font) override { return cached_metrics(font); }
+  // One for the process: Qt's widths are the same for every measurer.
+  TextLayoutCache* layout_cache() override;
 };
 
 }  // namespace ui::qt

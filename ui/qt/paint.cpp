@@ -116,10 +116,53 @@ QBrush background_brush(const Background& bg, const QRectF& rect) {
   return QBrush(gradient);
 }
 
+Bounds inflated(const Bounds& b, float by) {
+  return {{b.origin.x - by, b.origin.y - by}, {b.size.width + 2 * by, b.size.height + 2 * by}};
+}
+
+Bounds united(const Bounds& a, const Bounds& b) {
+  const float l = std::min(a.left(), b.left());
+  const float t = std::min(a.top(), b.top());
+  return {{l, t}, {std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t}};
+}
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Everything the element's own painting may touch (shadows, box, text lines, which may
+// overflow the box and align out of it), before antialiasing.
+Bounds ink_bounds(const FrameNode& node) {
+  Bounds ink = node.bounds;
+  for (const BoxShadow& shadow : node.style().shadows) {
+    const Bounds shape{{node.bounds.origin.x + shadow.offset.x - shadow.spread,
+                        node.bounds.origin.y + shadow.offset.y - shadow.spread},
+                       {node.bounds.size.width + 2 * shadow.spread, node.bounds.size.height + 2 * shadow.spread}};
+    ink = united(ink, inflated(shape, std::ceil(shadow.blur * 1.5f) + 1));
+  }
+  if (node.kind() == ElementKind::Text && !node.text.lines.empty()) {
+    const Size box = node.bounds.size;
+    // A centred or right-aligned line wider than its box starts before the box.
+    const float left = std::min(0.0f, box.width - node.text.width);
+    const Bounds lines{{node.bounds.origin.x + left, node.bounds.origin.y},
+                       {std::max(node.text.width, box.width) - left, std::max(node.text.height, box.height)}};
+    // Glyphs reach out of their line boxes by less than a font size.
+    ink = united(ink, inflated(lines, node.text_style.size));
+  }
+  return ink;
+}
+
+// How far antialiasing reaches past a shape, in the frame's pixels: two device pixels.
+float antialias_reach(const QPainter& p) {
+  const QTransform& t = p.worldTransform();
+  const double scale = std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  return static_cast<float>(2 / std::max(scale, 1e-4));
+}
+
 class FramePainter {
  public:
   FramePainter(const Frame& frame, QPainter& p, Window* window, App* app)
-      : frame_(frame), p_(p), window_(window), app_(app) {}
+      : frame_(frame), p_(p), window_(window), app_(app), reach_(antialias_reach(p)) {}
 
   // Paints the layer that starts at `root`: the root's subtree without the deferred elements
   // inside it, which are layers of their own.
@@ -142,11 +185,15 @@ class FramePainter {
       return;
     }
     set_opacity(opacity);
-    const QRectF rect = to_rect(node.bounds);
-    for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
-    if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
-    paint_border(s, rect);
-    paint_content(node);
+    // An element that the clips leave no pixel of is not drawn; a canvas always paints,
+    // since its paint may do more than draw.
+    if (node.kind() == ElementKind::Canvas || overlaps(inflated(ink_bounds(node), reach_), node.clip)) {
+      const QRectF rect = to_rect(node.bounds);
+      for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
+      if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
+      paint_border(s, rect);
+      paint_content(node);
+    }
     add_hit_box(node);
     if (node.children.empty()) return;
 
@@ -165,7 +212,7 @@ class FramePainter {
     }
     paint_children(node, opacity);
     p_.restore();
-    opacity_ = static_cast<float>(p_.opacity());
+    after_restore();
   }
 
   void paint_children(const FrameNode& node, float opacity) {
@@ -193,6 +240,24 @@ class FramePainter {
     opacity_ = opacity;
   }
 
+  // Texts set the painter's font and pen only when they change; a restore may have changed
+  // them back.
+  void set_font(const QFont& font) {
+    if (&font == font_) return;
+    p_.setFont(font);
+    font_ = &font;
+  }
+  void set_text_pen(const QColor& color) {
+    if (pen_ && *pen_ == color) return;
+    p_.setPen(color);
+    pen_ = color;
+  }
+  void after_restore() {
+    opacity_ = static_cast<float>(p_.opacity());
+    font_ = nullptr;
+    pen_.reset();
+  }
+
   void fill_box(const QRectF& rect, Corners<float> radius, const QBrush& brush) {
     if (radius == Corners<float>{}) {
       p_.fillRect(rect, brush);
@@ -200,6 +265,7 @@ class FramePainter {
                radius.top_left == radius.bottom_left) {
       const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
       p_.setPen(Qt::NoPen);
+      pen_.reset();
       p_.setBrush(brush);
       p_.drawRoundedRect(rect, r, r);
     } else {
@@ -278,17 +344,22 @@ class FramePainter {
         break;
       case ElementKind::Canvas:
         if (node.element->paint && window_ && app_) {
-          p_.save();
-          CanvasPainter painter(p_);
-          ViewContext cx(*window_, *app_);
-          node.element->paint(node.bounds, painter, cx);
-          p_.restore();
+          paint_canvas(node);
+          after_restore();
         }
         break;
       case ElementKind::Div:
       case ElementKind::Component:
         break;
     }
+  }
+
+  void paint_canvas(const FrameNode& node) {
+    p_.save();
+    CanvasPainter painter(p_);
+    ViewContext cx(*window_, *app_);
+    node.element->paint(node.bounds, painter, cx);
+    p_.restore();
   }
 
   void paint_text(const FrameNode& node) {
@@ -303,12 +374,12 @@ class FramePainter {
         if (segment.background) {
           p_.fillRect(QRectF(x + segment.x, top, segment.width, line_height), to_qcolor(*segment.background));
         }
-        const FontMetrics metrics = cached_metrics(segment.font);
+        const PreparedText prepared = prepared_text(segment.text, segment.font);
         // The run's box is centred on the line: its top is where the ascent starts.
-        const float run_top = top + (line_height - (metrics.ascent + metrics.descent)) / 2;
-        p_.setFont(cached_font(segment.font));
-        p_.setPen(to_qcolor(segment.color));
-        p_.drawStaticText(QPointF(x + segment.x, run_top), static_text(segment.text, segment.font));
+        const float run_top = top + (line_height - (prepared.metrics.ascent + prepared.metrics.descent)) / 2;
+        set_font(prepared.font);
+        set_text_pen(to_qcolor(segment.color));
+        p_.drawStaticText(QPointF(x + segment.x, run_top), prepared.text);
       }
       top += line_height;
     }
@@ -327,7 +398,10 @@ class FramePainter {
   QPainter& p_;
   Window* window_;
   App* app_;
+  float reach_;
   float opacity_ = 1;
+  const QFont* font_ = nullptr;
+  std::optional<QColor> pen_;
 };
 
 }  // namespace

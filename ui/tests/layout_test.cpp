@@ -166,6 +166,40 @@ TEST(TextLayout, CutLineEndsInEllipsisWithinTheBox) {
   EXPECT_EQ(laid.frame->text_content(*label), "abcdefghijkl");
 }
 
+// Uneven widths: "i" a quarter of the font size, "M" a whole one, every other byte a half.
+class UnevenMeasurer final : public TextMeasurer {
+ public:
+  float advance(std::string_view text, const FontSpec& font) override {
+    float width = 0;
+    for (char c : text) width += (c == 'i' ? 0.25f : c == 'M' ? 1.0f : 0.5f) * font.size;
+    return width;
+  }
+  FontMetrics metrics(const FontSpec& font) override { return {font.size * 0.8f, font.size * 0.2f}; }
+};
+
+TEST(TextLayout, CutKeepsTheLongestPrefixThatFitsWithTheEllipsis) {
+  UnevenMeasurer measurer;
+  TextStyle style;
+  style.white_space = WhiteSpace::NoWrap;
+  style.overflow = TextOverflow::Ellipsis;
+  const FontSpec font = font_of(style);
+  const float ellipsis = measurer.advance(kEllipsis, font);
+  for (const std::string text : {"MMiiii MMM iiiiiiii MiMiMi", "iiiiiiiiiiiiiiiiiiiiMMMMMMMM",
+                                 "MMMMMMMMiiiiiiiiiiiiiiiiii", "a b c d e f g h"}) {
+    for (float box = 4; box < measurer.advance(text, font); box += 3) {
+      if (measurer.advance(text, font) <= box + 0.5f) continue;
+      std::size_t stop = 0;
+      for (std::size_t length = 1; length <= text.size(); ++length) {
+        if (measurer.advance(std::string_view(text).substr(0, length), font) + ellipsis <= box) stop = length;
+      }
+      while (stop > 0 && text[stop - 1] == ' ') --stop;
+      const TextBlock block = layout_text(text, {}, style, std::nullopt, box, measurer);
+      ASSERT_EQ(block.lines.size(), 1u);
+      EXPECT_EQ(block.lines[0].text(), text.substr(0, stop) + std::string(kEllipsis)) << text << " in " << box;
+    }
+  }
+}
+
 TEST(TextLayout, StyledRunsKeepTheirWeightAndColour) {
   const Hsla red = rgb(0xff0000);
   Laid laid = lay_out(div().id("t").child(styled_text("bold plain", {{4, 700.0f, red, std::nullopt}})));

@@ -151,6 +151,39 @@ TEST(Paint, GradientRunsFromItsFirstToItsSecondColour) {
   EXPECT_LT(right.r, 10);
 }
 
+// Elements whose boxes lie outside a clipping box still show what of them reaches into it.
+TEST(Paint, WhatReachesIntoAClipFromOutsideShows) {
+  struct Case {
+    const char* name;
+    std::function<AnyElement()> outside;  // placed in a 100 × 60 clip at (50, 20)
+  };
+  const Case cases[] = {
+      {"shadow cast into the clip",
+       [] { return div().absolute().left(110).top(10).w(30).h(20).bg(black()).shadow({{black(), {-20, 0}, 0, 0}}); }},
+      {"text running out of its box to the right",
+       [] { return div().absolute().left(-60).top(10).w(50).h(20).whitespace_nowrap().child("MMMMMMMMMMMM"); }},
+      {"right-aligned text running out to the left",
+       [] {
+         return div().absolute().left(110).top(10).w(20).h(20).whitespace_nowrap().text_align(TextAlign::Right)
+             .child("MMMMMMMMMMMM");
+       }},
+      {"glyphs standing out of a line lower than the font, above the clip",
+       [] { return div().absolute().left(10).top(-6).w(80).line_height(2).child("MMMM"); }},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    render_on_white(h, [&c] {
+      return div().absolute().left(50).top(20).w(100).h(60).overflow_hidden().text_size(16).text_color(black())
+          .child(c.outside());
+    });
+    int dark = 0;
+    for (int y = 20; y < 80; ++y) {
+      for (int x = 50; x < 150; ++x) dark += h.pixel(x, y).r < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 10) << c.name;
+  }
+}
+
 TEST(Paint, MasksClipACanvasAndNestByIntersection) {
   Harness h;
   render_on_white(h, [] {
