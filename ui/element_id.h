@@ -22,6 +22,8 @@ class ElementId {
   const std::string& name() const { return name_; }
   std::optional<std::int64_t> number() const { return number_; }
   std::string text() const;
+  // Appends the text form to `out`.
+  void append_text(std::string& out) const;
   friend bool operator==(const ElementId&, const ElementId&) = default;
 
  private:

@@ -218,14 +218,18 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
       }
       node.content_size = extent;
     }
-    if (node.kind() == ElementKind::Text) {
-      const float width = node.bounds.size.width;
-      node.text = layout_text(node.element->text, node.element->runs, node.text_style, width, width,
-                              *inputs.measurer);
-    }
+    if (node.kind() == ElementKind::Text) node.measurer_ = inputs.measurer;
   }
   frame->order_layers();
   return frame;
+}
+
+const TextBlock& FrameNode::text() const {
+  if (!text_) {
+    const float width = bounds.size.width;
+    text_ = measurer_ ? layout_text(element->text, element->runs, text_style, width, width, *measurer_) : TextBlock{};
+  }
+  return *text_;
 }
 
 void Frame::order_layers() {

@@ -33,12 +33,19 @@ struct FrameNode {
   Bounds clip;                 // what its clipping ancestors leave visible (for a deferred one, the window)
   int paint_index = 0;         // its place in the order of painting
   bool hidden = false;         // it or an enclosing element is invisible
-  TextBlock text;              // text elements: laid out at their final width
   Size content_size;           // scrolling elements: the extent of their content, padding included
   int layout_node = -1;
 
   ElementKind kind() const { return element->kind; }
   const Style& style() const { return element->style; }
+  // Text elements: the text laid out at the element's final width, when first asked for (a
+  // text that no clip leaves in sight is never laid out); empty for other elements.
+  const TextBlock& text() const;
+
+ private:
+  friend class Frame;
+  TextMeasurer* measurer_ = nullptr;  // text elements: the frame's
+  mutable std::optional<TextBlock> text_;
 };
 
 // What the frame builder tells the window while a frame is built, for keyed state.

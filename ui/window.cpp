@@ -1,6 +1,7 @@
 #include "ui/window.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/kit/layers.h"
 #include "ui/text_layout.h"
@@ -63,20 +64,25 @@ const TextStyle& Window::text_style() const {
   return fallback;
 }
 
-std::string Window::keyed_key(const ElementId& id) {
-  std::string key = build_state_.key_prefix;
-  key += '/';
-  key += id.text();
+const std::string& Window::keyed_key(const ElementId& id) {
+  keyed_key_ = build_state_.key_prefix;
+  keyed_key_ += '/';
+  id.append_text(keyed_key_);
   // Siblings drawn with one id are kept apart by their order.
-  auto& users = keyed_users_[key];
-  auto at = std::find(users.begin(), users.end(), build_state_.component);
-  if (at == users.end()) {
-    users.push_back(build_state_.component);
-    at = users.end() - 1;
+  KeyedUsers& users = keyed_users_[keyed_key_];
+  if (users.generation != keyed_generation_) {
+    users.generation = keyed_generation_;
+    users.components.clear();
   }
-  const auto order = at - users.begin();
-  if (order > 0) key += fmt::format("#{}", order + 1);
-  return key;
+  std::vector<std::uint64_t>& components = users.components;
+  auto at = std::find(components.begin(), components.end(), build_state_.component);
+  if (at == components.end()) {
+    components.push_back(build_state_.component);
+    at = components.end() - 1;
+  }
+  const auto order = at - components.begin();
+  if (order > 0) fmt::format_to(std::back_inserter(keyed_key_), "#{}", order + 1);
+  return keyed_key_;
 }
 
 void Window::draw() {
@@ -84,7 +90,8 @@ void Window::draw() {
   drawing_ = true;
   frame_requesters_.clear();
   drawing_reads_.clear();
-  keyed_users_.clear();
+  std::erase_if(keyed_users_, [this](const auto& entry) { return entry.second.generation != keyed_generation_; });
+  ++keyed_generation_;
   Window* previous = app_.drawing_window();
   app_.set_drawing_window(this);
   app_.update([&](App& app) {

@@ -90,7 +90,7 @@ class Window {
   // first draw, kept while drawn in every frame, released after a finished frame without it.
   template <typename T, typename Init>
   Entity<T> use_keyed_state(const ElementId& id, Init&& init) {
-    const std::string key = keyed_key(id);
+    const std::string& key = keyed_key(id);
     auto it = keyed_.find(key);
     if (it != keyed_.end()) {
       if (it->second.type != type_name<T>()) {
@@ -101,8 +101,9 @@ class Window {
       note_read(entity.id());
       return entity;
     }
+    std::string new_key = key;  // `init` may ask for keyed state of its own
     Entity<T> entity = app_.new_entity<T>(std::forward<Init>(init)());
-    keyed_.emplace(key, KeyedSlot{std::make_shared<Entity<T>>(entity), type_name<T>(), frame_count_ + 1});
+    keyed_.emplace(std::move(new_key), KeyedSlot{std::make_shared<Entity<T>>(entity), type_name<T>(), frame_count_ + 1});
     note_read(entity.id());
     return entity;
   }
@@ -134,7 +135,8 @@ class Window {
     std::string_view type;
     std::uint64_t frame;
   };
-  std::string keyed_key(const ElementId& id);
+  // The window's own string, valid until the next call.
+  const std::string& keyed_key(const ElementId& id);
   friend class App;
   void ask_and_close();
 
@@ -156,7 +158,15 @@ class Window {
   const FrameNode* prepainting_ = nullptr;
   BuildState build_state_;
   std::unordered_map<std::string, KeyedSlot> keyed_;
-  std::unordered_map<std::string, std::vector<std::uint64_t>> keyed_users_;
+  // The components that drew each key since the last frame began, in order; entries stay
+  // for a frame after their last use, so that the frames to come reuse them.
+  struct KeyedUsers {
+    std::uint64_t generation = 0;
+    std::vector<std::uint64_t> components;
+  };
+  std::unordered_map<std::string, KeyedUsers> keyed_users_;
+  std::uint64_t keyed_generation_ = 0;
+  std::string keyed_key_;
   std::vector<HitBox> hit_boxes_;
   FrameOverlays overlays_;
   WindowInput input_;

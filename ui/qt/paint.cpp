@@ -130,9 +130,9 @@ bool overlaps(const Bounds& a, const Bounds& b) {
   return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
-// Everything the element's own painting may touch (shadows, box, text lines, which may
-// overflow the box and align out of it), before antialiasing.
-Bounds ink_bounds(const FrameNode& node) {
+// Everything the element's own painting may touch (shadows, box and, for a text, the room of
+// its lines, which may overflow the box), before antialiasing.
+Bounds ink_bounds(const FrameNode& node, const std::optional<Bounds>& lines) {
   Bounds ink = node.bounds;
   for (const BoxShadow& shadow : node.style().shadows) {
     const Bounds shape{{node.bounds.origin.x + shadow.offset.x - shadow.spread,
@@ -140,16 +140,26 @@ Bounds ink_bounds(const FrameNode& node) {
                        {node.bounds.size.width + 2 * shadow.spread, node.bounds.size.height + 2 * shadow.spread}};
     ink = united(ink, inflated(shape, std::ceil(shadow.blur * 1.5f) + 1));
   }
-  if (node.kind() == ElementKind::Text && !node.text.lines.empty()) {
-    const Size box = node.bounds.size;
-    // A centred or right-aligned line wider than its box starts before the box.
-    const float left = std::min(0.0f, box.width - node.text.width);
-    const Bounds lines{{node.bounds.origin.x + left, node.bounds.origin.y},
-                       {std::max(node.text.width, box.width) - left, std::max(node.text.height, box.height)}};
-    // Glyphs reach out of their line boxes by less than a font size.
-    ink = united(ink, inflated(lines, node.text_style.size));
-  }
+  // Glyphs reach out of their line boxes by less than a font size.
+  if (lines) ink = united(ink, inflated(*lines, node.text_style.size));
   return ink;
+}
+
+// Where a text's lines lie, once laid out; nothing without lines.
+std::optional<Bounds> text_lines(const FrameNode& node) {
+  const TextBlock& text = node.text();
+  if (text.lines.empty()) return std::nullopt;
+  const Size box = node.bounds.size;
+  // A centred or right-aligned line wider than its box starts before the box.
+  const float left = std::min(0.0f, box.width - text.width);
+  return Bounds{{node.bounds.origin.x + left, node.bounds.origin.y},
+                {std::max(text.width, box.width) - left, std::max(text.height, box.height)}};
+}
+
+// All that is known of a text's lines before they are laid out: they start at the top of its box.
+Bounds below_top(const FrameNode& node) {
+  constexpr float kFar = 1e30f;
+  return {{-kFar, node.bounds.origin.y}, {2 * kFar, kFar}};
 }
 
 // How far antialiasing reaches past a shape, in the frame's pixels: two device pixels.
@@ -187,7 +197,7 @@ class FramePainter {
     set_opacity(opacity);
     // An element that the clips leave no pixel of is not drawn; a canvas always paints,
     // since its paint may do more than draw.
-    if (node.kind() == ElementKind::Canvas || overlaps(inflated(ink_bounds(node), reach_), node.clip)) {
+    if (node.kind() == ElementKind::Canvas || in_sight(node)) {
       const QRectF rect = to_rect(node.bounds);
       for (auto it = s.shadows.rbegin(); it != s.shadows.rend(); ++it) paint_shadow(*it, rect, s.radius);
       if (s.background.kind != Background::Kind::None) fill_box(rect, s.radius, background_brush(s.background, rect));
@@ -354,6 +364,17 @@ class FramePainter {
     }
   }
 
+  // Whether the clips leave a pixel of what the element draws. A text is laid out for this only
+  // when they leave some of the room below its top.
+  bool in_sight(const FrameNode& node) const {
+    if (node.clip.size.width <= 0 || node.clip.size.height <= 0) return false;
+    auto meets_clip = [&](const std::optional<Bounds>& lines) {
+      return overlaps(inflated(ink_bounds(node, lines), reach_), node.clip);
+    };
+    if (node.kind() != ElementKind::Text) return meets_clip(std::nullopt);
+    return meets_clip(below_top(node)) && meets_clip(text_lines(node));
+  }
+
   void paint_canvas(const FrameNode& node) {
     p_.save();
     CanvasPainter painter(p_);
@@ -366,7 +387,7 @@ class FramePainter {
     const TextStyle& style = node.text_style;
     const float line_height = style.resolved_line_height();
     float top = node.bounds.origin.y;
-    for (const TextLine& line : node.text.lines) {
+    for (const TextLine& line : node.text().lines) {
       float x = node.bounds.origin.x;
       if (style.align == TextAlign::Center) x += (node.bounds.size.width - line.width) / 2;
       if (style.align == TextAlign::Right) x += node.bounds.size.width - line.width;

@@ -159,10 +159,10 @@ TEST(TextLayout, CutLineEndsInEllipsisWithinTheBox) {
   const FrameNode* label = laid.frame->find("label");
   ASSERT_NE(label, nullptr);
   const FrameNode& text = laid.frame->nodes()[label->children.front()];
-  ASSERT_EQ(text.text.lines.size(), 1u);
+  ASSERT_EQ(text.text().lines.size(), 1u);
   // Six characters of 8 px and the ellipsis make 56 px; a seventh would not fit in 60.
-  EXPECT_EQ(text.text.lines[0].text(), "abcdef\u2026");
-  EXPECT_LE(text.text.lines[0].width, 60.0f);
+  EXPECT_EQ(text.text().lines[0].text(), "abcdef\u2026");
+  EXPECT_LE(text.text().lines[0].width, 60.0f);
   EXPECT_EQ(laid.frame->text_content(*label), "abcdefghijkl");
 }
 
@@ -204,8 +204,8 @@ TEST(TextLayout, StyledRunsKeepTheirWeightAndColour) {
   const Hsla red = rgb(0xff0000);
   Laid laid = lay_out(div().id("t").child(styled_text("bold plain", {{4, 700.0f, red, std::nullopt}})));
   const FrameNode& text = laid.frame->nodes()[laid.frame->find("t")->children.front()];
-  ASSERT_EQ(text.text.lines.size(), 1u);
-  const auto& segments = text.text.lines[0].segments;
+  ASSERT_EQ(text.text().lines.size(), 1u);
+  const auto& segments = text.text().lines[0].segments;
   ASSERT_EQ(segments.size(), 2u);
   EXPECT_EQ(segments[0].text, "bold");
   EXPECT_EQ(segments[0].font.weight, 700.0f);

@@ -169,6 +169,8 @@ TEST(Paint, WhatReachesIntoAClipFromOutsideShows) {
        }},
       {"glyphs standing out of a line lower than the font, above the clip",
        [] { return div().absolute().left(10).top(-6).w(80).line_height(2).child("MMMM"); }},
+      {"wrapped lines running down out of a short box above the clip",
+       [] { return div().absolute().left(10).top(-30).w(40).h(10).child("MM MM MM MM MM MM"); }},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -331,10 +333,10 @@ TEST(Text, CutTextEndsInEllipsisAndMeasureLineMatchesQt) {
   const FrameNode* label = h.find("label");
   ASSERT_NE(label, nullptr);
   const FrameNode& text = h.window().frame()->nodes()[label->children.front()];
-  ASSERT_EQ(text.text.lines.size(), 1u);
-  const std::string shown = text.text.lines[0].text();
+  ASSERT_EQ(text.text().lines.size(), 1u);
+  const std::string shown = text.text().lines[0].text();
   EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
-  EXPECT_LE(text.text.lines[0].width, 60.5f);
+  EXPECT_LE(text.text().lines[0].width, 60.5f);
   EXPECT_EQ(h.text("label"), "A rather long label");
 
   TextStyle style;
