@@ -25,24 +25,37 @@ struct KeyHash {
 
 int quarter(float v) { return static_cast<int>(std::lround(v * 4)); }
 
-// One box-blur pass of radius r along rows (horizontal) or columns.
+// One box-blur pass of radius r along rows (horizontal) or columns. `average` maps a sum of
+// 2r + 1 values to their rounded mean: one lookup per pixel instead of a division and a
+// rounding.
 void box_pass(std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, int w, int h, int r,
-              bool horizontal) {
+              const std::vector<std::uint8_t>& average, bool horizontal) {
   const int lines = horizontal ? h : w;
   const int length = horizontal ? w : h;
   const int stride = horizontal ? 1 : w;
-  const float scale = 1.0f / static_cast<float>(2 * r + 1);
   for (int line = 0; line < lines; ++line) {
-    const int base = horizontal ? line * w : line;
-    auto at = [&](int i) -> int { return (i < 0 || i >= length) ? 0 : src[base + i * stride]; };
+    const std::uint8_t* in = src.data() + (horizontal ? line * w : line);
+    std::uint8_t* out = dst.data() + (horizontal ? line * w : line);
+    auto at = [&](int i) -> int { return (i < 0 || i >= length) ? 0 : in[i * stride]; };
     int sum = 0;
     for (int i = -r; i <= r; ++i) sum += at(i);
     for (int i = 0; i < length; ++i) {
-      dst[base + i * stride] = static_cast<std::uint8_t>(std::lround(static_cast<float>(sum) * scale));
+      out[i * stride] = average[static_cast<std::size_t>(sum)];
       sum += at(i + r + 1) - at(i - r);
     }
   }
   src.swap(dst);
+}
+
+// The rounded mean of 2r + 1 values of 0..255 for each of their possible sums.
+std::vector<std::uint8_t> averages(int r) {
+  const int count = 2 * r + 1;
+  const float scale = 1.0f / static_cast<float>(count);
+  std::vector<std::uint8_t> average(static_cast<std::size_t>(255 * count + 1));
+  for (std::size_t sum = 0; sum < average.size(); ++sum) {
+    average[sum] = static_cast<std::uint8_t>(std::lround(static_cast<float>(sum) * scale));
+  }
+  return average;
 }
 
 }  // namespace
@@ -63,10 +76,16 @@ void gaussian_blur(QImage& alpha, float sigma) {
     const uchar* line = alpha.constScanLine(y);
     std::copy(line, line + w, a.begin() + static_cast<std::ptrdiff_t>(y) * w);
   }
+  const int small_r = (lower - 1) / 2;
+  const int large_r = (upper - 1) / 2;
+  const std::vector<std::uint8_t> small_average = averages(small_r);
+  const std::vector<std::uint8_t> large_average = averages(large_r);
   for (int pass = 0; pass < 3; ++pass) {
-    const int r = ((pass < small_passes ? lower : upper) - 1) / 2;
-    box_pass(a, b, w, h, r, true);
-    box_pass(a, b, w, h, r, false);
+    const bool small = pass < small_passes;
+    const int r = small ? small_r : large_r;
+    const std::vector<std::uint8_t>& average = small ? small_average : large_average;
+    box_pass(a, b, w, h, r, average, true);
+    box_pass(a, b, w, h, r, average, false);
   }
   for (int y = 0; y < h; ++y) {
     std::copy(a.begin() + static_cast<std::ptrdiff_t>(y) * w, a.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
