@@ -38,4 +38,16 @@ GoneInstances find_gone_instances(const fs::path& root) {
   return found;
 }
 
+GoneInstances start_recovery(const std::optional<fs::path>& data_folder) {
+  if (!data_folder) {
+    return {};
+  }
+  const fs::path root = recovery_root(*data_folder);
+  GoneInstances gone = find_gone_instances(root);
+  if (std::optional<RecoveryFolder> own = make_instance_folder(root)) {
+    set_recovery_folder(std::move(*own));
+  }
+  return gone;
+}
+
 }  // namespace sound_app::document

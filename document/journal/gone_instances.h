@@ -3,6 +3,7 @@
 // What instances of the program that are gone left in their recovery folders.
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "document/journal/instance_lock.h"
@@ -23,5 +24,10 @@ struct GoneInstances {
 // claimed and its entries listed, one without is removed. Folders of running
 // instances, other names and plain files are left alone.
 GoneInstances find_gone_instances(const std::filesystem::path& root);
+
+// The start-up's part: first what gone instances left under the data folder's
+// recovery root, then this instance's own folder, set as the process's
+// recovery folder. Without a data folder there is neither.
+GoneInstances start_recovery(const std::optional<std::filesystem::path>& data_folder);
 
 }  // namespace sound_app::document

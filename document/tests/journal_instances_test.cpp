@@ -181,6 +181,22 @@ TEST(GoneInstances, EntriesComeNewestFirstAcrossFolders) {
   EXPECT_EQ(times, (std::vector<std::int64_t>{300, 200, 100}));
 }
 
+TEST(GoneInstances, StartUpFindsTheGoneBeforeMakingItsOwnFolder) {
+  TempFolder temp;
+  EXPECT_TRUE(start_recovery(std::nullopt).entries.empty());
+  EXPECT_EQ(recovery_folder(), nullptr);
+
+  write_entry(temp, temp / "recovery" / "aaaaaaaaaaaaaaaa", "1", 100);
+  fs::create_directories(temp / "recovery" / "bbbbbbbbbbbbbbbb");
+  const GoneInstances gone = start_recovery(temp.path());
+  ASSERT_EQ(gone.entries.size(), 1u);
+  EXPECT_EQ(gone.entries[0].folder, temp / "recovery" / "aaaaaaaaaaaaaaaa");
+  ASSERT_NE(recovery_folder(), nullptr);
+  EXPECT_EQ(recovery_folder()->path.parent_path(), temp / "recovery");
+  EXPECT_EQ(names_in(temp / "recovery"),
+            (std::set<std::string>{"aaaaaaaaaaaaaaaa", recovery_folder()->path.filename().string()}));
+}
+
 TEST(GoneInstances, NoFolderOfAStartingInstanceIsEverRemoved) {
   TempFolder temp;
   const fs::path root = temp / "recovery";
