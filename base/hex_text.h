@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -16,6 +18,19 @@ inline std::string lower_hex_text(std::span<const std::uint8_t> bytes) {
     text += kDigits[byte & 0x0f];
   }
   return text;
+}
+
+// Exactly `length` characters, each one of 0-9 and a-f.
+inline bool is_lower_hex_text(std::string_view text, std::size_t length) {
+  if (text.size() != length) {
+    return false;
+  }
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace base
