@@ -162,7 +162,10 @@ class FrameBuilder {
 
 std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
   auto frame = std::make_unique<Frame>();
-  frame->nodes_.reserve(256);
+  // Most frames have as many elements as the window's last one: room for those saves moving
+  // the nodes as they grow.
+  const Frame* last = inputs.window ? inputs.window->frame() : nullptr;
+  frame->nodes_.reserve(std::max<std::size_t>(256, last ? last->nodes().size() : 0));
   FrameBuilder(*frame, inputs).build(std::move(root));
   // The layout tree holds the nodes in the frame's order.
   LayoutTree& layout = frame->layout_;

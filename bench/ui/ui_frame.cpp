@@ -2,7 +2,8 @@
 // columns, 600 texts, 150 shadows, 100 icons, 20 canvases and 300 keyed states. Built, laid
 // out, prepainted and painted into a QImage on the main thread. The warm frame reports its
 // build-and-layout and paint times apart; the cold frame (first in the process) starts with
-// empty font, text, icon and shadow caches.
+// the system's font list read, as the application reads it while it starts, and with empty
+// font, text, icon and shadow caches.
 
 #include <benchmark/benchmark.h>
 

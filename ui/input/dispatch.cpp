@@ -95,6 +95,79 @@ bool run_phases(const Window& window, const std::vector<int>& path, EventContext
   return true;
 }
 
+std::vector<int> path_to(const Window& window, int focused) {
+  std::vector<int> path;
+  const Frame* frame = window.frame();
+  if (!frame || frame->nodes().empty()) return path;
+  for (int at = focused >= 0 ? focused : window.content_node(); at >= 0; at = frame->nodes()[at].parent) {
+    path.push_back(at);
+  }
+  std::ranges::reverse(path);
+  return path;
+}
+
+std::vector<std::string_view> contexts_on(const Window& window, const std::vector<int>& path) {
+  std::vector<std::string_view> contexts;
+  for (int index : path) {
+    const Interactivity* input = input_of(window.frame()->nodes()[index]);
+    if (input && input->key_context) contexts.push_back(*input->key_context);
+  }
+  return contexts;
+}
+
+// The focus path through one dispatch: finding the focused node scans the frame, so it is
+// found again only after a listener moved the focus (the frame stays until the dispatch ends).
+class FocusWay {
+ public:
+  explicit FocusWay(const Window& window) : window_(window) { find(); }
+  const std::vector<int>& path() {
+    if (window_.input().focused != handle_) find();
+    return path_;
+  }
+  // The focused node, -1 without one.
+  int focused() {
+    path();
+    return focused_;
+  }
+
+ private:
+  void find() {
+    handle_ = window_.input().focused;
+    focused_ = focused_node(window_);
+    path_ = path_to(window_, focused_);
+  }
+  const Window& window_;
+  std::optional<FocusHandle> handle_;
+  int focused_ = -1;
+  std::vector<int> path_;
+};
+
+bool dispatch_along(Window& window, App& app, const Action& action, const std::vector<int>& path) {
+  bool handled = false;
+  if (!path.empty()) {
+    EventContext context(window, app, DispatchPhase::Capture);
+    const bool went_through = run_phases(window, path, context, [&](const Interactivity& input, EventContext& ctx) {
+      for (const auto& entry : input.actions) {
+        if (entry.type != action.type_id() || entry.phase != ctx.phase()) continue;
+        // A listener that handles the action ends its way unless it asks to propagate.
+        ctx.set_propagating(false);
+        entry.listener(action, ctx);
+        handled = true;
+        if (!ctx.propagating()) return false;
+      }
+      return true;
+    });
+    if (!went_through) return true;
+  }
+  auto& handlers = globals(app).app_actions;
+  if (auto it = handlers.find(action.type_id()); it != handlers.end()) {
+    AppActionHandler handler = it->second;
+    handler(action, app);
+    handled = true;
+  }
+  return handled;
+}
+
 }  // namespace
 
 void focus(Window& window, const FocusHandle& handle) {
@@ -128,56 +201,18 @@ bool focus_visible(const Window& window) { return window.input().focus_visible &
 void focus_next(Window& window) { move_focus(window, 1); }
 void focus_previous(Window& window) { move_focus(window, -1); }
 
-std::vector<int> focus_path(const Window& window) {
-  std::vector<int> path;
-  const Frame* frame = window.frame();
-  if (!frame || frame->nodes().empty()) return path;
-  int at = focused_node(window);
-  if (at < 0) at = window.content_node();
-  for (; at >= 0; at = frame->nodes()[at].parent) path.push_back(at);
-  std::ranges::reverse(path);
-  return path;
-}
+std::vector<int> focus_path(const Window& window) { return path_to(window, focused_node(window)); }
 
-std::vector<std::string_view> key_context_path(const Window& window) {
-  std::vector<std::string_view> contexts;
-  for (int index : focus_path(window)) {
-    const Interactivity* input = input_of(window.frame()->nodes()[index]);
-    if (input && input->key_context) contexts.push_back(*input->key_context);
-  }
-  return contexts;
-}
+std::vector<std::string_view> key_context_path(const Window& window) { return contexts_on(window, focus_path(window)); }
 
 bool dispatch_action(Window& window, App& app, const Action& action) {
-  bool handled = false;
-  const std::vector<int> path = focus_path(window);
-  if (!path.empty()) {
-    EventContext context(window, app, DispatchPhase::Capture);
-    const bool went_through = run_phases(window, path, context, [&](const Interactivity& input, EventContext& ctx) {
-      for (const auto& entry : input.actions) {
-        if (entry.type != action.type_id() || entry.phase != ctx.phase()) continue;
-        // A listener that handles the action ends its way unless it asks to propagate.
-        ctx.set_propagating(false);
-        entry.listener(action, ctx);
-        handled = true;
-        if (!ctx.propagating()) return false;
-      }
-      return true;
-    });
-    if (!went_through) return true;
-  }
-  auto& handlers = globals(app).app_actions;
-  if (auto it = handlers.find(action.type_id()); it != handlers.end()) {
-    AppActionHandler handler = it->second;
-    handler(action, app);
-    handled = true;
-  }
-  return handled;
+  return dispatch_along(window, app, action, focus_path(window));
 }
 
 bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
   window.input().focus_visible = true;
-  const std::vector<int> path = focus_path(window);
+  FocusWay way(window);
+  const std::vector<int> path = way.path();
   KeystrokeEvent told{.keystroke = event.keystroke};
   bool taken = false;
   std::unique_ptr<Action> raised;
@@ -199,7 +234,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
       if (const Interactivity* input = input_of(nodes[index]); input && !(going = run(index, *input, context))) break;
     }
     const Interactivity* focused_input = input_of(nodes[path.back()]);
-    const bool has_focus = focused_input && focused_node(window) == path.back();
+    const bool has_focus = focused_input && way.focused() == path.back();
     if (going && has_focus && focused_input->edits_key && focused_input->edits_key(event, context)) going = false;
     // Space on a focused clickable element (a button) clicks it.
     if (going && has_focus && !focused_input->click.empty() && is_plain_space(event.keystroke)) {
@@ -223,7 +258,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
     std::vector<Keystroke>& pending = window.input().pending;
     pending.push_back(event.keystroke);
     const Keymap& map = keymap(app);
-    const std::vector<std::string_view> contexts = key_context_path(window);
+    const std::vector<std::string_view> contexts = contexts_on(window, way.path());
     KeyMatch match = map.match(pending, contexts);
     if (!match.pending && !match.binding && pending.size() > 1) {
       // A sequence that went nowhere: the last key starts afresh.
@@ -237,7 +272,7 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
       if (match.binding) {
         raised = match.binding->action().boxed_clone();
         told.action = raised.get();
-        told.action_ran = dispatch_action(window, app, *raised);
+        told.action_ran = dispatch_along(window, app, *raised, way.path());
         taken = true;
       }
     }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <functional>
 #include <ranges>
+#include <span>
 
 namespace ui {
 namespace {
@@ -44,7 +45,7 @@ std::vector<int> hovered_nodes(const Window& window, Point position) {
   return hits;
 }
 
-std::vector<std::string> paths_of(const Window& window, const std::vector<int>& indices) {
+std::vector<std::string> paths_of(const Window& window, std::span<const int> indices) {
   std::vector<std::string> paths;
   for (int i : indices) {
     const FrameNode& node = window.frame()->nodes()[i];
@@ -63,8 +64,8 @@ bool contains(const std::vector<std::string>& paths, std::string_view path) {
 }
 
 // The hovered nodes plus the grabbing ones of this frame, topmost first.
-std::vector<int> receivers(const Window& window, Point position) {
-  std::vector<int> nodes = hovered_nodes(window, position);
+std::vector<int> receivers(const Window& window, std::vector<int> hovered) {
+  std::vector<int> nodes = std::move(hovered);
   const auto& grab = window.input().grab;
   if (grab.empty()) return nodes;
   const auto& all = window.frame()->nodes();
@@ -106,9 +107,10 @@ bool run_mouse(const Window& window, const std::vector<int>& topmost_first, Even
   return true;
 }
 
-void update_hover(Window& window, App& app, Point position, bool inside) {
+// `now`: the hovered nodes, topmost first. A dispatch hit-tests once: listeners may ask for a
+// frame, but the window draws it only after the dispatch.
+void update_hover(Window& window, App& app, std::span<const int> now) {
   if (!window.frame()) return;
-  std::vector<int> now = inside ? hovered_nodes(window, position) : std::vector<int>{};
   std::vector<std::string> paths = paths_of(window, now);
   WindowInput& input = window.input();
   if (paths == input.hovered) return;
@@ -168,8 +170,8 @@ void dispatch_mouse_down(Window& window, App& app, MouseDownEvent event) {
   WindowInput& input = window.input();
   event.click_count = count_clicks(input, event, app.now());
   input.focus_visible = false;
-  update_hover(window, app, event.position, true);
   const std::vector<int> hovered = hovered_nodes(window, event.position);
+  update_hover(window, app, hovered);
   input.grab = paths_of(window, hovered);
   input.pressed = input.grab;
   input.press_event = event;
@@ -192,7 +194,8 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
   if (!window.frame()) return;
   WindowInput& input = window.input();
   if (input.press_event) event.click_count = input.press_event->click_count;
-  const std::vector<int> targets = receivers(window, event.position);
+  const std::vector<int> hovered = hovered_nodes(window, event.position);
+  const std::vector<int> targets = receivers(window, hovered);
   EventContext context(window, app, DispatchPhase::Capture);
   const bool go_on = run_window_mouse_up(window, context, event) &&
                      run_mouse(window, targets, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_up; });
@@ -208,7 +211,7 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
     const ClickEvent click{*down, event};
     EventContext click_context(window, app, DispatchPhase::Bubble);
     const auto& nodes = window.frame()->nodes();
-    for (int index : hovered_nodes(window, event.position)) {
+    for (int index : hovered) {
       const Interactivity* interactivity = input_of(nodes[index]);
       if (!interactivity || interactivity->click.empty() || !contains(pressed, nodes[index].path)) continue;
       click_context.set_node(&nodes[index]);
@@ -216,15 +219,16 @@ void dispatch_mouse_up(Window& window, App& app, MouseUpEvent event) {
       if (!click_context.propagating()) break;
     }
   }
-  update_hover(window, app, event.position, true);
+  update_hover(window, app, hovered);
 }
 
 void dispatch_mouse_move(Window& window, App& app, const MouseMoveEvent& event) {
   if (!window.frame()) return;
   const Size size = window.viewport_size();
   const bool inside = Bounds{{0, 0}, size}.contains(event.position);
-  update_hover(window, app, event.position, inside);
-  const std::vector<int> targets = receivers(window, event.position);
+  std::vector<int> hovered = hovered_nodes(window, event.position);
+  update_hover(window, app, inside ? std::span<const int>(hovered) : std::span<const int>());
+  const std::vector<int> targets = receivers(window, std::move(hovered));
   EventContext context(window, app, DispatchPhase::Capture);
   if (!run_window_mouse_move(window, context, event)) return;
   run_mouse(window, targets, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_move; });
@@ -243,7 +247,7 @@ void dispatch_pinch(Window& window, App& app, const PinchEvent& event) {
   run_mouse(window, hit_test(window, event.position), context, event, [](const Interactivity& i) -> const auto& { return i.pinch; });
 }
 
-void dispatch_mouse_exit(Window& window, App& app) { update_hover(window, app, {}, false); }
+void dispatch_mouse_exit(Window& window, App& app) { update_hover(window, app, {}); }
 
 bool is_hovered(const Window& window, std::string_view path) { return contains(window.input().hovered, path); }
 

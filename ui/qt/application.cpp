@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <thread>
 
+#include "ui/qt/fonts.h"
 #include "ui/qt/qt_platform.h"
 
 namespace ui {
 
 int run_application(int argc, char** argv, std::function<void(App&)> on_launch) {
   QApplication qt_app(argc, argv);
+  // Joined before the QApplication goes.
+  std::jthread font_list(qt::load_font_list);
   // Whether the last closed window ends the program is the application's decision.
   QApplication::setQuitOnLastWindowClosed(false);
   auto platform = std::make_unique<qt::QtPlatform>();

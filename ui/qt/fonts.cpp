@@ -1,5 +1,6 @@
 #include "ui/qt/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStaticText>
 #include <QString>
@@ -67,6 +68,8 @@ CachedFont& cached(const FontSpec& spec) {
 }
 
 }  // namespace
+
+void load_font_list() { (void)QFontDatabase::families(); }
 
 QFont font_for(const FontSpec& spec) {
   const bool mono = spec.family == "Menlo" || spec.family.find("Mono") != std::string::npos;

@@ -13,6 +13,12 @@ namespace ui::qt {
 // same at every size and on every machine.
 QFont font_for(const FontSpec& spec);
 
+// Reads the system's font list (fontconfig's configuration and font cache), which the first
+// font looked up in the process would otherwise wait for. Needs the QGuiApplication; safe on
+// any thread, since Qt's font database locks itself, so the application starts it on a
+// worker thread while it opens its windows.
+void load_font_list();
+
 // Fonts and metrics kept per spec for painting and measuring (main thread).
 const QFont& cached_font(const FontSpec& spec);
 FontMetrics cached_metrics(const FontSpec& spec);

@@ -19,6 +19,9 @@ void ensure_offscreen_qt() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  // As the application does at its start, so that no test's or benchmark's first frame
+  // waits for it.
+  qt::load_font_list();
 }
 
 struct OffscreenWindow::Image {
