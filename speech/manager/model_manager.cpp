@@ -1,14 +1,8 @@
 #include "speech/manager/model_manager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <fstream>
-#include <iterator>
-
-#include "base/file.h"
 #include "base/fill_placeholders.h"
-#include "base/json/parse.h"
 #include "base/log.h"
 #include "speech/download/download_job.h"
 #include "speech/jobs/outcome_channel.h"
@@ -23,36 +17,7 @@ namespace {
 
 using doc::jobs::JobOutcome;
 
-constexpr std::string_view kSettingsFile = "settings.json";
 constexpr const char* kLocalModels[] = {"speech-base", "speech-small", "speech-best"};
-
-bool read_gpu_setting(const std::filesystem::path& models_dir) {
-  std::ifstream in(models_dir / kSettingsFile, std::ios::binary);
-  if (!in) {
-    return true;
-  }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    return true;
-  }
-  const auto value = base::json::parse(text);
-  if (!value || !value->is_object()) {
-    return true;
-  }
-  const auto member = value->find("gpu");
-  return member != value->end() && member->is_boolean() ? member->get<bool>() : true;
-}
-
-void write_gpu_setting(const std::filesystem::path& models_dir, bool enabled) {
-  std::error_code ignored;
-  std::filesystem::create_directories(models_dir, ignored);
-  const int fd = ::open((models_dir / kSettingsFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return;
-  }
-  base::File file(fd);
-  static_cast<void>(file.write_all(enabled ? std::string_view(R"({"gpu":true})") : R"({"gpu":false})"));
-}
 
 }  // namespace
 
@@ -90,14 +55,14 @@ struct ModelManager::State : std::enable_shared_from_this<State> {
     jobs->notify_receiver().set_wake_hook([weak, &main_thread] {
       main_thread.post([weak] {
         if (auto state = weak.lock()) {
-          state->follow_progress();
+          state->follow_download_progress();
         }
       });
     });
   }
 
   // Every notification wakes the progress followers; each reads its own job from a snapshot.
-  void follow_progress() {
+  void follow_download_progress() {
     bool woken = false;
     while (jobs->notify_receiver().try_receive()) {
       woken = true;
@@ -127,7 +92,7 @@ struct ModelManager::State : std::enable_shared_from_this<State> {
     }
   }
 
-  void follow_outcome(const std::string& model_id, JobOutcome outcome) {
+  void follow_download_outcome(const std::string& model_id, JobOutcome outcome) {
     cancels.erase(model_id);
     std::vector<Waiter> woken;
     if (const auto found = waiters.find(model_id); found != waiters.end()) {
@@ -198,7 +163,7 @@ void ModelManager::State::start_download(std::string_view model_id) {
   std::weak_ptr<State> weak = weak_from_this();
   doc::jobs::recv_outcome<JobOutcome>(host, std::move(outcome_receiver), [weak, id](JobOutcome outcome) {
     if (auto state = weak.lock()) {
-      state->follow_outcome(id, std::move(outcome));
+      state->follow_download_outcome(id, std::move(outcome));
     }
   });
 }
@@ -262,20 +227,13 @@ std::vector<const Model*> ModelManager::listed_models() const {
   return shown;
 }
 
-bool ModelManager::gpu() const {
-  if (state_->gpu) {
-    return *state_->gpu;
-  }
-  return !state_->environment.models_dir || read_gpu_setting(*state_->environment.models_dir);
-}
+std::optional<bool> ModelManager::gpu_setting() const { return state_->gpu; }
 
-void ModelManager::set_gpu(bool enabled) {
-  state_->gpu = enabled;
-  if (state_->environment.models_dir) {
-    write_gpu_setting(*state_->environment.models_dir, enabled);
-  }
-  state_->host.redraw_all_windows();
-}
+void ModelManager::remember_gpu_setting(bool enabled) { state_->gpu = enabled; }
+
+const ModelEnvironment& ModelManager::environment() const { return state_->environment; }
+
+ModelHost& ModelManager::host() const { return state_->host; }
 
 void ModelManager::start_download(std::string_view model_id) { state_->start_download(model_id); }
 

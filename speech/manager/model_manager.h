@@ -59,8 +59,11 @@ class ModelManager {
   // The listed models in order, each followed by the model it needs unless that is listed already.
   std::vector<const Model*> listed_models() const;
 
-  bool gpu() const;
-  void set_gpu(bool enabled);
+  // The GPU setting as last set in this process (ModelSettings reads and writes it).
+  std::optional<bool> gpu_setting() const;
+  void remember_gpu_setting(bool enabled);
+  const ModelEnvironment& environment() const;
+  ModelHost& host() const;
 
   // Starts the model's download unless it runs already, no such model exists or there is no
   // models folder.

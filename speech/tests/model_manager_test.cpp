@@ -6,6 +6,7 @@
 #include "base/testing/temp_folder.h"
 #include "net/testing/loopback_https_server.h"
 #include "speech/manager/model_resolution.h"
+#include "speech/manager/model_settings.h"
 #include "speech/tests/model_fixtures.h"
 #include "speech/tests/scripted_host.h"
 
@@ -92,19 +93,19 @@ TEST_F(ModelManagerTest, GpuSettingReadsTrueUnlessTheFileSaysFalse) {
       base::testing::write_file(models_dir_ / "settings.json", *row.file);
     }
     const ModelManager manager(host_, environment());
-    EXPECT_EQ(manager.gpu(), row.gpu) << row.what;
+    EXPECT_EQ(ModelSettings::gpu(manager), row.gpu) << row.what;
   }
   ModelEnvironment homeless = environment();
   homeless.models_dir.reset();
-  EXPECT_TRUE(ModelManager(host_, homeless).gpu());
+  EXPECT_TRUE(ModelSettings::gpu(ModelManager(host_, homeless)));
 }
 
 TEST_F(ModelManagerTest, SettingTheGpuWritesTheFileExactlyAndKeepsAFailedWriteInMemory) {
   ModelManager manager(host_, environment());
-  manager.set_gpu(false);
-  EXPECT_FALSE(manager.gpu());
+  ModelSettings::set_gpu(false, manager);
+  EXPECT_FALSE(ModelSettings::gpu(manager));
   EXPECT_EQ(base::testing::read_file_text(models_dir_ / "settings.json"), R"({"gpu":false})");
-  manager.set_gpu(true);
+  ModelSettings::set_gpu(true, manager);
   EXPECT_EQ(base::testing::read_file_text(models_dir_ / "settings.json"), R"({"gpu":true})");
   EXPECT_EQ(host_.redraws, 2);
 
@@ -112,8 +113,8 @@ TEST_F(ModelManagerTest, SettingTheGpuWritesTheFileExactlyAndKeepsAFailedWriteIn
   base::testing::write_file(folder_.path() / "a-file", "x");
   blocked.models_dir = folder_.path() / "a-file" / "models";
   ModelManager unwritable(host_, blocked);
-  unwritable.set_gpu(false);
-  EXPECT_FALSE(unwritable.gpu());
+  ModelSettings::set_gpu(false, unwritable);
+  EXPECT_FALSE(ModelSettings::gpu(unwritable));
 }
 
 TEST_F(ModelManagerTest, ListedModelsFollowNeedsOnce) {
