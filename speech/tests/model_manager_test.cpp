@@ -217,10 +217,12 @@ TEST_F(DownloadFollowTest, AFinishedDownloadTellsTheUserAndWakesItsWaiters) {
   host_.prompts[0].answered(0);
   EXPECT_FALSE(manager.is_asking("speech-small"));
   EXPECT_EQ(manager.download_state("speech-small"), DownloadState(Downloading{0.0F}));
+  manager.ask_to_download("speech-small", 2, [&](bool ready, WindowHandle window) { woken.emplace_back(ready, window); });
+  EXPECT_EQ(host_.prompts.size(), 1u) << "the running download answers the second question";
   ASSERT_TRUE(host_.run_until([&] { return finished(manager, "speech-small"); }));
   EXPECT_EQ(manager.download_state("speech-small"), std::nullopt);
   EXPECT_EQ(host_.notices, (std::vector<Notice>{{"Better speech model is ready.", false}}));
-  EXPECT_EQ(woken, (std::vector<std::pair<bool, WindowHandle>>{{true, 1}}));
+  EXPECT_EQ(woken, (std::vector<std::pair<bool, WindowHandle>>{{true, 1}, {true, 2}}));
   EXPECT_EQ(manager.cancel_action("speech-small"), nullptr);
   EXPECT_TRUE(is_model_downloaded(environment(), "speech-small"));
   EXPECT_NE(server_.last_request(path_of("speech-small")).find("User-Agent: zorvik-sound/1.2.1 models\r\n"),
