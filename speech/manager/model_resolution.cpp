@@ -88,6 +88,14 @@ std::expected<std::vector<std::filesystem::path>, Error> remove_damaged_model(
   return outcome;
 }
 
+bool is_model_downloaded(std::string_view model_id) { return is_model_downloaded(model_environment(), model_id); }
+
+std::expected<ResolvedModel, Error> resolve_model_files(std::string_view model_id) {
+  return resolve_model_files(model_environment(), model_id);
+}
+
+std::optional<std::filesystem::path> models_dir() { return model_environment().models_dir; }
+
 bool take_damaged_model(std::string_view model_id) {
   DamagedModels& damaged = damaged_models();
   const std::lock_guard lock(damaged.mutex);

@@ -20,6 +20,8 @@ inline constexpr const char* kManagerLogTarget = "shell::ml";
 // Whether every file of the model, and of the model it needs, is present with its catalogue
 // size (contents are not read).
 bool is_model_downloaded(const ModelEnvironment& environment, std::string_view model_id);
+// The same with the installed environment.
+bool is_model_downloaded(std::string_view model_id);
 
 struct ResolvedModel {
   std::vector<std::filesystem::path> paths;
@@ -32,6 +34,11 @@ struct ResolvedModel {
 // that holds it and records `model_id` as damaged.
 [[nodiscard]] std::expected<ResolvedModel, Error> resolve_model_files(const ModelEnvironment& environment,
                                                                       std::string_view model_id);
+// The same with the installed environment.
+[[nodiscard]] std::expected<ResolvedModel, Error> resolve_model_files(std::string_view model_id);
+
+// The models folder of the installed environment; none without a home folder.
+std::optional<std::filesystem::path> models_dir();
 
 // Passes `outcome` through; when it is Damaged, first logs "{}: {}; removed", removes the
 // folder of `checked` and records `requested_id` in the damaged models.

@@ -158,6 +158,18 @@ TEST_F(ModelManagerTest, DownloadedMeansEveryFileOfTheModelAndWhatItNeeds) {
   EXPECT_FALSE(is_model_downloaded(env, "unknown"));
 }
 
+TEST_F(ModelManagerTest, TheEntryPointsUseTheInstalledEnvironment) {
+  install_model_environment(environment());
+  EXPECT_EQ(models_dir(), models_dir_);
+  EXPECT_FALSE(is_model_downloaded("speech-small"));
+  install("speech-small", kSmall);
+  EXPECT_TRUE(is_model_downloaded("speech-small"));
+  const auto resolved = resolve_model_files("speech-small");
+  ASSERT_TRUE(resolved.has_value());
+  EXPECT_EQ(resolved->paths, std::vector{models_dir_ / "folder-speech-small/1/small.bin"});
+  EXPECT_EQ(resolved->needed_path, std::nullopt);
+}
+
 TEST_F(ModelManagerTest, ResolvingRemovesADamagedNeededModelAndRecordsTheRequestedId) {
   const ModelEnvironment env = environment();
   install("needy", "needy");
