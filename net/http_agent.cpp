@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <fmt/format.h>
+
 #include <mutex>
 
 #include "base/panic_note.h"
@@ -18,13 +20,18 @@ void initialise_curl_once() {
   });
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Transfer {
   const AnswerReader* reader;
   const std::atomic<bool>* cancel;
   CURL* curl;
+  std::chrono::milliseconds stall_limit;
+  SteadyClock::time_point last_byte = SteadyClock::now();
   bool status_given = false;
   bool stopped = false;
   bool cancelled = false;
+  bool stalled = false;
   std::uint16_t status = 0;
 
   std::uint16_t response_code() const {
@@ -44,8 +51,14 @@ struct Transfer {
   }
 };
 
+std::size_t receive_header(char*, std::size_t size, std::size_t count, void* user) {
+  static_cast<Transfer*>(user)->last_byte = SteadyClock::now();
+  return size * count;
+}
+
 std::size_t receive_piece(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
+  transfer.last_byte = SteadyClock::now();
   const std::size_t length = size * count;
   if (!transfer.status_given && !transfer.give_status()) {
     return CURL_WRITEFUNC_ERROR;
@@ -58,10 +71,15 @@ std::size_t receive_piece(char* data, std::size_t size, std::size_t count, void*
   return length;
 }
 
-int poll_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+// Called often while bytes flow and about once a second while none do.
+int poll_transfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
   if (transfer.cancel != nullptr && transfer.cancel->load(std::memory_order_relaxed)) {
     transfer.cancelled = true;
+    return 1;
+  }
+  if (SteadyClock::now() - transfer.last_byte > transfer.stall_limit) {
+    transfer.stalled = true;
     return 1;
   }
   return 0;
@@ -94,7 +112,7 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
                                                   const std::atomic<bool>* cancel) {
   CURL* curl = handle_->curl;
   curl_easy_reset(curl);
-  Transfer transfer{&reader, cancel, curl};
+  Transfer transfer{&reader, cancel, curl, settings_.stall_limit};
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string url(address);
   const std::string ca_file = settings_.ca_file ? settings_.ca_file->string() : std::string();
@@ -114,24 +132,25 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
     curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
   }
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_limit.count()));
-  // Fewer than one byte a second over the stall limit: no byte at all in that time.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
-                   static_cast<long>(std::max<std::int64_t>(
-                       1, std::chrono::duration_cast<std::chrono::seconds>(settings_.stall_limit).count())));
   if (!settings_.user_agent.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
   }
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, receive_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive_piece);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, poll_cancel);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, poll_transfer);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (transfer.cancelled) {
     return std::unexpected(UpdateError::cancelled());
+  }
+  if (transfer.stalled) {
+    return std::unexpected(UpdateError::network(
+        fmt::format("nothing arrived for {:g} s", std::chrono::duration<double>(settings_.stall_limit).count())));
   }
   if (transfer.stopped) {
     return Answer{transfer.status, true};

@@ -181,6 +181,7 @@ TEST_F(HttpAgentTest, SilentPeersFailAsNetworkErrors) {
   ASSERT_FALSE(stalled.result.has_value());
   EXPECT_EQ(stalled.result.error().kind(), UpdateErrorKind::Network);
   EXPECT_EQ(stalled.body.size(), 1000u);
+  EXPECT_EQ(stalled.result.error().message(), "network: nothing arrived for 1 s");
 }
 
 TEST_F(HttpAgentTest, AnEarlyCloseIsANetworkError) {
