@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <exception>
 #include <unordered_set>
 #include <variant>
 
@@ -96,14 +95,14 @@ std::expected<ContainerContents, ProjectFileError> read_contents(zip::ZipReader&
     if (auto admitted = check_entry_limits(entry.name, *kind, entry.size, entry.compressed_size, total); !admitted) {
       return std::unexpected(std::move(admitted.error()));
     }
+    // The bytes grow as the data unpacks, bounded by the declared size: what
+    // the header claims costs nothing until the data bears it out.
     std::vector<std::uint8_t> bytes;
-    try {
-      bytes.resize(static_cast<std::size_t>(entry.size));
-    } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
-      return std::unexpected(ProjectFileError::limit(fmt::format("{} does not fit in memory", entry.name)));
-    }
-    auto unpacked = reader.unpack(index, *data, bytes);
+    auto unpacked = reader.unpack(index, *data, entry.size, bytes);
     if (!unpacked) {
+      if (unpacked.error().out_of_memory) {
+        return std::unexpected(ProjectFileError::limit(fmt::format("{} does not fit in memory", entry.name)));
+      }
       return std::unexpected(entry_read_error(entry.name, unpacked.error().message));
     }
     if (unpacked->longer || unpacked->size != entry.size) {
