@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/file.h"
+#include "base/out_of_memory.h"
 #include "document/session_file/entry_name.h"
 #include "document/zip/zip_format.h"
 #include "document/zip/zip_reader.h"
@@ -134,7 +135,9 @@ std::expected<void, ProjectFileError> check_entry_limits(std::string_view name, 
   return {};
 }
 
-std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std::filesystem::path& path) {
+namespace {
+
+std::expected<VerifiedContainer, ProjectFileError> read_and_verify(const std::filesystem::path& path) {
   auto file = base::File::open_for_reading(path);
   if (!file) {
     return std::unexpected(ProjectFileError(std::move(file.error())));
@@ -148,6 +151,13 @@ std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std
     return std::unexpected(std::move(contents.error()));
   }
   return verify_container(std::move(*contents), /*require_marker=*/true);
+}
+
+}  // namespace
+
+std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std::filesystem::path& path) {
+  return base::unless_out_of_memory([&] { return read_and_verify(path); },
+                                    [] { return ProjectFileError::limit(std::string(base::kDoesNotFitInMemory)); });
 }
 
 }  // namespace sound_app::document
