@@ -96,6 +96,18 @@ TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+// A block of digital silence packs far tighter than the readers' packing
+// ratio allows, so the writer stores it as it is: the saved file opens again.
+TEST_F(OpenSessionFileTest, ASilentFileSavesIntoOneThatOpens) {
+  Document silence = stereo_file(300000);
+  auto audio = std::make_shared<dsp::AudioBuffer>(*std::get<SoundFile>(silence.body).audio);
+  for (auto& channel : audio->channels) std::fill(channel.begin(), channel.end(), 0.0f);
+  std::get<SoundFile>(silence.body).audio = audio;
+  auto tab = open_session_file(save(silence, CarriedContainer{}, "Quiet.zsound"));
+  ASSERT_TRUE(tab.has_value()) << tab.error().name();
+  EXPECT_TRUE(Document::eq(document_of(*tab), silence));
+}
+
 // Other zip writers may store a chunk as several Zstandard frames in a row.
 TEST_F(OpenSessionFileTest, AChunkOfSeveralZstdFramesIsReadWhole) {
   const Document original = stereo_file(1000);
