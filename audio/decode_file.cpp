@@ -8,6 +8,7 @@
 #include "audio/file_extension.h"
 #include "audio/pcm_header.h"
 #include "audio/regular_file.h"
+#include "base/out_of_memory.h"
 
 namespace sound_app::audio {
 
@@ -46,7 +47,9 @@ std::expected<DecodedAudio, AudioError> decode_audio_file(const std::filesystem:
     return std::unexpected(AudioError(rewound.error()));
   }
 
-  auto decoded = decode_stream(*file, hint, limits);
+  auto decoded = base::unless_out_of_memory([&] { return decode_stream(*file, hint, limits); }, [] {
+    return AudioError::over_limit(std::string(base::kDoesNotFitInMemory));
+  });
   if (decoded || decoded.error().kind() != AudioError::Kind::UnsupportedFormat || !hint ||
       !system_codec_handles(*hint)) {
     return decoded;

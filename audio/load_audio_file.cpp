@@ -6,6 +6,7 @@
 #include "audio/file_extension.h"
 #include "audio/loaded_audio.h"
 #include "base/fill_placeholders.h"
+#include "base/out_of_memory.h"
 #include "base/saturating.h"
 #include "texts/lookup.h"
 
@@ -61,7 +62,9 @@ void fit_markers(std::vector<session::Marker>& markers, std::uint64_t frames) {
   }
 }
 
-std::expected<LoadedAudio, OpenError> load_audio_file(const std::filesystem::path& path) {
+namespace {
+
+std::expected<LoadedAudio, OpenError> load(const std::filesystem::path& path) {
   auto decoded = decode_audio_file(path, session::AudioLimits{});
   if (!decoded) {
     return std::unexpected(OpenError::from_decode_error(decoded.error()));
@@ -96,6 +99,12 @@ std::expected<LoadedAudio, OpenError> load_audio_file(const std::filesystem::pat
   }
   fit_markers(loaded.markers, loaded.samples.frames());
   return loaded;
+}
+
+}  // namespace
+
+std::expected<LoadedAudio, OpenError> load_audio_file(const std::filesystem::path& path) {
+  return base::unless_out_of_memory([&] { return load(path); }, [] { return OpenError::too_large(); });
 }
 
 }  // namespace sound_app::audio

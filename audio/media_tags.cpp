@@ -5,9 +5,16 @@
 #include <cstring>
 
 #include "base/utf8_chars.h"
+#include "base/utf8_lossy.h"
 
 namespace sound_app::audio {
 namespace {
+
+// Texts come from the file as they are, in whatever encoding its writer used:
+// invalid sequences are replaced before the text is cut to its characters.
+std::string decoder_text(const char* bytes, std::size_t max_chars) {
+  return std::string(base::first_chars(base::utf8_lossy(bytes), max_chars));
+}
 
 // The picture type that FFmpeg's tag readers write into a picture's comment.
 constexpr const char* kFrontCover = "Cover (front)";
@@ -22,7 +29,7 @@ void read_text_tags(const AVDictionary* metadata, Tags& tags) {
                  {"comment", &Tags::comment}};
   for (const auto& field : kFields) {
     if (const AVDictionaryEntry* entry = av_dict_get(metadata, field.key, nullptr, 0)) {
-      tags.*field.field = base::first_chars(entry->value, kMaxTagChars);
+      tags.*field.field = decoder_text(entry->value, kMaxTagChars);
     }
   }
 }
@@ -73,8 +80,7 @@ std::vector<ChapterMark> collect_chapters(const AVFormatContext& format) {
       continue;
     }
     const AVDictionaryEntry* title = av_dict_get(chapter.metadata, "title", nullptr, 0);
-    chapters.push_back(
-        {start, std::string(title != nullptr ? base::first_chars(title->value, kMaxChapterNameChars) : "")});
+    chapters.push_back({start, title != nullptr ? decoder_text(title->value, kMaxChapterNameChars) : ""});
   }
   std::ranges::stable_sort(chapters, [](const ChapterMark& a, const ChapterMark& b) {
     return std::strong_order(a.start_seconds, b.start_seconds) < 0;

@@ -114,7 +114,11 @@ class TagAndMarkerWalk {
     if (cue_points_.size() + declared > kMaxCuePoints) {
       return Visit::GiveUp;
     }
+    // The body may hold more points than it declares; the cap holds for those too.
     for (std::size_t point = 4; point + 24 <= body.size(); point += 24) {
+      if (cue_points_.size() == kMaxCuePoints) {
+        return Visit::GiveUp;
+      }
       cue_points_.push_back({read_le32(body, point), read_le32(body, point + 20)});
     }
     return Visit::Continue;

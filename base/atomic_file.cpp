@@ -38,6 +38,10 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+TemporaryNameSource temporary_names_of(const std::filesystem::path& target) {
+  return [name = target.filename().native()] { return random_temporary_name(name); };
+}
+
 std::expected<void, IoError> sync_file(const File& file) {
   if (const int error = platform::full_sync(file.fd()); error != 0) {
     return std::unexpected(IoError::from_errno(error));
@@ -73,7 +77,7 @@ std::expected<void, IoError> write_backup(const std::filesystem::path& target,
   if (!source) {
     return std::unexpected(source.error());
   }
-  std::expected<TemporaryFile, IoError> copy = create_temporary_file(folder_of(backup));
+  std::expected<TemporaryFile, IoError> copy = create_temporary_file(folder_of(backup), temporary_names_of(backup));
   if (!copy) {
     return std::unexpected(copy.error());
   }
@@ -94,6 +98,7 @@ std::expected<void, IoError> write_backup(const std::filesystem::path& target,
     return std::unexpected(IoError::last_os_error());
   }
   cleanup.keep();
+  remove_stale_temporaries(folder_of(backup), backup.filename().native());
   return {};
 }
 
@@ -129,7 +134,7 @@ std::expected<void, std::optional<IoError>> replace_file(
     existing_mode = status.st_mode & 07777;
   }
 
-  std::expected<TemporaryFile, IoError> temporary = create_temporary_file(folder);
+  std::expected<TemporaryFile, IoError> temporary = create_temporary_file(folder, temporary_names_of(target));
   if (!temporary) {
     return std::unexpected(temporary.error());
   }
@@ -158,6 +163,7 @@ std::expected<void, std::optional<IoError>> replace_file(
   }
   cleanup.keep();
   sync_path(folder);
+  remove_stale_temporaries(folder, target.filename().native());
   return {};
 }
 

@@ -29,7 +29,9 @@ namespace detail {
 // With `backup`, an existing target is first copied to backup_path(target),
 // through a temporary file of its own so that a failed copy leaves an older
 // backup whole. On any failure the temporary files are removed and the target
-// keeps its content.
+// keeps its content. The temporary is locked while it is written, and a
+// replacement that succeeds removes the temporaries of the same target that
+// writers killed mid-write left behind (see remove_stale_temporaries).
 //
 // `write_step` takes the open temporary file and returns std::expected<void, E>;
 // the result is its first error, or an I/O error converted to E: the system's,

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/json/json.h"
+#include "base/out_of_memory.h"
 #include "base/utf8_chars.h"
 #include "session/limits.h"
 
@@ -146,10 +147,15 @@ std::expected<std::vector<const StoredChunk*>, DocumentError> check_blocks(
   return listed;
 }
 
-dsp::ChannelList read_samples(const std::vector<const StoredChunk*>& blocks,
-                              const FileShape& shape) {
+// A chunk may stand for many blocks (silence does), so the samples can far
+// outgrow the file: their memory is claimed through one check before any is
+// filled.
+std::expected<dsp::ChannelList, DocumentError> read_samples(const std::vector<const StoredChunk*>& blocks,
+                                                            const FileShape& shape) {
   dsp::ChannelList channels(shape.channels);
-  for (auto& channel : channels) channel.reserve(shape.frames);
+  for (auto& channel : channels) {
+    if (!base::try_reserve(channel, shape.frames)) return over_limit(std::string(base::kDoesNotFitInMemory));
+  }
   for (const StoredChunk* block : blocks) {
     const std::uint8_t* in = block->bytes->data();
     const std::size_t frames = block->bytes->size() / (shape.channels * sizeof(float));
@@ -170,7 +176,9 @@ std::expected<SoundFile, DocumentError> read_file(const Json& file, const ChunkT
   if (!shape) return std::unexpected(shape.error());
   auto blocks = check_blocks(file, *shape, chunks);
   if (!blocks) return std::unexpected(blocks.error());
-  auto audio = dsp::AudioBuffer::create(read_samples(*blocks, *shape), shape->sample_rate);
+  auto samples = read_samples(*blocks, *shape);
+  if (!samples) return std::unexpected(std::move(samples.error()));
+  auto audio = dsp::AudioBuffer::create(std::move(*samples), shape->sample_rate);
   if (!audio) return damaged(audio.error().message());
   const auto markers_value = file.find("markers");
   auto markers =
@@ -210,7 +218,9 @@ std::expected<ContainerData, json::Error> document_to_value(const Document& docu
   return data;
 }
 
-std::expected<Document, DocumentError> document_from_value(const ContainerData& data) {
+namespace {
+
+std::expected<Document, DocumentError> read_document(const ContainerData& data) {
   const Json& value = data.document;
   if (!value.is_object()) return damaged("the document is not an object");
   const auto member = [&](std::string_view key) -> const Json* {
@@ -242,6 +252,13 @@ std::expected<Document, DocumentError> document_from_value(const ContainerData& 
   auto file = read_file(*body, data.chunks);
   if (!file) return std::unexpected(std::move(file.error()));
   return Document{std::move(metadata), std::move(picture), std::move(*file)};
+}
+
+}  // namespace
+
+std::expected<Document, DocumentError> document_from_value(const ContainerData& data) {
+  return base::unless_out_of_memory([&] { return read_document(data); },
+                                    [] { return DocumentError::limit(std::string(base::kDoesNotFitInMemory)); });
 }
 
 std::expected<void, std::string> wrap_session_value(Json& value) {

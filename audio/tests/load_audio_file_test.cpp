@@ -117,6 +117,12 @@ TEST(LoadAudioFileTest, WalksThatGiveUpAddNothing) {
   EXPECT_TRUE(from_chapters_only(too_many));
   EXPECT_EQ(too_many.tags.title, "title");  // the decoder read the INFO list too
 
+  // So does a chunk that declares no points and holds one more than the limit.
+  std::vector<Cue> over_limit = limit;
+  over_limit.push_back({1, 1});
+  EXPECT_TRUE(from_chapters_only(
+      load_ok(folder.write("undeclared.wav", silent_wav(1, 8000, 100, cue_chunk(over_limit, 0))))));
+
   // One declared count over the limit gives up as well.
   EXPECT_TRUE(from_chapters_only(
       load_ok(folder.write("declared.wav", silent_wav(1, 8000, 100, cue_chunk({{1, 1}}, 20001))))));

@@ -44,5 +44,28 @@ TEST(CollectChaptersTest, SortsStablySkipsNegativeStartsAndStopsAt999) {
   EXPECT_EQ(marks.front().name, "x");
 }
 
+// Vorbis comments and chapter titles written in Latin-1 by another program.
+TEST(DecoderTextsTest, InvalidSequencesAreReplacedBeforeTheCut) {
+  const char* latin1 = "Caf\xe9 M\xfcller";
+  const std::string replaced = "Caf\xef\xbf\xbd M\xef\xbf\xbdller";
+
+  FormatContextPtr format(avformat_alloc_context());
+  av_dict_set(&format->metadata, "title", latin1, 0);
+  av_dict_set(&format->metadata, "artist", "\xc3\xa9t\xe9", 0);  // valid, then invalid
+  av_dict_set(&format->metadata, "album", std::string(kMaxTagChars + 1, '\xe9').c_str(), 0);
+  const Tags tags = collect_tags(*format, -1);
+  EXPECT_EQ(tags.title, replaced);
+  EXPECT_EQ(tags.artist, "\xc3\xa9t\xef\xbf\xbd");
+  std::string cut;
+  for (std::size_t i = 0; i < kMaxTagChars; ++i) cut += "\xef\xbf\xbd";
+  EXPECT_EQ(tags.album, cut);  // each replaced byte counts as one character
+
+  const auto chapters = with_chapters({{0, latin1}, {10, std::string(kMaxChapterNameChars + 5, '\xfc').c_str()}});
+  const std::vector<ChapterMark> marks = collect_chapters(*chapters);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].name, replaced);
+  EXPECT_EQ(marks[1].name.size(), kMaxChapterNameChars * 3);
+}
+
 }  // namespace
 }  // namespace sound_app::audio

@@ -1,52 +1,14 @@
 #include "base/json/parse.h"
 
 #include "base/json/key_index.h"
+#include "base/json/text_position.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace base::json {
 namespace {
-
-// A pointer into the text that also records how far the parser has read, so that
-// errors found in the callbacks (which get no position) can name one.
-class TrackedCursor {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
-
-  TrackedCursor(const char* at, const char** read_up_to) : at_(at), read_up_to_(read_up_to) {}
-
-  reference operator*() const { return *at_; }
-  TrackedCursor& operator++() {
-    *read_up_to_ = ++at_;
-    return *this;
-  }
-  TrackedCursor operator++(int) {
-    TrackedCursor before = *this;
-    ++*this;
-    return before;
-  }
-  friend bool operator==(const TrackedCursor& a, const TrackedCursor& b) { return a.at_ == b.at_; }
-
- private:
-  const char* at_;
-  const char** read_up_to_;
-};
-
-Error error_at(std::string_view text, std::size_t offset, std::string message) {
-  offset = std::min(offset, text.size());
-  const std::string_view before = text.substr(0, offset);
-  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  const std::size_t line_start = before.rfind('\n');
-  const std::size_t column = line_start == std::string_view::npos ? offset : offset - line_start - 1;
-  return {std::move(message), line, column};
-}
 
 // nlohmann's messages begin with "[json.exception.parse_error.101] parse error at
 // line 1, column 2: " and may end with "; last read: '…'" quoting raw input bytes;
@@ -214,6 +176,15 @@ class StrictBuilder {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
+
+Error error_at(std::string_view text, std::size_t offset, std::string message) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t line_start = before.rfind('\n');
+  const std::size_t column = line_start == std::string_view::npos ? offset : offset - line_start - 1;
+  return {std::move(message), line, column};
+}
 
 Result<Value> parse(std::string_view text) {
   // nlohmann skips a byte order mark; JSON text has none.

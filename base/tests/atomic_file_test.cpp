@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -185,15 +187,101 @@ TEST_F(AtomicFileTest, TemporaryNamesRunOutAfter65536Collisions) {
   EXPECT_EQ(attempts, 65536);
 }
 
-TEST_F(AtomicFileTest, TemporaryNamesAreDotSixLettersOrDigitsDotTmp) {
+TEST_F(AtomicFileTest, TemporaryNamesAreDotTargetDotSixLettersOrDigitsDotTmp) {
   for (int i = 0; i < 100; ++i) {
-    const std::string name = random_temporary_name();
-    ASSERT_EQ(name.size(), 11u) << name;
-    EXPECT_TRUE(name.starts_with('.') && name.ends_with(".tmp")) << name;
-    for (char c : name.substr(1, 6)) {
+    const std::string name = random_temporary_name("Talk.zsound");
+    ASSERT_EQ(name.size(), 23u) << name;
+    EXPECT_TRUE(name.starts_with(".Talk.zsound.") && name.ends_with(".tmp")) << name;
+    for (char c : name.substr(13, 6)) {
       EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
     }
+    EXPECT_TRUE(is_temporary_name_of(name, "Talk.zsound")) << name;
   }
+  // A long target name is cut so that the temporary's name stays a valid one.
+  EXPECT_EQ(random_temporary_name(std::string(250, 'n')).size(), 1 + 200 + 1 + 6 + 4);
+  for (const char* other : {".Talk.zsound.abc12.tmp", ".Talk.zsound.abc123.tmpx", ".Talk.zsound.abc-12.tmp",
+                            ".Talk.zsoundX.abc123.tmp", ".abc123.tmp", "Talk.zsound.abc123.tmp",
+                            ".Other.zsound.abc123.tmp"}) {
+    EXPECT_FALSE(is_temporary_name_of(other, "Talk.zsound")) << other;
+  }
+}
+
+// A writer that stops inside its write step, in a child process, with its
+// temporary file created and locked; the parent decides when it dies.
+class StoppedWriter {
+ public:
+  explicit StoppedWriter(const std::filesystem::path& target) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ends[0]);
+      auto never = replace_file_atomically(
+          target,
+          [&](File& file) -> std::expected<void, IoError> {
+            if (auto written = file.write_all("half a file"); !written) return written;
+            [[maybe_unused]] const auto told = ::write(ends[1], "w", 1);
+            while (true) ::pause();
+          },
+          false);
+      ::_exit(1);
+    }
+    ::close(ends[1]);
+    char told = 0;
+    EXPECT_EQ(::read(ends[0], &told, 1), 1);
+    ::close(ends[0]);
+  }
+  StoppedWriter(const StoppedWriter&) = delete;
+  StoppedWriter& operator=(const StoppedWriter&) = delete;
+  ~StoppedWriter() { kill(); }
+
+  void kill() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(AtomicFileTest, ASaveRemovesTheTemporariesOfKilledWritersOnly) {
+  const auto target = path("Talk.zsound");
+  write_text(target, "old");
+  for (int i = 0; i < 3; ++i) {
+    StoppedWriter killed(target);
+    killed.kill();
+  }
+  // Files of other targets and of other programs, and a link in our pattern.
+  const std::set<std::string> others = {".Other.zsound.abc123.tmp", ".abc123.tmp", ".Talk.zsound.abc123.tmp~"};
+  for (const std::string& name : others) write_text(path(name), "not ours to remove");
+  std::filesystem::create_symlink(path("Talk.zsound"), path(".Talk.zsound.link12.tmp"));
+  const auto temporaries = [&] {
+    std::set<std::string> names;
+    for (const std::string& name : entries()) {
+      if (is_temporary_name_of(name, "Talk.zsound")) names.insert(name);
+    }
+    return names;
+  };
+  ASSERT_EQ(temporaries().size(), 4u);  // three left by the killed writers, and the link
+
+  StoppedWriter live(target);
+  std::set<std::string> live_temporary = temporaries();
+  ASSERT_EQ(live_temporary.size(), 5u);
+  ASSERT_TRUE(replace_file_atomically(target, writes("new"), false).has_value());
+  EXPECT_EQ(read_text(target), "new");
+  std::set<std::string> left = temporaries();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE(left.contains(".Talk.zsound.link12.tmp"));
+  left.erase(".Talk.zsound.link12.tmp");
+  EXPECT_EQ(read_text(path(*left.begin())), "half a file");  // the live writer's, untouched
+  for (const std::string& name : others) EXPECT_EQ(read_text(path(name)), "not ours to remove") << name;
+
+  live.kill();
+  ASSERT_TRUE(replace_file_atomically(target, writes("newer"), false).has_value());
+  EXPECT_EQ(temporaries(), (std::set<std::string>{".Talk.zsound.link12.tmp"}));
 }
 
 TEST_F(AtomicFileTest, SyncPathAcceptsFilesFoldersAndMissingPaths) {

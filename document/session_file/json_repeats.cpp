@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json/parse.h"
+#include "base/json/text_position.h"
 
 namespace sound_app::document {
 
@@ -21,13 +22,16 @@ json::Result<Value> parse_leniently(std::string_view text, const RepeatRule& rul
   std::vector<std::string> keys;             // per depth, the key last read there
   std::vector<std::set<std::string>> seen;   // per open object, its keys that may not repeat
   std::optional<json::Error> refused;
+  const char* read_up_to = text.data();
   auto callback = [&](int depth, Value::parse_event_t event, Value& parsed) {
     const auto at = static_cast<std::size_t>(depth);
     switch (event) {
       case Value::parse_event_t::object_start:
       case Value::parse_event_t::array_start:
         if (at >= json::kMaxDepth) {
-          refused.emplace(json::Error{"recursion limit exceeded"});
+          // Refusing only discards the value and the parse goes on: the first refusal is kept.
+          if (!refused) refused.emplace(json::error_at(text, static_cast<std::size_t>(read_up_to - text.data()),
+                                         "recursion limit exceeded"));
           return false;
         }
         objects.resize(at);
@@ -53,7 +57,9 @@ json::Result<Value> parse_leniently(std::string_view text, const RepeatRule& rul
         return true;
     }
   };
-  Value value = Value::parse(text, callback, /*allow_exceptions=*/false);
+  Value value = Value::parse(json::TrackedCursor(text.data(), &read_up_to),
+                             json::TrackedCursor(text.data() + text.size(), &read_up_to), callback,
+                             /*allow_exceptions=*/false);
   if (refused) {
     return std::unexpected(std::move(*refused));
   }

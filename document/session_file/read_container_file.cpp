@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <exception>
 #include <unordered_set>
 #include <variant>
 
 #include "base/file.h"
+#include "base/out_of_memory.h"
 #include "document/session_file/entry_name.h"
 #include "document/zip/zip_format.h"
 #include "document/zip/zip_reader.h"
@@ -96,14 +96,14 @@ std::expected<ContainerContents, ProjectFileError> read_contents(zip::ZipReader&
     if (auto admitted = check_entry_limits(entry.name, *kind, entry.size, entry.compressed_size, total); !admitted) {
       return std::unexpected(std::move(admitted.error()));
     }
+    // The bytes grow as the data unpacks, bounded by the declared size: what
+    // the header claims costs nothing until the data bears it out.
     std::vector<std::uint8_t> bytes;
-    try {
-      bytes.resize(static_cast<std::size_t>(entry.size));
-    } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
-      return std::unexpected(ProjectFileError::limit(fmt::format("{} does not fit in memory", entry.name)));
-    }
-    auto unpacked = reader.unpack(index, *data, bytes);
+    auto unpacked = reader.unpack(index, *data, entry.size, bytes);
     if (!unpacked) {
+      if (unpacked.error().out_of_memory) {
+        return std::unexpected(ProjectFileError::limit(fmt::format("{} does not fit in memory", entry.name)));
+      }
       return std::unexpected(entry_read_error(entry.name, unpacked.error().message));
     }
     if (unpacked->longer || unpacked->size != entry.size) {
@@ -135,7 +135,9 @@ std::expected<void, ProjectFileError> check_entry_limits(std::string_view name, 
   return {};
 }
 
-std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std::filesystem::path& path) {
+namespace {
+
+std::expected<VerifiedContainer, ProjectFileError> read_and_verify(const std::filesystem::path& path) {
   auto file = base::File::open_for_reading(path);
   if (!file) {
     return std::unexpected(ProjectFileError(std::move(file.error())));
@@ -149,6 +151,13 @@ std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std
     return std::unexpected(std::move(contents.error()));
   }
   return verify_container(std::move(*contents), /*require_marker=*/true);
+}
+
+}  // namespace
+
+std::expected<VerifiedContainer, ProjectFileError> read_container_file(const std::filesystem::path& path) {
+  return base::unless_out_of_memory([&] { return read_and_verify(path); },
+                                    [] { return ProjectFileError::limit(std::string(base::kDoesNotFitInMemory)); });
 }
 
 }  // namespace sound_app::document

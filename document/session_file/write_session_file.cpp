@@ -10,6 +10,7 @@
 #include "document/session_file/container_manifest.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/json_text.h"
+#include "document/session_file/read_container_file.h"
 #include "document/zip/zip_writer.h"
 
 namespace sound_app::document {
@@ -39,7 +40,7 @@ std::expected<void, ProjectFileError> write_archive(base::File& file, const Cont
   }
 
   base::BufferedFileSink sink(file, kHeaderBufferBytes);
-  zip::ZipWriter writer(sink);
+  zip::ZipWriter writer(sink, zip::ZipWriter::PackingLimit{ContainerLimits::kRatioTestedAbove, ContainerLimits::kRatio});
   auto add = [&](std::string_view name, auto&& bytes, zip::Method method) -> std::expected<void, ProjectFileError> {
     if (auto added = writer.add(name, bytes, method); !added) {
       return std::unexpected(ProjectFileError(std::move(added.error())));

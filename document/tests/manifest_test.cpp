@@ -157,6 +157,11 @@ TEST(ParseManifest, RefusesWithTheReadersMessages) {
       {std::string(kMinimal).insert(1, R"("thumbnail":3,)"), "invalid type: integer `3`, expected a string"},
       {std::string(kMinimal) + "x", "trailing characters at line 1 column 93"},
       {std::string(130, '[') + std::string(130, ']'), "recursion limit exceeded at line 1 column 129"},
+      // A repeated key that may repeat sends the text down the lenient path, which names the place too.
+      {std::string(kMinimal).insert(1, R"("x":1,"x":2,"y":)" + std::string(130, '[') + std::string(130, ']') + ","),
+       "recursion limit exceeded at line 1 column 145"},
+      {std::string(kMinimal).insert(1, R"("x":1,"z":2,"y":)" + std::string(130, '[') + std::string(130, ']') + ","),
+       "recursion limit exceeded at line 1 column 145"},
   };
   for (const auto& [text, message] : cases) {
     auto manifest = parse_manifest(text);

@@ -12,6 +12,7 @@
 #include "document/session_file/write_session_file.h"
 #include "document/tests/container_equality.h"
 #include "document/tests/raw_zip.h"
+#include "document/zip/zip_reader.h"
 
 namespace sound_app::document {
 namespace {
@@ -93,6 +94,47 @@ TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   EXPECT_EQ(tab->source_tags, audio::Tags{});
   EXPECT_TRUE(tab->carried_chunks.empty());
   EXPECT_TRUE(log_.lines.empty());
+}
+
+// A block of digital silence packs far tighter than the readers' packing
+// ratio allows, so the writer stores it as it is: the saved file opens again.
+TEST_F(OpenSessionFileTest, ASilentFileSavesIntoOneThatOpens) {
+  Document silence = stereo_file(300000);
+  auto audio = std::make_shared<dsp::AudioBuffer>(*std::get<SoundFile>(silence.body).audio);
+  for (auto& channel : audio->channels) std::fill(channel.begin(), channel.end(), 0.0f);
+  std::get<SoundFile>(silence.body).audio = audio;
+  auto tab = open_session_file(save(silence, CarriedContainer{}, "Quiet.zsound"));
+  ASSERT_TRUE(tab.has_value()) << tab.error().name();
+  EXPECT_TRUE(Document::eq(document_of(*tab), silence));
+}
+
+// Other zip writers may store a chunk as several Zstandard frames in a row.
+TEST_F(OpenSessionFileTest, AChunkOfSeveralZstdFramesIsReadWhole) {
+  const Document original = stereo_file(1000);
+  const auto written = save(original, CarriedContainer{}, "Talk.zsound");
+  auto opened = base::File::open_for_reading(written);
+  ASSERT_TRUE(opened.has_value());
+  auto reader = zip::ZipReader::open(std::move(*opened), 100);
+  ASSERT_TRUE(reader.has_value());
+  std::vector<RawEntry> entries;
+  for (std::size_t i = 0; i < reader->entries().size(); ++i) {
+    const zip::ZipEntry& entry = reader->entries()[i];
+    auto data = reader->locate(i);
+    ASSERT_TRUE(data.has_value());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(reader->unpack(i, *data, entry.size, bytes).has_value());
+    if (!entry.name.starts_with("chunks/")) {
+      entries.push_back(RawEntry::stored(entry.name, bytes));
+      continue;
+    }
+    const auto middle = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3);
+    entries.push_back(RawEntry::zstd_frames(entry.name, {{bytes.begin(), middle}, {middle, bytes.end()}}));
+  }
+  ASSERT_EQ(entries.size(), 4u);  // the mimetype, manifest, document and the one block
+
+  auto tab = open_session_file(save_raw(std::move(entries)));
+  ASSERT_TRUE(tab.has_value()) << tab.error().name();
+  EXPECT_TRUE(Document::eq(document_of(*tab), original));
 }
 
 TEST_F(OpenSessionFileTest, ASessionOpensCleanAndKeepsItsContainer) {

@@ -40,6 +40,23 @@ RawEntry RawEntry::zstd(std::string name, std::span<const std::uint8_t> plain) {
   return make(std::move(name), raw_zstd(plain), 93, plain);
 }
 
+RawEntry RawEntry::zstd_frames(std::string name, const std::vector<std::vector<std::uint8_t>>& frames) {
+  std::vector<std::uint8_t> plain;
+  std::vector<std::uint8_t> data;
+  for (const auto& frame : frames) {
+    plain.insert(plain.end(), frame.begin(), frame.end());
+    const auto packed = raw_zstd(frame);
+    data.insert(data.end(), packed.begin(), packed.end());
+  }
+  return make(std::move(name), std::move(data), 93, plain);
+}
+
+RawEntry RawEntry::padded(std::size_t count, std::uint8_t filler) && {
+  data.insert(data.end(), count, filler);
+  compressed_size = data.size();
+  return std::move(*this);
+}
+
 RawEntry RawEntry::zstd_with_window_log(std::string name, std::span<const std::uint8_t> plain, int log) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
   ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, log);

@@ -46,6 +46,11 @@ struct RawEntry {
   static RawEntry zstd(std::string name, std::span<const std::uint8_t> plain);
   // A Zstandard frame whose header asks for a window of 2^log bytes.
   static RawEntry zstd_with_window_log(std::string name, std::span<const std::uint8_t> plain, int log);
+  // Zstandard frames one after the other, each compressed on its own: one
+  // entry of all their bytes.
+  static RawEntry zstd_frames(std::string name, const std::vector<std::vector<std::uint8_t>>& frames);
+  // `count` bytes of `filler` after the data, counted in the compressed size.
+  RawEntry padded(std::size_t count, std::uint8_t filler = 0) &&;
   // A folder entry: the name ends with "/", no data.
   static RawEntry folder(std::string name) { return stored(std::move(name), std::string_view()); }
 };

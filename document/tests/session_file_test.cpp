@@ -362,6 +362,35 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRow{"ZstdWindowAboveTheDefaultLimit",
                   [](RawZip& z) { z.entries.push_back(RawEntry::zstd_with_window_log("x", bytes_of("window"), 28)); },
                   container_error("x: Frame requires too much memory for decoding")},
+        ReaderRow{"DataAfterTheDeflateStream",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::deflated("x", bytes_of("0123456789")).padded(1)); },
+                  container_error("x: data after the end of the compressed stream")},
+        ReaderRow{"DataAfterTheZstdStream",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::zstd("x", bytes_of("0123456789")).padded(4)); },
+                  container_error("x: data after the end of the compressed stream")},
+        ReaderRow{"BytesTooFewForAFrameAfterTheZstdStream",
+                  [](RawZip& z) { z.entries.push_back(RawEntry::zstd("x", bytes_of("0123456789")).padded(3, 0x28)); },
+                  container_error("x: data after the end of the compressed stream")},
+        // Padding no longer buys a file past the packing ratio: a mebibyte of
+        // zeros packs far tighter than 1000 to 1 but pads itself up to it.
+        ReaderRow{"PaddedUpToThePackingRatio",
+                  [](RawZip& z) {
+                    RawEntry zeros = RawEntry::zstd("notes/zeros", std::vector<std::uint8_t>((1 << 20) + 1, 0));
+                    z.entries.push_back(std::move(zeros).padded(1100 - zeros.data.size()));
+                  },
+                  container_error("notes/zeros: data after the end of the compressed stream")},
+        ReaderRow{"ConcatenatedZstdFrames",
+                  [](RawZip& z) {
+                    z.entries.push_back(RawEntry::zstd_frames("x", {bytes_of("01234"), bytes_of("56789"), {}}));
+                  },
+                  std::nullopt},
+        ReaderRow{"ConcatenatedZstdFramesLongerThanDeclared",
+                  [](RawZip& z) {
+                    RawEntry longer = RawEntry::zstd_frames("x", {bytes_of("01234"), bytes_of("56789")});
+                    longer.size = 5;
+                    z.entries.push_back(longer);
+                  },
+                  container_error("x is not the size it claims")},
         ReaderRow{"MultiDisk", [](RawZip& z) { z.end_disk = 3; },
                   container_error("archives split over several disks are not read")},
         ReaderRow{"ExtraFieldsAndCommentsSkipped",

@@ -91,12 +91,12 @@ class ZipTest : public base::testing::FileTestFolder {
       if (!data) {
         return std::unexpected(data.error().message);
       }
-      std::vector<std::uint8_t> out(reader.entries()[i].size);
-      auto unpacked = reader.unpack(i, *data, out);
+      std::vector<std::uint8_t> out;
+      auto unpacked = reader.unpack(i, *data, reader.entries()[i].size, out);
       if (!unpacked) {
         return std::unexpected(reader.entries()[i].name + ": " + unpacked.error().message);
       }
-      if (unpacked->longer || unpacked->size != out.size()) {
+      if (unpacked->longer || unpacked->size != reader.entries()[i].size || out.size() != unpacked->size) {
         return std::unexpected(reader.entries()[i].name + " has another size");
       }
       contents.push_back(std::move(out));
@@ -397,7 +397,7 @@ TEST_F(ZipTest, FilesWithoutAnEndRecordAreNotArchives) {
   EXPECT_EQ(reader.error().kind, ZipOpenError::Kind::NotAnArchive);
 }
 
-TEST_F(ZipTest, UnpackingStopsOneBytePastTheBuffer) {
+TEST_F(ZipTest, UnpackingStopsOneBytePastTheLimit) {
   const auto plain = bytes_of("0123456789");
   RawZip zip{{RawEntry::stored("s", plain), RawEntry::deflated("d", plain), RawEntry::zstd("z", plain)}};
   auto reader = open(save(zip.build()));
@@ -405,18 +405,19 @@ TEST_F(ZipTest, UnpackingStopsOneBytePastTheBuffer) {
   for (std::size_t i = 0; i < 3; ++i) {
     auto data = reader->locate(i);
     ASSERT_TRUE(data.has_value());
-    std::vector<std::uint8_t> small(4);
-    auto unpacked = reader->unpack(i, *data, small);
+    std::vector<std::uint8_t> small;
+    auto unpacked = reader->unpack(i, *data, 4, small);
     ASSERT_TRUE(unpacked.has_value()) << unpacked.error().message;
     EXPECT_TRUE(unpacked->longer);
     EXPECT_EQ(unpacked->size, 4u);
     EXPECT_EQ(small, bytes_of("0123"));
 
-    std::vector<std::uint8_t> large(12);
-    unpacked = reader->unpack(i, *data, large);
+    std::vector<std::uint8_t> large;
+    unpacked = reader->unpack(i, *data, 12, large);
     ASSERT_TRUE(unpacked.has_value()) << unpacked.error().message;
     EXPECT_FALSE(unpacked->longer);
     EXPECT_EQ(unpacked->size, 10u);
+    EXPECT_EQ(large, plain);
   }
 }
 

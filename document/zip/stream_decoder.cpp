@@ -25,6 +25,8 @@ class InflateDecoder final : public StreamDecoder {
   InflateDecoder(const InflateDecoder&) = delete;
   InflateDecoder& operator=(const InflateDecoder&) = delete;
 
+  bool streams_may_follow() const override { return false; }
+
   std::expected<Step, std::string> run(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) override {
     if (!ok_) {
       return std::unexpected(std::string("inflate could not start"));
@@ -54,6 +56,8 @@ class ZstdDecoder final : public StreamDecoder {
   ~ZstdDecoder() override { ::ZSTD_freeDCtx(context_); }
   ZstdDecoder(const ZstdDecoder&) = delete;
   ZstdDecoder& operator=(const ZstdDecoder&) = delete;
+
+  bool streams_may_follow() const override { return true; }
 
   std::expected<Step, std::string> run(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) override {
     if (context_ == nullptr) {

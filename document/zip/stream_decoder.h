@@ -17,10 +17,13 @@ class StreamDecoder {
   struct Step {
     std::size_t consumed = 0;
     std::size_t produced = 0;
-    bool ended = false;  // the compressed stream is complete
+    bool ended = false;  // the compressed stream (a Zstandard frame) is complete
   };
 
   virtual ~StreamDecoder() = default;
+  // Whether another stream may follow a complete one in the same data, as
+  // concatenated Zstandard frames do.
+  virtual bool streams_may_follow() const = 0;
   // Takes what it can of `in` and writes at most `out.size()` bytes.
   [[nodiscard]] virtual std::expected<Step, std::string> run(std::span<const std::uint8_t> in,
                                                              std::span<std::uint8_t> out) = 0;

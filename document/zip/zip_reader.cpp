@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "document/zip/compress.h"
+#include "document/zip/growing_bytes.h"
 #include "document/zip/little_endian.h"
 #include "document/zip/stream_decoder.h"
 #include "document/zip/zip_format.h"
@@ -14,6 +15,12 @@
 namespace sound_app::document::zip {
 
 namespace {
+
+// Where the buffer of a compressed entry starts, before its data shows more.
+constexpr std::uint64_t kFirstUnpackedSize = 64 * 1024;
+
+const ZipError kOutOfMemory{"", true};
+const ZipError kDataAfterTheEnd{"data after the end of the compressed stream"};
 
 ZipOpenError not_an_archive(std::string message) {
   return {ZipOpenError::Kind::NotAnArchive, std::move(message), std::nullopt};
@@ -306,38 +313,52 @@ std::expected<DataSpan, ZipError> ZipReader::locate(std::size_t index) {
   return DataSpan{data_offset, entry.compressed_size};
 }
 
-std::expected<Unpacked, ZipError> ZipReader::unpack(std::size_t index, DataSpan data, std::span<std::uint8_t> out) {
+std::expected<Unpacked, ZipError> ZipReader::unpack(std::size_t index, DataSpan data, std::uint64_t limit,
+                                                   std::vector<std::uint8_t>& out) {
   const ZipEntry& entry = entries_[index];
-  auto unpacked = entry.method == static_cast<std::uint16_t>(Method::Stored) ? unpack_stored(entry, data, out)
-                                                                             : unpack_stream(entry, data, out);
+  auto unpacked = entry.method == static_cast<std::uint16_t>(Method::Stored) ? unpack_stored(data, limit, out)
+                                                                             : unpack_stream(entry, data, limit, out);
   if (!unpacked || unpacked->longer) {
     return unpacked;
   }
-  const std::uint32_t crc = crc32_of(out.first(static_cast<std::size_t>(unpacked->size)));
+  const std::uint32_t crc = crc32_of(out);
   if (crc != entry.crc) {
     return std::unexpected(ZipError{fmt::format("the crc-32 {:08x} is not the {:08x} of the directory", crc, entry.crc)});
   }
   return unpacked;
 }
 
-std::expected<Unpacked, ZipError> ZipReader::unpack_stored(const ZipEntry&, DataSpan data,
-                                                           std::span<std::uint8_t> out) {
-  const std::uint64_t take = std::min<std::uint64_t>(data.length, out.size());
+std::expected<Unpacked, ZipError> ZipReader::unpack_stored(DataSpan data, std::uint64_t limit,
+                                                           std::vector<std::uint8_t>& out) {
+  // The data lies within the file, so its length is backed by the input.
+  const std::uint64_t take = std::min(data.length, limit);
+  GrowingBytes bytes(out, take, take);
+  std::span<std::uint8_t> room;
+  if (!bytes.make_room(0, room)) {
+    return std::unexpected(kOutOfMemory);
+  }
   reader_.seek(data.offset);
-  if (auto read = reader_.read_exact(out.first(static_cast<std::size_t>(take))); !read) {
+  if (auto read = reader_.read_exact(room); !read) {
     return std::unexpected(ZipError{read.error().message()});
   }
-  return Unpacked{take, data.length > out.size()};
+  return Unpacked{take, data.length > limit};
 }
 
-std::expected<Unpacked, ZipError> ZipReader::unpack_stream(const ZipEntry& entry, DataSpan data,
-                                                           std::span<std::uint8_t> out) {
+std::expected<Unpacked, ZipError> ZipReader::unpack_stream(const ZipEntry& entry, DataSpan data, std::uint64_t limit,
+                                                           std::vector<std::uint8_t>& out) {
   auto decoder = make_stream_decoder(static_cast<Method>(entry.method));
   std::array<std::uint8_t, BufferedReader::kDefaultCapacity> input{};
   std::size_t input_at = 0;
   std::size_t input_length = 0;
   std::uint64_t remaining = data.length;
+  // Growth starts from a few times the compressed size, what audio data
+  // usually unpacks to, so that a chunk is seldom moved.
+  GrowingBytes bytes(out, limit, std::max<std::uint64_t>(kFirstUnpackedSize, data.length * 4));
   std::uint64_t produced = 0;
+  // A stream has ended and nothing has come of the data after it yet; and
+  // none of that data has even been taken.
+  bool after_end = false;
+  bool clean_end = false;
   std::uint8_t probe = 0;
   reader_.seek(data.offset);
   while (true) {
@@ -354,23 +375,41 @@ std::expected<Unpacked, ZipError> ZipReader::unpack_stream(const ZipEntry& entry
       input_length = *count;
       remaining -= *count;
     }
-    const bool full = produced == out.size();
-    const std::span<std::uint8_t> target =
-        full ? std::span<std::uint8_t>(&probe, 1) : out.subspan(static_cast<std::size_t>(produced));
-    auto step = decoder->run(std::span(input).subspan(input_at, input_length - input_at), target);
+    const bool input_left = input_at < input_length || remaining > 0;
+    if (after_end && !input_left) {
+      if (!clean_end) {
+        return std::unexpected(kDataAfterTheEnd);
+      }
+      bytes.finish(produced);
+      return Unpacked{produced, false};
+    }
+    if (after_end && !decoder->streams_may_follow()) {
+      return std::unexpected(kDataAfterTheEnd);
+    }
+    std::span<std::uint8_t> room;
+    if (!bytes.make_room(produced, room)) {
+      return std::unexpected(kOutOfMemory);
+    }
+    const bool full = room.empty();
+    auto step = decoder->run(std::span(input).subspan(input_at, input_length - input_at),
+                             full ? std::span<std::uint8_t>(&probe, 1) : room);
     if (!step) {
-      return std::unexpected(ZipError{step.error()});
+      return std::unexpected(after_end ? kDataAfterTheEnd : ZipError{step.error()});
     }
     input_at += step->consumed;
     if (full && step->produced > 0) {
+      bytes.finish(produced);
       return Unpacked{produced, true};
     }
     produced += step->produced;
     if (step->ended) {
-      return Unpacked{produced, false};
-    }
-    if (step->consumed == 0 && step->produced == 0 && input_at == input_length && remaining == 0) {
-      return std::unexpected(ZipError{"the compressed data ends early"});
+      after_end = clean_end = true;
+    } else if (step->produced > 0) {
+      after_end = clean_end = false;
+    } else if (step->consumed > 0) {
+      clean_end = false;
+    } else if (step->consumed == 0 && input_at == input_length && remaining == 0) {
+      return std::unexpected(after_end ? kDataAfterTheEnd : ZipError{"the compressed data ends early"});
     }
   }
 }

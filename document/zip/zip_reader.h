@@ -34,9 +34,11 @@ struct ZipOpenError {
   std::uint64_t entry_count = 0;    // for Kind::TooManyEntries
 };
 
-// A refusal of one entry's header or data, as a short sentence.
+// A refusal of one entry's header or data, as a short sentence, or the memory
+// its bytes need could not be had.
 struct ZipError {
   std::string message;
+  bool out_of_memory = false;
 };
 
 // Where an entry's compressed data lies in the file.
@@ -68,19 +70,22 @@ class ZipReader {
   // Reads and checks the local header of entry `index`.
   [[nodiscard]] std::expected<DataSpan, ZipError> locate(std::size_t index);
 
-  // Unpacks the entry's data into `out`. Unpacking stops as soon as one byte
-  // more than `out` holds appears (`longer`); otherwise the data's CRC-32 is
-  // checked at its end.
-  [[nodiscard]] std::expected<Unpacked, ZipError> unpack(std::size_t index, DataSpan data,
-                                                         std::span<std::uint8_t> out);
+  // Unpacks the entry's data into `out`, which grows as the data unpacks and
+  // never past `limit` bytes, so that its memory is bounded by what the data
+  // really holds. Unpacking stops as soon as one byte more than `limit`
+  // appears (`longer`); otherwise the data's CRC-32 is checked at its end. A
+  // compressed stream must use the entry's data up: bytes after its end are
+  // refused. Concatenated Zstandard frames are read as one stream.
+  [[nodiscard]] std::expected<Unpacked, ZipError> unpack(std::size_t index, DataSpan data, std::uint64_t limit,
+                                                         std::vector<std::uint8_t>& out);
 
  private:
   ZipReader(BufferedReader reader, std::vector<ZipEntry> entries, std::uint64_t directory_offset);
 
-  [[nodiscard]] std::expected<Unpacked, ZipError> unpack_stored(const ZipEntry& entry, DataSpan data,
-                                                                std::span<std::uint8_t> out);
+  [[nodiscard]] std::expected<Unpacked, ZipError> unpack_stored(DataSpan data, std::uint64_t limit,
+                                                                std::vector<std::uint8_t>& out);
   [[nodiscard]] std::expected<Unpacked, ZipError> unpack_stream(const ZipEntry& entry, DataSpan data,
-                                                                std::span<std::uint8_t> out);
+                                                                std::uint64_t limit, std::vector<std::uint8_t>& out);
 
   BufferedReader reader_;
   std::vector<ZipEntry> entries_;

@@ -1,5 +1,6 @@
 #include "document/zip/zip_writer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "document/zip/compress.h"
@@ -66,6 +67,11 @@ std::expected<void, base::IoError> ZipWriter::add(std::string_view name, std::sp
       return std::unexpected(writer_error(compressed.error()));
     }
     packed = std::move(*compressed);
+    if (packing_limit_ && data.size() > packing_limit_->tested_above &&
+        data.size() / std::max<std::size_t>(packed->size(), 1) > packing_limit_->ratio) {
+      packed.reset();
+      method = Method::Stored;
+    }
   }
   const std::span<const std::uint8_t> stored = packed ? std::span<const std::uint8_t>(*packed) : data;
 

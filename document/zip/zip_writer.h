@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,16 @@ namespace sound_app::document::zip {
 // a small archive stays classic. Names holding a byte above 0x7F get the UTF-8 flag.
 class ZipWriter {
  public:
-  explicit ZipWriter(base::ByteSink& sink) : sink_(sink) {}
+  // The tightest packing that the archive's readers accept: an entry larger
+  // than `tested_above` bytes whose size is more than `ratio` times its packed
+  // size is stored as it is instead, so that the archive stays readable.
+  struct PackingLimit {
+    std::uint64_t tested_above;
+    std::uint64_t ratio;
+  };
+
+  explicit ZipWriter(base::ByteSink& sink, std::optional<PackingLimit> packing_limit = std::nullopt)
+      : sink_(sink), packing_limit_(packing_limit) {}
 
   [[nodiscard]] std::expected<void, base::IoError> add(std::string_view name,
                                                        std::span<const std::uint8_t> data, Method method);
@@ -42,6 +52,7 @@ class ZipWriter {
   };
 
   base::ByteSink& sink_;
+  std::optional<PackingLimit> packing_limit_;
   std::vector<CentralRecord> records_;
 };
 
