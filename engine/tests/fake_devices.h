@@ -3,8 +3,11 @@
 // A scripted device library: devices as the test describes them, and streams
 // the test drives one callback at a time.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,21 @@ class FakeDeviceLibrary final : public DeviceLibrary {
   std::optional<DeviceError> play_failure;
   std::vector<std::shared_ptr<FakeStreamCore>> streams;
 };
+
+// Runs `step` on the stream from a thread of its own every `period`, as a
+// device's clock would, until the thread is dropped (before the stream is).
+inline std::jthread drive_clocked(std::shared_ptr<FakeStreamCore> core,
+                                  std::function<void(FakeStreamCore&)> step,
+                                  std::chrono::microseconds period) {
+  return std::jthread([core = std::move(core), step = std::move(step), period](std::stop_token stop) {
+    auto next = std::chrono::steady_clock::now();
+    while (!stop.stop_requested()) {
+      step(*core);
+      next += period;
+      std::this_thread::sleep_until(next);
+    }
+  });
+}
 
 inline ConfigRange range(std::uint16_t channels, SampleFormat format, std::uint32_t min_rate,
                          std::uint32_t max_rate, std::optional<BufferRange> buffer = std::nullopt) {
