@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -98,13 +100,25 @@ class Writer {
       if (setup_.data_size_at + setup_.data_bytes + waiting * bytes_per_sample_ + 4 >= kWavLimit) {
         return std::unexpected(base::AudioError::over_limit("recording reached the 4 GB WAV limit"));
       }
-      encoded_.clear();
-      for (const float sample : samples) {
-        audio::write_pcm_sample(encoded_, sample, setup_.format, setup_.dither, false);
-      }
-      if (auto appended = append(encoded_); !appended) return appended;
-      setup_.data_bytes += encoded_.size();
+      const std::span<const std::uint8_t> bytes = encode(samples);
+      if (auto appended = append(bytes); !appended) return appended;
+      setup_.data_bytes += bytes.size();
     }
+  }
+
+  // Float samples on a little-endian machine are their own encoding once the
+  // non-finite ones are 0, so they are written as they are; the integer formats
+  // go through write_pcm_sample with the take's dither.
+  std::span<const std::uint8_t> encode(std::vector<float>& samples) {
+    if (setup_.format == audio::PcmDepth::Float32 && std::endian::native == std::endian::little) {
+      std::replace_if(samples.begin(), samples.end(), [](float x) { return !std::isfinite(x); }, 0.0f);
+      return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * sizeof(float)};
+    }
+    encoded_.clear();
+    for (const float sample : samples) {
+      audio::write_pcm_sample(encoded_, sample, setup_.format, setup_.dither, false);
+    }
+    return encoded_;
   }
 
   std::expected<TakeSummary, base::AudioError> finish() {
