@@ -105,14 +105,20 @@ class PortAudioStream final : public AudioStream {
     std::atomic<bool> stopping{false};
   };
 
-  explicit PortAudioStream(std::unique_ptr<Callbacks> callbacks) : callbacks_(std::move(callbacks)) {}
+  PortAudioStream(std::unique_ptr<Callbacks> callbacks, std::shared_ptr<std::atomic<int>> open_streams)
+      : callbacks_(std::move(callbacks)), open_streams_(std::move(open_streams)) {
+    ++*open_streams_;
+  }
   ~PortAudioStream() override {
     if (stream_ != nullptr) {
       callbacks_->stopping = true;
       Pa_StopStream(stream_);
       Pa_CloseStream(stream_);
     }
+    --*open_streams_;
   }
+  PortAudioStream(const PortAudioStream&) = delete;
+  PortAudioStream& operator=(const PortAudioStream&) = delete;
   DeviceResult<void> open(const PortAudioDevice& device, const StreamSettings& settings) {
     PaStreamParameters parameters{device.index(), settings.channels, pa_format(settings.format),
                                   callbacks_->direction == Direction::Output
@@ -160,6 +166,7 @@ class PortAudioStream final : public AudioStream {
   }
 
   std::unique_ptr<Callbacks> callbacks_;
+  std::shared_ptr<std::atomic<int>> open_streams_;
   PaStream* stream_ = nullptr;
 };
 
@@ -203,6 +210,14 @@ std::expected<std::unique_ptr<PortAudioLibrary>, base::AudioError> PortAudioLibr
 }
 
 PortAudioLibrary::~PortAudioLibrary() { Pa_Terminate(); }
+
+DeviceResult<bool> PortAudioLibrary::refresh_devices() {
+  if (open_streams_->load() > 0) return false;
+  Pa_Terminate();
+  probed_.clear();
+  if (const PaError started = Pa_Initialize(); started != paNoError) return std::unexpected(device_error_of(started));
+  return true;
+}
 
 bool PortAudioLibrary::has_host(std::string_view host) const {
   for (PaHostApiIndex i = 0; i < Pa_GetHostApiCount(); ++i) {
@@ -250,7 +265,7 @@ DeviceResult<std::unique_ptr<AudioStream>> PortAudioLibrary::build_stream(
   callbacks->data = std::move(data);
   callbacks->error = std::move(error);
   callbacks->direction = direction;
-  auto stream = std::make_unique<PortAudioStream>(std::move(callbacks));
+  auto stream = std::make_unique<PortAudioStream>(std::move(callbacks), open_streams_);
   if (auto opened = stream->open(*ours, settings); !opened) return std::unexpected(opened.error());
   return stream;
 }

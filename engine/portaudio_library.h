@@ -5,6 +5,7 @@
 // restarts; its host is the short name of its host API ("alsa", "jack",
 // "coreaudio").
 
+#include <atomic>
 #include <expected>
 #include <map>
 #include <memory>
@@ -31,6 +32,11 @@ class PortAudioLibrary final : public DeviceLibrary {
                                                           const StreamSettings& settings,
                                                           DataCallback data, ErrorCallback error) override;
 
+  // Starts PortAudio afresh so that it sees devices plugged in or removed since,
+  // and probes their ranges again. Restarting closes every stream, so it is
+  // refused (false) while one of ours is open.
+  [[nodiscard]] DeviceResult<bool> refresh_devices();
+
  private:
   PortAudioLibrary() = default;
   std::unique_ptr<AudioDevice> device_at(int index);
@@ -38,6 +44,8 @@ class PortAudioLibrary final : public DeviceLibrary {
   // Ranges probed per device and direction: a device busy with our own stream
   // keeps the ranges it had before the stream opened.
   std::map<std::pair<std::string, Direction>, std::vector<ConfigRange>> probed_;
+  // Streams built and not yet dropped; each holds a share.
+  std::shared_ptr<std::atomic<int>> open_streams_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The device error of a PortAudio error code (host EACCES and EPERM become a

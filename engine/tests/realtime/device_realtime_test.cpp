@@ -233,9 +233,16 @@ TEST(DeviceRealtime, ARealPortAudioStreamOnTheNullDevice) {
   const std::string counts = realtime::describe_counts();
   EXPECT_GT(output->handle->status()->render_count.load(), 20u);
   EXPECT_FALSE(output->status->lost.load());
-  input->stream.reset();
-  output->stream.reset();
   EXPECT_EQ(counts, "");
+
+  // Restarting PortAudio would close the streams: refused while one is open.
+  input->stream.reset();
+  EXPECT_EQ((*portaudio)->refresh_devices(), false);
+  output->stream.reset();
+  EXPECT_EQ((*portaudio)->refresh_devices(), true);
+  const auto again = find_device(library, id, Direction::Output);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ((*again)->uid().value_or(""), "default");
 }
 
 }  // namespace
