@@ -486,23 +486,6 @@ TEST(AudioEngine, AFullOutputSampleRingCountsTheBlockAndStillPlays) {
   EXPECT_EQ(rig.status().position.load(), 1536u);
 }
 
-// An insert that writes what it is asked to and notes the floating-point mode.
-class ModeSpy final : public dsp::EffectProcessor {
- public:
-  ModeSpy(float value, std::vector<bool>& modes) : value_(value), modes_(modes) {}
-  void process(dsp::ChannelPointers channels, std::size_t start, std::size_t end) override {
-    modes_.push_back(flushes_denormals());
-    for (float* channel : channels) std::fill(channel + start, channel + end, value_);
-  }
-  void reset() override {}
-  std::size_t latency() const override { return 0; }
-  bool set_param(std::uint32_t, float) override { return false; }
-
- private:
-  float value_;
-  std::vector<bool>& modes_;
-};
-
 TEST(AudioEngine, RendersWithDenormalsFlushedAndGivesTheCallerItsModeBack) {
   ASSERT_FALSE(flushes_denormals());
   Rig rig;
@@ -512,7 +495,7 @@ TEST(AudioEngine, RendersWithDenormalsFlushedAndGivesTheCallerItsModeBack) {
   builder.track(0).inserts = {{session::Effect::with_defaults(session::EffectKind::Invert), true, {}}};
   MixGraph* graph = rig.install(builder.compile());
   graph->tracks[0].inserts[0].processor =
-      std::make_unique<ModeSpy>(std::numeric_limits<float>::quiet_NaN(), modes);
+      std::make_unique<testing::ModeSpy>(std::numeric_limits<float>::quiet_NaN(), modes);
   rig.send(EngineCommand::of(CommandKind::Play));
   const auto out = rig.render(256);
   ASSERT_FALSE(modes.empty());
