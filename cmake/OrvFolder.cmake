@@ -61,13 +61,15 @@ function(orv_add_folder name)
   endif()
 endfunction()
 
-# orv_add_test_executable(<target> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...] [NO_MAIN])
+# orv_add_test_executable(<target> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...] [NO_MAIN]
+#                         [SERIAL])
 #
 # A GoogleTest binary whose cases CTest runs one by one (so `ctest -j` spreads
 # them over the cores). The source folder is in the environment as
-# ORV_SOURCE_DIR, the build folder as ORV_BINARY_DIR.
+# ORV_SOURCE_DIR, the build folder as ORV_BINARY_DIR. SERIAL cases run while no
+# other test runs (for tests that play in real time).
 function(orv_add_test_executable target)
-  cmake_parse_arguments(ARG "NO_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock)
   if(NOT ARG_NO_MAIN)
@@ -79,6 +81,9 @@ function(orv_add_test_executable target)
   set(properties)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_LIST ${target}_TESTS PROPERTIES ${properties})

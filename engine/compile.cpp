@@ -153,12 +153,15 @@ BusEntry compile_bus(const CompileContext& context, const session::Bus& bus) {
           .input = zeroed_buffers(2, context.max_block)};
 }
 
-// Drops the session's prepared copies that the new graph does not play; graphs
-// that still play them keep their own shares.
+// Drops the session's prepared copies at this graph's rate that it does not play;
+// graphs that still play them keep their own shares. Copies at other rates stay:
+// a mixdown at the session's rate must not throw away the playback graph's
+// copies at the device's rate, which would be made again at its next compile.
 void drop_unused_prepared(const CompileContext& context) {
   auto& prepared = context.cache.prepared;
   for (auto entry = prepared.begin(); entry != prepared.end();) {
-    const bool ours = context.media_by_id.contains(entry->first.media_id);
+    const bool ours = context.media_by_id.contains(entry->first.media_id) &&
+                      entry->first.sample_rate == context.rate;
     if (ours && !context.used_keys.contains(entry->first)) {
       entry = prepared.erase(entry);
     } else {

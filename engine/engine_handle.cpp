@@ -4,8 +4,9 @@
 
 namespace sound_app::engine {
 
-EngineHandle::EngineHandle(EngineRings rings, std::uint32_t sample_rate)
-    : rings_(std::move(rings)), sample_rate_(sample_rate) {}
+EngineHandle::EngineHandle(EngineRings rings, std::uint32_t sample_rate,
+                           std::shared_ptr<const EngineStatus> status)
+    : rings_(std::move(rings)), sample_rate_(sample_rate), status_(std::move(status)) {}
 
 EngineHandle::~EngineHandle() { collect_returned(); }
 
@@ -44,7 +45,7 @@ std::expected<void, base::AudioError> EngineHandle::install_graph(
     return std::unexpected(
         base::AudioError::invalid_request("graph compiled for another sample rate"));
   }
-  std::shared_ptr<const void> record = graph->shared_record();
+  std::shared_ptr<StripMeters> meters = graph->meters();
   EngineCommand command = EngineCommand::of(CommandKind::InstallGraph);
   command.word1 = graph_to_word(std::move(graph));
   auto sent = send(command, graph_installed_);
@@ -52,15 +53,15 @@ std::expected<void, base::AudioError> EngineHandle::install_graph(
     return sent;
   }
   graph_installed_ = true;
-  graph_record_ = std::move(record);
+  meters_ = std::move(meters);
   return {};
 }
 
 std::expected<void, base::AudioError> EngineHandle::set_capture_target(
-    std::shared_ptr<CaptureRecord> target) {
+    std::shared_ptr<CaptureRing> target) {
   const bool given = target != nullptr;
   EngineCommand command = EngineCommand::of(CommandKind::SetCaptureTarget);
-  command.word1 = capture_to_word(std::move(target));
+  command.word1 = capture_to_word(std::shared_ptr<CaptureRecord>(std::move(target)));
   auto sent = send(command, capture_installed_);
   if (sent) {
     capture_installed_ = given;
@@ -75,8 +76,8 @@ std::expected<void, base::AudioError> EngineHandle::set_input_monitor(
   command.value = gain;
   if (given) {
     command.word1 = monitor_ring_to_word(std::move(source->ring));
-    command.word2 = source->read_position;
-    command.word3 = source->cached_write_position;
+    command.word2 = source->cursor.own;
+    command.word3 = source->cursor.seen;
   }
   auto sent = send(command, monitor_installed_);
   if (sent) {

@@ -9,6 +9,7 @@
 #include "engine/engine_command.h"
 #include "engine/engine_objects.h"
 #include "engine/engine_rings.h"
+#include "engine/engine_status.h"
 
 namespace sound_app::engine {
 
@@ -17,7 +18,8 @@ namespace sound_app::engine {
 // nothing on either side except that the object it carried is freed at once.
 class EngineHandle {
  public:
-  EngineHandle(EngineRings rings, std::uint32_t sample_rate);
+  EngineHandle(EngineRings rings, std::uint32_t sample_rate,
+               std::shared_ptr<const EngineStatus> status = std::make_shared<EngineStatus>());
   ~EngineHandle();
   EngineHandle(const EngineHandle&) = delete;
   EngineHandle& operator=(const EngineHandle&) = delete;
@@ -37,7 +39,7 @@ class EngineHandle {
       std::unique_ptr<EngineGraph> graph);
   // None clears the target.
   [[nodiscard]] std::expected<void, base::AudioError> set_capture_target(
-      std::shared_ptr<CaptureRecord> target);
+      std::shared_ptr<CaptureRing> target);
   // None switches the monitor off; the gain goes with the command.
   [[nodiscard]] std::expected<void, base::AudioError> set_input_monitor(
       std::optional<MonitorSource> source, float gain);
@@ -47,8 +49,10 @@ class EngineHandle {
   bool graph_installed() const { return graph_installed_; }
   bool capture_installed() const { return capture_installed_; }
   bool monitor_installed() const { return monitor_installed_; }
-  // The shared record of the last installed graph.
-  const std::shared_ptr<const void>& graph_record() const { return graph_record_; }
+  // What the audio thread publishes.
+  const std::shared_ptr<const EngineStatus>& status() const { return status_; }
+  // The meters of the last installed graph.
+  const std::shared_ptr<StripMeters>& meters() const { return meters_; }
 
  private:
   EngineRings rings_;
@@ -57,7 +61,8 @@ class EngineHandle {
   bool graph_installed_ = false;
   bool capture_installed_ = false;
   bool monitor_installed_ = false;
-  std::shared_ptr<const void> graph_record_;
+  std::shared_ptr<const EngineStatus> status_;
+  std::shared_ptr<StripMeters> meters_;
 };
 
 }  // namespace sound_app::engine

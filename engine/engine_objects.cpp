@@ -63,17 +63,17 @@ std::shared_ptr<CaptureRecord> capture_from_word(std::uint64_t word) {
   return shared_from_word<CaptureRecord>(word);
 }
 
-std::uint64_t monitor_ring_to_word(std::shared_ptr<void> ring) {
+std::uint64_t monitor_ring_to_word(std::shared_ptr<SampleRing> ring) {
   return shared_to_word(std::move(ring));
 }
 
-std::shared_ptr<void> monitor_ring_from_word(std::uint64_t word) {
-  return shared_from_word<void>(word);
+std::shared_ptr<SampleRing> monitor_ring_from_word(std::uint64_t word) {
+  return shared_from_word<SampleRing>(word);
 }
 
 EngineGraph* borrow_graph(std::uint64_t word) { return std::bit_cast<EngineGraph*>(word); }
 CaptureRecord* borrow_capture(std::uint64_t word) { return borrow_shared<CaptureRecord>(word); }
-void* borrow_monitor_ring(std::uint64_t word) { return borrow_shared<void>(word); }
+SampleRing* borrow_monitor_ring(std::uint64_t word) { return borrow_shared<SampleRing>(word); }
 
 void release_returned_object(const ReturnedObject& returned) {
   switch (returned.tag) {

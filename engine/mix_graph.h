@@ -134,8 +134,9 @@ struct MixGraph {
 
   // Compiles the session for `sample_rate` and blocks of at most `max_block`
   // frames, reading `decoded` and extending `prepared`. After a successful
-  // compile the session's prepared entries that this graph does not use are
-  // dropped, so stale stretch and pitch copies do not pile up.
+  // compile the session's prepared entries at `sample_rate` that this graph does
+  // not use are dropped, so stale stretch and pitch copies do not pile up; entries
+  // at other rates belong to graphs at those rates and stay.
   [[nodiscard]] static std::expected<MixGraph, base::AudioError> compile(
       const session::Session& session, audio::MediaCache::Maps& cache, std::uint32_t sample_rate,
       std::uint64_t max_block);

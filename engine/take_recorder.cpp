@@ -13,8 +13,8 @@ base::AudioError writer_stopped() {
 
 }  // namespace
 
-std::future<TakeWriterResult> start_take_writer(std::function<TakeWriterResult()> body) {
-  return std::async(std::launch::async, [body = std::move(body)] {
+std::future<TakeWriterResult> start_take_writer(std::move_only_function<TakeWriterResult()> body) {
+  return std::async(std::launch::async, [body = std::move(body)]() mutable {
     pthread_setname_np(pthread_self(), "audio-record");
     return body();
   });

@@ -43,7 +43,7 @@ struct Take {
 
 // Starts a take's writer on its own thread ("audio-record"). An exception leaving
 // `body` is kept in the future rather than ending the process.
-std::future<TakeWriterResult> start_take_writer(std::function<TakeWriterResult()> body);
+std::future<TakeWriterResult> start_take_writer(std::move_only_function<TakeWriterResult()> body);
 
 // The running take: its file, its writer thread with the shared stop flag, and the
 // capture record shared with the audio thread.

@@ -21,18 +21,19 @@ struct FreeCounter {
 class CountingGraph final : public EngineGraph {
  public:
   CountingGraph(std::uint32_t rate, FreeCounter& counter)
-      : rate_(rate), counter_(counter), record_(std::make_shared<int>(7)) {}
+      : rate_(rate), counter_(counter), meters_(std::make_shared<StripMeters>(1)) {}
   ~CountingGraph() override {
     counter_.last_thread = std::this_thread::get_id();
     ++counter_.freed;
   }
   std::uint32_t sample_rate() const override { return rate_; }
-  std::shared_ptr<const void> shared_record() const override { return record_; }
+  std::shared_ptr<StripMeters> meters() const override { return meters_; }
+  MixGraph* mix_graph() override { return nullptr; }
 
  private:
   std::uint32_t rate_;
   FreeCounter& counter_;
-  std::shared_ptr<int> record_;
+  std::shared_ptr<StripMeters> meters_;
 };
 
 // The audio side as the render sees it: it takes commands in order and hands a
@@ -92,7 +93,7 @@ TEST(EngineHandle, RefusesAGraphOfAnotherRateAndSendsNothing) {
   EXPECT_EQ(rig.counter.freed, 1);
   EXPECT_TRUE(rig.audio.drain().empty());
   EXPECT_FALSE(rig.handle.graph_installed());
-  EXPECT_EQ(rig.handle.graph_record(), nullptr);
+  EXPECT_EQ(rig.handle.meters(), nullptr);
 }
 
 TEST(EngineHandle, StalledAudioThreadRefusesThe65thReplacement) {
@@ -135,17 +136,18 @@ TEST(EngineHandle, A257thCommandIsRefusedAndFreesWhatItCarries) {
   for (int i = 0; i < 256; ++i) {
     ASSERT_TRUE(rig.handle.send(EngineCommand::of(CommandKind::Seek), false).has_value());
   }
-  auto target = std::make_shared<CaptureRecord>();
-  const std::weak_ptr<CaptureRecord> watch = target;
+  auto target = std::make_shared<CaptureRing>(16);
+  const std::weak_ptr<CaptureRing> watch = target;
   const auto refused = rig.handle.set_capture_target(std::move(target));
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().kind(), base::AudioError::Kind::Device);
   EXPECT_TRUE(watch.expired());
   EXPECT_FALSE(rig.handle.capture_installed());
 
-  auto ring = std::make_shared<int>(3);
-  const std::weak_ptr<int> ring_watch = ring;
-  const auto monitor_refused = rig.handle.set_input_monitor(MonitorSource{std::move(ring), 5, 9}, 1.0F);
+  auto ring = std::make_shared<SampleRing>(3);
+  const std::weak_ptr<SampleRing> ring_watch = ring;
+  const auto monitor_refused =
+      rig.handle.set_input_monitor(MonitorSource{std::move(ring), {5, 9}}, 1.0F);
   ASSERT_FALSE(monitor_refused.has_value());
   EXPECT_TRUE(ring_watch.expired());
   EXPECT_FALSE(rig.handle.monitor_installed());
@@ -166,7 +168,7 @@ TEST(EngineHandle, CaptureTargetAndMonitorCountOnlyReplacements) {
   EXPECT_EQ(first[0].command_kind(), CommandKind::SetCaptureTarget);
   EXPECT_EQ(first[0].word1, 0U);
 
-  auto target = std::make_shared<CaptureRecord>();
+  auto target = std::make_shared<CaptureRing>(16);
   ASSERT_TRUE(rig.handle.set_capture_target(target).has_value());
   EXPECT_TRUE(rig.handle.capture_installed());
   EXPECT_EQ(rig.handle.pending(), 0U);
@@ -180,14 +182,15 @@ TEST(EngineHandle, CaptureTargetAndMonitorCountOnlyReplacements) {
   EXPECT_EQ(target.use_count(), 1);
   EXPECT_EQ(rig.handle.pending(), 0U);
 
-  ASSERT_TRUE(rig.handle.set_input_monitor(MonitorSource{std::make_shared<int>(1), 10, 20}, 0.5F).has_value());
+  const auto ring = std::make_shared<SampleRing>(7);
+  ASSERT_TRUE(rig.handle.set_input_monitor(MonitorSource{ring, {10, 20}}, 0.5F).has_value());
   EXPECT_TRUE(rig.handle.monitor_installed());
   const auto monitor = rig.audio.drain();
   ASSERT_EQ(monitor.size(), 1U);
   EXPECT_EQ(monitor[0].value, 0.5F);
   EXPECT_EQ(monitor[0].word2, 10U);
   EXPECT_EQ(monitor[0].word3, 20U);
-  EXPECT_EQ(*static_cast<int*>(borrow_monitor_ring(monitor[0].word1)), 1);
+  EXPECT_EQ(borrow_monitor_ring(monitor[0].word1), ring.get());
   release_command_object(monitor[0]);
 }
 
@@ -203,10 +206,10 @@ TEST(EngineHandle, CollectingNeverDropsPendingBelowZero) {
 TEST(EngineHandle, KeepsTheRecordOfTheInstalledGraph) {
   Rig rig;
   ASSERT_TRUE(rig.handle.install_graph(rig.graph()).has_value());
-  const auto first = rig.handle.graph_record();
+  const auto first = rig.handle.meters();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(rig.handle.install_graph(rig.graph()).has_value());
-  EXPECT_NE(rig.handle.graph_record(), first);
+  EXPECT_NE(rig.handle.meters(), first);
 }
 
 TEST(EngineHandle, ObjectsStillInTheRingsAreFreedWithThem) {

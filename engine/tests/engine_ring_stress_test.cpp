@@ -19,7 +19,8 @@ class TinyGraph final : public EngineGraph {
   explicit TinyGraph(std::atomic<int>& alive) : alive_(alive) { ++alive_; }
   ~TinyGraph() override { --alive_; }
   std::uint32_t sample_rate() const override { return 48000; }
-  std::shared_ptr<const void> shared_record() const override { return nullptr; }
+  std::shared_ptr<StripMeters> meters() const override { return nullptr; }
+  MixGraph* mix_graph() override { return nullptr; }
 
  private:
   std::atomic<int>& alive_;

@@ -166,6 +166,29 @@ TEST(PreparedAudio, KeepsOnlyWhatTheLatestGraphPlays) {
   }
 }
 
+TEST(PreparedAudio, AMixdownAtAnotherRateKeepsThePlaybackGraphsCopies) {
+  SessionBuilder builder;
+  const std::uint64_t media =
+      builder.add_media({dsp::testing::sine(300.0, 0.5, 48000, 24000)}, 48000);
+  builder.add_track();
+  builder.add_clip(0, media, 0, 36000).stretch = 1.5;
+
+  const MixGraph playback = builder.compile(44100);
+  ASSERT_TRUE(builder.cache.prepared.contains({media, 44100, 1.5, 0.0f}));
+  const dsp::AudioBuffer* device_rate_copy = playback.tracks[0].clips[0].source.get();
+
+  builder.track(0).clips.edit(0).stretch = 1.6;
+  const MixGraph mixdown = builder.compile(48000);
+  EXPECT_TRUE(builder.cache.prepared.contains({media, 48000, 1.6, 0.0f}));
+  ASSERT_TRUE(builder.cache.prepared.contains({media, 44100, 1.5, 0.0f}));
+  EXPECT_EQ(builder.cache.prepared.at({media, 44100, 1.5, 0.0f}).get(), device_rate_copy);
+
+  // A graph at the same rate still drops what it no longer plays.
+  const MixGraph next_playback = builder.compile(44100);
+  EXPECT_FALSE(builder.cache.prepared.contains({media, 44100, 1.5, 0.0f}));
+  EXPECT_TRUE(builder.cache.prepared.contains({media, 48000, 1.6, 0.0f}));
+}
+
 TEST(TimeStretch, GivesExactlyTheFramesAsked) {
   const dsp::AudioBuffer none{{}, 48000};
   const auto empty = dsp::time_stretch_buffer(none, 1000, 0.0f);

@@ -1,14 +1,16 @@
 #pragma once
 
 // Effect processors for tests: one that records what it is told, one that only
-// delays its input.
+// delays its input, one that notes the floating-point mode it runs in.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "dsp/effects/effect_processor.h"
+#include "engine/flush_denormals.h"
 
 namespace sound_app::engine::testing {
 
@@ -61,6 +63,23 @@ class DelayProcessor final : public dsp::EffectProcessor {
  private:
   std::vector<std::vector<float>> rings_;
   std::size_t index_ = 0;
+};
+
+// Writes `value` over what it is given and notes whether denormals are flushed.
+class ModeSpy final : public dsp::EffectProcessor {
+ public:
+  ModeSpy(float value, std::vector<bool>& modes) : value_(value), modes_(modes) {}
+  void process(dsp::ChannelPointers channels, std::size_t start, std::size_t end) override {
+    modes_.push_back(flushes_denormals());
+    for (float* channel : channels) std::fill(channel + start, channel + end, value_);
+  }
+  void reset() override {}
+  std::size_t latency() const override { return 0; }
+  bool set_param(std::uint32_t, float) override { return false; }
+
+ private:
+  float value_;
+  std::vector<bool>& modes_;
 };
 
 }  // namespace sound_app::engine::testing
