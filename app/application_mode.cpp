@@ -19,7 +19,7 @@ ApplicationSteps program_application_steps() {
             base::log::install_logger(std::move(logger), level);
           },
       .install_panic_note = [] { base::install_panic_note(shell::data_folder()); },
-      .load_app_state_files = [] { return load_app_state_files(shell::data_folder()); },
+      .load_app_state_files = [] { return shell::prefs::load_app_state_files(shell::data_folder()); },
   };
 }
 

@@ -54,7 +54,7 @@ struct ApplicationSteps {
   std::function<base::log::Level()> read_log_level;
   std::function<void(base::log::Level)> start_logging;
   std::function<void()> install_panic_note;
-  std::function<LoadedAppState()> load_app_state_files;
+  std::function<shell::prefs::StartupState()> load_app_state_files;
 };
 ApplicationSteps program_application_steps();
 

@@ -7,12 +7,8 @@
 
 namespace sound_app::app {
 
-LoadedAppState load_app_state_files(const std::optional<std::filesystem::path>& data_folder) {
-  return LoadedAppState{shell::prefs::read_window_state(data_folder)};
-}
-
-StartupLoader::StartupLoader(std::function<LoadedAppState()> load) {
-  std::packaged_task<LoadedAppState()> task([load = std::move(load)] {
+StartupLoader::StartupLoader(std::function<shell::prefs::StartupState()> load) {
+  std::packaged_task<shell::prefs::StartupState()> task([load = std::move(load)] {
     try {
       return load();
     } catch (...) {
@@ -34,7 +30,7 @@ StartupLoader::~StartupLoader() {
   }
 }
 
-std::expected<LoadedAppState, std::string> StartupLoader::join() {
+std::expected<shell::prefs::StartupState, std::string> StartupLoader::join() {
   if (thread_.joinable()) {
     thread_.join();
   }

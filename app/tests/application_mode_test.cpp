@@ -34,7 +34,7 @@ class FakeFramework final : public ApplicationFramework {
   std::function<void(std::vector<std::string>)> handler_;
 };
 
-ApplicationSteps recording_steps(std::vector<std::string>& calls, std::function<LoadedAppState()> load) {
+ApplicationSteps recording_steps(std::vector<std::string>& calls, std::function<shell::prefs::StartupState()> load) {
   return ApplicationSteps{
       .set_app = [&calls] { calls.push_back("set_app"); shell::set_app(orvandel_app()); },
       .read_log_level = [&calls] { calls.push_back("read_log_level"); return base::log::Level::Info; },
@@ -51,7 +51,7 @@ TEST(ApplicationModeTest, StepsRunInOrderAndTheHostOpensTheWindowAfterJoiningThe
   bool loaded = false;
   FakeFramework framework(calls);
   const int status = run_application_mode(
-      {}, framework, recording_steps(calls, [&loaded] { loaded = true; return LoadedAppState{}; }));
+      {}, framework, recording_steps(calls, [&loaded] { loaded = true; return shell::prefs::StartupState{}; }));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(calls, (std::vector<std::string>{"set_app", "read_log_level", "start_logging info",
@@ -65,7 +65,7 @@ TEST(ApplicationModeTest, AFailingLoaderIsLoggedAndStartUpGoesOn) {
   std::vector<std::string> logged;
   {
     base::testing::CapturedLog capture;
-    run_application_mode({}, framework, recording_steps(calls, []() -> LoadedAppState {
+    run_application_mode({}, framework, recording_steps(calls, []() -> shell::prefs::StartupState {
                            throw std::runtime_error("preferences.json is a folder");
                          }));
     logged = capture.lines;
@@ -92,14 +92,14 @@ TEST_F(DocumentsToOpenTest, OnlyExistingRegularFilesAreKeptInOrder) {
 
 TEST(StartupLoaderTest, TheLoadedWindowPlacementReachesTheJoin) {
   StartupLoader loader([] {
-    LoadedAppState state;
+    shell::prefs::StartupState state;
     state.window = shell::prefs::WindowState{1, 2, 800, 600, true};
     return state;
   });
   const auto joined = loader.join();
   ASSERT_TRUE(joined);
   EXPECT_EQ(joined->window, (shell::prefs::WindowState{1, 2, 800, 600, true}));
-  EXPECT_EQ(load_app_state_files(std::nullopt).window, std::nullopt);
+  EXPECT_EQ(shell::prefs::load_app_state_files(std::nullopt).window, std::nullopt);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "dsp/rack/favourites.h"
 
-#include <cerrno>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <fmt/std.h>
@@ -12,6 +10,7 @@
 #include "base/json/json.h"
 #include "base/log.h"
 #include "base/read_file_limited.h"
+#include "base/set_aside.h"
 #include "base/utf8_chars.h"
 #include "dsp/rack/unicode_text.h"
 
@@ -143,19 +142,6 @@ std::expected<void, base::IoError> save_favourites(const std::filesystem::path& 
       [&](base::File& file) { return file.write_all(*text); }, false);
 }
 
-std::expected<std::filesystem::path, base::IoError> set_aside(const std::filesystem::path& file) {
-  for (unsigned attempt = 1;; ++attempt) {
-    std::filesystem::path aside = file;
-    aside += attempt == 1 ? std::string(".bak") : fmt::format(".bak.{}", attempt);
-    // A hard link fails rather than replace an existing file.
-    if (::link(file.c_str(), aside.c_str()) == 0) {
-      if (::unlink(file.c_str()) != 0) return std::unexpected(base::IoError::last_os_error());
-      return aside;
-    }
-    if (errno != EEXIST) return std::unexpected(base::IoError::last_os_error());
-  }
-}
-
 FavouritesFile::FavouritesFile(std::optional<std::filesystem::path> data_folder)
     : data_folder_(std::move(data_folder)) {}
 
@@ -172,7 +158,7 @@ std::expected<void, base::IoError> FavouritesFile::save(std::span<const Favourit
   }
   if (set_aside_before_saving_) {
     const std::filesystem::path file = *data_folder_ / kFavouritesFileName;
-    auto aside = set_aside(file);
+    auto aside = base::set_aside(file);
     if (!aside) return std::unexpected(std::move(aside.error()));
     ORV_LOG_WARN(kLogTarget, "the favourites file could not be read whole; it was kept as {}",
                  aside->string());

@@ -53,11 +53,6 @@ FavouritesRead read_favourites(const std::optional<std::filesystem::path>& data_
 [[nodiscard]] std::expected<void, base::IoError> save_favourites(
     const std::filesystem::path& data_folder, std::span<const Favourite> list);
 
-// Renames `file` to the first of `file`.bak, .bak.2, .bak.3 … that does not exist,
-// replacing nothing; returns the new path.
-[[nodiscard]] std::expected<std::filesystem::path, base::IoError> set_aside(
-    const std::filesystem::path& file);
-
 // The favourites file of one run: a file that was not read whole is set aside before the
 // first save, so that the favourites it holds beyond the list in memory survive.
 class FavouritesFile {
