@@ -1,11 +1,22 @@
 #include "ui/kit/tooltip.h"
 
 #include "ui/keymap/keymap.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
 namespace ui::kit {
 namespace {
+
+// The keystrokes as glyphs, one after another ("⌘K ⌘S").
+std::string binding_glyphs(const std::vector<Keystroke>& keystrokes) {
+  std::string shown;
+  for (const Keystroke& keystroke : keystrokes) {
+    if (!shown.empty()) shown += ' ';
+    shown += kbd::format_keystroke(keystroke.text());
+  }
+  return shown;
+}
 
 struct TooltipState {
   bool shown = false;
@@ -80,7 +91,7 @@ AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Ac
       row = std::move(row).child(div()
                                      .id(part_id(id, "tooltip-binding"))
                                      .text_color(theme_color(app, ThemeColor::MutedForeground))
-                                     .child(keystrokes_text(binding->keystrokes())));
+                                     .child(binding_glyphs(binding->keystrokes())));
     }
   }
   return std::move(row).into_any_element();

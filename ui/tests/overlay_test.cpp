@@ -159,7 +159,7 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   h.advance(100ms);
   ASSERT_TRUE(h.find("record.tooltip"));
   EXPECT_EQ(h.text("record.tooltip-label"), "Record");
-  EXPECT_EQ(h.text("record.tooltip-binding"), "cmd-r");
+  EXPECT_EQ(h.text("record.tooltip-binding"), "⌘R");
 
   test::mouse_move(h, {500, 500});
   EXPECT_FALSE(h.find("record.tooltip"));
