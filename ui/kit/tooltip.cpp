@@ -65,26 +65,23 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
   cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
-  return std::move(element).child(div()
-                                      .id(part_id(id, "tooltip"))
-                                      .absolute()
-                                      .deferred()
-                                      .top(relative(1))
-                                      .left(0)
-                                      .mt(4)
-                                      .px(8)
-                                      .py(4)
-                                      .rounded(4)
-                                      .whitespace_nowrap()
-                                      .bg(theme_color(app, ThemeColor::PopoverBackground))
-                                      .border(1)
-                                      .border_color(theme_color(app, ThemeColor::Border))
-                                      .child(builder(cx)));
+  return std::move(element).child(
+      div().id(part_id(id, "tooltip")).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(cx)));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {
   App& app = cx.app();
-  Div row = div().flex_row().gap(8).child(
+  Div row = div()
+                .flex_row()
+                .gap(8)
+                .px(8)
+                .py(4)
+                .rounded(4)
+                .whitespace_nowrap()
+                .bg(theme_color(app, ThemeColor::PopoverBackground))
+                .border(1)
+                .border_color(theme_color(app, ThemeColor::Border))
+                .child(
       div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
