@@ -53,9 +53,12 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
   Entity<TooltipState> state =
       cx.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
+  // The element's own hover listener keeps hearing the pointer.
+  Listener<bool> own_hover = element.input().hover;
   element = std::move(element)
                 .relative_position()
-                .on_hover([state](bool hovered, EventContext& context) {
+                .on_hover([state, own_hover](bool hovered, EventContext& context) {
+                  if (own_hover) own_hover(hovered, context);
                   if (hovered) {
                     rest(state, context.app());
                   } else {

@@ -1,13 +1,15 @@
 #pragma once
 
 // The harness as the widget tests use it: the application's icon set installed, the kit theme in
-// the appearance asked for, and helpers to read pixels at an element.
+// the appearance asked for, Tab moving focus inside `kit::root()`, and helpers to read pixels at an element.
 
 #include <cstdint>
 #include <string_view>
 
 #include "texts/language.h"
 #include "ui/assets.h"
+#include "ui/keymap/keymap.h"
+#include "ui/kit/root.h"
 #include "ui/test/harness.h"
 #include "widgets/appearance.h"
 #include "widgets/icons.h"
@@ -18,6 +20,7 @@ class WidgetHarness : public Harness {
  public:
   explicit WidgetHarness(bool dark = false) {
     set_asset_loader(icon_set_loader());
+    add_key_bindings(app(), kit::root_key_bindings());
     app().update([&](App& a) { set_theme_mode(dark, a); });
   }
   ~WidgetHarness() { l10n::ui_language.store(saved_language_); }
