@@ -16,8 +16,9 @@ FitState measure_fit(float text_width, float label_width, std::optional<float> h
 
 Div FitLabel::render(ViewContext& cx) && {
   // A new text starts from a fresh state.
-  const Entity<FitState> state = cx.use_keyed_state<FitState>(part_id(id, "fit " + text), [] { return FitState{}; });
-  const FitState flags = state.read(cx.app());
+  const Entity<FitMeasure> state =
+      cx.use_keyed_state<FitMeasure>(part_id(id, "fit " + text), [] { return FitMeasure{}; });
+  const FitState flags = state.read(cx.app()).flags;
 
   Div label = std::move(base).id(id).relative_position().min_w(20).overflow_hidden().whitespace_nowrap().text_ellipsis();
   if (flags.hidden) {
@@ -28,11 +29,15 @@ Div FitLabel::render(ViewContext& cx) && {
   label = std::move(label).child(
       canvas(
           [state, text = text, hide_below = hide_below](Bounds bounds, ViewContext& c) {
-            const FitState measured = measure_fit(measure_line(text, c.window().text_style()), bounds.size.width, hide_below);
-            const FitState stored = state.read(c.app());
-            if (measured.cut == stored.cut && measured.hidden == stored.hidden) return;
-            state.update(c.app(), [&](FitState& s, Context<FitState>&) { s = measured; });
-            c.window().refresh();
+            const FontSpec font = font_of(c.window().text_style());
+            const FitMeasure& stored = state.read(c.app());
+            const float text_width = stored.font == font ? stored.text_width : measure_line(text, c.window().text_style());
+            const FitState measured = measure_fit(text_width, bounds.size.width, hide_below);
+            const bool changed = measured.cut != stored.flags.cut || measured.hidden != stored.flags.hidden;
+            if (stored.font != font || changed) {
+              state.update(c.app(), [&](FitMeasure& s, Context<FitMeasure>&) { s = {measured, font, text_width}; });
+            }
+            if (changed) c.window().refresh();
           },
           [](Bounds, Painter&, ViewContext&) {})
           .absolute()

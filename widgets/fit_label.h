@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/element.h"
+#include "ui/text_layout.h"
 #include "ui/view_context.h"
 
 namespace ui::fit {
@@ -16,6 +17,14 @@ namespace ui::fit {
 struct FitState {
   bool cut = false;     // the text was wider than the label
   bool hidden = false;  // cut, and the label narrower than its threshold
+};
+
+// Kept with the flags: the text's shaped width in the font it was shaped in, so that a frame
+// shapes the text again only when the label's font changed.
+struct FitMeasure {
+  FitState flags;
+  std::optional<FontSpec> font;
+  float text_width = 0;
 };
 
 struct FitLabel {
