@@ -8,6 +8,7 @@
 #include "ui/application.h"
 #include "ui/element.h"
 #include "ui/window.h"
+#include "widgets/icons.h"
 
 namespace sound_app::app {
 
@@ -44,6 +45,7 @@ void QtFramework::set_open_files_handler(std::function<void(std::vector<std::str
 void QtFramework::run(std::function<void()> launched) {
   ui::run_application(argc_, argv_, [this, launched = std::move(launched)](ui::App& app) {
     app_ = &app;
+    ui::set_asset_loader(ui::icon_set_loader());
     auto* filter = new FileOpenFilter(open_files_);
     filter->setParent(qApp);  // deleted with the application
     qApp->installEventFilter(filter);

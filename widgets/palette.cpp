@@ -147,6 +147,15 @@ UiPalette build_palette(Hsla primary, std::optional<Hsla> hover, std::optional<H
   return p;
 }
 
+Hsla paint_over(Hsla top, Hsla under) {
+  if (top.a >= 1) return top;
+  if (top.a <= 0) return under;
+  const Rgba a = top.to_rgba();
+  const Rgba b = under.to_rgba();
+  auto mix = [t = top.a](float over, float base) { return base * (1 - t) + over * t; };
+  return Hsla::from_rgba({mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), b.a});
+}
+
 Hsla accent_color(std::size_t index) { return rgb(kAccentPalette[index % kAccentPalette.size()]); }
 
 Hsla canvas_background(bool dark) {

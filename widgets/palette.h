@@ -78,6 +78,9 @@ Hsla ensure_contrast(Hsla color, Hsla background);
 // derived from it.
 UiPalette build_palette(Hsla primary, std::optional<Hsla> hover, std::optional<Hsla> active, bool dark);
 
+// `top` painted over `under` by its alpha; the result keeps `under`'s alpha.
+Hsla paint_over(Hsla top, Hsla under);
+
 // The entry of the eight accent colours (blue, violet, pink, orange, amber, green, teal, slate)
 // at `index` modulo 8.
 Hsla accent_color(std::size_t index);

@@ -1,11 +1,22 @@
 #include "ui/kit/tooltip.h"
 
 #include "ui/keymap/keymap.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
 namespace ui::kit {
 namespace {
+
+// The keystrokes as glyphs, one after another ("⌘K ⌘S").
+std::string binding_glyphs(const std::vector<Keystroke>& keystrokes) {
+  std::string shown;
+  for (const Keystroke& keystroke : keystrokes) {
+    if (!shown.empty()) shown += ' ';
+    shown += kbd::format_keystroke(keystroke.text());
+  }
+  return shown;
+}
 
 struct TooltipState {
   bool shown = false;
@@ -42,9 +53,12 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
   Entity<TooltipState> state =
       cx.use_keyed_state<TooltipState>(part_id(id, "tooltip"), [] { return TooltipState{}; });
   const bool shown = state.read(app).shown;
+  // The element's own hover listener keeps hearing the pointer.
+  Listener<bool> own_hover = element.input().hover;
   element = std::move(element)
                 .relative_position()
-                .on_hover([state](bool hovered, EventContext& context) {
+                .on_hover([state, own_hover](bool hovered, EventContext& context) {
+                  if (own_hover) own_hover(hovered, context);
                   if (hovered) {
                     rest(state, context.app());
                   } else {
@@ -54,33 +68,30 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
   cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
-  return std::move(element).child(div()
-                                      .id(part_id(id, "tooltip"))
-                                      .absolute()
-                                      .deferred()
-                                      .top(relative(1))
-                                      .left(0)
-                                      .mt(4)
-                                      .px(8)
-                                      .py(4)
-                                      .rounded(4)
-                                      .whitespace_nowrap()
-                                      .bg(theme_color(app, ThemeColor::PopoverBackground))
-                                      .border(1)
-                                      .border_color(theme_color(app, ThemeColor::Border))
-                                      .child(builder(cx)));
+  return std::move(element).child(
+      div().id(part_id(id, "tooltip")).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(cx)));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {
   App& app = cx.app();
-  Div row = div().flex_row().gap(8).child(
+  Div row = div()
+                .flex_row()
+                .gap(8)
+                .px(8)
+                .py(4)
+                .rounded(4)
+                .whitespace_nowrap()
+                .bg(theme_color(app, ThemeColor::PopoverBackground))
+                .border(1)
+                .border_color(theme_color(app, ThemeColor::Border))
+                .child(
       div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
   if (action) {
     if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
       row = std::move(row).child(div()
                                      .id(part_id(id, "tooltip-binding"))
                                      .text_color(theme_color(app, ThemeColor::MutedForeground))
-                                     .child(keystrokes_text(binding->keystrokes())));
+                                     .child(binding_glyphs(binding->keystrokes())));
     }
   }
   return std::move(row).into_any_element();

@@ -18,10 +18,11 @@ inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 
 using TooltipBuilder = RenderFn;
 
-// Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id.
+// Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id: a
+// box below the element holding what the builder draws, its own card.
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx);
 
-// The kit's plain tooltip for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
+// The kit's plain tooltip card for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
 // and, when `action` is bound, its display binding `part_id(id, "tooltip-binding")`.
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx);
 

@@ -110,6 +110,31 @@ bool Harness::save_png(const std::string& path) const {
   return shown && shown->save_png(path);
 }
 
+std::vector<std::string> Harness::texts_past_their_box() const {
+  std::vector<std::string> found;
+  const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
+  if (!frame) return found;
+  const std::vector<FrameNode>& nodes = frame->nodes();
+  for (const FrameNode& node : nodes) {
+    if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
+    if (node.text_style.overflow == TextOverflow::Ellipsis) continue;
+    const FrameNode& holder = nodes[static_cast<std::size_t>(node.parent)];
+    const Style& box = holder.style();
+    const float content_right = holder.bounds.origin.x + holder.bounds.size.width - box.padding.right - box.border_width.right;
+    const float content_bottom =
+        holder.bounds.origin.y + holder.bounds.size.height - box.padding.bottom - box.border_width.bottom;
+    const TextBlock& text = node.text();
+    const bool past = node.bounds.origin.x + text.width > content_right + 0.5f ||
+                      node.bounds.origin.y + text.height > content_bottom + 0.5f;
+    if (!past) continue;
+    int named = node.parent;
+    while (named >= 0 && nodes[static_cast<std::size_t>(named)].path.empty()) named = nodes[static_cast<std::size_t>(named)].parent;
+    const std::string where = named >= 0 ? nodes[static_cast<std::size_t>(named)].path : "(root)";
+    found.push_back(where + ": " + frame->text_content(node));
+  }
+  return found;
+}
+
 void Harness::set_system_appearance(WindowAppearance appearance) {
   platform_->last_window()->set_appearance(appearance);
   app_->update([&](App&) { window_appearance_changed(window()); });

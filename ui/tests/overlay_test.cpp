@@ -138,6 +138,25 @@ TEST(PopupMenu, AContextMenuOpensWhereTheRightPressWas) {
   EXPECT_FALSE(h.find("track.panel"));
 }
 
+TEST(Tooltip, TheElementKeepsItsOwnHoverListener) {
+  test::Harness h;
+  std::vector<bool> heard;
+  h.render([&](ViewContext& cx) {
+    Div record = div().id("record").size(40).on_hover([&](bool hovered, EventContext&) { heard.push_back(hovered); });
+    return div()
+        .size_full()
+        .child(with_tooltip("record", std::move(record),
+                            [](ViewContext& c) { return plain_tooltip("record", "Record", nullptr, c); }, cx))
+        .into_any_element();
+  });
+  test::mouse_move(h, test::centre(h, "record"));
+  h.advance(500ms);
+  EXPECT_TRUE(h.find("record.tooltip"));
+  test::mouse_move(h, {500, 500});
+  EXPECT_FALSE(h.find("record.tooltip"));
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
 TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   test::Harness h;
   int built = 0;
@@ -159,7 +178,7 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   h.advance(100ms);
   ASSERT_TRUE(h.find("record.tooltip"));
   EXPECT_EQ(h.text("record.tooltip-label"), "Record");
-  EXPECT_EQ(h.text("record.tooltip-binding"), "cmd-r");
+  EXPECT_EQ(h.text("record.tooltip-binding"), "⌘R");
 
   test::mouse_move(h, {500, 500});
   EXPECT_FALSE(h.find("record.tooltip"));

@@ -1,0 +1,12 @@
+#include "ui/text_case.h"
+
+#include <QString>
+
+namespace ui {
+
+std::string to_upper(std::string_view text) {
+  const QString upper = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUpper();
+  return upper.toStdString();
+}
+
+}  // namespace ui

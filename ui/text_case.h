@@ -1,0 +1,12 @@
+#pragma once
+
+// Case mapping of UTF-8 text by the platform's full Unicode rules ("ß" upper-cases to "SS").
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+std::string to_upper(std::string_view text);
+
+}  // namespace ui

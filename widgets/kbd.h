@@ -1,0 +1,23 @@
+#pragma once
+
+// The keyboard-shortcut chip of menus, buttons and tooltips.
+
+#include <optional>
+#include <string>
+
+#include "ui/element.h"
+#include "ui/view_context.h"
+
+namespace ui::components::kbd {
+
+struct Kbd {
+  // As a rule the glyphs of `kbd::format_keystroke`.
+  std::string text;
+  // A tint (a button's text colour); absent in menus and tooltips.
+  std::optional<Hsla> color;
+
+  Div render(ViewContext& cx) const;
+  AnyElement into_any_element() && { return component(std::move(*this)); }
+};
+
+}  // namespace ui::components::kbd

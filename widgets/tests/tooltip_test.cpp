@@ -1,0 +1,133 @@
+#include "widgets/tooltip.h"
+
+#include "ui/test/input.h"
+#include "widgets/tests/pixels.h"
+#include "widgets/tests/widget_harness.h"
+#include "widgets/text_role.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace ui::components::tooltip {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TipFixture : ::testing::TestWithParam<bool> {
+  test::WidgetHarness h{GetParam()};
+  Hsla surface = rgb(0x808080);
+
+  // Draws the card alone on a grey surface.
+  void show(Tip tip, Size size = {500, 300}) {
+    h.render([this, tip](ViewContext& cx) {
+      return div().size_full().bg(surface).p(40).flex_col().items_start().child(Tip::build(tip, cx)).into_any_element();
+    }, size);
+  }
+  float measured(std::string_view text, float size, float weight) {
+    float width = 0;
+    h.render([&](ViewContext& cx) {
+      width = measure_text_width(text, cx.window(), size, weight, 0);
+      return div().into_any_element();
+    });
+    return width;
+  }
+};
+
+TEST_P(TipFixture, WidthIsTheWidestLinePlusPaddingAndAtMost300) {
+  const float title = measured("Normalize", 13, 600);
+  show({"Normalize", {}, {}, {}});
+  EXPECT_EQ(h.bounds("tooltip-card").size.width, title + 22);
+  show({"Normalize", {}, "cmd-shift-n", {}});
+  EXPECT_EQ(h.bounds("tooltip-card").size.width, title + 60 + 22);
+  EXPECT_EQ(h.text("tooltip-shortcut"), "⇧⌘N");
+
+  const std::string long_detail =
+      "Raises or lowers the whole selection so that its loudest peak sits exactly at the level you choose.";
+  ASSERT_GT(measured(long_detail, 12, 400), 300);
+  show({"Normalize", long_detail, {}, {}});
+  EXPECT_EQ(h.bounds("tooltip-card").size.width, 300);
+  EXPECT_GT(h.bounds("tooltip-detail").size.height, 16);  // wrapped onto further lines
+  EXPECT_LE(h.bounds("tooltip-detail").size.width, 300 - 22);
+}
+
+TEST_P(TipFixture, ColoursAndShadowsOfTheMode) {
+  show({"Normalize", "Sets the peak level.", {}, "Gain"});
+  const UiPalette& p = h.palette();
+  const auto title = h.style("tooltip-title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text.color, p.text);
+  EXPECT_EQ(title->text.weight, 600);
+  EXPECT_EQ(h.style("tooltip-detail")->text.color, p.secondary_text);
+  EXPECT_EQ(h.style("tooltip-also-called")->text.color, p.tertiary_text);
+  EXPECT_EQ(h.style("tooltip-also-called")->text.size, 12);
+
+  const auto card = h.style("tooltip-card");
+  ASSERT_TRUE(card);
+  const std::vector<BoxShadow> expected =
+      p.is_dark ? std::vector<BoxShadow>{{black().with_alpha(0.5f), {0, 6}, 20, 0}, {white().with_alpha(0.08f), {0, 0}, 0, 1}}
+                : std::vector<BoxShadow>{{black().with_alpha(0.1f), {0, 4}, 16, 0}, {black().with_alpha(0.06f), {0, 0}, 0, 1}};
+  EXPECT_EQ(card->box.shadows, expected);
+  EXPECT_EQ(card->box.radius.top_left, 8);
+
+  const Bounds b = h.bounds("tooltip-card");
+  EXPECT_PIXEL_NEAR(h.pixel_at("tooltip-card", b.size.width - 3, b.size.height / 2), test::opaque(p.popover_background));
+  // Below the card its shadow darkens the surface; far away the surface is untouched.
+  const test::Pixel under = h.pixel_at("tooltip-card", b.size.width / 2, b.size.height + 3);
+  const test::Pixel plain = h.pixel_at("tooltip-card", b.size.width / 2, b.size.height + 60);
+  EXPECT_PIXEL_NEAR(plain, test::opaque(surface));
+  EXPECT_LT(under.r + 4, plain.r);
+}
+
+TEST_P(TipFixture, TheHairlineIsOnePixelOutsideTheCard) {
+  // Without the soft shadow reaching it, the pixel just outside the left edge carries the hairline.
+  show({"Normalize", {}, {}, {}});
+  const UiPalette& p = h.palette();
+  const Bounds b = h.bounds("tooltip-card");
+  const test::Pixel edge = h.pixel_at("tooltip-card", -1, b.size.height / 2);
+  const test::Pixel beyond = h.pixel_at("tooltip-card", -2, b.size.height / 2);
+  if (p.is_dark) {
+    EXPECT_GT(edge.r, beyond.r);  // white hairline
+  } else {
+    EXPECT_LT(edge.r, beyond.r);  // black hairline
+  }
+}
+
+TEST_P(TipFixture, TheOtherNameIsInTheCurrentLanguage) {
+  show({"Normalize", {}, {}, "Normalisieren"});
+  EXPECT_EQ(h.text("tooltip-also-called"), "Also called: Normalisieren");
+  h.set_language(l10n::Language::de);
+  EXPECT_EQ(h.text("tooltip-also-called"), "Auch genannt: Normalisieren");
+}
+
+TEST_P(TipFixture, AShownTooltipFollowsTheLanguageAndAppearanceOfEachShow) {
+  const Tip tip{"Normalize", {}, {}, "Gain"};
+  h.render([&](ViewContext& cx) {
+    return div()
+        .size_full()
+        .child(kit::with_tooltip("normalize", div().id("normalize").size(40), Tip::tooltip(tip), cx))
+        .into_any_element();
+  });
+  const Point over = test::centre(h, "normalize");
+  test::mouse_move(h, over);
+  h.advance(600ms);
+  ASSERT_TRUE(h.find("tooltip-card"));
+  EXPECT_EQ(h.text("tooltip-also-called"), "Also called: Gain");
+  test::mouse_move(h, {500, 500});
+  EXPECT_FALSE(h.find("tooltip-card"));
+
+  h.set_language(l10n::Language::fr);
+  h.app().update([&](App& app) { set_theme_mode(!GetParam(), app); });
+  test::mouse_move(h, over);
+  h.advance(600ms);
+  ASSERT_TRUE(h.find("tooltip-card"));
+  EXPECT_EQ(h.text("tooltip-also-called"), "Aussi appelé : Gain");
+  EXPECT_EQ(h.style("tooltip-card")->box.background.color, theme_colors(h.app()).popover_background);
+  EXPECT_EQ(theme_colors(h.app()).is_dark, !GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, TipFixture, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
+}  // namespace ui::components::tooltip

@@ -1,0 +1,87 @@
+#include "widgets/tooltip.h"
+
+#include <algorithm>
+
+#include "base/fill_placeholders.h"
+#include "texts/lookup.h"
+#include "ui/keymap/keystroke_glyphs.h"
+#include "widgets/appearance.h"
+#include "widgets/kbd.h"
+#include "widgets/text_role.h"
+
+namespace ui::components::tooltip {
+namespace {
+
+constexpr float kShortcutRoom = 60;
+constexpr float kHorizontalPadding = 11;
+constexpr float kMaxWidth = 300;
+
+std::string also_called_line(const std::string& name) {
+  return fill_placeholders(l10n::texts<l10n::WidgetTexts>().also_called, {{"name", name}});
+}
+
+std::vector<BoxShadow> card_shadows(bool dark) {
+  if (dark) return {{black().with_alpha(0.5f), {0, 6}, 20, 0}, {white().with_alpha(0.08f), {0, 0}, 0, 1}};
+  return {{black().with_alpha(0.1f), {0, 4}, 16, 0}, {black().with_alpha(0.06f), {0, 0}, 0, 1}};
+}
+
+// A tooltip lies inside the element it explains: it takes none of that element's text flow.
+Div with_own_text_flow(Div card) {
+  TextStyleRefinement& text = card.style().text;
+  text.white_space = WhiteSpace::Normal;
+  text.overflow = TextOverflow::Clip;
+  text.align = TextAlign::Left;
+  text.italic = false;
+  return card;
+}
+
+}  // namespace
+
+float tip_width(const Tip& tip, ViewContext& cx) {
+  const Window& window = cx.window();
+  float widest = measure_text_width(tip.title, window, 13, 600, 0) + (tip.shortcut ? kShortcutRoom : 0);
+  if (tip.detail) widest = std::max(widest, measure_text_width(*tip.detail, window, 12, 400, 0));
+  if (tip.also_called) widest = std::max(widest, measure_text_width(also_called_line(*tip.also_called), window, 12, 400, 0));
+  return std::min(widest + 2 * kHorizontalPadding, kMaxWidth);
+}
+
+Div Tip::render(ViewContext& cx) const {
+  const UiPalette& palette = theme_colors(cx.app());
+  Div title_row = div().id("tooltip-title-row").flex_row().items_center().gap(8).child(
+      apply_text_role(div().id("tooltip-title").flex_1().min_w(0), TextRole::STRONG)
+          .text_color(palette.text)
+          .child(title));
+  if (shortcut) {
+    title_row = std::move(title_row).child(
+        div().id("tooltip-shortcut").flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*shortcut), std::nullopt}));
+  }
+  Div card = with_own_text_flow(div()
+                                    .id("tooltip-card")
+                                    .flex_col()
+                                    .w(tip_width(*this, cx))
+                                    .py(9)
+                                    .px(kHorizontalPadding)
+                                    .rounded(8)
+                                    .bg(palette.popover_background)
+                                    .shadow(card_shadows(palette.is_dark)))
+                 .child(std::move(title_row));
+  if (detail) {
+    card = std::move(card).child(apply_text_role(div().id("tooltip-detail").mt(3).min_w(0), TextRole::CAPTION)
+                                     .text_color(palette.secondary_text)
+                                     .child(*detail));
+  }
+  if (also_called) {
+    card = std::move(card).child(apply_text_role(div().id("tooltip-also-called").mt(4).min_w(0), TextRole::CAPTION)
+                                     .text_color(palette.tertiary_text)
+                                     .child(also_called_line(*also_called)));
+  }
+  return card;
+}
+
+AnyElement Tip::build(Tip tip, ViewContext&) { return component(std::move(tip)); }
+
+kit::TooltipBuilder Tip::tooltip(Tip tip) {
+  return [tip = std::move(tip)](ViewContext& cx) { return build(tip, cx); };
+}
+
+}  // namespace ui::components::tooltip
