@@ -42,39 +42,51 @@ std::expected<base::File, base::IoError> new_socket() {
   return socket;
 }
 
-}  // namespace
+struct Addressed {
+  base::File socket;
+  sockaddr_un address;
+};
 
-std::expected<base::File, base::IoError> connect_local(const std::filesystem::path& path) {
+// A new socket and the address of `path`.
+std::expected<Addressed, base::IoError> socket_for(const std::filesystem::path& path) {
   auto address = address_of(path);
   if (!address) {
     return std::unexpected(address.error());
   }
   auto socket = new_socket();
   if (!socket) {
-    return socket;
+    return std::unexpected(socket.error());
   }
-  while (::connect(socket->fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+  return Addressed{std::move(*socket), *address};
+}
+
+const sockaddr* as_sockaddr(const sockaddr_un& address) { return reinterpret_cast<const sockaddr*>(&address); }
+
+}  // namespace
+
+std::expected<base::File, base::IoError> connect_local(const std::filesystem::path& path) {
+  auto target = socket_for(path);
+  if (!target) {
+    return std::unexpected(target.error());
+  }
+  while (::connect(target->socket.fd(), as_sockaddr(target->address), sizeof(target->address)) != 0) {
     if (errno != EINTR) {
       return std::unexpected(base::IoError::last_os_error());
     }
   }
-  return socket;
+  return std::move(target->socket);
 }
 
 std::expected<base::File, base::IoError> listen_local(const std::filesystem::path& path) {
-  auto address = address_of(path);
-  if (!address) {
-    return std::unexpected(address.error());
+  auto target = socket_for(path);
+  if (!target) {
+    return std::unexpected(target.error());
   }
-  auto socket = new_socket();
-  if (!socket) {
-    return socket;
-  }
-  if (::bind(socket->fd(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
-      ::listen(socket->fd(), SOMAXCONN) != 0) {
+  if (::bind(target->socket.fd(), as_sockaddr(target->address), sizeof(target->address)) != 0 ||
+      ::listen(target->socket.fd(), SOMAXCONN) != 0) {
     return std::unexpected(base::IoError::last_os_error());
   }
-  return socket;
+  return std::move(target->socket);
 }
 
 std::expected<base::File, base::IoError> accept_local(int listener) {
