@@ -20,22 +20,47 @@ namespace {
 // Deepest nesting of a message, its own object counting as the first level.
 constexpr std::size_t kMaxMessageDepth = 127;
 
-std::size_t depth_of(const json::Value& value) {
-  if (!value.is_structured()) {
-    return 0;
+// The position of the quote that ends the string opened at `open`, or the
+// text's size when there is none.
+std::size_t string_end(std::string_view text, std::size_t open) {
+  std::size_t at = text.find_first_of("\\\"", open + 1);
+  while (at < text.size() && text[at] == '\\') {
+    at = text.find_first_of("\\\"", at + 2);
   }
-  std::size_t deepest = 0;
-  for (const json::Value& element : value) {
-    deepest = std::max(deepest, depth_of(element));
+  return std::min(at, text.size());
+}
+
+// Whether valid JSON text nests arrays and objects deeper than `limit`: a scan
+// of the text, which costs far less than a walk of the parsed tree.
+bool nested_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    switch (text[at]) {
+      case '"':
+        at = string_end(text, at);
+        break;
+      case '[':
+      case '{':
+        if (++depth > limit) {
+          return true;
+        }
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
   }
-  return deepest + 1;
+  return false;
 }
 
 // One member of a record and how its value is read.
 struct Member {
   std::string_view key;
   bool required;
-  std::function<json::Result<void>(const json::Value&)> read;
+  std::function<json::Result<void>(json::Value&)> read;
 };
 
 enum class Unknown { Refuse, Skip };
@@ -51,13 +76,13 @@ std::string expected_keys(std::span<const Member> members) {
 
 // Reads the members of `object` (skipping `type` when `tag` is set), in the
 // object's order; the first fault decides the error.
-json::Result<void> read_members(const json::Value& object, std::string_view description,
+json::Result<void> read_members(json::Value& object, std::string_view description,
                                 std::span<const Member> members, Unknown unknown, bool tag) {
   if (!object.is_object()) {
     return std::unexpected(json::invalid_type(object, description));
   }
   std::vector<bool> seen(members.size(), false);
-  for (const auto& [key, value] : json::members_of(object)) {
+  for (auto& [key, value] : json::members_of(object)) {
     if (tag && key == "type") {
       continue;
     }
@@ -85,8 +110,8 @@ json::Result<void> read_members(const json::Value& object, std::string_view desc
 }
 
 template <class T>
-std::function<json::Result<void>(const json::Value&)> into(T& destination) {
-  return [&destination](const json::Value& value) -> json::Result<void> {
+std::function<json::Result<void>(json::Value&)> into(T& destination) {
+  return [&destination](json::Value& value) -> json::Result<void> {
     auto read = json::read<T>(value);
     if (!read) {
       return std::unexpected(std::move(read.error()));
@@ -124,13 +149,13 @@ json::Result<json::Value> parse_body(std::string_view body) {
   if (!parsed) {
     return parsed;
   }
-  if (depth_of(*parsed) > kMaxMessageDepth) {
+  if (nested_deeper_than(body, kMaxMessageDepth)) {
     return std::unexpected(json::Error{"recursion limit exceeded"});
   }
   return parsed;
 }
 
-json::Result<Image> read_image(const json::Value& value) {
+json::Result<Image> read_image(json::Value& value) {
   Image image;
   const Member members[] = {{"mime", true, into(image.mime)}, {"data", true, into(image.data)}};
   if (auto read = read_members(value, "struct Image", members, Unknown::Skip, false); !read) {
@@ -139,19 +164,19 @@ json::Result<Image> read_image(const json::Value& value) {
   return image;
 }
 
-json::Result<ToolOutput> read_tool_output(const json::Value& value) {
+json::Result<ToolOutput> read_tool_output(json::Value& value) {
   ToolOutput output;
   const Member members[] = {
       {"text", true, into(output.text)},
       {"data", false,
-       [&](const json::Value& data) -> json::Result<void> {
+       [&](json::Value& data) -> json::Result<void> {
          if (!data.is_null()) {
-           output.data = data;
+           output.data = std::move(data);
          }
          return {};
        }},
       {"image", false,
-       [&](const json::Value& image) -> json::Result<void> {
+       [&](json::Value& image) -> json::Result<void> {
          if (image.is_null()) {
            return {};
          }
@@ -169,11 +194,11 @@ json::Result<ToolOutput> read_tool_output(const json::Value& value) {
   return output;
 }
 
-json::Result<ToolError> read_tool_error(const json::Value& value) {
+json::Result<ToolError> read_tool_error(json::Value& value) {
   ToolError error;
   const Member members[] = {
       {"code", true,
-       [&](const json::Value& code) -> json::Result<void> {
+       [&](json::Value& code) -> json::Result<void> {
          auto read = json::read_unit_enum<ToolErrorCode>(code, kToolErrorCodeNames);
          if (!read) {
            return std::unexpected(std::move(read.error()));
@@ -230,24 +255,25 @@ json::Value reply_value(const ToolReply& reply) {
   return value;
 }
 
-json::Result<ToolReply> read_tool_reply(const json::Value& value) {
+json::Result<ToolReply> read_tool_reply(json::Value& value) {
   constexpr std::string_view kNames[] = {"Ok", "Err"};
   auto variant = json::read_variant(value, kNames);
   if (!variant) {
     return std::unexpected(std::move(variant.error()));
   }
-  auto payload = json::read_payload(*variant);
-  if (!payload) {
+  if (auto payload = json::read_payload(*variant); !payload) {
     return std::unexpected(std::move(payload.error()));
   }
+  // An object of one member: its value is read in place, so that large data moves.
+  json::Value& payload = json::members_of(value).front().second;
   if (variant->index == 0) {
-    auto output = read_tool_output(payload->get());
+    auto output = read_tool_output(payload);
     if (!output) {
       return std::unexpected(std::move(output.error()));
     }
     return ToolReply(std::move(*output));
   }
-  auto error = read_tool_error(payload->get());
+  auto error = read_tool_error(payload);
   if (!error) {
     return std::unexpected(std::move(error.error()));
   }
@@ -319,8 +345,8 @@ json::Result<ClientMessage> parse_client_message(std::string_view body) {
       {"id", true, into(call.id)},
       {"tool", true, into(call.tool)},
       {"args", false,
-       [&](const json::Value& args) -> json::Result<void> {
-         call.args = args;
+       [&](json::Value& args) -> json::Result<void> {
+         call.args = std::move(args);
          return {};
        }},
   };
@@ -359,7 +385,7 @@ json::Result<ServerMessage> parse_server_message(std::string_view body) {
   const Member members[] = {
       {"id", true, into(reply.id)},
       {"result", true,
-       [&](const json::Value& result) -> json::Result<void> {
+       [&](json::Value& result) -> json::Result<void> {
          auto read = read_tool_reply(result);
          if (!read) {
            return std::unexpected(std::move(read.error()));

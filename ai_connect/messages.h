@@ -67,6 +67,7 @@ using ServerMessage = std::variant<Welcome, Refused, Reply>;
 
 // The JSON form of a ToolReply ({"Ok": …} or {"Err": …}) and its reader.
 base::json::Value reply_value(const ToolReply& reply);
-[[nodiscard]] base::json::Result<ToolReply> read_tool_reply(const base::json::Value& value);
+// Reads in place: large members of `value` are moved into the reply.
+[[nodiscard]] base::json::Result<ToolReply> read_tool_reply(base::json::Value& value);
 
 }  // namespace sound_app::ai_connect
