@@ -66,7 +66,7 @@ std::expected<Message, FrameError> read_message(int socket, std::uint64_t limit,
   }
   auto message = parse(*body);
   if (!message) {
-    return std::unexpected(FrameMalformed{message.error().text()});
+    return std::unexpected(FrameMalformed{fault_text(message.error())});
   }
   return std::move(*message);
 }

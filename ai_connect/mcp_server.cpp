@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "ai_connect/messages.h"
 #include "ai_connect/tools.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
@@ -140,7 +141,7 @@ void McpServer::handle_line(std::string_view line) {
   }
   auto parsed = json::parse(line);
   if (!parsed) {
-    write_error(nullptr, kParseError, "Parse error: " + parsed.error().text());
+    write_error(nullptr, kParseError, "Parse error: " + fault_text(parsed.error()));
     return;
   }
   const json::Value& message = *parsed;

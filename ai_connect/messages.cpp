@@ -10,6 +10,7 @@
 #include "base/json/parse.h"
 #include "base/json/read.h"
 #include "base/json/write.h"
+#include "base/utf8_lossy.h"
 
 namespace sound_app::ai_connect {
 
@@ -240,6 +241,12 @@ constexpr std::string_view kClientTypes[] = {"hello", "call"};
 constexpr std::string_view kServerTypes[] = {"welcome", "refused", "reply"};
 
 }  // namespace
+
+std::string fault_text(const json::Error& error) {
+  json::Error kind = error;
+  kind.message = kind.message.substr(0, kind.message.find(';'));
+  return base::utf8_lossy(kind.text());
+}
 
 json::Value reply_value(const ToolReply& reply) {
   json::Value value = json::Value::object();

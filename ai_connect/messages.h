@@ -65,6 +65,11 @@ using ServerMessage = std::variant<Welcome, Refused, Reply>;
 [[nodiscard]] base::json::Result<ClientMessage> parse_client_message(std::string_view body);
 [[nodiscard]] base::json::Result<ServerMessage> parse_server_message(std::string_view body);
 
+// The text of a reading fault for logs and answers: its kind and position only.
+// The reader's own wording may quote bytes of the text read (which can hold the
+// secret); everything from the first ';' on is left out.
+std::string fault_text(const base::json::Error& error);
+
 // The JSON form of a ToolReply ({"Ok": …} or {"Err": …}) and its reader.
 base::json::Value reply_value(const ToolReply& reply);
 // Reads in place: large members of `value` are moved into the reply.

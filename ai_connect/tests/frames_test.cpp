@@ -175,7 +175,7 @@ TEST(Frames, ClientReaderTable) {
       {R"({"type":"welcome","app":"a","version":"1"})",
        "malformed frame: unknown variant `welcome`, expected one of `hello`, `call`"},
       {R"([1])", "malformed frame: invalid type: sequence, expected internally tagged enum ClientMessage"},
-      {"", "malformed frame: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column 0"},
+      {"", "malformed frame: syntax error while parsing value - unexpected end of input at line 1 column 0"},
       {R"({"type":"call","id":1,"tool":"t"} )" "\n\t\r", "ok"},
       {R"({"type":"call","id":1,"tool":"t"}x)", "malformed frame: trailing characters at line 1 column 34"},
       {nested_call(127), "ok"},
@@ -254,10 +254,21 @@ TEST(Frames, MessagesReadBackEqual) {
 }
 
 TEST(Frames, MalformedTextNeverQuotesTheBody) {
-  // A secret in a damaged greeting must not come back in the error.
-  auto read = parse_client_message(R"({"type":"hello","version":1,"secret":"topsecret0123","client":"c")");
-  ASSERT_FALSE(read.has_value());
-  EXPECT_EQ(read.error().text().find("topsecret"), std::string::npos) << read.error().text();
+  // A secret in a damaged greeting must not come back in the error, even when
+  // the damage imitates the reader's own wording.
+  for (const std::string& body : {
+           std::string(R"({"type":"hello","version":1,"secret":"topsecret0123","client":"c")"),
+           std::string("{\"type\":\"hello\",\"secret\":\"topsecret; expected x\xff\"}"),
+           std::string("{\"topsecret; expected \xff\":1}"),
+       }) {
+    auto pair = make_socket_pair();
+    send_raw(pair.far, framed(body));
+    auto read = read_client_message(pair.near.fd());
+    ASSERT_FALSE(read.has_value());
+    const std::string text = frame_error_text(read.error());
+    EXPECT_TRUE(text.starts_with("malformed frame: ")) << text;
+    EXPECT_EQ(text.find("topsecret"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

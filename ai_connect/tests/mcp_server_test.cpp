@@ -148,6 +148,8 @@ TEST_F(McpServerTest, RequestLinesGetTheirExactAnswers) {
       {"not json", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: syntax error while parsing value - invalid literal at line 1 column 2"}})"},
       {"{\"jsonrpc\":\"2.0\",\"id\":24,\"method\":\"p\xff\"}",
        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: syntax error while parsing value - invalid string: ill-formed UTF-8 byte at line 1 column 37"}})"},
+      {"{\"k\":\"topsecret; expected \xff\"}",
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: syntax error while parsing value - invalid string: ill-formed UTF-8 byte at line 1 column 27"}})"},
       {std::string(129, '[') + std::string(129, ']'),
        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: recursion limit exceeded at line 1 column 129"}})"},
   };
