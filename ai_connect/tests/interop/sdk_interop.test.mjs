@@ -4,7 +4,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
@@ -121,6 +121,20 @@ test('a call past its time limit gives up, and the next call reconnects', async 
   const next = await client.callTool({ name: 'list_markers', arguments: {} });
   assert.equal(next.isError, false);
   assert.equal(next.structuredContent.tool, 'list_markers');
+});
+
+test('a copy of the program in another folder is not the app\'s own bridge', async () => {
+  const home = freshHome();
+  await startApp(home);
+  const copy = join(freshHome(), 'ai_connect_peer');
+  copyFileSync(peer, copy);
+  chmodSync(copy, 0o755);
+  const client = await connectBridge(copy, ['--mcp'], home);
+  const refused = await client.callTool({ name: 'app_status', arguments: {} });
+  assert.deepEqual(refused, {
+    content: [{ type: 'text', text: 'The app could not be verified: the connection comes from another program' }],
+    isError: true,
+  });
 });
 
 test('the real program serves MCP in its bridge mode', async () => {
