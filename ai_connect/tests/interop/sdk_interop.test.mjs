@@ -47,8 +47,9 @@ async function startApp(home) {
 }
 
 // A connected SDK client on a bridge; every error the client meets is kept.
-async function connectBridge(command, args, home) {
-  const transport = new StdioClientTransport({ command, args, env: { HOME: home, PATH: process.env.PATH }, stderr: 'pipe' });
+async function connectBridge(command, args, home, extraEnv = {}) {
+  const env = { HOME: home, PATH: process.env.PATH, ...extraEnv };
+  const transport = new StdioClientTransport({ command, args, env, stderr: 'pipe' });
   const client = new Client({ name: 'sdk-interop', version: '1.0.0' });
   const errors = [];
   client.onerror = (error) => errors.push(error);
@@ -138,7 +139,8 @@ test('a copy of the program in another folder is not the app\'s own bridge', asy
 });
 
 test('the real program serves MCP in its bridge mode', async () => {
-  const client = await connectBridge(orvandel, ['--mcp'], freshHome());
+  // Its log goes to standard error at every level: stdout carries JSON-RPC only.
+  const client = await connectBridge(orvandel, ['--mcp'], freshHome(), { VARNELL_LOG: 'trace' });
   assert.equal(client.getServerVersion().name, 'zorvik-sound');
   const { tools } = await client.listTools();
   assert.deepEqual(tools.map((tool) => tool.name), toolNames);
