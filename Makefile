@@ -1,13 +1,14 @@
 # make run   installs what is missing, builds and starts Orvandel
 # make test  installs what is missing, builds (sanitizers on) and runs every test
 # make bench builds the release tree and runs the benchmarks
+# make fuzz  builds the sanitizer tree and runs each fuzzer for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 ASAN_DIR := build/asan
 RELEASE_DIR := build/release
 CMAKE_FLAGS := -G Ninja -Wno-dev
 
-.PHONY: run test bench deps release asan clean
+.PHONY: run test bench fuzz deps release asan clean
 
 deps:
 	./scripts/install-deps
@@ -29,6 +30,16 @@ test: asan release
 
 bench: release
 	./scripts/run-benchmarks $(RELEASE_DIR)
+
+FUZZ_SECONDS ?= 300
+FUZZERS := client_message server_message mcp_line
+
+fuzz: asan
+	for fuzzer in $(FUZZERS); do \
+	    found=$(ASAN_DIR)/ai_connect/fuzz-found/$$fuzzer; mkdir -p $$found; \
+	    $(ASAN_DIR)/fuzz/fuzz_$$fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -artifact_prefix=$$found/ \
+	        $$found ai_connect/tests/fuzz/corpus/$$fuzzer || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ai_connect/mcp_bridge.h"
+#include "app/ai_identity.h"
 #include "app/application_mode.h"
 #include "app/orvandel_app.h"
 #include "app/process_mode.h"
@@ -21,8 +23,7 @@ struct Overloaded : Ts... {
 
 int run_bridge() {
   shell::set_app(sound_app::app::orvandel_app());
-  std::fputs("the AI Connect bridge is not part of this build yet\n", stderr);
-  return 1;
+  return sound_app::ai_connect::run_mcp_bridge(shell::ai::server_identity());
 }
 
 int run_self_test(const std::optional<std::string>& report_path) {

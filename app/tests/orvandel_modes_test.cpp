@@ -72,6 +72,7 @@ Outcome run_orvandel(const std::vector<std::string>& arguments, const std::files
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
   std::vector<char*> argv;
@@ -154,9 +155,10 @@ TEST_F(OrvandelBinaryTest, CommandLineChoosesBridgeOrSelfTest) {
     std::filesystem::remove(folder_ / "out.txt");
     const Outcome outcome = run_orvandel(c.arguments, folder_);
     if (c.bridge) {
-      EXPECT_EQ(outcome.exit_status, 1) << shown;
+      // The bridge serves its (empty) standard input and ends with it.
+      EXPECT_EQ(outcome.exit_status, 0) << shown;
       EXPECT_EQ(outcome.out, "") << shown;
-      EXPECT_EQ(outcome.err, "the AI Connect bridge is not part of this build yet\n") << shown;
+      EXPECT_EQ(outcome.err, "") << shown;
     } else {
       expect_a_whole_report(outcome, shown);
       EXPECT_EQ(outcome.err, "") << shown;
