@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace base::json {
@@ -13,6 +14,15 @@ namespace {
 // nlohmann's messages begin with "[json.exception.parse_error.101] parse error at
 // line 1, column 2: " and may end with "; last read: '…'" quoting raw input bytes;
 // both go (the position is reported on its own). Text after the value is named as such.
+// The names nlohmann's parser gives the tokens it expected.
+bool is_token_name(std::string_view text) {
+  static constexpr std::string_view kNames[] = {
+      "<uninitialized>", "true literal", "false literal", "null literal", "string literal", "number literal",
+      "'['", "'{'", "']'", "'}'", "':'", "','", "<parse error>", "end of input", "'[', '{', or a literal",
+      "unknown token"};
+  return std::ranges::find(kNames, text) != std::end(kNames);
+}
+
 std::string syntax_message(const std::string& what) {
   if (what.find("; expected end of input") != std::string::npos) {
     return "trailing characters";
@@ -27,8 +37,12 @@ std::string syntax_message(const std::string& what) {
     }
   }
   if (const std::size_t last_read = message.find("; last read: "); last_read != std::string::npos) {
-    const std::size_t expected = message.find("; expected ", last_read);
-    message.erase(last_read, expected == std::string::npos ? std::string::npos : expected - last_read);
+    // The quoted bytes may themselves hold "; expected ", so only a known token name after the
+    // last one is kept.
+    const std::size_t expected = message.rfind("; expected ");
+    const bool names_a_token = expected != std::string::npos && expected > last_read &&
+                               is_token_name(std::string_view(message).substr(expected + 11));
+    message.erase(last_read, names_a_token ? expected - last_read : std::string::npos);
   }
   return message;
 }

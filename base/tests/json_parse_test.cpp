@@ -35,6 +35,9 @@ TEST(JsonParse, RefusesWhatPlainParsingLetsThrough) {
        "\\u0001 at line 1 column 4"},
       {"[1e400]", "number overflow parsing '1e400' at line 1 column 6"},
       {"// note\n{}", "syntax error while parsing value - invalid literal at line 1 column 1"},
+      // The bytes read never reach the message, even when they look like its own words.
+      {"[\"secret; expected it", "syntax error while parsing value - invalid string: missing closing quote at line 1 column 21"},
+      {"[\"s3cr3t; expected '['", "syntax error while parsing value - invalid string: missing closing quote at line 1 column 22"},
   };
   for (const auto& [text, error] : cases) {
     const auto parsed = parse(text);
