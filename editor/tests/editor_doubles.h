@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 #include "texts/language.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
+
+namespace sound_app::editor {
+
+inline void PrintTo(const Toast& toast, std::ostream* out) {
+  *out << (toast.error ? "error \"" : "notice \"") << toast.message << '"';
+}
+
+}  // namespace sound_app::editor
 
 namespace sound_app::editor::testing {
 
