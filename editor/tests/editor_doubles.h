@@ -7,12 +7,15 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "audio/media_cache.h"
 #include "document/history/document_tab.h"
 #include "editor/editor.h"
 #include "texts/language.h"
@@ -119,6 +122,30 @@ class LoggedJournal final : public Journal {
   void remove_entry(std::uint32_t tab_id) override { removed.push_back(tab_id); }
   std::vector<std::uint32_t> written;
   std::vector<std::uint32_t> removed;
+};
+
+// Holds a media cache's lock on a thread of its own, as a render does, until released.
+class CacheHeldElsewhere {
+ public:
+  explicit CacheHeldElsewhere(std::shared_ptr<audio::MediaCache> cache)
+      : holder_([cache, locked = &locked_, release = release_.get_future()]() mutable {
+          auto maps = cache->lock();
+          locked->set_value();
+          release.wait();
+        }) {
+    locked_.get_future().wait();
+  }
+  ~CacheHeldElsewhere() { release(); }
+  void release() {
+    if (!holder_.joinable()) return;
+    release_.set_value();
+    holder_.join();
+  }
+
+ private:
+  std::promise<void> locked_;
+  std::promise<void> release_;
+  std::thread holder_;
 };
 
 // A single file of `frames` silent frames, clean unless `dirty`.

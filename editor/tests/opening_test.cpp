@@ -209,13 +209,14 @@ TEST(OpeningTest, AnInsertWaitsForABusyCacheAndKeepsItsAudio) {
   EditorFixture fx;
   fx.open(session_tab());
   const auto cache = fx.tab(0).media_cache;
-  {
-    auto held = cache->lock();  // as a render on another thread would
-    fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / "x.wav", 1), 0, true, cx); });
-    EXPECT_EQ(fx.tab(0).session()->tracks[0].clips.size(), 1u);  // the edit did not wait
-    EXPECT_TRUE(held->decoded.empty());
-  }
+  testing::CacheHeldElsewhere render(cache);
+  fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / "x.wav", 1), 0, true, cx); });
+  EXPECT_EQ(fx.tab(0).session()->tracks[0].clips.size(), 1u);  // the edit did not wait
   fx.h.advance(std::chrono::milliseconds(100));
+  render.release();
+  EXPECT_TRUE(cache->lock()->decoded.empty());
+  fx.h.advance(std::chrono::milliseconds(100));
+  fx.settle();  // the harness stops before work that a timer posted
   EXPECT_EQ(cache->lock()->decoded.size(), 1u);
 }
 
