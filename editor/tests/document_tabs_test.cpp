@@ -17,24 +17,6 @@ using testing::EditorFixture;
 using testing::file_tab;
 using testing::session_tab;
 
-// The current single file with its first sample changed, so that a commit records a step.
-document::Document edited(const DocumentTab& tab) {
-  document::Document next = tab.document();
-  auto& file = std::get<document::SoundFile>(next.body);
-  auto audio = std::make_shared<dsp::AudioBuffer>(*file.audio);
-  audio->channels[0][0] += 0.5f;
-  file.audio = std::move(audio);
-  return next;
-}
-
-void commit_edit(EditorFixture& fx) {
-  fx.run([](Editor& e, EditorContext& cx) {
-    DocumentTab& tab = *e.active();
-    ASSERT_TRUE(tab.commit(edited(tab), std::string_view("Edit"), tab.view, now(cx)).value());
-    e.document_changed(cx);
-  });
-}
-
 constexpr std::size_t kSave = 0, kDontSave = 1, kCancel = 2;
 
 TEST(DocumentTabsTest, TabsTakeIdsFromOneAndTheNewTabBecomesActive) {
@@ -178,7 +160,8 @@ TEST(DocumentTabsTest, DontSaveClosesWithoutAJournalUntilTheNextEdit) {
   fx.panels->prompt_answers = {kDontSave};
   fx.run([](Editor& e, EditorContext& cx) { e.ask_save_changes(2, {}, cx); });
   EXPECT_TRUE(fx.tab(0).clean());
-  commit_edit(fx);
+  fx.commit_edit();
+  fx.settle();
   EXPECT_FALSE(fx.tab(0).clean());
 }
 
@@ -270,7 +253,8 @@ TEST(DocumentTabsTest, AChangeRebuildsPlaybackPreparedForAnotherRevision) {
     fx.playback.is_playing = c.playing;
     fx.run([&](Editor& e, EditorContext&) { e.prepared_playback = PreparedPlayback{c.tab_id, 1, c.override_document}; });
     fx.playback.log.clear();
-    commit_edit(fx);
+    fx.commit_edit();
+  fx.settle();
     EXPECT_EQ(fx.read().prepared_playback.has_value(), c.prepared_after);
     EXPECT_EQ(fx.playback.log == std::vector<std::string>{"prepare"}, c.rebuilt);
   }
@@ -279,7 +263,8 @@ TEST(DocumentTabsTest, AChangeRebuildsPlaybackPreparedForAnotherRevision) {
 TEST(DocumentTabsTest, UndoWaitsForTheDragAndTheDragsEndBreaksMerging) {
   EditorFixture fx;
   fx.open(file_tab(10));
-  commit_edit(fx);
+  fx.commit_edit();
+  fx.settle();
   fx.run([](Editor& e, EditorContext& cx) {
     e.drag_mode = 3;
     e.undo_redo(true, cx);

@@ -3,6 +3,8 @@
 // Test doubles of the services the editor's documents use, and an editor entity on the
 // harness's window with them installed.
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "audio/media_cache.h"
 #include "document/history/document_tab.h"
 #include "editor/editor.h"
+#include "editor/editor_tasks.h"
 #include "texts/language.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
@@ -208,6 +211,21 @@ class EditorFixture {
     run([&](Editor& e, EditorContext& cx) { e.open_tab(std::move(tab), std::nullopt, cx); });
   }
   const document::DocumentTab& tab(std::size_t index) { return read().tabs.at(index); }
+  // Commits a change of the active single file's first sample, as an edit command would, and
+  // runs the change hook; what that starts is left running.
+  void commit_edit() {
+    update([](Editor& e, EditorContext& cx) {
+      document::DocumentTab& active = *e.active();
+      document::Document next = active.document();
+      auto& file = std::get<document::SoundFile>(next.body);
+      auto audio = std::make_shared<dsp::AudioBuffer>(*file.audio);
+      audio->channels[0][0] += 0.5f;
+      file.audio = std::move(audio);
+      const auto committed = active.commit(std::move(next), std::string_view("Edit"), active.view, now(cx));
+      ASSERT_TRUE(committed && *committed);
+      e.document_changed(cx);
+    });
+  }
   std::vector<std::string> notice_texts() const {
     std::vector<std::string> texts;
     for (const Toast& toast : notices.shown) texts.push_back(toast.message);

@@ -25,19 +25,6 @@ using testing::session_tab;
 
 const ExportFormat kWav24{ExportFormat::Wav{PcmDepth::Int24}};
 
-void commit_edit(EditorFixture& fx) {
-  fx.update([](Editor& e, EditorContext& cx) {
-    DocumentTab& tab = *e.active();
-    document::Document next = tab.document();
-    auto& file = std::get<document::SoundFile>(next.body);
-    auto audio = std::make_shared<dsp::AudioBuffer>(*file.audio);
-    audio->channels[0][0] += 0.5f;
-    file.audio = std::move(audio);
-    ASSERT_TRUE(tab.commit(std::move(next), std::string_view("Edit"), tab.view, now(cx)).value());
-    e.document_changed(cx);
-  });
-}
-
 TEST(SaveTargetTest, InPlaceAskedOrANewNameInAFolder) {
   const char* home = std::getenv("HOME");
   const std::string kept_home = home ? home : "";
@@ -164,7 +151,7 @@ TEST(SavingTest, AnEditDuringTheSaveLeavesTheTabDirty) {
   EditorFixture fx;
   fx.open(file_tab(100, "Take", true));
   fx.update([&](Editor& e, EditorContext& cx) { e.save_as(1, folder / "Take.wav", {}, cx); });
-  commit_edit(fx);  // before the writer's result comes back
+  fx.commit_edit();  // before the writer's result comes back
   fx.settle();
   EXPECT_EQ(fx.notices.shown.back(), (Toast{"Saved as Take.wav", false}));
   EXPECT_FALSE(fx.tab(0).clean());

@@ -26,19 +26,6 @@ DocumentTab ramp_tab(std::size_t frames) {
   return tab;
 }
 
-void commit_edit(EditorFixture& fx) {
-  fx.update([](Editor& e, EditorContext& cx) {
-    DocumentTab& tab = *e.active();
-    document::Document next = tab.document();
-    auto& file = std::get<document::SoundFile>(next.body);
-    auto audio = std::make_shared<dsp::AudioBuffer>(*file.audio);
-    audio->channels[0][0] += 0.5f;
-    file.audio = std::move(audio);
-    ASSERT_TRUE(tab.commit(std::move(next), std::string_view("Edit"), tab.view, now(cx)).value());
-    e.document_changed(cx);
-  });
-}
-
 dsp::RackItem item(dsp::RackEffectId fx, bool on = true) {
   dsp::RackItem made{fx, {}, on};
   made.normalize();
@@ -99,7 +86,7 @@ TEST(TabCachesTest, SummariesAreBuiltOnlyForANewSampleBuffer) {
   EXPECT_EQ(fx.summaries.builds, 1);
   fx.run([](Editor& e, EditorContext& cx) { e.set_selection(document::plain_view(1, 5), cx); });
   EXPECT_EQ(fx.summaries.builds, 1);
-  commit_edit(fx);
+  fx.commit_edit();
   fx.settle();
   EXPECT_EQ(fx.summaries.builds, 2);
   fx.run([](Editor& e, EditorContext& cx) { e.undo_redo(true, cx); });
@@ -206,7 +193,7 @@ TEST(TabCachesTest, AJobForAChangedFileAppliesNothing) {
   EditorFixture fx;
   fx.open(ramp_tab(1000));
   fx.update([](Editor& e, EditorContext& cx) { e.start_tab_job("Invert", {item(dsp::RackEffectId::Invert)}, cx); });
-  commit_edit(fx);
+  fx.commit_edit();
   fx.settle();
   EXPECT_EQ(fx.notices.shown, (std::vector<Toast>{{"The file changed while this was working; nothing was applied.", true}}));
   EXPECT_EQ(fx.tab(0).history.steps.size(), 2u);  // the edit only
