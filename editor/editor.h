@@ -22,6 +22,7 @@
 #include "dsp/rack/rack_item.h"
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
+#include "editor/session_commands.h"
 #include "session/media_ref.h"
 
 namespace sound_app::editor {
@@ -142,6 +143,24 @@ struct Editor {
   void save_as(std::uint32_t tab_id, const std::filesystem::path& path, Continuation next, EditorContext& cx);
   void move_marker(std::size_t index, std::uint64_t start, EditorContext& cx);
 
+  // One-gesture session commands; the label is a static localised text. The volume, pan, clip
+  // and point commands merge quick repeats; true when a step was recorded or merged.
+  bool set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
+                        EditorContext& cx);
+  bool set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
+                     EditorContext& cx);
+  void move_clip(std::string_view label, const ClipMove& move, EditorContext& cx);
+  void trim_clip_start(std::string_view label, std::uint64_t clip_id, std::uint64_t start, EditorContext& cx);
+  void trim_clip_end(std::string_view label, std::uint64_t clip_id, std::uint64_t end, EditorContext& cx);
+  void set_clip_fade_in(std::string_view label, std::uint64_t clip_id, std::uint64_t length, EditorContext& cx);
+  void set_clip_fade_out(std::string_view label, std::uint64_t clip_id, std::uint64_t length, EditorContext& cx);
+  void set_clip_gain(std::string_view label, std::uint64_t clip_id, float gain_db, EditorContext& cx);
+  void set_automation_point(std::string_view label, const AutomationPointEdit& edit, EditorContext& cx);
+  // `state` receives the new switch; true when a step was recorded.
+  bool toggle_track_mute(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
+  bool toggle_track_solo(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
+  void place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx);
+
   // Caches, scrolling and jobs.
   void autoscroll_near_edge(float x, EditorContext& cx);
   void scroll_to_overview_point(float x, EditorContext& cx);
@@ -166,6 +185,15 @@ struct Editor {
   void insert_decoded(std::uint32_t tab_id, std::uint64_t media_id, audio::SharedAudio audio, EditorContext& cx);
   // Tries the check again after one short timer per tab.
   void retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx);
+  bool merge_session_edit(document::EditKind kind, std::string_view label,
+                          const std::function<void(session::Session&)>& change, EditorContext& cx);
+  // The plain commit of mute, solo and takes: a refusal is logged and shown, and the change hook
+  // runs in every case.
+  bool record_session_edit(std::string_view label, document::Document next, document::ViewState view,
+                           EditorContext& cx);
+  void refuse_edit(const std::string& reason);
+  bool toggle_track_switch(std::string_view label, std::uint64_t track_id, bool session::Strip::*flag, bool& state,
+                           EditorContext& cx);
   void on_save_changes_answer(std::uint32_t tab_id, std::optional<std::size_t> answer, Continuation next,
                               EditorContext& cx);
 };
