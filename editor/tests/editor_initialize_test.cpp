@@ -230,6 +230,13 @@ TEST_F(EditorSetUp, ClosingAsksOnlyAboutUnsavedTabs) {
   h.run_until_idle();
   ASSERT_EQ(panels->prompts.size(), 1u);
   EXPECT_EQ(panels->prompts[0].message, "Save the changes to “Take”?");
+  EXPECT_EQ(h.app().windows().size(), 1u);  // the question was dismissed: nothing closes
+
+  panels->prompt_answers = {1};  // Don't save
+  EXPECT_FALSE(window.request_close());
+  h.run_until_idle();
+  EXPECT_TRUE(h.app().windows().empty());
+  EXPECT_TRUE(window.request_close());
 }
 
 TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
