@@ -220,6 +220,28 @@ TEST(OpeningTest, AnInsertWaitsForABusyCacheAndKeepsItsAudio) {
   EXPECT_EQ(cache->lock()->decoded.size(), 1u);
 }
 
+TEST(OpeningTest, InsertingAsksForFilesAndAimsAtTheSelectedTrack) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  DocumentTab tab = session_tab(2);
+  tab.view.selected_track = 2;
+  fx.open(std::move(tab));
+  fx.panels->open_answers = {std::vector<std::filesystem::path>{write_wav(folder / "x.wav", 1)}};
+  fx.run([](Editor& e, EditorContext& cx) { e.prompt_insert_audio(cx); });
+  const session::Session& s = *fx.tab(0).session();
+  ASSERT_EQ(s.tracks.size(), 2u);
+  EXPECT_TRUE(s.tracks[0].clips.empty());
+  EXPECT_EQ(s.tracks[1].clips.size(), 1u);
+
+  // On a file tab it asks for files to open instead.
+  EditorFixture file;
+  file.open(file_tab(10));
+  file.panels->open_answers = {std::vector<std::filesystem::path>{folder / "x.wav"}};
+  file.run([](Editor& e, EditorContext& cx) { e.prompt_insert_audio(cx); });
+  ASSERT_EQ(file.read().tabs.size(), 2u);
+  EXPECT_EQ(file.tab(1).name, "x.wav");
+}
+
 TEST(OpeningTest, MovingAMarkerMergesIntoOneStepAndAMissingOneChangesNothing) {
   EditorFixture fx;
   DocumentTab tab = file_tab(1000);

@@ -200,6 +200,21 @@ TEST(TabCachesTest, AJobForAChangedFileAppliesNothing) {
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Edit");
 }
 
+TEST(TabCachesTest, AResultForAClosedTabIsDropped) {
+  EditorFixture fx;
+  fx.open(ramp_tab(1000));
+  fx.open(ramp_tab(1000));
+  fx.update([](Editor& e, EditorContext& cx) {
+    e.start_tab_job("Invert", {item(dsp::RackEffectId::Invert)}, cx);
+    e.close_tab(1, cx);
+  });
+  fx.settle();
+  EXPECT_TRUE(fx.notices.shown.empty());
+  ASSERT_EQ(fx.read().tabs.size(), 1u);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+  EXPECT_FALSE(fx.read().view_caches.contains(2));
+}
+
 TEST(TabCachesTest, LanesAndGuidePreparations) {
   EditorFixture fx;
   fx.open(session_tab());
