@@ -74,6 +74,17 @@ void MediaCache::drop_prepared(std::uint64_t media_id) {
 
 void MediaCache::insert(std::uint64_t media_id, SharedAudio audio) {
   std::lock_guard guard(mutex_);
+  put(media_id, std::move(audio));
+}
+
+bool MediaCache::try_insert(std::uint64_t media_id, SharedAudio audio) {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock) return false;
+  put(media_id, std::move(audio));
+  return true;
+}
+
+void MediaCache::put(std::uint64_t media_id, SharedAudio audio) {
   drop_prepared(media_id);
   maps_.decoded.insert_or_assign(media_id, std::move(audio));
 }

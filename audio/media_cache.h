@@ -67,7 +67,7 @@ class MediaCache {
 
    private:
     friend class MediaCache;
-    Locked(std::mutex& mutex, Maps& maps) : lock_(mutex), maps_(&maps) {}
+    Locked(std::unique_lock<std::mutex> lock, Maps& maps) : lock_(std::move(lock)), maps_(&maps) {}
     std::unique_lock<std::mutex> lock_;
     Maps* maps_;
   };
@@ -88,13 +88,24 @@ class MediaCache {
 
   // Puts the buffer under the id, dropping the id's prepared copies.
   void insert(std::uint64_t media_id, SharedAudio audio);
+  // The same without waiting: false, changing nothing, while another holds the lock.
+  bool try_insert(std::uint64_t media_id, SharedAudio audio);
   // Drops the id's decoded buffer and prepared copies.
   void evict(std::uint64_t media_id);
 
-  Locked lock() { return Locked(mutex_, maps_); }
+  Locked lock() { return Locked(std::unique_lock(mutex_), maps_); }
+  // The maps when nobody holds the lock, else none at once: for the main thread, which must
+  // not wait while a render holds the cache.
+  std::optional<Locked> try_lock() {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock) return std::nullopt;
+    return Locked(std::move(lock), maps_);
+  }
 
  private:
   void drop_prepared(std::uint64_t media_id);
+  // Under the lock.
+  void put(std::uint64_t media_id, SharedAudio audio);
 
   std::mutex mutex_;
   Maps maps_;

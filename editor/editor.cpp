@@ -1,5 +1,9 @@
 #include "editor/editor.h"
 
+#include <algorithm>
+
+#include "ui/window.h"
+
 namespace sound_app::editor {
 
 void TileCache::clear() {
@@ -21,9 +25,15 @@ void Editor::reapply_appearance() {
   operations->refresh();
 }
 
-bool Editor::on_close_request() {
-  if (operations->all_tabs_settled()) return true;
-  operations->review_unsaved_tabs();
+bool Editor::all_tabs_settled() const {
+  return std::ranges::all_of(tabs, [](const document::DocumentTab& tab) { return tab.clean() || tab.journal_current; });
+}
+
+bool Editor::on_close_request(EditorContext& cx) {
+  if (all_tabs_settled()) return true;
+  review_unsaved_tabs({}, [](Editor& e, EditorContext& c) {
+    if (ui::Window* w = c.app().find_window(e.window.id)) w->request_close();
+  }, cx);
   return false;
 }
 

@@ -1,18 +1,29 @@
 #pragma once
 
-// The editor of one window: its state, built by editor_initialize.
+// The editor of one window: its state, built by editor_initialize, and the operations through
+// which views, commands and background results reach its documents. Everything runs on the main
+// thread inside an update of the editor's entity.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "document/history/document_tab.h"
 #include "dsp/rack/favourites.h"
+#include "dsp/rack/rack_item.h"
 #include "editor/editor_neighbours.h"
+#include "editor/editor_services.h"
+#include "editor/session_commands.h"
+#include "session/media_ref.h"
 
 namespace sound_app::editor {
 
@@ -32,8 +43,39 @@ struct TileCache {
   void clear();
 };
 
+struct Editor;
+using EditorContext = ui::Context<Editor>;
+// A one-shot step that runs once an answer or a save allows it; dropping it cancels the step.
+using Continuation = std::move_only_function<void(Editor&, EditorContext&)>;
+
+// What the engine was prepared to play.
+struct PreparedPlayback {
+  std::uint32_t tab_id = 0;
+  std::uint64_t document_revision = 0;
+  bool override_document = false;
+};
+
+// The document area's caches of one tab, kept under its id.
+struct TabViewCaches {
+  // A single file's summary and the sample buffer it was built from (owner identity).
+  std::weak_ptr<const dsp::AudioBuffer> summary_source;
+  SharedSummary wave_summary;
+  // A session's summaries by media id.
+  std::map<std::uint64_t, SharedSummary> media_summaries;
+};
+
+// The right panel's pages and the left panel's tabs.
+// A single file's selection held within its length: the start at most the length, an end
+// before the start raised to the start, the end at most the length.
+document::ViewState selection_within(document::ViewState view, std::uint64_t length);
+
+enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
+enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
+
 struct Editor {
   EditorOperations* operations = nullptr;
+  EditorServices services;
+  ui::WindowHandle window;
   std::vector<dsp::Favourite> favourites;  // built-in presets first
   std::unique_ptr<dsp::FavouritesFile> favourites_file;
   TileCache tile_cache;
@@ -45,11 +87,115 @@ struct Editor {
   std::vector<ui::Subscription> subscriptions;
   std::vector<std::string> recent_documents;
 
+  // The documents.
+  std::vector<document::DocumentTab> tabs;
+  std::optional<std::size_t> active_tab;  // none while the start screen shows
+  std::uint32_t next_tab_id = 1;
+  std::map<std::uint32_t, TabViewCaches> view_caches;
+  // Window and playback state that the documents set.
+  std::uint64_t playhead = 0;
+  bool playing_file = false;
+  std::optional<PreparedPlayback> prepared_playback;
+  document::DragMode drag_mode = document::kNoDrag;
+  std::set<std::uint32_t> cache_retry_pending;  // tabs waiting for a busy media cache
+  std::uint8_t right_panel_page = kFixesPage;
+  std::uint8_t left_panel_tab = kFilesTab;
+  bool focus_document_area = false;
+
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
   void reapply_appearance();
-  // The close guard: closes when every tab is settled, else starts the review.
-  bool on_close_request();
+  // Whether every tab's current step is saved, discarded or journalled.
+  bool all_tabs_settled() const;
+  // The close guard: closes when every tab is settled, else starts the review, which closes
+  // the window once every tab was saved or discarded.
+  bool on_close_request(EditorContext& cx);
+
+  document::DocumentTab* active();
+  // The open tab with this id, if any.
+  document::DocumentTab* find_tab(std::uint32_t id);
+  std::optional<std::size_t> tab_index(std::uint32_t id) const;
+  void notify_error(std::string text);
+  void notify_info(std::string text);
+
+  // Tabs.
+  void open_tab(document::DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx);
+  void close_tab(std::size_t index, EditorContext& cx);
+  void request_close_tab(std::size_t index, EditorContext& cx);
+  void ask_save_changes(std::uint32_t tab_id, Continuation next, EditorContext& cx);
+  void review_unsaved_tabs(std::vector<std::uint32_t> skip, Continuation done, EditorContext& cx);
+  void activate_tab(std::size_t index, EditorContext& cx);
+  void refresh_active_tab(EditorContext& cx);
+  void document_changed(EditorContext& cx);
+  void set_selection(document::ViewState view, EditorContext& cx);
+  document::ViewState view_state() const;
+  void show_start_screen(EditorContext& cx);
+  void undo_redo(bool undo, EditorContext& cx);
+  void end_area_drag();
+
+  // Opening and saving.
+  void open_path(const std::filesystem::path& path, std::optional<std::uint8_t> lesson, EditorContext& cx);
+  void prompt_open(EditorContext& cx);
+  void prompt_insert_audio(EditorContext& cx);
+  void load_files(const std::filesystem::path& path, std::optional<std::size_t> target_track, bool at_start,
+                  EditorContext& cx);
+  void save(std::uint32_t tab_id, bool force_new_name, Continuation next, EditorContext& cx);
+  void save_as(std::uint32_t tab_id, const std::filesystem::path& path, Continuation next, EditorContext& cx);
+  void move_marker(std::size_t index, std::uint64_t start, EditorContext& cx);
+
+  // One-gesture session commands; the label is a static localised text. The volume, pan, clip
+  // and point commands merge quick repeats; true when a step was recorded or merged.
+  bool set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
+                        EditorContext& cx);
+  bool set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
+                     EditorContext& cx);
+  void move_clip(std::string_view label, const ClipMove& move, EditorContext& cx);
+  void trim_clip_start(std::string_view label, std::uint64_t clip_id, std::uint64_t start, EditorContext& cx);
+  void trim_clip_end(std::string_view label, std::uint64_t clip_id, std::uint64_t end, EditorContext& cx);
+  void set_clip_fade_in(std::string_view label, std::uint64_t clip_id, std::uint64_t length, EditorContext& cx);
+  void set_clip_fade_out(std::string_view label, std::uint64_t clip_id, std::uint64_t length, EditorContext& cx);
+  void set_clip_gain(std::string_view label, std::uint64_t clip_id, float gain_db, EditorContext& cx);
+  void set_automation_point(std::string_view label, const AutomationPointEdit& edit, EditorContext& cx);
+  // `state` receives the new switch; true when a step was recorded.
+  bool toggle_track_mute(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
+  bool toggle_track_solo(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
+  void place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx);
+
+  // Caches, scrolling and jobs.
+  void autoscroll_near_edge(float x, EditorContext& cx);
+  void scroll_to_overview_point(float x, EditorContext& cx);
+  void load_session_media(EditorContext& cx);
+  void refresh_wave_peaks(EditorContext& cx);
+  void show_automation_lane(std::uint64_t track_id, std::optional<document::AutomationLane> lane,
+                            EditorContext& cx);
+  void start_tab_job(std::string label, std::vector<dsp::RackItem> items, EditorContext& cx);
+  void show_fixes_page() { right_panel_page = kFixesPage; }
+  void show_effects_tab() { left_panel_tab = kEffectsTab; }
+  void show_markers_page() { right_panel_page = kMarkersPage; }
+
+ private:
+  // Holds the view start at most half a view before the document's end.
+  static void clamp_view_start(document::DocumentTab& tab);
+  void rebuild_or_drop_playback();
+  void on_insert_file_loaded(const std::filesystem::path& path,
+                             std::expected<std::pair<audio::LoadedAudio, session::MediaRef>, audio::OpenError> result,
+                             std::optional<std::size_t> target_track, std::uint32_t tab_id, std::uint64_t position,
+                             EditorContext& cx);
+  // Puts an inserted file's audio into the tab's media cache, trying again while it is busy.
+  void insert_decoded(std::uint32_t tab_id, std::uint64_t media_id, audio::SharedAudio audio, EditorContext& cx);
+  // Tries the check again after one short timer per tab.
+  void retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx);
+  bool merge_session_edit(document::EditKind kind, std::string_view label,
+                          const std::function<void(session::Session&)>& change, EditorContext& cx);
+  // The plain commit of mute, solo and takes: a refusal is logged and shown, and the change hook
+  // runs in every case.
+  bool record_session_edit(std::string_view label, document::Document next, document::ViewState view,
+                           EditorContext& cx);
+  void refuse_edit(const std::string& reason);
+  bool toggle_track_switch(std::string_view label, std::uint64_t track_id, bool session::Strip::*flag, bool& state,
+                           EditorContext& cx);
+  void on_save_changes_answer(std::uint32_t tab_id, std::optional<std::size_t> answer, Continuation next,
+                              EditorContext& cx);
 };
 
 }  // namespace sound_app::editor

@@ -8,13 +8,15 @@
 namespace sound_app::editor {
 namespace {
 
-// A callback that runs `action` on the editor while it exists; false once it is gone.
+// A callback that runs `action` on the editor while it and the app exist; false once either
+// is gone.
 template <class Action>
-auto while_alive(const std::weak_ptr<Editor>& weak, Action action) {
-  return [weak, action = std::move(action)]() -> bool {
-    const std::shared_ptr<Editor> editor = weak.lock();
-    if (!editor) return false;
-    return action(*editor);
+auto while_alive(ui::App& app, const ui::WeakEntity<Editor>& weak, Action action) {
+  return [app = app.weak(), weak, action = std::move(action)]() mutable -> bool {
+    auto live = app.upgrade();
+    if (!live) return false;
+    auto ran = weak.update(**live, [&](Editor& editor, EditorContext& cx) { return action(editor, cx); });
+    return ran && *ran;
   };
 }
 
@@ -28,23 +30,23 @@ std::string_view search_placeholder(AppContent* content) {
 
 }  // namespace
 
-std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
-                                          std::vector<std::string> recent_documents) {
-  auto editor = std::make_shared<Editor>();
-  const std::weak_ptr<Editor> weak = editor;
+ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
+                                     std::vector<std::string> recent_documents) {
+  ui::Entity<Editor> editor = app.new_entity<Editor>();
+  const ui::WeakEntity<Editor> weak = editor.downgrade();
 
   // 1, 2: observers of the preferences and of the AI Connect session.
   std::vector<ui::Subscription> subscriptions;
-  subscriptions.push_back(neighbours.preferences.observe(while_alive(weak, [](Editor& e) {
+  subscriptions.push_back(neighbours.preferences.observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
     e.rebuild_menus();
     return true;
   })));
-  subscriptions.push_back(neighbours.preferences.observe(while_alive(weak, [](Editor& e) {
+  subscriptions.push_back(neighbours.preferences.observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
     e.reapply_appearance();
     return true;
   })));
   if (neighbours.ai_session) {
-    subscriptions.push_back(neighbours.ai_session->observe(while_alive(weak, [](Editor& e) {
+    subscriptions.push_back(neighbours.ai_session->observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
       e.operations->rebuild_menu_bar();
       e.operations->refresh();
       return true;
@@ -52,20 +54,17 @@ std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
   }
 
   // 3: the tick, every twelfth one flagged for the slower work.
-  neighbours.window.spawn_periodic(
-      kEditorTickPeriod, [weak, ticks = std::uint64_t{0}]() mutable {
-        const std::shared_ptr<Editor> editor = weak.lock();
-        if (!editor) return false;
-        ++ticks;
-        editor->operations->periodic_update(ticks % kSlowTickEvery == 0);
-        return true;
-      });
+  neighbours.window.spawn_periodic(kEditorTickPeriod,
+                                   while_alive(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext&) mutable {
+                                     ++ticks;
+                                     e.operations->periodic_update(ticks % kSlowTickEvery == 0);
+                                     return true;
+                                   }));
 
   // 4: the close guard; a window whose editor is gone closes.
-  neighbours.window.set_close_guard([weak] {
-    const std::shared_ptr<Editor> editor = weak.lock();
-    return !editor || editor->on_close_request();
-  });
+  neighbours.window.set_close_guard([guard = while_alive(app, weak, [](Editor& e, EditorContext& cx) {
+                                       return !e.on_close_request(cx);
+                                     })]() mutable { return !guard(); });
 
   // 5: the start screen.
   const ui::EntityId start_screen =
@@ -85,16 +84,20 @@ std::shared_ptr<Editor> editor_initialize(EditorNeighbours& neighbours,
   const ui::EntityId jobs = neighbours.views.create_job_registry();
 
   // 9: the record.
-  editor->operations = &neighbours.operations;
-  editor->favourites = std::move(favourites);
-  editor->favourites_file = std::move(favourites_file);
-  editor->job_registry = jobs;
-  editor->created = std::chrono::steady_clock::now();
-  editor->start_screen = start_screen;
-  editor->tour = tour;
-  editor->learn_panel = learn_panel;
-  editor->subscriptions = std::move(subscriptions);
-  editor->recent_documents = std::move(recent_documents);
+  editor.update(app, [&](Editor& e, EditorContext&) {
+    e.operations = &neighbours.operations;
+    e.services = neighbours.services;
+    e.window = neighbours.handle;
+    e.favourites = std::move(favourites);
+    e.favourites_file = std::move(favourites_file);
+    e.job_registry = jobs;
+    e.created = std::chrono::steady_clock::now();
+    e.start_screen = start_screen;
+    e.tour = tour;
+    e.learn_panel = learn_panel;
+    e.subscriptions = std::move(subscriptions);
+    e.recent_documents = std::move(recent_documents);
+  });
   return editor;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/editor_services.h"
 #include "ui/app.h"
 
 namespace sound_app::editor {
@@ -67,9 +68,6 @@ class EditorOperations {
   virtual void refresh() = 0;
   // The periodic update; `slow` on every twelfth tick.
   virtual void periodic_update(bool slow) = 0;
-  // Whether every open tab's current step is its saved or its journalled step.
-  virtual bool all_tabs_settled() = 0;
-  virtual void review_unsaved_tabs() = 0;
 };
 
 struct EditorNeighbours {
@@ -80,6 +78,8 @@ struct EditorNeighbours {
   AppContent* content = nullptr;  // none without the application's host
   EditorOperations& operations;
   std::optional<std::filesystem::path> data_folder;
+  EditorServices services{};
+  ui::WindowHandle handle{};  // the window the editor's prompts and panels belong to
 };
 
 }  // namespace sound_app::editor

@@ -31,7 +31,14 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > kMax
 
 std::uint64_t clip_end(const Clip& clip) { return saturating_add(clip.start, clip.length); }
 
-// Media frames per timeline frame of the clip.
+
+void sort_and_crossfade(Track& track) {
+  sort_clips(track);
+  update_crossfades(track, track.crossfade);
+}
+
+}  // namespace
+
 double source_rate_factor(const Session& session, const Clip& clip) {
   double rate = 1.0;
   for (const session::MediaRef& media : session.media) {
@@ -44,13 +51,6 @@ double source_rate_factor(const Session& session, const Clip& clip) {
   }
   return rate / std::max(clip.stretch, 0.01);
 }
-
-void sort_and_crossfade(Track& track) {
-  sort_clips(track);
-  update_crossfades(track, track.crossfade);
-}
-
-}  // namespace
 
 std::optional<ClipPlace> find_clip(const session::SharedList<Track>& tracks, std::uint64_t id) {
   for (std::size_t t = 0; t < tracks.size(); ++t) {

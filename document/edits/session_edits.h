@@ -26,6 +26,10 @@ struct ClipPlace {
 std::optional<ClipPlace> find_clip(const session::SharedList<session::Track>& tracks,
                                    std::uint64_t id);
 
+// Media frames per timeline frame of the clip: the media's rate over the session's, divided by
+// the clip's stretch (at least 0.01).
+double source_rate_factor(const session::Session& session, const session::Clip& clip);
+
 // Orders the track's clips by start, keeping the order of equal starts.
 void sort_clips(session::Track& track);
 

@@ -1,10 +1,13 @@
 #include "document/history/document_tab.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <utility>
 #include <variant>
 
 #include "document/history/reopen_check.h"
+#include "texts/lookup.h"
 
 namespace sound_app::document {
 namespace {
@@ -13,10 +16,57 @@ constexpr auto kMergeWindow = std::chrono::milliseconds(600);
 
 }  // namespace
 
+DocumentTab DocumentTab::new_head(Document document, std::optional<std::filesystem::path> path,
+                                  SaveFormat save_format, std::string name, CarriedContainer kept_container) {
+  DocumentTab tab(History::start(std::move(document),
+                                 StepLabel(l10n::texts<l10n::EditorTexts>().history_opened), std::nullopt));
+  tab.kept_container = std::move(kept_container);
+  tab.name = std::move(name);
+  tab.path = std::move(path);
+  tab.save_format = save_format;
+  return tab;
+}
+
+const SoundFile* DocumentTab::sound_file() const { return std::get_if<SoundFile>(&document().body); }
+
+const session::Session* DocumentTab::session() const {
+  return std::get_if<session::Session>(&document().body);
+}
+
 std::uint32_t DocumentTab::sample_rate() const {
-  const DocumentBody& body = document().body;
-  if (const auto* file = std::get_if<SoundFile>(&body)) return file->audio->sample_rate;
-  return std::get<session::Session>(body).sample_rate;
+  if (const SoundFile* file = sound_file()) return file->audio->sample_rate;
+  return session()->sample_rate;
+}
+
+std::uint64_t DocumentTab::length_frames() const {
+  if (const SoundFile* file = sound_file()) {
+    return file->audio->channels.empty() ? 0 : file->audio->channels.front().size();
+  }
+  constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t end = 0;
+  for (const session::Track& track : session()->tracks) {
+    for (const session::Clip& clip : track.clips) {
+      const std::uint64_t clip_end = clip.length > kLast - clip.start ? kLast : clip.start + clip.length;
+      end = std::max(end, clip_end);
+    }
+  }
+  return end;
+}
+
+void DocumentTab::set_view_state(ViewState next) {
+  if (next == view) return;
+  view = std::move(next);
+  ++view_revision;
+}
+
+void DocumentTab::fit_view(float width) {
+  constexpr float kNarrowest = 50.0f;
+  constexpr double kFilled = 0.96;
+  constexpr double kClosest = 1.0 / 32.0;
+  const std::uint64_t frames = std::max<std::uint64_t>({length_frames(), sample_rate(), 1});
+  frames_per_pixel = std::max(static_cast<double>(frames) / (std::max(width, kNarrowest) * kFilled), kClosest);
+  view_start = 0.0;
+  view_fitted = true;
 }
 
 void DocumentTab::mark_changed(Instant now) {

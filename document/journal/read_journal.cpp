@@ -139,8 +139,6 @@ std::optional<std::uint32_t> carried_id(const Json& id) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
 }
 
-StepLabel opened_label() { return StepLabel(l10n::texts<l10n::EditorTexts>().history_opened); }
-
 }  // namespace
 
 std::expected<void, ProjectFileError> add_chunk_bytes(std::uint64_t& total, std::uint64_t size) {
@@ -225,7 +223,8 @@ CarriedSource take_carried(Json& document, const ChunkTable& chunks) {
   return source;
 }
 
-std::expected<OpenedTab, audio::OpenError> read_journal(const fs::path& folder, std::string_view name) {
+std::expected<DocumentTab, audio::OpenError> read_journal(const fs::path& folder, std::string_view name,
+                                                          Instant now) {
   auto verified = read_journal_container(folder);
   if (!verified) {
     return std::unexpected(from_project_error(verified.error()));
@@ -237,15 +236,16 @@ std::expected<OpenedTab, audio::OpenError> read_journal(const fs::path& folder, 
     return std::unexpected(audio::OpenError::damaged());
   }
   const bool single_file = std::holds_alternative<SoundFile>(document->body);
-  OpenedTab tab;
-  tab.history = History::start(std::move(*document), opened_label(), std::nullopt);
-  tab.kept_container = std::move(verified->data.carried);
-  tab.name = ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().recovered_name, {{"name", name}});
-  tab.save_format = SaveFormat::unset();
+  DocumentTab tab = DocumentTab::new_head(
+      std::move(*document), std::nullopt, SaveFormat::unset(),
+      ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().recovered_name, {{"name", name}}),
+      std::move(verified->data.carried));
   if (single_file) {
     tab.source_tags = std::move(source.tags);
     tab.carried_chunks = std::move(source.chunks);
   }
+  tab.first_unsaved_change_at = now;
+  tab.last_change_at = now;
   return tab;
 }
 

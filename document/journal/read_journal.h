@@ -13,7 +13,7 @@
 #include "audio/decoded_audio.h"
 #include "audio/open_error.h"
 #include "audio/wav_metadata.h"
-#include "document/opened_tab.h"
+#include "document/history/document_tab.h"
 #include "document/session_file/project_file_error.h"
 #include "document/session_file/verify_container.h"
 
@@ -50,8 +50,8 @@ struct CarriedSource {
 CarriedSource take_carried(Json& document, const ChunkTable& chunks);
 
 // A tab's journal folder as the head of a new tab named "{name} (recovered)":
-// no path, saved as nothing yet, every step unsaved.
-[[nodiscard]] std::expected<OpenedTab, audio::OpenError> read_journal(const std::filesystem::path& folder,
-                                                                      std::string_view name);
+// no path, saved as nothing yet, changed at `now`.
+[[nodiscard]] std::expected<DocumentTab, audio::OpenError> read_journal(const std::filesystem::path& folder,
+                                                                        std::string_view name, Instant now);
 
 }  // namespace sound_app::document

@@ -6,15 +6,12 @@
 #include "document/display_file_name.h"
 #include "document/document_value.h"
 #include "document/session_file/read_container_file.h"
-#include "texts/lookup.h"
 
 namespace sound_app::document {
 
 namespace {
 
 constexpr std::string_view kLogTarget = "sound_app::document";
-
-StepLabel opened_label() { return StepLabel(l10n::texts<l10n::EditorTexts>().history_opened); }
 
 }  // namespace
 
@@ -36,7 +33,7 @@ audio::OpenError from_project_error(const ProjectFileError& error) {
   return audio::OpenError::damaged();
 }
 
-std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesystem::path& path) {
+std::expected<DocumentTab, audio::OpenError> open_session_file(const std::filesystem::path& path) {
   auto verified = read_container_file(path);
   if (!verified) {
     return std::unexpected(from_project_error(verified.error()));
@@ -48,31 +45,26 @@ std::expected<OpenedTab, audio::OpenError> open_session_file(const std::filesyst
                                                                                   : audio::OpenError::damaged());
   }
   const bool session = std::holds_alternative<session::Session>(document->body);
-  OpenedTab tab;
-  tab.history = History::start(std::move(*document), opened_label(),
-                               session ? std::optional<std::size_t>(0) : std::nullopt);
-  tab.kept_container = std::move(verified->data.carried);
-  tab.name = display_file_name(path);
-  tab.path = path;
-  tab.save_format = session ? SaveFormat::session() : SaveFormat::unset();
+  DocumentTab tab = DocumentTab::new_head(std::move(*document), path,
+                                          session ? SaveFormat::session() : SaveFormat::unset(),
+                                          display_file_name(path), std::move(verified->data.carried));
+  if (session) tab.history.saved_at = 0;
   return tab;
 }
 
-OpenedTab from_decoded(audio::LoadedAudio loaded, const std::filesystem::path& path) {
+DocumentTab from_decoded(audio::LoadedAudio loaded, const std::filesystem::path& path) {
   Document document;
   document.body = SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(loaded.samples)),
                             std::make_shared<const std::vector<session::Marker>>(std::move(loaded.markers))};
   set_document_tags(document, TagSet{loaded.tags.title, loaded.tags.artist, loaded.tags.album, loaded.tags.comment,
                                      loaded.tags.picture});
-  OpenedTab tab;
-  tab.history = History::start(std::move(document), opened_label(),
-                               loaded.reduced ? std::nullopt : std::optional<std::size_t>(0));
-  tab.name = display_file_name(path);
-  tab.path = path;
+  const bool keeps_format = loaded.export_format && !loaded.reduced;
+  DocumentTab tab = DocumentTab::new_head(std::move(document), path,
+                                          keeps_format ? SaveFormat::audio(*loaded.export_format) : SaveFormat::unset(),
+                                          display_file_name(path), CarriedContainer{});
+  if (!loaded.reduced) tab.history.saved_at = 0;
   tab.source_tags = std::move(loaded.tags);
   tab.carried_chunks = std::move(loaded.carried);
-  tab.save_format = loaded.export_format && !loaded.reduced ? SaveFormat::audio(*loaded.export_format)
-                                                             : SaveFormat::unset();
   return tab;
 }
 

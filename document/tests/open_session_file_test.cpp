@@ -67,7 +67,7 @@ class OpenSessionFileTest : public base::testing::FileTestFolder {
 
 // The head of an opened tab: one step labelled "Opened" with empty views, the
 // full memory budget, and the given saved step.
-void expect_opened_head(const OpenedTab& tab, std::optional<std::size_t> saved_at) {
+void expect_opened_head(const DocumentTab& tab, std::optional<std::size_t> saved_at) {
   ASSERT_EQ(tab.history.steps.size(), 1u);
   EXPECT_EQ(tab.history.current, 0u);
   EXPECT_EQ(tab.history.saved_at, saved_at);
@@ -78,7 +78,7 @@ void expect_opened_head(const OpenedTab& tab, std::optional<std::size_t> saved_a
   EXPECT_EQ(step.view_after, ViewState{});
 }
 
-const Document& document_of(const OpenedTab& tab) { return tab.history.current_step().document; }
+const Document& document_of(const DocumentTab& tab) { return tab.history.current_step().document; }
 
 TEST_F(OpenSessionFileTest, ASingleFileRoundTripsAndOpensDirty) {
   Document original = stereo_file(300000);  // two blocks
@@ -231,7 +231,7 @@ audio::LoadedAudio loaded_stereo(bool reduced) {
 }
 
 TEST(FromDecoded, APlainFileOpensCleanInItsOwnFormat) {
-  const OpenedTab tab = from_decoded(loaded_stereo(false), "/music/Song.wav");
+  const DocumentTab tab = from_decoded(loaded_stereo(false), "/music/Song.wav");
   const auto& file = std::get<SoundFile>(document_of(tab).body);
   EXPECT_EQ(file.audio->channels.size(), 2u);
   EXPECT_EQ(file.audio->sample_rate, 44100u);
@@ -247,7 +247,7 @@ TEST(FromDecoded, APlainFileOpensCleanInItsOwnFormat) {
 }
 
 TEST(FromDecoded, AReducedFileOpensDirtyWithoutAFormat) {
-  const OpenedTab tab = from_decoded(loaded_stereo(true), "/music/Song.wav");
+  const DocumentTab tab = from_decoded(loaded_stereo(true), "/music/Song.wav");
   expect_opened_head(tab, std::nullopt);
   EXPECT_EQ(tab.save_format, SaveFormat::unset());
 

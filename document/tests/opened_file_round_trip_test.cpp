@@ -48,7 +48,7 @@ struct LimitCase {
 class OpenedFileTest : public base::testing::FileTestFolder {
  protected:
   // Saves the document as a session and opens that again.
-  void expect_saved_and_reopened(const OpenedTab& opened) {
+  void expect_saved_and_reopened(const DocumentTab& opened) {
     const Document& document = opened.history.current_step().document;
     auto data = document_to_value(document, opened.kept_container);
     ASSERT_TRUE(data.has_value());
@@ -60,10 +60,10 @@ class OpenedFileTest : public base::testing::FileTestFolder {
     EXPECT_TRUE(Document::eq(reopened->history.current_step().document, document));
   }
 
-  OpenedTab open(const std::filesystem::path& source) {
+  std::optional<DocumentTab> open(const std::filesystem::path& source) {
     auto loaded = audio::load_audio_file(source);
     EXPECT_TRUE(loaded.has_value()) << loaded.error().name();
-    return loaded ? from_decoded(std::move(*loaded), source) : OpenedTab{};
+    return loaded ? std::optional(from_decoded(std::move(*loaded), source)) : std::nullopt;
   }
 };
 
@@ -73,13 +73,14 @@ TEST_P(OpenedFileRoundTrip, SavesAsASessionThatOpensAgain) {
   const LimitCase& row = GetParam();
   const auto source = path("source.wav");
   write_text(source, std::string(row.wav.begin(), row.wav.end()));
-  const OpenedTab opened = open(source);
-  const auto& file = std::get<SoundFile>(opened.history.current_step().document.body);
+  const std::optional<DocumentTab> opened = open(source);
+  ASSERT_TRUE(opened.has_value());
+  const auto& file = std::get<SoundFile>(opened->history.current_step().document.body);
   ASSERT_TRUE(file.audio);
   EXPECT_EQ(file.markers->size(), row.markers);
   EXPECT_EQ(file.audio->channels.size(), row.channels);
   EXPECT_EQ(file.audio->sample_rate, row.rate);
-  expect_saved_and_reopened(opened);
+  expect_saved_and_reopened(*opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,8 +123,9 @@ TEST_P(LatinOneTexts, OpenSaveReopenAndExportAsValidText) {
       "ffmpeg -nostdin -y -hide_banner -f lavfi -i sine=d=2 -i " + audio::testing::shell_quote(metadata.string()) +
       " -map 0 -map_metadata 1 " + GetParam().chapter_options + " " + audio::testing::shell_quote(source.string())));
 
-  const OpenedTab opened = open(source);
-  const Document& document = opened.history.current_step().document;
+  const std::optional<DocumentTab> opened = open(source);
+  ASSERT_TRUE(opened.has_value());
+  const Document& document = opened->history.current_step().document;
   const auto& file = std::get<SoundFile>(document.body);
   ASSERT_TRUE(file.audio);
   EXPECT_FALSE(tag_text(document.metadata, "title").empty());
@@ -132,7 +134,7 @@ TEST_P(LatinOneTexts, OpenSaveReopenAndExportAsValidText) {
   }
   ASSERT_EQ(file.markers->size(), 2u);
   for (const session::Marker& marker : *file.markers) EXPECT_TRUE(valid_utf8(marker.name)) << marker.name;
-  expect_saved_and_reopened(opened);
+  expect_saved_and_reopened(*opened);
 
   audio::ExportMetadata exported;
   exported.title = tag_text(document.metadata, "title");

@@ -19,6 +19,7 @@ using testing::file_document;
 using testing::ramp_audio;
 
 constexpr std::uint32_t kBext = 0x74786562;
+const Instant kNow = Instant() + std::chrono::seconds(42);
 constexpr std::uint32_t kIxml = 0x4c4d5869;
 
 fs::path write_journal(const TempFolder& temp, const Document& document, const audio::Tags& tags = {},
@@ -46,12 +47,14 @@ TEST(ReadJournal, SingleFileComesBackUnsavedWithWhatItKeptOfItsSource) {
                                                    {kIxml, {'<', 'x', '/', '>'}}};
   const fs::path folder = write_journal(temp, document, tags, chunks);
 
-  auto tab = read_journal(folder, "Interview");
+  auto tab = read_journal(folder, "Interview", kNow);
   ASSERT_TRUE(tab.has_value());
   EXPECT_TRUE(Document::eq(tab->history.current_step().document, document));
   EXPECT_EQ(tab->name, "Interview (recovered)");
   EXPECT_FALSE(tab->history.saved_at.has_value());
-  EXPECT_TRUE(tab->path.empty());
+  EXPECT_FALSE(tab->path.has_value());
+  EXPECT_EQ(tab->first_unsaved_change_at, kNow);
+  EXPECT_EQ(tab->last_change_at, kNow);
   EXPECT_EQ(tab->save_format, SaveFormat::unset());
   EXPECT_EQ(tab->source_tags, tags);
   EXPECT_EQ(tab->carried_chunks, chunks);
@@ -63,7 +66,7 @@ TEST(ReadJournal, SessionComesBackWithoutCarriedPieces) {
   Document document;
   document.body = testing::small_session();
   const fs::path folder = write_journal(temp, document, {"Title", "", "", "", std::nullopt});
-  auto tab = read_journal(folder, "Show");
+  auto tab = read_journal(folder, "Show", kNow);
   ASSERT_TRUE(tab.has_value());
   EXPECT_TRUE(Document::eq(tab->history.current_step().document, document));
   EXPECT_EQ(tab->source_tags, audio::Tags{});
@@ -145,12 +148,12 @@ TEST(ReadJournal, RefusalsReachTheUserAsOpenErrors) {
   for (const auto& entry : fs::directory_iterator(folder / "chunks")) {
     base::testing::write_file(entry.path(), "tampered");
   }
-  auto tampered = read_journal(folder, "Take");
+  auto tampered = read_journal(folder, "Take", kNow);
   ASSERT_FALSE(tampered.has_value());
   EXPECT_EQ(tampered.error().kind, audio::OpenError::Kind::Damaged);
 
   fs::remove(folder / "state.json");
-  auto missing = read_journal(folder, "Take");
+  auto missing = read_journal(folder, "Take", kNow);
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().kind, audio::OpenError::Kind::Unreadable);
 }

@@ -9,6 +9,7 @@
 #include "base/testing/temp_folder.h"
 #include "dsp/rack/presets.h"
 #include "editor/editor_initialize.h"
+#include "editor/tests/editor_doubles.h"
 #include "texts/language.h"
 
 namespace sound_app::editor {
@@ -115,12 +116,9 @@ class FakeOperations final : public EditorOperations {
   void apply_appearance() override { calls.push_back("appearance"); }
   void refresh() override { calls.push_back("refresh"); }
   void periodic_update(bool slow) override { ticks.push_back(slow); }
-  bool all_tabs_settled() override { return unsaved_tabs == 0; }
-  void review_unsaved_tabs() override { calls.push_back("review"); }
 
   Log calls;
   std::vector<bool> ticks;
-  int unsaved_tabs = 0;
 };
 
 class EditorSetUp : public ::testing::Test {
@@ -129,9 +127,34 @@ class EditorSetUp : public ::testing::Test {
   void TearDown() override { l10n::ui_language.store(language_); }
 
   EditorNeighbours neighbours(AppContent* content, bool with_ai) {
-    return {preferences, with_ai ? &ai : nullptr, window, views, content, operations, folder.path()};
+    EditorNeighbours n{preferences, with_ai ? &ai : nullptr, window, views, content, operations, folder.path()};
+    n.handle = h.window().handle();
+    return n;
+  }
+  ui::Entity<Editor> set_up(EditorNeighbours& n, std::vector<std::string> recent = {}) {
+    return editor_initialize(h.app(), n, std::move(recent));
+  }
+  const Editor& read(const ui::Entity<Editor>& editor) { return editor.read(h.app()); }
+  // Gives the editor a tab with an unsaved change.
+  void add_dirty_tab(const ui::Entity<Editor>& editor) {
+    editor.update(h.app(), [](Editor& e, EditorContext&) {
+      dsp::AudioBuffer audio;
+      audio.channels.emplace_back(10);
+      document::Document doc{session::Json::object(), std::nullopt,
+                             document::SoundFile{std::make_shared<dsp::AudioBuffer>(audio),
+                                                 std::make_shared<const std::vector<session::Marker>>()}};
+      e.tabs.push_back(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(),
+                                                       "Take", {}));
+    });
   }
 
+  ui::test::Harness h;
+  std::shared_ptr<testing::ScriptedPanels> panels = [this] {
+    auto scripted = std::make_shared<testing::ScriptedPanels>();
+    ui::set_panels(h.app(), scripted);
+    h.render([](ui::ViewContext&) { return ui::div().into_any_element(); });
+    return scripted;
+  }();
   Log log;
   FakeGlobal preferences{log, "preferences"};
   FakeGlobal ai{log, "AI Connect"};
@@ -147,28 +170,29 @@ class EditorSetUp : public ::testing::Test {
 TEST_F(EditorSetUp, StepsRunInOrder) {
   FakeContent content(log, 3, 1);
   auto n = neighbours(&content, true);
-  const auto editor = editor_initialize(n, {"/a.wav"});
+  const auto editor = set_up(n, {"/a.wav"});
   EXPECT_EQ(log, (Log{"observe preferences", "observe preferences", "observe AI Connect",
                       "spawn tick every 40000000 ns", "install close guard", "presets asked",
                       "start screen \"Search tasks, templates and files\"", "reduce motion", "tour",
                       "learn panel", "job registry"}));
-  EXPECT_EQ(editor->start_screen, 1u);
-  EXPECT_EQ(editor->tour, 2u);
-  EXPECT_EQ(editor->learn_panel, 3u);
-  EXPECT_EQ(editor->job_registry, 4u);
-  EXPECT_EQ(editor->recent_documents, std::vector<std::string>{"/a.wav"});
-  EXPECT_EQ(editor->subscriptions.size(), 3u);
-  EXPECT_EQ(editor->tile_cache.byte_limit, 100'663'296u);
-  EXPECT_EQ(editor->tile_cache.used_bytes, 0u);
-  EXPECT_EQ(editor->tile_cache.generation, 0u);
-  EXPECT_TRUE(editor->tile_cache.entries.empty());
+  const Editor& e = read(editor);
+  EXPECT_EQ(e.start_screen, 1u);
+  EXPECT_EQ(e.tour, 2u);
+  EXPECT_EQ(e.learn_panel, 3u);
+  EXPECT_EQ(e.job_registry, 4u);
+  EXPECT_EQ(e.recent_documents, std::vector<std::string>{"/a.wav"});
+  EXPECT_EQ(e.subscriptions.size(), 3u);
+  EXPECT_EQ(e.tile_cache.byte_limit, 100'663'296u);
+  EXPECT_EQ(e.tile_cache.used_bytes, 0u);
+  EXPECT_EQ(e.tile_cache.generation, 0u);
+  EXPECT_TRUE(e.tile_cache.entries.empty());
 }
 
 TEST_F(EditorSetUp, PlaceholderAndAiObserverFollowWhatExists) {
   const auto set_up_with = [this](AppContent* content) {
     log.clear();
     auto n = neighbours(content, false);
-    editor_initialize(n, {});
+    set_up(n);
     return log;
   };
   FakeContent empty(log, 0, 0);
@@ -189,7 +213,7 @@ TEST_F(EditorSetUp, PlaceholderAndAiObserverFollowWhatExists) {
 
 TEST_F(EditorSetUp, EveryTwelfthTickIsFlagged) {
   auto n = neighbours(nullptr, false);
-  const auto editor = editor_initialize(n, {});
+  const auto editor = set_up(n);
   ASSERT_EQ(window.run_ticks(24), 24);
   std::vector<bool> expected(24, false);
   expected[11] = expected[23] = true;
@@ -198,24 +222,35 @@ TEST_F(EditorSetUp, EveryTwelfthTickIsFlagged) {
 
 TEST_F(EditorSetUp, ClosingAsksOnlyAboutUnsavedTabs) {
   auto n = neighbours(nullptr, false);
-  const auto editor = editor_initialize(n, {});
+  const auto editor = set_up(n);
   EXPECT_TRUE(window.request_close());
-  EXPECT_TRUE(operations.calls.empty());
-  operations.unsaved_tabs = 1;
+  EXPECT_TRUE(panels->prompts.empty());
+  add_dirty_tab(editor);
   EXPECT_FALSE(window.request_close());
-  EXPECT_EQ(operations.calls, Log{"review"});
+  h.run_until_idle();
+  ASSERT_EQ(panels->prompts.size(), 1u);
+  EXPECT_EQ(panels->prompts[0].message, "Save the changes to “Take”?");
+  EXPECT_EQ(h.app().windows().size(), 1u);  // the question was dismissed: nothing closes
+
+  panels->prompt_answers = {1};  // Don't save
+  EXPECT_FALSE(window.request_close());
+  h.run_until_idle();
+  EXPECT_TRUE(h.app().windows().empty());
+  EXPECT_TRUE(window.request_close());
 }
 
 TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
   auto n = neighbours(nullptr, true);
-  const auto editor = editor_initialize(n, {});
-  editor->tile_cache.entries[7] = std::make_shared<const std::vector<std::uint8_t>>(16);
-  editor->tile_cache.used_bytes = 16;
+  const auto editor = set_up(n);
+  editor.update(h.app(), [](Editor& e, EditorContext&) {
+    e.tile_cache.entries[7] = std::make_shared<const std::vector<std::uint8_t>>(16);
+    e.tile_cache.used_bytes = 16;
+  });
   preferences.change();
   EXPECT_EQ(operations.calls, (Log{"menus", "refresh", "appearance", "refresh"}));
-  EXPECT_TRUE(editor->tile_cache.entries.empty());
-  EXPECT_EQ(editor->tile_cache.used_bytes, 0u);
-  EXPECT_EQ(editor->tile_cache.pending_release.size(), 1u);
+  EXPECT_TRUE(read(editor).tile_cache.entries.empty());
+  EXPECT_EQ(read(editor).tile_cache.used_bytes, 0u);
+  EXPECT_EQ(read(editor).tile_cache.pending_release.size(), 1u);
   operations.calls.clear();
   ai.change();
   EXPECT_EQ(operations.calls, (Log{"menus", "refresh"}));
@@ -223,35 +258,38 @@ TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
 
 TEST_F(EditorSetUp, AFreshDataFolderGivesExactlyThePresets) {
   auto n = neighbours(nullptr, false);
-  EXPECT_EQ(editor_initialize(n, {})->favourites, dsp::builtin_presets());
+  EXPECT_EQ(read(set_up(n)).favourites, dsp::builtin_presets());
   auto without_folder = neighbours(nullptr, false);
   without_folder.data_folder.reset();
-  EXPECT_EQ(editor_initialize(without_folder, {})->favourites, dsp::builtin_presets());
+  EXPECT_EQ(read(set_up(without_folder)).favourites, dsp::builtin_presets());
 }
 
 TEST_F(EditorSetUp, UserFavouritesFollowThePresets) {
   std::ofstream(folder.path() / "favourites.json")
       << R"({"favourites":[{"name":"Mine","items":[["echo",[]]]}]})";
   auto n = neighbours(nullptr, false);
-  const auto editor = editor_initialize(n, {});
-  ASSERT_EQ(editor->favourites.size(), 7u);
-  EXPECT_EQ(editor->favourites[6].name, "Mine");
-  EXPECT_FALSE(editor->favourites[6].preset_id.has_value());
-  EXPECT_EQ(editor->favourites[6].items[0].values.size(), 4u);  // normalised
+  const auto editor = set_up(n);
+  const Editor& e = read(editor);
+  ASSERT_EQ(e.favourites.size(), 7u);
+  EXPECT_EQ(e.favourites[6].name, "Mine");
+  EXPECT_FALSE(e.favourites[6].preset_id.has_value());
+  EXPECT_EQ(e.favourites[6].items[0].values.size(), 4u);  // normalised
 }
 
 TEST_F(EditorSetUp, CallbacksDoNothingOnceTheEditorIsGone) {
   auto n = neighbours(nullptr, true);
-  auto editor = editor_initialize(n, {});
+  auto editor = set_up(n);
+  add_dirty_tab(editor);
   // The registrations must not keep the editor alive.
-  const std::weak_ptr<Editor> weak = editor;
-  editor.reset();
-  EXPECT_TRUE(weak.expired());
+  const ui::WeakEntity<Editor> weak = editor.downgrade();
+  editor = {};
+  EXPECT_FALSE(weak.upgrade().has_value());
   preferences.change();
   ai.change();
   EXPECT_EQ(window.run_ticks(5), 0);
-  operations.unsaved_tabs = 1;
   EXPECT_TRUE(window.request_close());
+  h.run_until_idle();
+  EXPECT_TRUE(panels->prompts.empty());
   EXPECT_TRUE(operations.calls.empty());
   EXPECT_TRUE(operations.ticks.empty());
   EXPECT_EQ(preferences.live(), 0u);

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the editor's documents use of the subsystems around them: notices, playback, the start
+// screen with its recents and guides, the document area's waveform summaries and the autosave
+// journal. Each is given when the editor is made and may be absent; a step that needs an
+// absent service is skipped.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "audio/loaded_audio.h"
+#include "audio/open_error.h"
+#include "base/clock.h"
+#include "dsp/audio_buffer.h"
+
+namespace sound_app::document {
+struct DocumentTab;
+}
+
+namespace sound_app::editor {
+
+// A short notice in the editor window: an error stays until closed, any other closes by itself.
+struct Toast {
+  std::string message;
+  bool error = false;
+  friend bool operator==(const Toast&, const Toast&) = default;
+};
+
+class NoticeSink {
+ public:
+  virtual ~NoticeSink() = default;
+  // Replaces the window's notice.
+  virtual void show_toast(Toast toast) = 0;
+};
+
+// The engine's player on the main thread.
+class Player {
+ public:
+  virtual ~Player() = default;
+  // Sends the engine the stop command; false when the engine refused it.
+  virtual bool stop() = 0;
+  // One player tick: takes back what the audio thread let go of.
+  virtual void pump() = 0;
+  virtual bool playing() const = 0;
+};
+
+// Playback and recording as the documents see them.
+class Playback {
+ public:
+  virtual ~Playback() = default;
+  // Finishes a running recording take and stops playback.
+  virtual void stop_all() = 0;
+  // Ends a running recording and puts the take into its document.
+  virtual void finish_take() = 0;
+  // None while no engine runs.
+  virtual Player* player() = 0;
+  // Rebuilds what the engine plays for the active document while it plays.
+  virtual void prepare_playback() = 0;
+  // While playing, sends the loop span that follows the selection.
+  virtual void update_loop() = 0;
+};
+
+// The start screen, the recent documents and the guides.
+class DocumentShell {
+ public:
+  virtual ~DocumentShell() = default;
+  virtual void add_recent_file(const std::filesystem::path& path) = 0;
+  virtual void mark_lesson_step(std::string_view step) = 0;
+  virtual void finish_tour() = 0;
+  virtual void focus_start_screen() = 0;
+};
+
+// The multi-resolution minimum and maximum summary the wave area draws from.
+struct WaveSummary;
+using SharedSummary = std::shared_ptr<const WaveSummary>;
+
+class SummaryBuilder {
+ public:
+  virtual ~SummaryBuilder() = default;
+  // Called on a background thread.
+  virtual SharedSummary build(std::shared_ptr<const dsp::AudioBuffer> audio) = 0;
+};
+
+// The autosave journal of this instance.
+class Journal {
+ public:
+  virtual ~Journal() = default;
+  // Starts keeping the tab's document at once.
+  virtual void write(document::DocumentTab& tab) = 0;
+  virtual void remove_entry(std::uint32_t tab_id) = 0;
+};
+
+// Reads an audio file for editing; audio::load_audio_file unless a test holds or fails it.
+using AudioLoader = std::function<std::expected<audio::LoadedAudio, audio::OpenError>(const std::filesystem::path&)>;
+
+struct EditorServices {
+  NoticeSink* notices = nullptr;
+  Playback* playback = nullptr;
+  DocumentShell* shell = nullptr;
+  SummaryBuilder* summaries = nullptr;
+  Journal* journal = nullptr;
+  // The preference that has session saves keep a backup of the file they replace.
+  bool backup_on_save = false;
+  AudioLoader load_audio = audio::load_audio_file;
+  // The wall clock that session saves stamp their files with.
+  const base::Clock* wall_clock = &base::system_clock();
+};
+
+}  // namespace sound_app::editor

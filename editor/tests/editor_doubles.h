@@ -1,0 +1,250 @@
+#pragma once
+
+// Test doubles of the services the editor's documents use, and an editor entity on the
+// harness's window with them installed.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "audio/media_cache.h"
+#include "document/history/document_tab.h"
+#include "editor/editor.h"
+#include "editor/editor_tasks.h"
+#include "texts/language.h"
+#include "ui/services/panels.h"
+#include "ui/test/harness.h"
+
+namespace sound_app::editor {
+
+inline void PrintTo(const Toast& toast, std::ostream* out) {
+  *out << (toast.error ? "error \"" : "notice \"") << toast.message << '"';
+}
+
+}  // namespace sound_app::editor
+
+namespace sound_app::editor::testing {
+
+// Answers prompts and panels from scripts, in order; an empty script answers "dismissed".
+class ScriptedPanels final : public ui::Panels {
+ public:
+  void prompt(ui::Window&, ui::Prompt prompt, ui::PromptAnswer answer) override {
+    prompts.push_back(std::move(prompt));
+    answer(next(prompt_answers));
+  }
+  void open_panel(ui::Window&, ui::OpenPanelOptions options, ui::OpenPanelAnswer answer) override {
+    open_options.push_back(std::move(options));
+    answer(next(open_answers));
+  }
+  void save_panel(ui::Window&, ui::SavePanelOptions options, ui::SavePanelAnswer answer) override {
+    save_options.push_back(std::move(options));
+    answer(next(save_answers));
+  }
+
+  std::deque<std::optional<std::size_t>> prompt_answers;
+  std::deque<std::optional<std::vector<std::filesystem::path>>> open_answers;
+  std::deque<std::optional<std::filesystem::path>> save_answers;
+  std::vector<ui::Prompt> prompts;
+  std::vector<ui::OpenPanelOptions> open_options;
+  std::vector<ui::SavePanelOptions> save_options;
+
+ private:
+  template <class T>
+  static std::optional<T> next(std::deque<std::optional<T>>& script) {
+    if (script.empty()) return std::nullopt;
+    std::optional<T> answer = std::move(script.front());
+    script.pop_front();
+    return answer;
+  }
+};
+
+class RecordedNotices final : public NoticeSink {
+ public:
+  void show_toast(Toast toast) override { shown.push_back(std::move(toast)); }
+  std::vector<Toast> shown;
+};
+
+// Logs every playback call in order; the player exists when `has_player`.
+class LoggedPlayback final : public Playback, public Player {
+ public:
+  void stop_all() override { log.push_back("stop all"); }
+  void finish_take() override { log.push_back("finish take"); }
+  Player* player() override { return has_player ? this : nullptr; }
+  void prepare_playback() override { log.push_back("prepare"); }
+  void update_loop() override { log.push_back("update loop"); }
+  bool stop() override {
+    log.push_back("stop");
+    return stop_accepted;
+  }
+  void pump() override { log.push_back("pump"); }
+  bool playing() const override { return is_playing; }
+
+  std::vector<std::string> log;
+  bool has_player = true;
+  bool stop_accepted = true;
+  bool is_playing = false;
+};
+
+class LoggedShell final : public DocumentShell {
+ public:
+  void add_recent_file(const std::filesystem::path& path) override { recents.push_back(path); }
+  void mark_lesson_step(std::string_view step) override { lessons.emplace_back(step); }
+  void finish_tour() override { ++tours_finished; }
+  void focus_start_screen() override { ++start_screen_focused; }
+
+  std::vector<std::filesystem::path> recents;
+  std::vector<std::string> lessons;
+  int tours_finished = 0;
+  int start_screen_focused = 0;
+};
+
+// Counts the summaries it builds (on background threads).
+class CountingSummaries final : public SummaryBuilder {
+ public:
+  SharedSummary build(std::shared_ptr<const dsp::AudioBuffer>) override {
+    ++builds;
+    // Any distinct non-null pointer stands for a summary; the editor never looks inside.
+    return SharedSummary(std::make_shared<int>(builds.load()), reinterpret_cast<const WaveSummary*>(&builds));
+  }
+  std::atomic<int> builds = 0;
+};
+
+class LoggedJournal final : public Journal {
+ public:
+  void write(document::DocumentTab& tab) override { written.push_back(tab.id); }
+  void remove_entry(std::uint32_t tab_id) override { removed.push_back(tab_id); }
+  std::vector<std::uint32_t> written;
+  std::vector<std::uint32_t> removed;
+};
+
+// Holds a media cache's lock on a thread of its own, as a render does, until released.
+class CacheHeldElsewhere {
+ public:
+  explicit CacheHeldElsewhere(std::shared_ptr<audio::MediaCache> cache)
+      : holder_([cache, locked = &locked_, release = release_.get_future()]() mutable {
+          auto maps = cache->lock();
+          locked->set_value();
+          release.wait();
+        }) {
+    locked_.get_future().wait();
+  }
+  ~CacheHeldElsewhere() { release(); }
+  void release() {
+    if (!holder_.joinable()) return;
+    release_.set_value();
+    holder_.join();
+  }
+
+ private:
+  std::promise<void> locked_;
+  std::promise<void> release_;
+  std::thread holder_;
+};
+
+// A single file of `frames` silent frames, clean unless `dirty`.
+inline document::DocumentTab file_tab(std::size_t frames, std::string name = "a.wav", bool dirty = false,
+                                      std::optional<std::filesystem::path> path = std::nullopt,
+                                      std::uint32_t rate = 48000) {
+  auto audio = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(rate, 1, frames));
+  document::Document doc{session::Json::object(), std::nullopt,
+                         document::SoundFile{audio, std::make_shared<const std::vector<session::Marker>>()}};
+  document::DocumentTab tab =
+      document::DocumentTab::new_head(std::move(doc), std::move(path), document::SaveFormat::unset(), std::move(name), {});
+  if (!dirty) tab.history.saved_at = 0;
+  return tab;
+}
+
+// A clean session tab with the given tracks (ids from 1) and no clips.
+inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string name = "s.zsound") {
+  session::Session s = session::Session::create(48000);
+  for (std::size_t i = 0; i < tracks; ++i) {
+    session::Track track;
+    track.id = *s.take_next_id();
+    track.name = "Track";
+    s.tracks.push_back(track);
+  }
+  document::Document doc{session::Json::object(), std::nullopt, std::move(s)};
+  document::DocumentTab tab = document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(),
+                                                              std::move(name), {});
+  tab.history.saved_at = 0;
+  return tab;
+}
+
+// An editor entity on the harness's window, with every double installed, in English.
+class EditorFixture {
+ public:
+  EditorFixture() {
+    l10n::ui_language.store(0);
+    panels = std::make_shared<ScriptedPanels>();
+    ui::set_panels(h.app(), panels);
+    h.render([](ui::ViewContext&) { return ui::div().into_any_element(); });
+    editor = h.app().new_entity<Editor>();
+    editor.update(h.app(), [&](Editor& e, EditorContext&) {
+      e.window = h.window().handle();
+      e.services = EditorServices{&notices, &playback, &shell, &summaries, &journal, false};
+    });
+  }
+  ~EditorFixture() { l10n::ui_language.store(language_); }
+
+  template <class F>
+  decltype(auto) update(F&& fn) {
+    return editor.update(h.app(), std::forward<F>(fn));
+  }
+  const Editor& read() { return editor.read(h.app()); }
+  // Runs an operation on the editor, then what it started, to the end.
+  template <class F>
+  void run(F&& fn) {
+    editor.update(h.app(), std::forward<F>(fn));
+    settle();
+  }
+  void open(document::DocumentTab tab) {
+    run([&](Editor& e, EditorContext& cx) { e.open_tab(std::move(tab), std::nullopt, cx); });
+  }
+  const document::DocumentTab& tab(std::size_t index) { return read().tabs.at(index); }
+  // Commits a change of the active single file's first sample, as an edit command would, and
+  // runs the change hook; what that starts is left running.
+  void commit_edit() {
+    update([](Editor& e, EditorContext& cx) {
+      document::DocumentTab& active = *e.active();
+      document::Document next = active.document();
+      auto& file = std::get<document::SoundFile>(next.body);
+      auto audio = std::make_shared<dsp::AudioBuffer>(*file.audio);
+      audio->channels[0][0] += 0.5f;
+      file.audio = std::move(audio);
+      const auto committed = active.commit(std::move(next), std::string_view("Edit"), active.view, now(cx));
+      ASSERT_TRUE(committed && *committed);
+      e.document_changed(cx);
+    });
+  }
+  std::vector<std::string> notice_texts() const {
+    std::vector<std::string> texts;
+    for (const Toast& toast : notices.shown) texts.push_back(toast.message);
+    return texts;
+  }
+  // Runs the work and answers in flight to their end.
+  void settle() { h.run_until_idle(); }
+
+  ui::test::Harness h;
+  std::shared_ptr<ScriptedPanels> panels;
+  RecordedNotices notices;
+  LoggedPlayback playback;
+  LoggedShell shell;
+  CountingSummaries summaries;
+  LoggedJournal journal;
+  ui::Entity<Editor> editor;
+
+ private:
+  std::uint8_t language_ = l10n::ui_language.load();
+};
+
+}  // namespace sound_app::editor::testing

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "audio/export/export_to_file.h"
+#include "base/testing/temp_folder.h"
+#include "editor/editor_tasks.h"
+#include "editor/opening.h"
+#include "editor/tests/editor_doubles.h"
+
+namespace sound_app::editor {
+namespace {
+
+using document::DocumentTab;
+using testing::EditorFixture;
+using testing::file_tab;
+using testing::session_tab;
+
+constexpr audio::ExportFormat kWav24{audio::ExportFormat::Wav{audio::PcmDepth::Int24}};
+
+// Writes a WAV of `channels` channels of `frames` frames at 48 kHz.
+std::filesystem::path write_wav(const std::filesystem::path& path, std::size_t channels, std::size_t frames = 480) {
+  const dsp::AudioBuffer audio = dsp::AudioBuffer::silent(48000, channels, frames);
+  if (!audio::export_to_file(audio, kWav24, {}, {}, path)) ADD_FAILURE() << "cannot write " << path;
+  return path;
+}
+
+TEST(OpeningTest, TheKindComesFromTheLowerCasedExtension) {
+  const std::vector<std::pair<std::string, OpenKind>> rows = {
+      {"Take.WAV", OpenKind::Audio},      {"/a/b.flac", OpenKind::Audio}, {"x.Opus", OpenKind::Audio},
+      {"show.ZSound", OpenKind::Session}, {".wav", OpenKind::Refused},    {"..", OpenKind::Refused},
+      {"notes.txt", OpenKind::Refused},   {"README", OpenKind::Refused},  {"/a/", OpenKind::Refused},
+      {"a.w\xff" "av", OpenKind::Refused},
+  };
+  for (const auto& [path, kind] : rows) EXPECT_EQ(open_kind(path), kind) << path;
+  EXPECT_TRUE(same_path("a//b.wav", "a/b.wav"));
+  EXPECT_TRUE(same_path("./a/./b.wav", "a/b.wav"));
+  EXPECT_FALSE(same_path("a/c/../b.wav", "a/b.wav"));
+}
+
+TEST(OpeningTest, OpenErrorsHaveTheirTexts) {
+  l10n::ui_language.store(0);
+  const std::vector<std::pair<audio::OpenError, std::string>> rows = {
+      {audio::OpenError::damaged(), "The file could not be opened."},
+      {audio::OpenError::newer(), "This file was made by a newer version. Update the app to open it."},
+      {audio::OpenError::other_app(), "This file belongs to another app of the suite."},
+      {audio::OpenError::unsupported(), "This kind of file cannot be opened here."},
+      {audio::OpenError::too_large(), "The file is too large to open."},
+      {audio::OpenError::unreadable("permission denied"), "The file could not be opened. (permission denied)"},
+  };
+  for (const auto& [error, text] : rows) EXPECT_EQ(open_error_message(error), text) << error.name();
+}
+
+TEST(OpeningTest, AnOpenPathActivatesItsTabAndReadsNothing) {
+  EditorFixture fx;
+  fx.open(file_tab(10, "b.wav", false, std::filesystem::path("a/b.wav")));
+  fx.open(file_tab(10, "other.wav"));
+  fx.run([](Editor& e, EditorContext& cx) { e.open_path("a//b.wav", 4, cx); });
+  EXPECT_EQ(fx.read().tabs.size(), 2u);
+  EXPECT_EQ(fx.read().active_tab, 0u);
+  EXPECT_EQ(fx.tab(0).lesson, 4);
+  EXPECT_EQ(fx.shell.lessons, std::vector<std::string>{"open"});
+  EXPECT_TRUE(fx.notices.shown.empty());
+}
+
+TEST(OpeningTest, RefusedAndFailedOpensOpenNoTab) {
+  base::testing::TempFolder folder;
+  std::ofstream(folder / "bad.zsound") << "not a zip";
+  std::ofstream(folder / "bad.wav") << "not audio";
+  const std::vector<std::pair<std::filesystem::path, std::string>> rows = {
+      {folder / "notes.txt", "This kind of file cannot be opened here."},
+      {folder / "README", "This kind of file cannot be opened here."},
+      {folder / "bad.zsound", "The file could not be opened."},
+      {folder / "bad.wav", "This kind of file cannot be opened here."},  // what the decoder says
+  };
+  for (const auto& [path, text] : rows) {
+    EditorFixture fx;
+    fx.run([&](Editor& e, EditorContext& cx) { e.open_path(path, std::nullopt, cx); });
+    EXPECT_TRUE(fx.read().tabs.empty()) << path;
+    ASSERT_EQ(fx.notices.shown.size(), 1u) << path;
+    EXPECT_EQ(fx.notices.shown[0], (Toast{text, true})) << path;
+    EXPECT_TRUE(fx.shell.recents.empty());
+  }
+  EditorFixture missing;
+  missing.run([&](Editor& e, EditorContext& cx) { e.open_path(folder / "gone.zsound", std::nullopt, cx); });
+  ASSERT_EQ(missing.notices.shown.size(), 1u);
+  EXPECT_TRUE(missing.notices.shown[0].message.starts_with("The file could not be opened. (")) << missing.notices.shown[0].message;
+}
+
+TEST(OpeningTest, AnAudioFileOpensCleanAndAWideOneAsDirtyStereo) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  fx.run([&](Editor& e, EditorContext& cx) { e.open_path(write_wav(folder / "Take.WAV", 1), 2, cx); });
+  ASSERT_EQ(fx.read().tabs.size(), 1u);
+  EXPECT_EQ(fx.tab(0).name, "Take.WAV");
+  EXPECT_EQ(fx.tab(0).lesson, 2);
+  EXPECT_TRUE(fx.tab(0).clean());
+  EXPECT_EQ(fx.tab(0).save_format, document::SaveFormat::audio(kWav24));
+  EXPECT_EQ(fx.shell.recents, std::vector<std::filesystem::path>{folder / "Take.WAV"});
+  EXPECT_EQ(fx.shell.lessons, std::vector<std::string>{"open"});
+  EXPECT_TRUE(fx.journal.written.empty());
+
+  fx.run([&](Editor& e, EditorContext& cx) { e.open_path(write_wav(folder / "wide.wav", 4), std::nullopt, cx); });
+  ASSERT_EQ(fx.read().tabs.size(), 2u);
+  EXPECT_EQ(fx.tab(1).sound_file()->audio->channels.size(), 2u);
+  EXPECT_FALSE(fx.tab(1).clean());
+  EXPECT_EQ(fx.journal.written, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(fx.notices.shown.back(),
+            (Toast{"This file had more than two channels; it opened as stereo. Save As keeps the original.", false}));
+  EXPECT_EQ(fx.read().active_tab, 1u);
+}
+
+// A loader that holds each file until the test lets it go.
+struct HeldLoads {
+  std::map<std::string, std::promise<void>> gates;
+  std::map<std::string, std::shared_future<void>> waits;
+  void hold(const std::string& name) { waits[name] = gates[name].get_future().share(); }
+  AudioLoader loader() {
+    return [this](const std::filesystem::path& path) {
+      waits.at(path.filename().string()).wait();
+      return audio::load_audio_file(path);
+    };
+  }
+};
+
+TEST(OpeningTest, TabsAppearInTheOrderTheirLoadsFinish) {
+  base::testing::TempFolder folder;
+  write_wav(folder / "A.wav", 1);
+  write_wav(folder / "B.wav", 1);
+  HeldLoads held;
+  held.hold("A.wav");
+  held.hold("B.wav");
+  EditorFixture fx;
+  fx.update([&](Editor& e, EditorContext&) { e.services.load_audio = held.loader(); });
+  fx.panels->open_answers = {std::vector<std::filesystem::path>{folder / "A.wav", folder / "B.wav"}};
+  fx.update([](Editor& e, EditorContext& cx) { e.prompt_open(cx); });
+  // Both loads have started; only B's may finish.
+  while (fx.h.app().background_in_flight() < 2) fx.h.app().run_posted();
+  held.gates["B.wav"].set_value();
+  while (fx.read().tabs.empty()) {
+    fx.h.app().wait_for_posts();
+    fx.h.app().run_posted();
+  }
+  EXPECT_EQ(fx.tab(0).name, "B.wav");
+  held.gates["A.wav"].set_value();
+  fx.settle();
+  ASSERT_EQ(fx.read().tabs.size(), 2u);
+  EXPECT_EQ(fx.tab(1).name, "A.wav");
+  EXPECT_EQ(fx.panels->open_options[0].multiple, true);
+  EXPECT_EQ(fx.panels->open_options[0].folders, false);
+}
+
+TEST(OpeningTest, ADismissedOpenPanelOpensNothing) {
+  EditorFixture fx;
+  fx.run([](Editor& e, EditorContext& cx) { e.prompt_open(cx); });
+  EXPECT_EQ(fx.panels->open_options.size(), 1u);
+  EXPECT_TRUE(fx.read().tabs.empty());
+  EXPECT_TRUE(fx.notices.shown.empty());
+}
+
+TEST(OpeningTest, AnInsertedFileBecomesAClipOnANewTrackNamedAfterIt) {
+  struct Case {
+    std::string file;
+    session::TrackKind kind;
+  };
+  const std::vector<Case> cases = {{"Theme Song.wav", session::TrackKind::Music},
+                                   {"interview.wav", session::TrackKind::Dialogue},
+                                   {"ZENE.wav", session::TrackKind::Music}};
+  for (const Case& c : cases) {
+    base::testing::TempFolder folder;
+    EditorFixture fx;
+    fx.open(session_tab(0));
+    fx.run([](Editor& e, EditorContext&) { e.playhead = 1000; });
+    fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / c.file, 1, 4800), std::nullopt, false, cx); });
+    const session::Session& s = *fx.tab(0).session();
+    ASSERT_EQ(s.tracks.size(), 1u) << c.file;
+    EXPECT_EQ(s.tracks[0].name, std::filesystem::path(c.file).stem().string());
+    EXPECT_EQ(s.tracks[0].kind, c.kind) << c.file;
+    ASSERT_EQ(s.tracks[0].clips.size(), 1u);
+    EXPECT_EQ(s.tracks[0].clips[0].start, 1000u);
+    EXPECT_EQ(s.tracks[0].clips[0].length, 4800u);
+    ASSERT_EQ(s.media.size(), 1u);
+    EXPECT_EQ(s.media[0].frames, 4800u);
+    EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Insert audio");
+    EXPECT_TRUE(fx.tab(0).media_cache->lock()->decoded.contains(s.media[0].id));
+  }
+}
+
+TEST(OpeningTest, AnInsertOnAFileTabDoesNotWork) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  fx.open(file_tab(10));
+  fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / "x.wav", 1), std::nullopt, true, cx); });
+  EXPECT_EQ(fx.notices.shown, (std::vector<Toast>{Toast{"That did not work.", false}}));
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+  EditorFixture failing;
+  failing.open(session_tab());
+  failing.run([&](Editor& e, EditorContext& cx) { e.load_files(folder / "nothing.wav", 0, true, cx); });
+  ASSERT_EQ(failing.notices.shown.size(), 1u);
+  EXPECT_TRUE(failing.notices.shown[0].error);
+}
+
+TEST(OpeningTest, AnInsertWaitsForABusyCacheAndKeepsItsAudio) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  fx.open(session_tab());
+  const auto cache = fx.tab(0).media_cache;
+  testing::CacheHeldElsewhere render(cache);
+  fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / "x.wav", 1), 0, true, cx); });
+  EXPECT_EQ(fx.tab(0).session()->tracks[0].clips.size(), 1u);  // the edit did not wait
+  fx.h.advance(std::chrono::milliseconds(100));
+  render.release();
+  EXPECT_TRUE(cache->lock()->decoded.empty());
+  fx.h.advance(std::chrono::milliseconds(100));
+  fx.settle();  // the harness stops before work that a timer posted
+  EXPECT_EQ(cache->lock()->decoded.size(), 1u);
+}
+
+TEST(OpeningTest, InsertingAsksForFilesAndAimsAtTheSelectedTrack) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  DocumentTab tab = session_tab(2);
+  tab.view.selected_track = 2;
+  fx.open(std::move(tab));
+  fx.panels->open_answers = {std::vector<std::filesystem::path>{write_wav(folder / "x.wav", 1)}};
+  fx.run([](Editor& e, EditorContext& cx) { e.prompt_insert_audio(cx); });
+  const session::Session& s = *fx.tab(0).session();
+  ASSERT_EQ(s.tracks.size(), 2u);
+  EXPECT_TRUE(s.tracks[0].clips.empty());
+  EXPECT_EQ(s.tracks[1].clips.size(), 1u);
+
+  // On a file tab it asks for files to open instead.
+  EditorFixture file;
+  file.open(file_tab(10));
+  file.panels->open_answers = {std::vector<std::filesystem::path>{folder / "x.wav"}};
+  file.run([](Editor& e, EditorContext& cx) { e.prompt_insert_audio(cx); });
+  ASSERT_EQ(file.read().tabs.size(), 2u);
+  EXPECT_EQ(file.tab(1).name, "x.wav");
+}
+
+TEST(OpeningTest, MovingAMarkerMergesIntoOneStepAndAMissingOneChangesNothing) {
+  EditorFixture fx;
+  DocumentTab tab = file_tab(1000);
+  std::get<document::SoundFile>(tab.history.steps[0].document.body).markers =
+      std::make_shared<const std::vector<session::Marker>>(5, session::Marker{});
+  fx.open(std::move(tab));
+  fx.run([](Editor& e, EditorContext& cx) { e.move_marker(7, 10, cx); });
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+  fx.run([](Editor& e, EditorContext& cx) {
+    e.move_marker(1, 10, cx);
+    e.move_marker(1, 20, cx);
+  });
+  ASSERT_EQ(fx.tab(0).history.steps.size(), 2u);
+  EXPECT_EQ(fx.tab(0).history.steps[1].label.text(), "Move marker");
+  EXPECT_EQ((*fx.tab(0).sound_file()->markers)[1].start, 20u);
+}
+
+}  // namespace
+}  // namespace sound_app::editor
