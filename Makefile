@@ -4,6 +4,8 @@
 # make fuzz  builds the sanitizer tree and runs each fuzzer for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
+# Real-time play and record through JACK's dummy driver, alone after the other tests.
+SOAK_SECONDS ?= 30
 ASAN_DIR := build/asan
 RELEASE_DIR := build/release
 CMAKE_FLAGS := -G Ninja -Wno-dev
@@ -27,6 +29,7 @@ run: release
 test: asan release
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) -LE release
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS) -L release
+	cd $(RELEASE_DIR) && ORV_SOAK_SECONDS=$(SOAK_SECONDS) ctest --output-on-failure -L soak
 
 bench: release
 	./scripts/run-benchmarks $(RELEASE_DIR)
