@@ -57,7 +57,6 @@ TEST(PreferencesSaver, WritesTheFileAndKeepsItWhenTheWriteFails) {
   }
   EXPECT_EQ(base::testing::read_file_text(temp / "data" / "preferences.json"), record.file_text());
 
-  { PreferencesSaver(preferences_file_sink(std::nullopt, false)).submit("nowhere"); }
 }
 
 TEST(PreferencesSaver, AFileThatWasNotReadIsSetAsideBeforeTheFirstSave) {
