@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/panic_note.h"
+#include "base/utf8_lossy.h"
 #include "platform/data_folder.h"
 
 namespace shell {
@@ -10,46 +11,6 @@ namespace shell {
 namespace {
 
 std::atomic<const App*> app_slot{nullptr};
-
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -73,7 +34,7 @@ std::string unscramble_text(std::span<const std::uint8_t> stored, std::span<cons
     const std::uint8_t mask = key.empty() ? 0 : key[i % key.size()];
     text.push_back(static_cast<char>(stored[i] ^ mask));
   }
-  return is_utf8(text) ? text : std::string();
+  return base::is_valid_utf8(text) ? text : std::string();
 }
 
 std::optional<std::filesystem::path> data_folder_in(const std::optional<std::filesystem::path>& root) {

@@ -63,4 +63,16 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t invalid_length = 0;
+    const std::size_t valid_length = valid_sequence_length(bytes, invalid_length);
+    if (valid_length == 0) {
+      return false;
+    }
+    bytes.remove_prefix(valid_length);
+  }
+  return true;
+}
+
 }  // namespace base

@@ -8,4 +8,8 @@ namespace base {
 // The bytes as UTF-8 text, each maximal invalid sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// Whether `bytes` are well-formed UTF-8: no stray or missing continuation bytes,
+// overlong forms, surrogates or values above U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+
 }  // namespace base

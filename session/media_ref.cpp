@@ -15,7 +15,7 @@
 
 #include "base/blake3.h"
 #include "base/file.h"
-#include "session/chars.h"
+#include "base/utf8_lossy.h"
 
 namespace sound_app::session {
 namespace {
@@ -147,7 +147,7 @@ std::expected<MediaRef, IoError> MediaRef::for_file(std::uint64_t id, const fs::
   ref.path = resolved(path);
   if (folder) ref.relative = relative_path(ref.path, *folder);
   // A session could not store such a path: refuse it now rather than at saving.
-  if (!is_valid_utf8(ref.path.native())) {
+  if (!base::is_valid_utf8(ref.path.native())) {
     return std::unexpected(
         IoError::custom(base::IoErrorKind::Other, "path contains invalid UTF-8 characters"));
   }

@@ -1,5 +1,5 @@
 #include "base/json/json.h"
-#include "session/chars.h"
+#include "base/utf8_lossy.h"
 #include "session/json_fields.h"
 #include "session/media_ref.h"
 
@@ -27,7 +27,7 @@ struct PathCodec {
   }
 
   json::Result<Json> write(const Value& path) const {
-    if (!is_valid_utf8(path.native())) {
+    if (!base::is_valid_utf8(path.native())) {
       return fail<Json>(json::Error{"path contains invalid UTF-8 characters"});
     }
     return Json(path.native());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "session/chars.h"
+#include "base/utf8_lossy.h"
 #include "texts/lookup.h"
 
 namespace sound_app::audio {
@@ -32,7 +32,7 @@ bool can_open_path(const std::filesystem::path& path) {
     return false;
   }
   const std::string_view extension = std::string_view(name).substr(dot + 1);
-  if (!session::is_valid_utf8(extension)) {
+  if (!base::is_valid_utf8(extension)) {
     return false;
   }
   return std::any_of(kOpenableExtensions.begin(), kOpenableExtensions.end(),

@@ -11,10 +11,10 @@
 #include "base/json/parse.h"
 #include "base/json/record.h"
 #include "base/read_file_limited.h"
+#include "base/utf8_lossy.h"
 #include "document/journal/recovery_folder.h"
 #include "document/session_file/json_text.h"
 #include "platform/full_sync.h"
-#include "session/chars.h"
 
 namespace sound_app::document {
 
@@ -75,7 +75,7 @@ void remove_tree(const fs::path& path) {
 std::string journal_info_text(const JournalInfo& info) {
   base::json::Value value = base::json::Value::object();
   value["name"] = info.name;
-  if (info.original && session::is_valid_utf8(info.original->native())) {
+  if (info.original && base::is_valid_utf8(info.original->native())) {
     value["original"] = info.original->native();
   } else {
     value["original"] = nullptr;
@@ -177,7 +177,7 @@ std::vector<JournalEntry> Journal::scan(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const fs::path& item = it->path();
     const std::string name = item.filename().native();
-    if (!session::is_valid_utf8(name)) {
+    if (!base::is_valid_utf8(name)) {
       continue;
     }
     const std::size_t dot = name.rfind('.');

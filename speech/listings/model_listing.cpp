@@ -11,7 +11,7 @@
 
 #include "base/atomic_file.h"
 #include "base/utf8_chars.h"
-#include "speech/valid_utf8.h"
+#include "base/utf8_lossy.h"
 
 namespace ml {
 namespace {
@@ -77,7 +77,7 @@ std::optional<std::string> read_small_text(const std::filesystem::path& path) {
     return std::nullopt;
   }
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kListingLimit || !is_valid_utf8(text)) {
+  if (text.size() > kListingLimit || !base::is_valid_utf8(text)) {
     return std::nullopt;
   }
   return text;
@@ -152,7 +152,7 @@ void prune_versions(const std::filesystem::path& models_dir, const Model& model,
   }
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
-    if (!is_valid_utf8(name) || keep.contains(model.name + "/" + name)) {
+    if (!base::is_valid_utf8(name) || keep.contains(model.name + "/" + name)) {
       continue;
     }
     const auto status = std::filesystem::symlink_status(entry.path(), error);

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/panic_note.h"
-#include "speech/valid_utf8.h"
+#include "base/utf8_lossy.h"
 
 namespace ml {
 namespace detail {
@@ -19,7 +19,7 @@ const ModelCatalog& ModelCatalog::get() {
   static std::optional<ModelCatalog> catalog;
   std::call_once(once, [] {
     const std::string_view text = built_in_manifest();
-    auto parsed = is_valid_utf8(text) ? parse_model_manifest(text)
+    auto parsed = base::is_valid_utf8(text) ? parse_model_manifest(text)
                                       : std::unexpected(Error::manifest("the text is not valid UTF-8"));
     if (!parsed) {
       base::fatal("models/manifest.toml is checked by a test: " + parsed.error().debug());
