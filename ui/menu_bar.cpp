@@ -1,0 +1,26 @@
+#include "ui/menu_bar.h"
+
+#include "ui/app.h"
+
+namespace ui {
+
+MenuBarItem MenuBarItem::with_action(std::string title, const Action& action, bool checked) {
+  return {Kind::Action, std::move(title), std::shared_ptr<const Action>(action.boxed_clone()), checked, {}};
+}
+
+MenuBarItem MenuBarItem::separator() { return {Kind::Separator, {}, nullptr, false, {}}; }
+
+MenuBarItem MenuBarItem::services(std::string title) { return {Kind::Services, std::move(title), nullptr, false, {}}; }
+
+MenuBarItem MenuBarItem::submenu(std::string title, std::vector<MenuBarItem> items) {
+  return {Kind::Submenu, std::move(title), nullptr, false, std::move(items)};
+}
+
+void set_app_menus(App& app, std::vector<MenuBarMenu> menus) { app.set_global(AppMenus{std::move(menus)}); }
+
+const std::vector<MenuBarMenu>& app_menus(App& app) {
+  static const std::vector<MenuBarMenu> kNone;
+  return app.has_global<AppMenus>() ? app.global<AppMenus>().menus : kNone;
+}
+
+}  // namespace ui

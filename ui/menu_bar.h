@@ -1,0 +1,47 @@
+#pragma once
+
+// The application's menu bar as a plain model: menus of items that raise actions, with
+// ticks, separators, submenus and the platform's Services menu. The app builds it anew
+// whenever what it shows changes; the native bar and the window's own menu strip read it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/actions/action.h"
+
+namespace ui {
+
+class App;
+
+struct MenuBarItem {
+  enum class Kind : std::uint8_t { Action, Separator, Services, Submenu };
+  Kind kind = Kind::Action;
+  std::string title;
+  std::shared_ptr<const Action> action;
+  bool checked = false;
+  std::vector<MenuBarItem> items;  // a submenu's
+
+  static MenuBarItem with_action(std::string title, const Action& action, bool checked = false);
+  static MenuBarItem separator();
+  static MenuBarItem services(std::string title);
+  static MenuBarItem submenu(std::string title, std::vector<MenuBarItem> items);
+};
+
+struct MenuBarMenu {
+  std::string title;
+  std::vector<MenuBarItem> items;
+};
+
+// The menus last set, as the app-wide global the window's menu strip reads.
+struct AppMenus {
+  std::vector<MenuBarMenu> menus;
+};
+
+// Replaces the application's menus.
+void set_app_menus(App& app, std::vector<MenuBarMenu> menus);
+// The menus last set; none before the first.
+const std::vector<MenuBarMenu>& app_menus(App& app);
+
+}  // namespace ui
