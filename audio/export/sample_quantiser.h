@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 
 namespace sound_app::audio {
 
@@ -47,6 +49,30 @@ class SampleQuantiser {
     whole += (fraction >= 0.5) - (fraction <= -0.5);
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(whole, static_cast<std::int64_t>(-scale_), static_cast<std::int64_t>(scale_) - 1));
+  }
+
+ // The samples through operator() without dither, into `out` (as long as
+  // `in`). Below 32 bits every clamped value fits 32-bit integers, which
+  // lets the loop run on vector registers with the same results.
+  void quantise_undithered(std::span<const float> in, std::span<std::int32_t> out) const {
+    if (!dithers_) {
+      DitherState no_dither;
+      std::ranges::transform(in, out.begin(), [&](float value) { return (*this)(value, no_dither); });
+      return;
+    }
+    const double scale = scale_;
+    const auto top = static_cast<std::int32_t>(scale);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const float value = in[i];
+      const double scaled = std::fabs(value) <= std::numeric_limits<float>::max()
+                                ? static_cast<double>(value) * scale
+                                : 0.0;
+      const double clamped = std::min(std::max(scaled, -scale - 1.0), scale);
+      auto whole = static_cast<std::int32_t>(clamped);
+      const double fraction = clamped - static_cast<double>(whole);
+      whole += static_cast<std::int32_t>(fraction >= 0.5) - static_cast<std::int32_t>(fraction <= -0.5);
+      out[i] = std::min(std::max(whole, -top), top - 1);
+    }
   }
 
  private:
