@@ -31,7 +31,8 @@ using Md5Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 constexpr std::size_t kRunBlocks = 16;
 constexpr std::size_t kRunFrames = kRunBlocks * flac::kBlockSize;
 
-// One run of blocks on its way through the encoder.
+// One run of blocks on its way through the encoder; its lists are reused by
+// the runs that come after it.
 struct Run {
   std::size_t start = 0;   // first frame
   std::size_t frames = 0;  // frames in the run
@@ -61,26 +62,34 @@ void quantise_dithered(const dsp::AudioBuffer& buffer, const SampleQuantiser& qu
   }
 }
 
-// The samples interleaved in frame order, each in its low bits / 8 bytes,
+// The samples interleaved in frame order, each in its low kBytes bytes,
 // little-endian.
-void md5_bytes_of(Run& run, unsigned bits) {
-  const unsigned bytes_per_sample = bits / 8;
-  run.md5_bytes.resize(run.frames * run.samples.size() * bytes_per_sample);
+template <unsigned kBytes>
+void interleave_md5_bytes(Run& run) {
+  run.md5_bytes.resize(run.frames * run.samples.size() * kBytes);
   std::uint8_t* next = run.md5_bytes.data();
   for (std::size_t i = 0; i < run.frames; ++i) {
     for (const auto& channel : run.samples) {
       const auto value = static_cast<std::uint32_t>(channel[i]);
-      *next++ = static_cast<std::uint8_t>(value);
-      *next++ = static_cast<std::uint8_t>(value >> 8);
-      if (bytes_per_sample == 3) {
-        *next++ = static_cast<std::uint8_t>(value >> 16);
+      for (unsigned byte = 0; byte < kBytes; ++byte) {
+        *next++ = static_cast<std::uint8_t>(value >> (8 * byte));
       }
     }
   }
 }
 
+void md5_bytes_of(Run& run, unsigned bits) {
+  if (bits == 24) {
+    interleave_md5_bytes<3>(run);
+  } else {
+    interleave_md5_bytes<2>(run);
+  }
+}
+
 void encode_run(Run& run, unsigned bits) {
   thread_local flac::FrameScratch scratch;
+  // Room for every frame verbatim, so the list never moves.
+  run.encoded.reserve(run.frames * run.samples.size() * (bits + 1) / 8 + 64 * kRunBlocks);
   std::array<std::span<const std::int32_t>, 8> channels{};
   for (std::size_t offset = 0; offset < run.frames; offset += flac::kBlockSize) {
     const std::size_t length = std::min<std::size_t>(flac::kBlockSize, run.frames - offset);
@@ -112,30 +121,38 @@ EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool 
 
   EncodedFrames encoded;
   encoded.runs.reserve((frames + kRunFrames - 1) / kRunFrames);
-  std::size_t next_start = 0;
+  // At most `tokens` runs are on their way at once and they leave the last
+  // stage in order, so run i can take the lists of run i - tokens.
   const auto tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
+  std::vector<Run> slots(tokens);
+  std::size_t next_run = 0;
   tbb::parallel_pipeline(
       tokens,
-      tbb::make_filter<void, std::shared_ptr<Run>>(
+      tbb::make_filter<void, Run*>(
           tbb::filter_mode::serial_in_order,
-          [&](tbb::flow_control& control) {
-            if (next_start >= frames) {
+          [&](tbb::flow_control& control) -> Run* {
+            const std::size_t start = next_run * kRunFrames;
+            if (start >= frames) {
               control.stop();
-              return std::shared_ptr<Run>();
+              return nullptr;
             }
-            auto run = std::make_shared<Run>();
-            run->start = next_start;
-            run->frames = std::min(kRunFrames, frames - next_start);
-            next_start += run->frames;
-            run->samples.assign(channel_count, std::vector<std::int32_t>(run->frames));
+            Run& run = slots[next_run++ % tokens];
+            run.start = start;
+            run.frames = std::min(kRunFrames, frames - start);
+            run.samples.resize(channel_count);
+            for (auto& channel : run.samples) {
+              channel.resize(run.frames);
+            }
+            run.smallest_frame = std::numeric_limits<std::size_t>::max();
+            run.largest_frame = 0;
             if (dither) {
-              quantise_dithered(buffer, quantiser, dither_state, *run);
+              quantise_dithered(buffer, quantiser, dither_state, run);
             }
-            return run;
+            return &run;
           }) &
-          tbb::make_filter<std::shared_ptr<Run>, std::shared_ptr<Run>>(
+          tbb::make_filter<Run*, Run*>(
               tbb::filter_mode::parallel,
-              [&](std::shared_ptr<Run> run) {
+              [&](Run* run) {
                 if (!dither) {
                   for (std::size_t c = 0; c < channel_count; ++c) {
                     quantiser.quantise_undithered(
@@ -146,14 +163,15 @@ EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool 
                 encode_run(*run, bits);
                 return run;
               }) &
-          tbb::make_filter<std::shared_ptr<Run>, void>(
-              tbb::filter_mode::serial_in_order, [&](std::shared_ptr<Run> run) {
+          tbb::make_filter<Run*, void>(
+              tbb::filter_mode::serial_in_order, [&](Run* run) {
                 EVP_DigestUpdate(md5.get(), run->md5_bytes.data(), run->md5_bytes.size());
                 encoded.smallest_frame = encoded.runs.empty()
                                              ? run->smallest_frame
                                              : std::min(encoded.smallest_frame, run->smallest_frame);
                 encoded.largest_frame = std::max(encoded.largest_frame, run->largest_frame);
                 encoded.runs.push_back(std::move(run->encoded));
+                run->encoded = {};
               }));
   unsigned length = 0;
   EVP_DigestFinal_ex(md5.get(), encoded.md5.data(), &length);
