@@ -19,9 +19,13 @@ class SampleCollector {
  public:
   explicit SampleCollector(const session::AudioLimits& limits) : limits_(limits) {}
 
-  // The length the track declares, reserved per channel at the first packet
-  // (bounded, so a false declaration cannot claim much memory).
-  void expect_frames(std::uint64_t frames) { expected_frames_ = frames; }
+  // The length the track declares, reserved per channel at the first packet,
+  // with a little room, but never more than `most_frames`: what the file's
+  // size can hold, so that a false declaration cannot claim much memory.
+  void expect_frames(std::uint64_t frames, std::uint64_t most_frames) {
+    expected_frames_ = frames;
+    most_frames_ = most_frames;
+  }
 
   // A packet that did not decode. Fails "too many damaged packets" past the
   // limit in a row or in all.
@@ -62,6 +66,7 @@ class SampleCollector {
 
   session::AudioLimits limits_;
   std::optional<std::uint64_t> expected_frames_;
+  std::uint64_t most_frames_ = 0;
   std::uint64_t damaged_in_a_row_ = 0;
   std::uint64_t damaged_in_all_ = 0;
   std::optional<std::uint32_t> sample_rate_;
