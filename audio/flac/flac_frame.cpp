@@ -173,6 +173,8 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
   };
   scratch.parameter_low.resize(slots);
   scratch.parameter_high.resize(slots);
+  scratch.needed_low.resize(slots);
+  scratch.needed_high.resize(slots);
   unsigned low = 31;
   unsigned high = 0;
   for (unsigned p = 0; p <= finest; ++p) {
@@ -182,8 +184,21 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
           parameter_range(sums[slot] / std::max<std::size_t>(count_of(p, part), 1));
       scratch.parameter_low[slot] = static_cast<std::uint8_t>(range.low);
       scratch.parameter_high[slot] = static_cast<std::uint8_t>(range.high);
+      scratch.needed_low[slot] = scratch.parameter_low[slot];
+      scratch.needed_high[slot] = scratch.parameter_high[slot];
       low = std::min(low, range.low);
       high = std::max(high, range.high);
+    }
+  }
+
+  // A partition's sums are needed for the parameters that it and the
+  // partitions holding it try; only those are taken.
+  for (unsigned p = 1; p <= finest; ++p) {
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      const std::size_t slot = slot_of(p, part);
+      const std::size_t parent = slot_of(p - 1, part / 2);
+      scratch.needed_low[slot] = std::min(scratch.parameter_low[slot], scratch.needed_low[parent]);
+      scratch.needed_high[slot] = std::max(scratch.parameter_high[slot], scratch.needed_high[parent]);
     }
   }
 
@@ -191,24 +206,25 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
   const std::size_t ks = high - low + 1;
   std::vector<std::uint64_t>& shifted = scratch.shifted_sums;
   shifted.resize(slots * ks);
+  const auto shifted_sum = [&](std::size_t slot, unsigned k) -> std::uint64_t& {
+    return shifted[slot * ks + (k - low)];
+  };
   for (std::size_t j = 0; j < fine_count; ++j) {
     const auto values = fine_partition(j);
-    std::uint64_t* out = shifted.data() + slot_of(finest, j) * ks;
-    for (unsigned k = low; k <= high; ++k) {
+    const std::size_t slot = slot_of(finest, j);
+    for (unsigned k = scratch.needed_low[slot]; k <= scratch.needed_high[slot]; ++k) {
       std::uint64_t sum = 0;
       for (const std::uint32_t u : values) {
         sum += u >> k;
       }
-      out[k - low] = sum;
+      shifted_sum(slot, k) = sum;
     }
   }
   for (unsigned p = finest; p-- > 0;) {
     for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
-      std::uint64_t* out = shifted.data() + slot_of(p, part) * ks;
-      const std::uint64_t* left = shifted.data() + slot_of(p + 1, 2 * part) * ks;
-      const std::uint64_t* right = shifted.data() + slot_of(p + 1, 2 * part + 1) * ks;
-      for (std::size_t k = 0; k < ks; ++k) {
-        out[k] = left[k] + right[k];
+      const std::size_t slot = slot_of(p, part);
+      for (unsigned k = scratch.needed_low[slot]; k <= scratch.needed_high[slot]; ++k) {
+        shifted_sum(slot, k) = shifted_sum(slot_of(p + 1, 2 * part), k) + shifted_sum(slot_of(p + 1, 2 * part + 1), k);
       }
     }
   }
@@ -220,11 +236,10 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
     for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
       const std::size_t slot = slot_of(p, part);
       const std::uint64_t count = count_of(p, part);
-      const std::uint64_t* shifted_sums = shifted.data() + slot * ks - low;
       unsigned best_k = scratch.parameter_low[slot];
       std::uint64_t best_bits = std::numeric_limits<std::uint64_t>::max();
       for (unsigned k = scratch.parameter_low[slot]; k <= scratch.parameter_high[slot]; ++k) {
-        const std::uint64_t bits = count * (k + 1) + shifted_sums[k];
+        const std::uint64_t bits = count * (k + 1) + shifted_sum(slot, k);
         if (bits < best_bits) {
           best_bits = bits;
           best_k = k;

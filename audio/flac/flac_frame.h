@@ -35,6 +35,8 @@ struct FrameScratch {
   std::vector<std::uint64_t> shifted_sums;
   std::vector<std::uint8_t> parameter_low;
   std::vector<std::uint8_t> parameter_high;
+  std::vector<std::uint8_t> needed_low;
+  std::vector<std::uint8_t> needed_high;
   std::vector<unsigned> parameters;
   std::vector<unsigned> best_parameters;
 };
