@@ -2,7 +2,6 @@
 
 extern "C" {
 #include <libavutil/avstring.h>
-#include <libavutil/dict.h>
 }
 
 #include <fmt/format.h>
@@ -10,7 +9,6 @@ extern "C" {
 #include <cerrno>
 #include <limits>
 #include <mutex>
-#include <string_view>
 
 #include "audio/ffmpeg_error.h"
 
@@ -20,7 +18,6 @@ namespace {
 using base::AudioError;
 
 constexpr int kBufferBytes = 64 * 1024;
-constexpr const char* kWavPacketBytes = "1048576";
 
 // FFmpeg would write its own log lines to standard error; its failures reach
 // callers as errors instead.
@@ -130,14 +127,7 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
   // avformat_open_input takes the context over: on failure it frees it (but
   // leaves our AVIO alone) and clears the pointer.
   AVFormatContext* opening = context.release();
-  // The WAV demuxer hands out PCM in packets of 4 KiB unless told otherwise;
-  // larger ones spare most of the per-packet work and carry the same samples.
-  AVDictionary* options = nullptr;
-  if (std::string_view(format->name) == "wav") {
-    av_dict_set(&options, "max_size", kWavPacketBytes, 0);
-  }
-  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, &options);
-  av_dict_free(&options);
+  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, nullptr);
   input->format_.reset(opening);
   if (opened < 0) {
     // A demuxer chosen on a weak guess (little more than the file name) that
