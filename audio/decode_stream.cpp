@@ -123,6 +123,9 @@ std::expected<std::unique_ptr<PacketDecoder>, AudioError> make_decoder(
         parameters.initial_padding > 0 ? static_cast<std::uint64_t>(parameters.initial_padding) : 0;
     return OpusPacketDecoder::create(parameters.ch_layout.nb_channels, pre_skip);
   }
+  if (auto pcm = PcmPacketDecoder::create(parameters)) {
+    return pcm;
+  }
   return FfmpegPacketDecoder::create(parameters);
 }
 
