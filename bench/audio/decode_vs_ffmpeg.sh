@@ -42,7 +42,7 @@ for entry in wav16:s16.wav:0.6 wav24:s24.wav:0.6 flac:s24.flac:1.0 mp3:lame.mp3:
             --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 b = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"][0]
-print(f"{b[\"real_time\"]}:{b[\"decoded_bytes\"]}:{b[\"peak_rss_bytes\"]}")')"
+print(b["real_time"], b["decoded_bytes"], b["peak_rss_bytes"], sep=":")')"
         start=$(date +%s%N)
         # shellcheck disable=SC2086
         ffmpeg -nostdin -hide_banner -loglevel error -threads 1 $options -i "$folder/$file" -f null -
