@@ -11,6 +11,7 @@
 #include "audio/sample_collector.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -65,10 +66,26 @@ std::vector<std::int64_t> declared_durations(const AVFormatContext& format) {
   return durations;
 }
 
+// Frames that a compressed track may give per byte of its file, beyond what
+// any real encoding reaches except near-silence (which then grows as it
+// decodes).
+constexpr std::uint64_t kMostFramesPerByte = 64;
+
+// The most frames a file of `bytes` bytes can hold: for a codec of a fixed
+// size per sample, such as PCM, its bits over the bits of a frame.
+std::uint64_t most_frames_in(std::uint64_t bytes, const AVCodecParameters& parameters, int channels) {
+  const int bits = av_get_exact_bits_per_sample(parameters.codec_id);
+  if (bits > 0) {
+    return saturating_samples(bytes, 8) / (static_cast<std::uint64_t>(bits) * static_cast<std::uint64_t>(channels));
+  }
+  return saturating_samples(bytes, kMostFramesPerByte);
+}
+
 // Checks the format that the track declares before anything is decoded and
-// tells the collector the declared length.
+// tells the collector the declared length and what the file can hold.
 std::expected<void, AudioError> check_declared_format(const AVStream& stream,
                                                       std::int64_t declared_duration,
+                                                      std::uint64_t source_bytes,
                                                       const session::AudioLimits& limits,
                                                       SampleCollector& collector) {
   const AVCodecParameters& parameters = *stream.codecpar;
@@ -94,7 +111,8 @@ std::expected<void, AudioError> check_declared_format(const AVStream& stream,
       !budget) {
     return budget;
   }
-  collector.expect_frames(static_cast<std::uint64_t>(frames));
+  collector.expect_frames(static_cast<std::uint64_t>(frames),
+                          most_frames_in(source_bytes, parameters, channels));
   return {};
 }
 
@@ -104,6 +122,9 @@ std::expected<std::unique_ptr<PacketDecoder>, AudioError> make_decoder(
     const std::uint64_t pre_skip =
         parameters.initial_padding > 0 ? static_cast<std::uint64_t>(parameters.initial_padding) : 0;
     return OpusPacketDecoder::create(parameters.ch_layout.nb_channels, pre_skip);
+  }
+  if (auto pcm = PcmPacketDecoder::create(parameters)) {
+    return pcm;
   }
   return FfmpegPacketDecoder::create(parameters);
 }
@@ -142,9 +163,10 @@ std::expected<DecodedAudio, AudioError> decode_stream(ByteSource& source,
   }
 
   SampleCollector collector(limits);
+  const std::uint64_t source_bytes = source.size().value_or(0);
   const std::int64_t declared =
       static_cast<std::size_t>(stream_index) < durations.size() ? durations[stream_index] : AV_NOPTS_VALUE;
-  if (auto checked = check_declared_format(stream, declared, limits, collector); !checked) {
+  if (auto checked = check_declared_format(stream, declared, source_bytes, limits, collector); !checked) {
     return std::unexpected(checked.error());
   }
   auto decoder = make_decoder(*stream.codecpar);

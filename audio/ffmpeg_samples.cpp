@@ -53,9 +53,10 @@ void convert_channel(AVSampleFormat format, const std::uint8_t* const* planes,
                                        [](std::int16_t s) { return static_cast<float>(s) * 0x1p-15f; });
       break;
     case AV_SAMPLE_FMT_S32:
-      convert_any_layout<std::int32_t>(planar, planes, channels, channel, out, [](std::int32_t s) {
-        return static_cast<float>(static_cast<double>(s) * 0x1p-31);
-      });
+      // s × 2^-31 rounded once to single precision: rounding s itself and then
+      // scaling by a power of two gives the same float, without doubles.
+      convert_any_layout<std::int32_t>(planar, planes, channels, channel, out,
+                                       [](std::int32_t s) { return static_cast<float>(s) * 0x1p-31f; });
       break;
     case AV_SAMPLE_FMT_FLT:
       convert_any_layout<float>(planar, planes, channels, channel, out,

@@ -70,4 +70,36 @@ class OpusPacketDecoder final : public PacketDecoder {
   std::vector<float> scratch_;
 };
 
+// Plain little-endian PCM, the forms of WAV: a packet's bytes are the samples
+// themselves (24-bit ones widened to 32 bits, as FFmpeg's decoder widens
+// them). They are gathered into runs of a few MiB and converted to float on
+// the data-parallel pool, a slice of frames per task, giving exactly what
+// FFmpeg's PCM decoder followed by convert_channel gives. Like that decoder
+// it drops the bytes of a cut-off last frame and takes a packet shorter than
+// one frame for a damaged one.
+class PcmPacketDecoder final : public PacketDecoder {
+ public:
+  // Nothing for another codec, for a track that declares no channels or
+  // rate, or where the system's byte order is not little-endian.
+  static std::unique_ptr<PcmPacketDecoder> create(const AVCodecParameters& parameters);
+
+  [[nodiscard]] std::expected<void, base::AudioError> decode(const AVPacket& packet,
+                                                             SampleCollector& collector) override;
+  [[nodiscard]] std::expected<void, base::AudioError> drain(SampleCollector& collector) override;
+  std::string codec_name() const override { return codec_name_; }
+
+ private:
+  PcmPacketDecoder(std::string codec_name, AVSampleFormat format, unsigned bytes_per_sample,
+                   std::size_t channels, std::uint32_t sample_rate);
+  // Converts and appends the gathered frames.
+  [[nodiscard]] std::expected<void, base::AudioError> flush(SampleCollector& collector);
+
+  std::string codec_name_;
+  AVSampleFormat format_;  // the form convert_channel reads the samples in
+  unsigned bytes_per_sample_;
+  std::size_t channels_;
+  std::uint32_t sample_rate_;
+  std::vector<std::uint8_t> pending_;
+};
+
 }  // namespace sound_app::audio

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/sample_memory.h"
+
 namespace sound_app::audio {
 namespace {
 
 using base::AudioError;
 
-// Most samples reserved ahead from a declared length (1 GiB of floats); more
-// is grown as the packets come.
-constexpr std::uint64_t kMaxReservedSamples = std::uint64_t{1} << 28;
 // Frames reserved beyond a declared length: one largest FLAC block.
 constexpr std::uint64_t kSpareReservedFrames = 65'536;
 
@@ -57,9 +56,9 @@ std::expected<void, AudioError> SampleCollector::check_packet_format(std::uint32
       // and growing a full vector would copy it whole: leave some room.
       const std::uint64_t room = *expected_frames_ / 128 + kSpareReservedFrames;
       const std::uint64_t reserved =
-          std::min(*expected_frames_ + room, kMaxReservedSamples / channels);
+          std::min({*expected_frames_ + room, most_frames_, limits_.max_samples / channels});
       for (std::vector<float>& channel : channels_) {
-        channel.reserve(reserved);
+        reserve_samples(channel, static_cast<std::size_t>(reserved));
       }
     }
   } else if (channels != channels_.size() || sample_rate != *sample_rate_) {

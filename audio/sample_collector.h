@@ -5,6 +5,7 @@
 #include <expected>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "base/audio_error.h"
 #include "dsp/audio_buffer.h"
@@ -19,9 +20,13 @@ class SampleCollector {
  public:
   explicit SampleCollector(const session::AudioLimits& limits) : limits_(limits) {}
 
-  // The length the track declares, reserved per channel at the first packet
-  // (bounded, so a false declaration cannot claim much memory).
-  void expect_frames(std::uint64_t frames) { expected_frames_ = frames; }
+  // The length the track declares, reserved per channel at the first packet,
+  // with a little room, but never more than `most_frames`: what the file's
+  // size can hold, so that a false declaration cannot claim much memory.
+  void expect_frames(std::uint64_t frames, std::uint64_t most_frames) {
+    expected_frames_ = frames;
+    most_frames_ = most_frames;
+  }
 
   // A packet that did not decode. Fails "too many damaged packets" past the
   // limit in a row or in all.
@@ -36,18 +41,31 @@ class SampleCollector {
   template <typename Fill>
   [[nodiscard]] std::expected<void, base::AudioError> append(std::uint32_t sample_rate, std::size_t channels,
                                                              std::size_t frames, Fill&& fill) {
+    return append_all(sample_rate, channels, frames, [&](std::span<const std::span<float>> destinations) {
+      for (std::size_t c = 0; c < destinations.size(); ++c) {
+        fill(c, destinations[c]);
+      }
+    });
+  }
+
+  // As append, with fill_all(destinations) writing every channel's new
+  // samples at once (so that it may share the work out).
+  template <typename FillAll>
+  [[nodiscard]] std::expected<void, base::AudioError> append_all(std::uint32_t sample_rate, std::size_t channels,
+                                                                 std::size_t frames, FillAll&& fill_all) {
     if (channels == 0 || frames == 0) {
       return {};
     }
     if (auto checked = check_packet_format(sample_rate, channels, frames); !checked) {
       return checked;
     }
-    for (std::size_t c = 0; c < channels; ++c) {
-      std::vector<float>& channel = channels_[c];
+    destinations_.clear();
+    for (std::vector<float>& channel : channels_) {
       const std::size_t old_size = channel.size();
       channel.resize(old_size + frames);
-      fill(c, std::span<float>(channel.data() + old_size, frames));
+      destinations_.emplace_back(channel.data() + old_size, frames);
     }
+    fill_all(std::span<const std::span<float>>(destinations_));
     return {};
   }
 
@@ -62,11 +80,13 @@ class SampleCollector {
 
   session::AudioLimits limits_;
   std::optional<std::uint64_t> expected_frames_;
+  std::uint64_t most_frames_ = 0;
   std::uint64_t damaged_in_a_row_ = 0;
   std::uint64_t damaged_in_all_ = 0;
   std::optional<std::uint32_t> sample_rate_;
   std::uint64_t total_samples_ = 0;
   dsp::ChannelList channels_;
+  std::vector<std::span<float>> destinations_;
 };
 
 // channels × frames, saturating.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 
 namespace sound_app::audio {
 
@@ -47,6 +50,32 @@ class SampleQuantiser {
     whole += (fraction >= 0.5) - (fraction <= -0.5);
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(whole, static_cast<std::int64_t>(-scale_), static_cast<std::int64_t>(scale_) - 1));
+  }
+
+  // The samples through operator() without dither, into `out` (as long as
+  // `in`). Below 32 bits a sample times the scale is exact in a double and
+  // every clamped value fits 32-bit integers, so rounding half away from zero
+  // is truncating after adding ±0.5, and the loop runs on vector registers
+  // with the same results.
+  void quantise_undithered(std::span<const float> in, std::span<std::int32_t> out) const {
+    if (!dithers_) {
+      DitherState no_dither;
+      std::ranges::transform(in, out.begin(), [&](float value) { return (*this)(value, no_dither); });
+      return;
+    }
+    const double scale = scale_;
+    const auto top = static_cast<std::int32_t>(scale);
+    const float* source = in.data();
+    std::int32_t* target = out.data();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      // A non-finite sample (all exponent bits set) counts as 0.
+      const auto bits = std::bit_cast<std::uint32_t>(source[i]);
+      const std::uint32_t keep = 0u - static_cast<std::uint32_t>((bits & 0x7F800000u) != 0x7F800000u);
+      const auto value = static_cast<double>(std::bit_cast<float>(bits & keep));
+      const double clamped = std::min(std::max(value * scale, -scale - 1.0), scale);
+      const auto whole = static_cast<std::int32_t>(clamped + std::copysign(0.5, clamped));
+      target[i] = std::min(std::max(whole, -top), top - 1);
+    }
   }
 
  private:

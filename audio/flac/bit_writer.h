@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace sound_app::audio::flac {
@@ -37,11 +38,14 @@ class BitWriter {
     out_.resize(start + max_bits / 8 + 16);
     RawBits bits{accumulator_, pending_, out_.data() + start};
     fill(bits);
+    bits.finish();
     accumulator_ = bits.accumulator;
     pending_ = bits.pending;
     out_.resize(static_cast<std::size_t>(bits.next - out_.data()));
   }
 
+  // Whole 32-bit words go out at once; the accumulator keeps fewer than 32
+  // bits between calls, and `finish` brings it back under 8.
   struct RawBits {
     std::uint64_t accumulator;
     unsigned pending;
@@ -51,6 +55,15 @@ class BitWriter {
       const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
       accumulator = (accumulator << count) | (value & mask);
       pending += count;
+      if (pending >= 32) {
+        pending -= 32;
+        const std::uint32_t word = __builtin_bswap32(static_cast<std::uint32_t>(accumulator >> pending));
+        std::memcpy(next, &word, sizeof word);
+        next += sizeof word;
+      }
+    }
+
+    void finish() {
       while (pending >= 8) {
         pending -= 8;
         *next++ = static_cast<std::uint8_t>(accumulator >> pending);

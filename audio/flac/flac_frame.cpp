@@ -46,12 +46,6 @@ std::uint32_t zigzag(std::int32_t r) {
   return (static_cast<std::uint32_t>(r) << 1) ^ static_cast<std::uint32_t>(r >> 31);
 }
 
-// The mapped residuals of the order whose sum is smallest (the lower order on a tie).
-struct Prediction {
-  unsigned order = 0;
-  std::vector<std::uint32_t> residuals;  // for i = order .. n-1
-};
-
 template <unsigned kOrder>
 void add_residual(std::array<std::uint64_t, kMaxFixedOrder + 1>& sums, const std::int32_t* x,
                   std::size_t i) {
@@ -97,7 +91,9 @@ void fill_residuals(std::span<const std::int32_t> x, std::vector<std::uint32_t>&
   }
 }
 
-Prediction best_fixed_prediction(std::span<const std::int32_t> x) {
+// The order whose residual sum is smallest (the lower order on a tie); its
+// mapped residuals, for i = order .. n-1, go to `residuals`.
+unsigned best_fixed_prediction(std::span<const std::int32_t> x, std::vector<std::uint32_t>& residuals) {
   using FillFn = void (*)(std::span<const std::int32_t>, std::vector<std::uint32_t>&);
   static constexpr std::array<FillFn, kMaxFixedOrder + 1> kFills{
       fill_residuals<0>, fill_residuals<1>, fill_residuals<2>, fill_residuals<3>,
@@ -108,15 +104,14 @@ Prediction best_fixed_prediction(std::span<const std::int32_t> x) {
   const auto sums = residual_sums(x, max_order);
   const unsigned best =
       static_cast<unsigned>(std::min_element(sums.begin(), sums.end()) - sums.begin());
-  Prediction prediction{best, {}};
-  kFills[best](x, prediction.residuals);
-  return prediction;
+  kFills[best](x, residuals);
+  return best;
 }
 
-// The Rice coding of the residuals at one partition order.
+// The Rice coding of the residuals at one partition order; its parameters
+// are FrameScratch::best_parameters.
 struct RiceCoding {
   unsigned partition_order = 0;
-  std::vector<unsigned> parameters;
   unsigned parameter_width = 4;
   std::uint64_t bits = std::numeric_limits<std::uint64_t>::max();
 };
@@ -133,12 +128,17 @@ ParameterRange parameter_range(std::uint64_t mean) {
   return {capped >= 2 ? capped - 2 : 0, std::min(b, 29u) + 1};
 }
 
+// Partition `part` of order p sits at (1 << p) - 1 + part in the lists of
+// every order's partitions, coarsest first.
+std::size_t slot_of(unsigned p, std::size_t part) { return (std::size_t{1} << p) - 1 + part; }
+
 // Tries the partition orders 0 … 8 while the block divides and the predictor
 // order stays below the partition length. Each order's cost is computed from
 // sums over the partitions of the finest order tried, which the coarser
 // partitions are unions of: for each finest partition the residual sum and
 // the sum of (u >> k) for every parameter k that any partition may try.
-RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_t n, unsigned order) {
+RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_t n, unsigned order,
+                            FrameScratch& scratch) {
   unsigned finest = 0;
   while (finest < kMaxPartitionOrder && n % (std::size_t{1} << (finest + 1)) == 0 &&
          order < (n >> (finest + 1))) {
@@ -150,79 +150,102 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
     const std::size_t start = j == 0 ? 0 : j * fine_length - order;
     return residuals.subspan(start, (j + 1) * fine_length - order - start);
   };
-  std::vector<std::uint64_t> fine_sums(fine_count);
-  for (std::size_t j = 0; j < fine_count; ++j) {
-    for (const std::uint32_t u : fine_partition(j)) {
-      fine_sums[j] += u;
-    }
-  }
+  const std::size_t slots = slot_of(finest + 1, 0);
 
-  // The residual sums of the partitions of every order, finest first: each
-  // partition is the union of two of the order below.
-  std::vector<std::vector<std::uint64_t>> level_sums(finest + 1);
-  level_sums[finest] = std::move(fine_sums);
+  // The residual sums of the partitions of every order: each partition is
+  // the union of two of the order below.
+  std::vector<std::uint64_t>& sums = scratch.partition_sums;
+  sums.assign(slots, 0);
+  for (std::size_t j = 0; j < fine_count; ++j) {
+    std::uint64_t sum = 0;
+    for (const std::uint32_t u : fine_partition(j)) {
+      sum += u;
+    }
+    sums[slot_of(finest, j)] = sum;
+  }
   for (unsigned p = finest; p-- > 0;) {
-    const auto& below = level_sums[p + 1];
-    for (std::size_t part = 0; part < below.size() / 2; ++part) {
-      level_sums[p].push_back(below[2 * part] + below[2 * part + 1]);
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      sums[slot_of(p, part)] = sums[slot_of(p + 1, 2 * part)] + sums[slot_of(p + 1, 2 * part + 1)];
     }
   }
   const auto count_of = [&](unsigned p, std::size_t part) {
     return (n >> p) - (part == 0 ? order : 0);
   };
-  std::vector<std::vector<ParameterRange>> ranges(finest + 1);
+  scratch.parameter_low.resize(slots);
+  scratch.parameter_high.resize(slots);
+  scratch.needed_low.resize(slots);
+  scratch.needed_high.resize(slots);
   unsigned low = 31;
   unsigned high = 0;
   for (unsigned p = 0; p <= finest; ++p) {
-    for (std::size_t part = 0; part < level_sums[p].size(); ++part) {
-      const std::size_t count = count_of(p, part);
-      const ParameterRange range = parameter_range(level_sums[p][part] / std::max<std::size_t>(count, 1));
-      ranges[p].push_back(range);
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      const std::size_t slot = slot_of(p, part);
+      const ParameterRange range =
+          parameter_range(sums[slot] / std::max<std::size_t>(count_of(p, part), 1));
+      scratch.parameter_low[slot] = static_cast<std::uint8_t>(range.low);
+      scratch.parameter_high[slot] = static_cast<std::uint8_t>(range.high);
+      scratch.needed_low[slot] = scratch.parameter_low[slot];
+      scratch.needed_high[slot] = scratch.parameter_high[slot];
       low = std::min(low, range.low);
       high = std::max(high, range.high);
     }
   }
 
-  // shifted[p][part * ks + k - low]: the sum of (u >> k) over the partition.
+  // A partition's sums are needed for the parameters that it and the
+  // partitions holding it try; only those are taken.
+  for (unsigned p = 1; p <= finest; ++p) {
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      const std::size_t slot = slot_of(p, part);
+      const std::size_t parent = slot_of(p - 1, part / 2);
+      scratch.needed_low[slot] = std::min(scratch.parameter_low[slot], scratch.needed_low[parent]);
+      scratch.needed_high[slot] = std::max(scratch.parameter_high[slot], scratch.needed_high[parent]);
+    }
+  }
+
+  // shifted[slot * ks + k - low]: the sum of (u >> k) over the partition.
   const std::size_t ks = high - low + 1;
-  std::vector<std::vector<std::uint64_t>> shifted(finest + 1);
-  shifted[finest].resize(fine_count * ks);
+  std::vector<std::uint64_t>& shifted = scratch.shifted_sums;
+  shifted.resize(slots * ks);
+  const auto shifted_sum = [&](std::size_t slot, unsigned k) -> std::uint64_t& {
+    return shifted[slot * ks + (k - low)];
+  };
   for (std::size_t j = 0; j < fine_count; ++j) {
     const auto values = fine_partition(j);
-    for (unsigned k = low; k <= high; ++k) {
+    const std::size_t slot = slot_of(finest, j);
+    for (unsigned k = scratch.needed_low[slot]; k <= scratch.needed_high[slot]; ++k) {
       std::uint64_t sum = 0;
       for (const std::uint32_t u : values) {
         sum += u >> k;
       }
-      shifted[finest][j * ks + (k - low)] = sum;
+      shifted_sum(slot, k) = sum;
     }
   }
   for (unsigned p = finest; p-- > 0;) {
-    const auto& below = shifted[p + 1];
-    shifted[p].resize(below.size() / 2);
-    for (std::size_t part = 0; part < shifted[p].size() / ks; ++part) {
-      for (std::size_t k = 0; k < ks; ++k) {
-        shifted[p][part * ks + k] = below[2 * part * ks + k] + below[(2 * part + 1) * ks + k];
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      const std::size_t slot = slot_of(p, part);
+      for (unsigned k = scratch.needed_low[slot]; k <= scratch.needed_high[slot]; ++k) {
+        shifted_sum(slot, k) = shifted_sum(slot_of(p + 1, 2 * part), k) + shifted_sum(slot_of(p + 1, 2 * part + 1), k);
       }
     }
   }
 
   RiceCoding best;
   for (unsigned p = 0; p <= finest; ++p) {
-    RiceCoding coding{p, {}, 4, 0};
-    for (std::size_t part = 0; part < ranges[p].size(); ++part) {
-      const ParameterRange range = ranges[p][part];
+    RiceCoding coding{p, 4, 0};
+    scratch.parameters.clear();
+    for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
+      const std::size_t slot = slot_of(p, part);
       const std::uint64_t count = count_of(p, part);
-      unsigned best_k = range.low;
+      unsigned best_k = scratch.parameter_low[slot];
       std::uint64_t best_bits = std::numeric_limits<std::uint64_t>::max();
-      for (unsigned k = range.low; k <= range.high; ++k) {
-        const std::uint64_t bits = count * (k + 1) + shifted[p][part * ks + (k - low)];
+      for (unsigned k = scratch.parameter_low[slot]; k <= scratch.parameter_high[slot]; ++k) {
+        const std::uint64_t bits = count * (k + 1) + shifted_sum(slot, k);
         if (bits < best_bits) {
           best_bits = bits;
           best_k = k;
         }
       }
-      coding.parameters.push_back(best_k);
+      scratch.parameters.push_back(best_k);
       coding.bits += best_bits;
       if (best_k >= 15) {
         coding.parameter_width = 5;
@@ -230,22 +253,24 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
     }
     coding.bits += std::uint64_t{coding.parameter_width} << p;
     if (coding.bits < best.bits) {
-      best = std::move(coding);
+      best = coding;
+      std::swap(scratch.parameters, scratch.best_parameters);
     }
   }
   return best;
 }
 
-void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned bits) {
+void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned bits,
+                    FrameScratch& scratch) {
   const std::size_t n = x.size();
   if (std::all_of(x.begin(), x.end(), [&](std::int32_t v) { return v == x[0]; })) {
     writer.put(0x00, 8);
     writer.put_signed(x[0], bits);
     return;
   }
-  const Prediction prediction = best_fixed_prediction(x);
-  const RiceCoding rice = best_rice_coding(prediction.residuals, n, prediction.order);
-  const std::uint64_t fixed_bits = std::uint64_t{prediction.order} * bits + rice.bits + 6;
+  const unsigned order = best_fixed_prediction(x, scratch.residuals);
+  const RiceCoding rice = best_rice_coding(scratch.residuals, n, order, scratch);
+  const std::uint64_t fixed_bits = std::uint64_t{order} * bits + rice.bits + 6;
   if (fixed_bits >= std::uint64_t{n} * bits) {
     writer.put(0x02, 8);
     for (const std::int32_t v : x) {
@@ -253,19 +278,20 @@ void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned
     }
     return;
   }
-  writer.put(0x10 + prediction.order * 2, 8);
-  for (unsigned i = 0; i < prediction.order; ++i) {
+  writer.put(0x10 + order * 2, 8);
+  for (unsigned i = 0; i < order; ++i) {
     writer.put_signed(x[i], bits);
   }
   writer.put(rice.parameter_width == 5 ? 1 : 0, 2);
   writer.put(rice.partition_order, 4);
   const std::size_t partition_samples = n >> rice.partition_order;
+  const std::span<const unsigned> parameters = scratch.best_parameters;
   writer.put_reserved(rice.bits, [&](BitWriter::RawBits& bits) {
-    const std::uint32_t* u = prediction.residuals.data();
-    for (std::size_t part = 0; part < rice.parameters.size(); ++part) {
-      const unsigned k = rice.parameters[part];
+    const std::uint32_t* u = scratch.residuals.data();
+    for (std::size_t part = 0; part < parameters.size(); ++part) {
+      const unsigned k = parameters[part];
       bits.put(k, rice.parameter_width);
-      const std::size_t count = part == 0 ? partition_samples - prediction.order : partition_samples;
+      const std::size_t count = part == 0 ? partition_samples - order : partition_samples;
       const std::uint32_t low_mask = (std::uint32_t{1} << k) - 1;
       for (const std::uint32_t* end = u + count; u != end; ++u) {
         const std::uint32_t zeros = *u >> k;
@@ -319,25 +345,27 @@ StereoMode choose_stereo_mode(std::uint64_t cost_left, std::uint64_t cost_right,
   return mode;
 }
 
-std::vector<std::uint8_t> encode_frame(const FrameInput& input) {
+void encode_frame(const FrameInput& input, FrameScratch& scratch, std::vector<std::uint8_t>& out) {
   const std::size_t n = input.channels.front().size();
   const std::size_t channel_count = input.channels.size();
 
   // The channels as coded, with their bits per sample.
-  std::vector<std::span<const std::int32_t>> coded(input.channels.begin(), input.channels.end());
-  std::vector<unsigned> coded_bits(channel_count, input.bits);
-  std::vector<std::int32_t> side;
-  std::vector<std::int32_t> mid;
+  std::array<std::span<const std::int32_t>, 8> coded{};
+  std::array<unsigned, 8> coded_bits{};
+  std::copy(input.channels.begin(), input.channels.end(), coded.begin());
+  coded_bits.fill(input.bits);
   unsigned assignment = static_cast<unsigned>(channel_count - 1);
   if (channel_count == 2) {
     const auto left = input.channels[0];
     const auto right = input.channels[1];
-    side.resize(n);
-    mid.resize(n);
+    scratch.side.resize(n);
+    scratch.mid.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-      side[i] = left[i] - right[i];
-      mid[i] = (left[i] + right[i]) >> 1;
+      scratch.side[i] = left[i] - right[i];
+      scratch.mid[i] = (left[i] + right[i]) >> 1;
     }
+    const std::span<const std::int32_t> side = scratch.side;
+    const std::span<const std::int32_t> mid = scratch.mid;
     const StereoMode mode = choose_stereo_mode(difference_cost(left), difference_cost(right),
                                                difference_cost(mid), difference_cost(side));
     assignment = mode == StereoMode::Independent ? 1 : static_cast<unsigned>(mode);
@@ -353,30 +381,33 @@ std::vector<std::uint8_t> encode_frame(const FrameInput& input) {
     }
   }
 
-  std::vector<std::uint8_t> frame;
-  frame.reserve(n * channel_count * (input.bits + 1) / 8 + 64);  // a verbatim frame fits
+  const std::size_t start = out.size();
+  // Room for a verbatim frame, growing the list geometrically as frames follow.
+  const std::size_t room = start + n * channel_count * (input.bits + 1) / 8 + 64;
+  if (out.capacity() < room) {
+    out.reserve(std::max(room, 2 * out.capacity()));
+  }
   const bool full_block = n == kBlockSize;
   const unsigned sample_size_code = input.bits == 24 ? 6 : 4;
-  frame.push_back(0xFF);
-  frame.push_back(0xF8);
-  frame.push_back(full_block ? 0xC0 : 0x70);
-  frame.push_back(static_cast<std::uint8_t>(assignment * 16 + sample_size_code * 2));
-  put_frame_number(frame, input.frame_number);
+  out.push_back(0xFF);
+  out.push_back(0xF8);
+  out.push_back(full_block ? 0xC0 : 0x70);
+  out.push_back(static_cast<std::uint8_t>(assignment * 16 + sample_size_code * 2));
+  put_frame_number(out, input.frame_number);
   if (!full_block) {
-    frame.push_back(static_cast<std::uint8_t>((n - 1) >> 8));
-    frame.push_back(static_cast<std::uint8_t>(n - 1));
+    out.push_back(static_cast<std::uint8_t>((n - 1) >> 8));
+    out.push_back(static_cast<std::uint8_t>(n - 1));
   }
-  frame.push_back(crc8(frame));
+  out.push_back(crc8(std::span(out).subspan(start)));
 
-  BitWriter writer(frame);
+  BitWriter writer(out);
   for (std::size_t c = 0; c < channel_count; ++c) {
-    write_subframe(writer, coded[c], coded_bits[c]);
+    write_subframe(writer, coded[c], coded_bits[c], scratch);
   }
   writer.align();
-  const std::uint16_t crc = crc16(frame);
-  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-  frame.push_back(static_cast<std::uint8_t>(crc));
-  return frame;
+  const std::uint16_t crc = crc16(std::span(out).subspan(start));
+  out.push_back(static_cast<std::uint8_t>(crc >> 8));
+  out.push_back(static_cast<std::uint8_t>(crc));
 }
 
 }  // namespace sound_app::audio::flac

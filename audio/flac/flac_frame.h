@@ -25,9 +25,25 @@ enum class StereoMode : std::uint8_t { Independent, LeftSide = 8, RightSide = 9,
 StereoMode choose_stereo_mode(std::uint64_t cost_left, std::uint64_t cost_right,
                               std::uint64_t cost_mid, std::uint64_t cost_side);
 
+// The working lists of one encoder, kept from frame to frame so that a run of
+// frames allocates nothing once they have grown to a block's size.
+struct FrameScratch {
+  std::vector<std::int32_t> side;
+  std::vector<std::int32_t> mid;
+  std::vector<std::uint32_t> residuals;
+  std::vector<std::uint64_t> partition_sums;
+  std::vector<std::uint64_t> shifted_sums;
+  std::vector<std::uint8_t> parameter_low;
+  std::vector<std::uint8_t> parameter_high;
+  std::vector<std::uint8_t> needed_low;
+  std::vector<std::uint8_t> needed_high;
+  std::vector<unsigned> parameters;
+  std::vector<unsigned> best_parameters;
+};
+
 // Encodes one FLAC frame: header, one subframe per channel (CONSTANT,
 // FIXED of order 0 to 4 with partitioned Rice coding, or VERBATIM) and the
-// CRC-16.
-std::vector<std::uint8_t> encode_frame(const FrameInput& input);
+// CRC-16, appended to `out`.
+void encode_frame(const FrameInput& input, FrameScratch& scratch, std::vector<std::uint8_t>& out);
 
 }  // namespace sound_app::audio::flac

@@ -1,12 +1,12 @@
 #include "audio/flac/flac_writer.h"
 
 #include <openssl/evp.h>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_group.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,83 +26,155 @@ constexpr std::uint8_t kLastBlock = 0x80;
 
 using Md5Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-using Quantised = std::vector<std::vector<std::int32_t>>;
+// Frames are encoded a run of blocks at a time: each run is one task of the
+// pool, with one byte list for all its frames.
+constexpr std::size_t kRunBlocks = 16;
+constexpr std::size_t kRunFrames = kRunBlocks * flac::kBlockSize;
 
-std::size_t block_count_of(std::size_t frames) {
-  return (frames + flac::kBlockSize - 1) / flac::kBlockSize;
-}
+// One run of blocks on its way through the encoder; its lists are reused by
+// the runs that come after it.
+struct Run {
+  std::size_t start = 0;   // first frame
+  std::size_t frames = 0;  // frames in the run
+  std::vector<std::vector<std::int32_t>> samples;  // quantised, per channel
+  std::vector<std::uint8_t> md5_bytes;             // the samples as the digest reads them
+  std::vector<std::uint8_t> encoded;               // the run's FLAC frames, back to back
+  std::size_t smallest_frame = std::numeric_limits<std::size_t>::max();
+  std::size_t largest_frame = 0;
+};
+
+// The encoded runs, in order, and what STREAMINFO says of them.
+struct EncodedFrames {
+  std::vector<std::vector<std::uint8_t>> runs;
+  std::size_t smallest_frame = 0;
+  std::size_t largest_frame = 0;
+  std::array<std::uint8_t, 16> md5{};
+};
 
 // Quantises frame by frame and within a frame channel by channel, so that the
-// dither runs as in the PCM writers. Without dither the blocks are
-// independent and are quantised in parallel.
-Quantised quantise(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
+// dither runs on from run to run as in the PCM writers.
+void quantise_dithered(const dsp::AudioBuffer& buffer, const SampleQuantiser& quantiser,
+                       DitherState& state, Run& run) {
+  for (std::size_t i = 0; i < run.frames; ++i) {
+    for (std::size_t c = 0; c < buffer.channels.size(); ++c) {
+      run.samples[c][i] = quantiser(buffer.channels[c][run.start + i], state);
+    }
+  }
+}
+
+// The samples interleaved in frame order, each in its low kBytes bytes,
+// little-endian.
+template <unsigned kBytes>
+void interleave_md5_bytes(Run& run) {
+  run.md5_bytes.resize(run.frames * run.samples.size() * kBytes);
+  std::uint8_t* next = run.md5_bytes.data();
+  for (std::size_t i = 0; i < run.frames; ++i) {
+    for (const auto& channel : run.samples) {
+      const auto value = static_cast<std::uint32_t>(channel[i]);
+      for (unsigned byte = 0; byte < kBytes; ++byte) {
+        *next++ = static_cast<std::uint8_t>(value >> (8 * byte));
+      }
+    }
+  }
+}
+
+void md5_bytes_of(Run& run, unsigned bits) {
+  if (bits == 24) {
+    interleave_md5_bytes<3>(run);
+  } else {
+    interleave_md5_bytes<2>(run);
+  }
+}
+
+void encode_run(Run& run, unsigned bits) {
+  thread_local flac::FrameScratch scratch;
+  // Room for every frame verbatim, so the list never moves.
+  run.encoded.reserve(run.frames * run.samples.size() * (bits + 1) / 8 + 64 * kRunBlocks);
+  std::array<std::span<const std::int32_t>, 8> channels{};
+  for (std::size_t offset = 0; offset < run.frames; offset += flac::kBlockSize) {
+    const std::size_t length = std::min<std::size_t>(flac::kBlockSize, run.frames - offset);
+    for (std::size_t c = 0; c < run.samples.size(); ++c) {
+      channels[c] = std::span<const std::int32_t>(run.samples[c]).subspan(offset, length);
+    }
+    const std::size_t before = run.encoded.size();
+    const std::uint64_t frame_number = (run.start + offset) / flac::kBlockSize;
+    flac::encode_frame({std::span(channels).first(run.samples.size()), bits, frame_number}, scratch,
+                       run.encoded);
+    const std::size_t size = run.encoded.size() - before;
+    run.smallest_frame = std::min(run.smallest_frame, size);
+    run.largest_frame = std::max(run.largest_frame, size);
+  }
+}
+
+// Quantises, encodes and digests the buffer in runs of blocks: a first stage
+// hands out the runs in order (quantising them when they are dithered, as the
+// dither runs on through the file), the pool quantises and encodes them, and a
+// last stage feeds the MD5 in order while later runs are still being encoded.
+// The runs never depend on the number of threads, so neither do the bytes.
+EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
   const std::size_t frames = buffer.frames();
   const std::size_t channel_count = buffer.channels.size();
-  Quantised channels(channel_count, std::vector<std::int32_t>(frames));
   const SampleQuantiser quantiser(bits);
-  const auto quantise_frames = [&](std::size_t start, std::size_t end, DitherState& state) {
-    for (std::size_t i = start; i < end; ++i) {
-      for (std::size_t c = 0; c < channel_count; ++c) {
-        channels[c][i] = quantiser(buffer.channels[c][i], state);
-      }
-    }
-  };
-  if (dither) {
-    DitherState state{.enabled = true};
-    quantise_frames(0, frames, state);
-    return channels;
-  }
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, block_count_of(frames)), [&](const auto& range) {
-    DitherState no_dither;
-    quantise_frames(range.begin() * flac::kBlockSize,
-                    std::min<std::size_t>(frames, range.end() * flac::kBlockSize), no_dither);
-  });
-  return channels;
-}
-
-// The MD5 of the samples interleaved in frame order, each in its low bits / 8
-// bytes, little-endian; fed once per block.
-std::array<std::uint8_t, 16> samples_md5(const Quantised& channels, unsigned bits) {
-  const std::size_t frames = channels.front().size();
-  const unsigned bytes_per_sample = bits / 8;
+  DitherState dither_state{.enabled = true};
   Md5Context md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr);
-  std::vector<std::uint8_t> block_bytes(flac::kBlockSize * channels.size() * bytes_per_sample);
-  for (std::size_t start = 0; start < frames; start += flac::kBlockSize) {
-    const std::size_t end = std::min<std::size_t>(frames, start + flac::kBlockSize);
-    std::uint8_t* next = block_bytes.data();
-    for (std::size_t i = start; i < end; ++i) {
-      for (const auto& channel : channels) {
-        const auto value = static_cast<std::uint32_t>(channel[i]);
-        *next++ = static_cast<std::uint8_t>(value);
-        *next++ = static_cast<std::uint8_t>(value >> 8);
-        if (bytes_per_sample == 3) {
-          *next++ = static_cast<std::uint8_t>(value >> 16);
-        }
-      }
-    }
-    EVP_DigestUpdate(md5.get(), block_bytes.data(), static_cast<std::size_t>(next - block_bytes.data()));
-  }
-  std::array<std::uint8_t, 16> digest{};
-  unsigned length = 0;
-  EVP_DigestFinal_ex(md5.get(), digest.data(), &length);
-  return digest;
-}
 
-std::vector<std::vector<std::uint8_t>> encode_frames(const Quantised& quantised, unsigned bits) {
-  const std::size_t frames = quantised.front().size();
-  std::vector<std::vector<std::uint8_t>> encoded(block_count_of(frames));
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, encoded.size()), [&](const auto& range) {
-    std::vector<std::span<const std::int32_t>> channels(quantised.size());
-    for (std::size_t block = range.begin(); block != range.end(); ++block) {
-      const std::size_t start = block * flac::kBlockSize;
-      const std::size_t length = std::min<std::size_t>(flac::kBlockSize, frames - start);
-      for (std::size_t c = 0; c < channels.size(); ++c) {
-        channels[c] = std::span<const std::int32_t>(quantised[c]).subspan(start, length);
-      }
-      encoded[block] = flac::encode_frame({channels, bits, block});
-    }
-  });
+  EncodedFrames encoded;
+  encoded.runs.reserve((frames + kRunFrames - 1) / kRunFrames);
+  // At most `tokens` runs are on their way at once and they leave the last
+  // stage in order, so run i can take the lists of run i - tokens.
+  const auto tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
+  std::vector<Run> slots(tokens);
+  std::size_t next_run = 0;
+  tbb::parallel_pipeline(
+      tokens,
+      tbb::make_filter<void, Run*>(
+          tbb::filter_mode::serial_in_order,
+          [&](tbb::flow_control& control) -> Run* {
+            const std::size_t start = next_run * kRunFrames;
+            if (start >= frames) {
+              control.stop();
+              return nullptr;
+            }
+            Run& run = slots[next_run++ % tokens];
+            run.start = start;
+            run.frames = std::min(kRunFrames, frames - start);
+            run.samples.resize(channel_count);
+            for (auto& channel : run.samples) {
+              channel.resize(run.frames);
+            }
+            run.smallest_frame = std::numeric_limits<std::size_t>::max();
+            run.largest_frame = 0;
+            if (dither) {
+              quantise_dithered(buffer, quantiser, dither_state, run);
+            }
+            return &run;
+          }) &
+          tbb::make_filter<Run*, Run*>(
+              tbb::filter_mode::parallel,
+              [&](Run* run) {
+                if (!dither) {
+                  for (std::size_t c = 0; c < channel_count; ++c) {
+                    quantiser.quantise_undithered(
+                        std::span(buffer.channels[c]).subspan(run->start, run->frames), run->samples[c]);
+                  }
+                }
+                md5_bytes_of(*run, bits);
+                encode_run(*run, bits);
+                return run;
+              }) &
+          tbb::make_filter<Run*, void>(
+              tbb::filter_mode::serial_in_order, [&](Run* run) {
+                EVP_DigestUpdate(md5.get(), run->md5_bytes.data(), run->md5_bytes.size());
+                encoded.smallest_frame = encoded.runs.empty()
+                                             ? run->smallest_frame
+                                             : std::min(encoded.smallest_frame, run->smallest_frame);
+                encoded.largest_frame = std::max(encoded.largest_frame, run->largest_frame);
+                encoded.runs.push_back(std::move(run->encoded));
+                run->encoded = {};
+              }));
+  unsigned length = 0;
+  EVP_DigestFinal_ex(md5.get(), encoded.md5.data(), &length);
   return encoded;
 }
 
@@ -118,16 +190,9 @@ void put_bits(std::vector<std::uint8_t>& out, std::uint64_t& accumulator, unsign
 }
 
 std::vector<std::uint8_t> stream_info(const dsp::AudioBuffer& buffer, unsigned bits,
-                                      const std::vector<std::vector<std::uint8_t>>& frames,
-                                      const std::array<std::uint8_t, 16>& md5) {
-  std::uint64_t min_frame = 0;
-  std::uint64_t max_frame = 0;
-  if (!frames.empty()) {
-    const auto [smallest, largest] = std::minmax_element(
-        frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-    min_frame = std::min<std::uint64_t>(smallest->size(), kMaxBlockBody);
-    max_frame = std::min<std::uint64_t>(largest->size(), kMaxBlockBody);
-  }
+                                      const EncodedFrames& frames) {
+  const std::uint64_t min_frame = std::min<std::uint64_t>(frames.smallest_frame, kMaxBlockBody);
+  const std::uint64_t max_frame = std::min<std::uint64_t>(frames.largest_frame, kMaxBlockBody);
   std::vector<std::uint8_t> body;
   std::uint64_t accumulator = 0;
   unsigned pending = 0;
@@ -142,7 +207,7 @@ std::vector<std::uint8_t> stream_info(const dsp::AudioBuffer& buffer, unsigned b
   put(buffer.channels.size() - 1, 3);
   put(bits - 1, 5);
   put(buffer.frames(), 36);
-  body.insert(body.end(), md5.begin(), md5.end());
+  body.insert(body.end(), frames.md5.begin(), frames.md5.end());
   return body;
 }
 
@@ -182,16 +247,10 @@ std::expected<void, base::AudioError> write_flac(base::ByteSink& sink, const dsp
     return std::unexpected(base::AudioError::invalid_request("sample rate FLAC cannot hold"));
   }
 
-  const Quantised quantised = quantise(buffer, bits, dither);
-  // The pool encodes the frames while this thread digests the samples.
-  std::vector<std::vector<std::uint8_t>> frames;
-  tbb::task_group encoding;
-  encoding.run([&] { frames = encode_frames(quantised, bits); });
-  const auto md5 = samples_md5(quantised, bits);
-  encoding.wait();
+  const EncodedFrames frames = encode_frames(buffer, bits, dither);
 
   std::vector<MetadataBlock> blocks;
-  blocks.push_back({0, stream_info(buffer, bits, frames, md5)});
+  blocks.push_back({0, stream_info(buffer, bits, frames)});
   std::vector<std::string> comments = tag_comments(metadata);
   for (std::string& comment : chapter_comments(std::nullopt, chapters)) {
     comments.push_back(std::move(comment));
@@ -206,8 +265,8 @@ std::expected<void, base::AudioError> write_flac(base::ByteSink& sink, const dsp
   if (auto written = emit(sink, stream_head(std::move(blocks))); !written) {
     return written;
   }
-  for (const auto& frame : frames) {
-    if (auto written = emit(sink, frame); !written) {
+  for (const auto& run : frames.runs) {
+    if (auto written = emit(sink, run); !written) {
       return written;
     }
   }

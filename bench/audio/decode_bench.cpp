@@ -1,4 +1,4 @@
-// Decodes ten-minute 44.1 kHz stereo files of each format. The files come
+// Decodes one-hour 48 kHz stereo files of each format. The files come
 // from ORV_DECODE_BENCH_DIR (decode_vs_ffmpeg.sh makes them with ffmpeg);
 // formats whose file is missing are skipped. Besides the time, each run
 // reports the decoded bytes and the process's peak resident memory, which
@@ -45,7 +45,7 @@ void BM_Decode(benchmark::State& state, const char* name) {
 
 BENCHMARK_CAPTURE(BM_Decode, wav16, "s16.wav")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, wav24, "s24.wav")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Decode, flac, "s16.flac")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, flac, "s24.flac")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mp3, "lame.mp3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, vorbis, "vorbis.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, opus, "ogg.opus")->Unit(benchmark::kMillisecond);

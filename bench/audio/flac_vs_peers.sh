@@ -2,7 +2,10 @@
 # Compares our FLAC, Opus and MP3 encoding of one 10-minute 44.1 kHz 16-bit
 # stereo file (tones and pink noise, the channels differing) with the peers:
 # flac with fixed predictors (-2) at our block size, opusenc at 96 kbps and
-# ffmpeg's libmp3lame at 192 kbps. Usage: flac_vs_peers.sh <release build folder>
+# ffmpeg's libmp3lame at 192 kbps. Our FLAC encoder is then timed in turn with
+# flac, five runs each (the medians compared): on one worker against flac's
+# own fixed-predictor level (-2), on all of them against its default level
+# (-5). Usage: flac_vs_peers.sh <release build folder>
 set -eu
 # shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
 . "$(dirname "$0")/../lib/peer_timing.sh"
@@ -22,6 +25,17 @@ mp3_q2_ms=$(best_of_ms 1 ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b
     "$work/peer-q2.mp3")
 
 ORV_BENCH_WAV="$work/in.wav" "$bench" --benchmark_format=json >"$work/ours.json"
+
+our_flac_ms() {  # benchmark
+    ORV_BENCH_WAV="$work/in.wav" "$bench" --benchmark_filter="^$1/" --benchmark_format=json 2>/dev/null |
+        best_real_time_ms
+}
+our_flac_one_worker_ms() { our_flac_ms BM_FlacOneWorker; }
+our_flac_all_workers_ms() { our_flac_ms BM_FlacAllWorkers; }
+compare_interleaved "FLAC, 1 worker, against flac -2" 1.0 our_flac_one_worker_ms flac \
+    flac -2 -b 4096 --no-padding --no-seektable -f -o "$work/peer.flac" "$work/in.wav"
+compare_interleaved "FLAC, all workers, against flac -5" 0.3 our_flac_all_workers_ms flac \
+    flac -5 -f -o "$work/peer.flac" "$work/in.wav"
 
 python3 - "$work/ours.json" "$flac_ms" "$flac_size" "$opus_ms" "$mp3_ms" "$mp3_q2_ms" <<'PY'
 import json, sys
@@ -44,3 +58,4 @@ rows = [
 for name, value, target in rows:
     print(f"{name}: {value:.3f} (target <= {target}){'' if value <= target else '  OVER'}")
 PY
+exit "$peer_status"

@@ -3,6 +3,7 @@
 // that file instead of the built-in one (the peer scripts beside this file do).
 
 #include <benchmark/benchmark.h>
+#include <tbb/task_arena.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -114,6 +115,11 @@ void BM_MeasureLoudness(benchmark::State& state) {
   report_realtime(state, seconds_of(file()));
 }
 
+// The same on a pool of as many workers as the argument says.
+void BM_MeasureLoudnessOnWorkers(benchmark::State& state) {
+  tbb::task_arena(static_cast<int>(state.range(0))).execute([&] { BM_MeasureLoudness(state); });
+}
+
 void BM_ProfileNoiseReduction(benchmark::State& state) {
   const AudioBuffer noise_second = file().slice(0, file().sample_rate);
   const NoiseProfile profile = learn_noise_profile(noise_second.channels).value();
@@ -180,6 +186,7 @@ void BM_ShortNoiseSearch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MeasureLoudness)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_MeasureLoudnessOnWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_LoudnessMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ProfileNoiseReduction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_AdaptiveNoiseReduction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

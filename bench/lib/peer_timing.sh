@@ -103,3 +103,41 @@ compare_to_peer() {  # label, our ms, target, peer command...
     shift 3
     compare_ms "$label" "$ours" peer "$(best_run_ms "$@")" "$target" || peer_status=1
 }
+
+# The median of the numbers given.
+median() {  # number...
+    printf '%s\n' "$@" | sort -g | awk '{ value[NR] = $1 } END {
+        print NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
+# Runs our side and a peer's command in turn, the given number of times, so
+# that both meet the same load on the machine, and sets $ours_ms and $peer_ms
+# to the medians of their times. Our side is a command that prints its own
+# time in milliseconds; the peer's command is timed whole, its output dropped.
+interleaved_medians() {  # runs, our side, peer command...
+    runs=$1 our_side=$2
+    shift 2
+    our_times="" peer_times=""
+    run=0
+    while [ "$run" -lt "$runs" ]; do
+        our_times="$our_times $($our_side)"
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        peer_times="$peer_times $(( $(date +%s%N) - start ))"
+        run=$((run + 1))
+    done
+    # shellcheck disable=SC2086  # the lists are split into their numbers
+    ours_ms=$(median $our_times)
+    # shellcheck disable=SC2086
+    peer_ms=$(median $peer_times | awk '{ printf "%.3f", $1 / 1e6 }')
+}
+
+# Compares our side with a peer's command through interleaved_medians (five
+# runs each) and prints the line of compare_ms; a missed target sets
+# peer_status to 1.
+compare_interleaved() {  # label, target, our side, peer name, peer command...
+    label=$1 target=$2 our_side=$3 peer_name=$4
+    shift 4
+    interleaved_medians 5 "$our_side" "$@"
+    compare_ms "$label" "$ours_ms" "$peer_name" "$peer_ms" "$target" || peer_status=1
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dsp/analysis/parallel_tasks.h"
+#include "dsp/analysis/true_peak.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -22,8 +23,6 @@ int mode_of(MeterReadings readings) {
   }
   return EBUR128_MODE_SAMPLE_PEAK | EBUR128_MODE_TRUE_PEAK;
 }
-
-constexpr std::size_t kPeakBlock = 48000;
 
 // What `read`, one of the meter's loudness readings, gives when it succeeds with
 // a finite value.
@@ -73,14 +72,6 @@ std::expected<void, base::AudioError> LoudnessMeter::add_frames(
   return {};
 }
 
-std::optional<double> LoudnessMeter::momentary() const {
-  return finite_reading(state_.get(), ebur128_loudness_momentary);
-}
-
-std::optional<double> LoudnessMeter::short_term() const {
-  return finite_reading(state_.get(), ebur128_loudness_shortterm);
-}
-
 std::optional<double> LoudnessMeter::integrated() const {
   return finite_reading(state_.get(), ebur128_loudness_global);
 }
@@ -109,16 +100,11 @@ double LoudnessMeter::true_peak(std::size_t channel) const {
 
 std::expected<double, base::AudioError> channel_peak(const std::vector<float>& samples,
                                                      std::uint32_t sample_rate) {
-  auto meter = LoudnessMeter::create(1, sample_rate, MeterReadings::Peaks);
-  if (!meter) return std::unexpected(meter.error());
-  const std::span<const std::vector<float>> one(&samples, 1);
-  for (std::size_t start = 0; start < samples.size(); start += kPeakBlock) {
-    if (auto fed = meter->add_frames(one, start, std::min(start + kPeakBlock, samples.size()));
-        !fed) {
-      return std::unexpected(fed.error());
-    }
+  // The meter says which rates can be measured; the oversampling itself runs here.
+  if (auto meter = LoudnessMeter::create(1, sample_rate, MeterReadings::Peaks); !meter) {
+    return std::unexpected(meter.error());
   }
-  return meter->true_peak(0);
+  return true_peak_of(samples, sample_rate);
 }
 
 std::expected<std::vector<double>, base::AudioError> channel_peaks(const AudioBuffer& buffer) {

@@ -37,8 +37,6 @@ class LoudnessMeter {
       std::span<const std::vector<float>> channels, std::size_t start, std::size_t end);
 
   // Readings; each is nothing when the meter has none or it is not finite.
-  std::optional<double> momentary() const;
-  std::optional<double> short_term() const;
   std::optional<double> integrated() const;
   std::optional<double> loudness_range() const;
   // Linear peaks of one channel; the true peak is at least the sample peak. NaN when the

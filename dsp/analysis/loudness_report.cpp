@@ -7,6 +7,7 @@
 #include "dsp/analysis/decibels.h"
 #include "dsp/analysis/loudness_meter.h"
 #include "dsp/analysis/parallel_tasks.h"
+#include "dsp/analysis/window_loudness.h"
 
 namespace sound_app::dsp {
 namespace {
@@ -31,25 +32,15 @@ ChannelStats stats_of(const std::vector<float>& samples) {
   return stats;
 }
 
-// Running maximum of the finite readings.
-void raise(std::optional<double>& maximum, std::optional<double> reading) {
-  if (reading && (!maximum || *reading > *maximum)) maximum = reading;
-}
-
-// Feeds the meter 100 ms blocks, noting the highest momentary and short-term readings.
-std::expected<void, base::AudioError> feed_in_blocks(LoudnessMeter& meter,
-                                                     const AudioBuffer& buffer,
-                                                     LoudnessReport& report) {
+// Feeds the meter 100 ms blocks.
+std::expected<void, base::AudioError> feed_in_blocks(LoudnessMeter& meter, const AudioBuffer& buffer) {
   if (buffer.channels.empty()) return {};
   const std::size_t block = std::max<std::uint32_t>(buffer.sample_rate, 10) / 10;
   const std::size_t frames = buffer.frames();
   for (std::size_t start = 0; start < frames; start += block) {
-    if (auto fed = meter.add_frames(buffer.channels, start, std::min(start + block, frames));
-        !fed) {
+    if (auto fed = meter.add_frames(buffer.channels, start, std::min(start + block, frames)); !fed) {
       return fed;
     }
-    raise(report.max_momentary_lufs, meter.momentary());
-    raise(report.max_short_term_lufs, meter.short_term());
   }
   return {};
 }
@@ -62,24 +53,31 @@ std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuff
                                      buffer.sample_rate, MeterReadings::Loudness);
   if (!meter) return std::unexpected(meter.error());
 
-  // Task 0 feeds the loudness meter; task c + 1 takes the statistics and the true peak of
-  // channel c, each channel with a peak meter of its own (peaks are per channel, so this
-  // reads the same as one meter for all, and the true-peak oversampling runs in parallel).
+  // Task 0 feeds the loudness meter for the integrated loudness and the range; task c + 1
+  // takes the statistics, the true peak and the K-weighted window energies of channel c,
+  // each channel with a peak meter of its own (peaks are per channel, so this reads the
+  // same as one meter for all, and the true-peak oversampling runs in parallel).
   LoudnessReport report;
   std::expected<void, base::AudioError> fed;
+  const std::size_t frames = buffer.frames();
+  const LoudnessWindows windows(frames, buffer.sample_rate);
   std::vector<ChannelStats> stats(channel_count);
   std::vector<std::expected<double, base::AudioError>> true_peaks(channel_count, 0.0);
-  const std::size_t frames = buffer.frames();
+  std::vector<std::vector<double>> window_energies(channel_count);
   for_each_task(channel_count + 1, [&](std::size_t task) {
     if (task == 0) {
-      fed = feed_in_blocks(*meter, buffer, report);
+      fed = feed_in_blocks(*meter, buffer);
       return;
     }
     const std::size_t c = task - 1;
     stats[c] = stats_of(buffer.channels[c]);
+    window_energies[c] = windows.piece_energies(buffer.channels[c]);
     true_peaks[c] = channel_peak(buffer.channels[c], buffer.sample_rate);
   });
   if (!fed) return std::unexpected(fed.error());
+  const WindowMaxima maxima = windows.maxima(window_energies);
+  report.max_momentary_lufs = maxima.momentary;
+  report.max_short_term_lufs = maxima.short_term;
 
   const double frame_divisor = static_cast<double>(std::max<std::size_t>(frames, 1));
   const double sample_divisor =

@@ -1,6 +1,7 @@
 #include "dsp/effects/filter_bank_processor.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "dsp/effects/effect_math.h"
@@ -109,6 +110,88 @@ void design(const session::HumRemoval& d, SectionList& out) {
 template <typename Record>
 void design(const Record&, SectionList&) {}
 
+// The samples of one channel, one at a time.
+struct OneChannel {
+  using Value = double;
+
+  float* samples;
+  std::size_t channel;
+
+  Value load(std::size_t i) const { return samples[i]; }
+  void store(std::size_t i, Value value) const { samples[i] = static_cast<float>(value); }
+  static Value to_sample_precision(Value value) { return static_cast<float>(value); }
+  static Value splat(double value) { return value; }
+  std::array<Value, 2> memories(const BiquadSection& section) const {
+    return {section.states[channel].z1, section.states[channel].z2};
+  }
+  void keep(BiquadSection& section, Value z1, Value z2) const { section.states[channel] = {z1, z2}; }
+};
+
+// The samples of two channels side by side in one vector register: each lane
+// goes through exactly the operations of OneChannel.
+struct ChannelPair {
+  using Value = double __attribute__((vector_size(16)));
+  using Samples = float __attribute__((vector_size(8)));
+
+  float* left;
+  float* right;
+  std::size_t channel;  // the left one's
+
+  Value load(std::size_t i) const { return Value{left[i], right[i]}; }
+  void store(std::size_t i, Value value) const {
+    left[i] = static_cast<float>(value[0]);
+    right[i] = static_cast<float>(value[1]);
+  }
+  static Value to_sample_precision(Value value) {
+    return __builtin_convertvector(__builtin_convertvector(value, Samples), Value);
+  }
+  static Value splat(double value) { return Value{value, value}; }
+  void keep(BiquadSection& section, Value z1, Value z2) const {
+    section.states[channel] = {z1[0], z2[0]};
+    section.states[channel + 1] = {z1[1], z2[1]};
+  }
+  std::array<Value, 2> memories(const BiquadSection& section) const {
+    const BiquadState& l = section.states[channel];
+    const BiquadState& r = section.states[channel + 1];
+    return {Value{l.z1, r.z1}, Value{l.z2, r.z2}};
+  }
+};
+
+// Runs samples [start, end) through the cascade, each section's output
+// rounded to a sample before the next section takes it, as BiquadState::step
+// one section after the other would. Taking every section per sample, rather
+// than every sample per section, leaves the sections' recurrences
+// independent of one another within a sample's work, so they overlap.
+template <typename Lanes>
+void run_cascade(const Lanes& lanes, std::span<BiquadSection> sections, std::size_t start, std::size_t end) {
+  using Value = typename Lanes::Value;
+  struct Section {
+    Value b0, b1, b2, a1, a2, z1, z2;
+  };
+  std::array<Section, kMaxFilterSections> cascade;
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    const BiquadCoefficients& k = sections[s].coefficients;
+    const auto [z1, z2] = lanes.memories(sections[s]);
+    cascade[s] = {Lanes::splat(k.b0), Lanes::splat(k.b1), Lanes::splat(k.b2), Lanes::splat(k.a1),
+                  Lanes::splat(k.a2), z1, z2};
+  }
+  const std::size_t count = sections.size();
+  for (std::size_t i = start; i < end; ++i) {
+    Value x = lanes.load(i);
+    for (std::size_t s = 0; s < count; ++s) {
+      Section& section = cascade[s];
+      const Value y = section.b0 * x + section.z1;
+      section.z1 = section.b1 * x - section.a1 * y + section.z2;
+      section.z2 = section.b2 * x - section.a2 * y;
+      x = Lanes::to_sample_precision(y);
+    }
+    lanes.store(i, x);
+  }
+  for (std::size_t s = 0; s < count; ++s) {
+    lanes.keep(sections[s], cascade[s].z1, cascade[s].z2);
+  }
+}
+
 }  // namespace
 
 FilterSections design_filter_sections(const session::Effect& design_settings, double rate) {
@@ -149,16 +232,13 @@ void FilterBankProcessor::settings_changed() {
 
 void FilterBankProcessor::process(ChannelPointers channels, std::size_t start, std::size_t end) {
   const std::size_t count = std::min(channels.size(), kMaxEffectChannels);
-  for (std::size_t c = 0; c < count; ++c) {
-    float* samples = channels[c];
-    for (std::size_t s = 0; s < active_; ++s) {
-      const BiquadCoefficients k = sections_[s].coefficients;
-      BiquadState state = sections_[s].states[c];
-      for (std::size_t i = start; i < end; ++i) {
-        samples[i] = static_cast<float>(state.step(k, static_cast<double>(samples[i])));
-      }
-      sections_[s].states[c] = state;
-    }
+  const std::span<BiquadSection> active = std::span(sections_).first(active_);
+  std::size_t c = 0;
+  for (; c + 2 <= count; c += 2) {
+    run_cascade(ChannelPair{channels[c], channels[c + 1], c}, active, start, end);
+  }
+  if (c < count) {
+    run_cascade(OneChannel{channels[c], c}, active, start, end);
   }
 }
 
