@@ -229,8 +229,9 @@ TEST_F(HostileFileMemory, ContainerEntriesCostOnlyWhatTheirDataHolds) {
   }
 }
 
-// A FLAC file whose stream header declares 1.4e9 samples but holds one second.
-TEST_F(HostileFileMemory, AFlacDeclaringMoreThanMemoryHoldsGivesAnError) {
+// A FLAC file whose stream header declares 1.4e9 samples but holds one second:
+// the reader reserves only what the file can hold and opens what is there.
+TEST_F(HostileFileMemory, AFlacDeclaringMoreThanMemoryHoldsOpensWithWhatItHolds) {
   ORV_REQUIRE_PEER_TOOL("ffmpeg");
   const auto file = folder_.path() / "declared.flac";
   ASSERT_TRUE(audio::testing::ffmpeg_make(file, "anullsrc=r=48000:cl=mono:d=1", "-c:a flac"));
@@ -253,7 +254,7 @@ TEST_F(HostileFileMemory, AFlacDeclaringMoreThanMemoryHoldsGivesAnError) {
     return loaded ? std::string("opened") : std::string(loaded.error().name());
   });
   ASSERT_TRUE(outcome.finished) << "the loader did not return";
-  EXPECT_EQ(outcome.text, "TooLarge");
+  EXPECT_EQ(outcome.text, "opened");
   EXPECT_LT(outcome.peak_growth, 64 * kMiB);
 }
 
