@@ -4,9 +4,15 @@
 // choices a key moves the selection to.
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
+#include "ui/view_context.h"
+
 namespace ui {
+
+// Told the index of the choice the user asks for; the caller selects it and draws again.
+using IndexFn = std::function<void(std::size_t, ViewContext&)>;
 
 struct KeySelection {
   bool changed = false;
