@@ -68,14 +68,7 @@ Div SegmentedControl::render(ViewContext& cx) const {
                     .when(full_width, [](Div d) { return std::move(d).w_full(); })
                     .when(wrap, [](Div d) { return std::move(d).flex_wrap(); });
   if (cx.is_focused(focus) && focus_visible(cx.window())) control = std::move(control).shadow(focus_ring(palette));
-  control = std::move(control).on_key_down(
-      [selected = selected, count = segments.size(), on_change = on_change](const KeyDownEvent& event, EventContext& ev) {
-        if (event.keystroke.modifiers != Modifiers{}) return;
-        const KeySelection next = selection_for_key(event.keystroke.key, selected, count);
-        if (!next.changed || !on_change) return;
-        ev.stop_propagation();
-        on_change(next.index, ev);
-      });
+  control = std::move(control).on_key_down(select_on_key(selected, segments.size(), on_change, HeldModifiers::Refused));
 
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const Segment& segment = segments[i];

@@ -23,4 +23,14 @@ KeySelection selection_for_key(std::string_view key, std::size_t index, std::siz
   return {target != index, target};
 }
 
+KeyListener select_on_key(std::size_t selected, std::size_t count, IndexFn on_change, HeldModifiers modifiers) {
+  return [=, on_change = std::move(on_change)](const KeyDownEvent& event, EventContext& cx) {
+    if (modifiers == HeldModifiers::Refused && event.keystroke.modifiers != Modifiers{}) return;
+    const KeySelection next = selection_for_key(event.keystroke.key, selected, count);
+    if (!next.changed || !on_change) return;
+    cx.stop_propagation();
+    on_change(next.index, cx);
+  };
+}
+
 }  // namespace ui

@@ -4,6 +4,7 @@
 // choices a key moves the selection to.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -24,5 +25,12 @@ struct KeySelection {
 // never past either end; always an index of a choice, also when `index` lies past the end. Any
 // other key, and any key without choices, changes nothing.
 KeySelection selection_for_key(std::string_view key, std::size_t index, std::size_t count);
+
+enum class HeldModifiers : std::uint8_t { Ignored, Refused };
+
+// A bubble-phase key-down listener that asks `on_change` for the choice a key moves to and then
+// stops the key; a key that changes nothing goes on. With `Refused`, keys with a modifier held
+// are left alone.
+KeyListener select_on_key(std::size_t selected, std::size_t count, IndexFn on_change, HeldModifiers modifiers);
 
 }  // namespace ui
