@@ -10,6 +10,7 @@
 #include "ui/kit/tooltip.h"
 #include "widgets/appearance.h"
 #include "widgets/focus_ring.h"
+#include "widgets/measuring_canvas.h"
 #include "widgets/slider_value.h"
 #include "widgets/text_role.h"
 
@@ -241,15 +242,9 @@ Div Slider::render(ViewContext& cx) const {
   Div rail = div().id("rail").absolute().left(0).right(0).top(7).h(4).rounded(4);
   if (const std::optional<Background> bg = rail_background(track, palette)) rail.style().background = *bg;
   track_box = std::move(track_box)
-                  .child(canvas(
-                             [track_bounds](Bounds bounds, ViewContext& c) {
-                               track_bounds.update(c.app(), [&](TrackBounds& b, Context<TrackBounds>&) { b = bounds; });
-                             },
-                             [](Bounds, Painter&, ViewContext&) {})
-                             .absolute()
-                             .top(0)
-                             .left(0)
-                             .size_full())
+                  .child(measuring_canvas([track_bounds](Bounds bounds, ViewContext& c) {
+                    track_bounds.update(c.app(), [&](TrackBounds& b, Context<TrackBounds>&) { b = bounds; });
+                  }))
                   .child(std::move(rail));
   if (default_inside) {
     track_box = std::move(track_box).child(
