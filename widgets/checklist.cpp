@@ -35,7 +35,7 @@ Div close_button(const ElementId& card, const ActivateFn& on_close, const UiPale
                    })
                    .child(svg("icons/x.svg").size(16));
   if (cx.is_focused(focus) && focus_visible(cx.window())) button = std::move(button).shadow(focus_ring(palette));
-  button = kit::with_tooltip("close", std::move(button), tooltip::Tip::tooltip({name, std::nullopt, "escape", std::nullopt}), cx);
+  button = kit::with_tooltip(part_id(card, "close"), std::move(button), tooltip::Tip::tooltip({name, std::nullopt, "escape", std::nullopt}), cx);
   return std::move(button)
       .on_click([on_close](const ClickEvent&, EventContext& ev) { on_close(ev); })
       .on_key_down(activate_on_key(on_close));

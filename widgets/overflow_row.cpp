@@ -1,7 +1,6 @@
 #include "widgets/overflow_row.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "texts/lookup.h"
 #include "ui/kit/popover.h"
@@ -16,6 +15,7 @@ namespace {
 constexpr float kMoreButton = 28;
 constexpr float kPanelMargin = 32;
 constexpr float kPanelMaxWidth = 560;
+constexpr float kPanelGap = 8;  // also the panel's padding
 
 }  // namespace
 
@@ -90,9 +90,27 @@ Div OverflowRow::render(ViewContext& cx) && {
                                  .with_tip({std::string(l10n::texts<l10n::WidgetTexts>().more), {}, {}, {}});
     kit::PopoverContent content;
     if (panel_mode) {
-      content = [more_content = more_content, folded = folding.folded](const kit::PopoverHandle&, ViewContext& c) {
+      // The panel hangs from the 28 px button: it takes the width of its items, up to its limit.
+      float items_width = 0;
+      std::size_t folded_count = 0;
+      const Measure& kept = measure.read(app);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!folding.folded[i]) continue;
+        items_width += kept.widths[i].value_or(0);
+        ++folded_count;
+      }
+      items_width += kPanelGap * static_cast<float>(folded_count - 1) + 2 * kPanelGap;
+      content = [more_content = more_content, folded = folding.folded, items_width](const kit::PopoverHandle&, ViewContext& c) {
         const float widest = std::min(c.window().viewport_size().width - kPanelMargin, kPanelMaxWidth);
-        Div panel = div().flex_row().flex_wrap().p(8).items_center().gap(8).text_color(theme_colors(c.app()).text).max_w(widest);
+        Div panel = div()
+                        .flex_row()
+                        .flex_wrap()
+                        .p(kPanelGap)
+                        .items_center()
+                        .gap(kPanelGap)
+                        .text_color(theme_colors(c.app()).text)
+                        .w(std::min(items_width, widest))
+                        .max_w(widest);
         std::vector<AnyElement> all = more_content(c);
         for (std::size_t i = 0; i < all.size() && i < folded.size(); ++i) {
           if (folded[i]) panel = std::move(panel).child(std::move(all[i]));

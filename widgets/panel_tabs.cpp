@@ -148,7 +148,7 @@ Div PanelTabs::render(ViewContext& cx) const {
                     if (on_change) on_change(i, ev);
                   })
                   .child(std::move(content));
-    if (description) tab = kit::with_tooltip(tab_id, std::move(tab), tooltip::Tip::tooltip({label, *description, {}, {}}), cx);
+    if (description) tab = kit::with_tooltip(part_id(id, tab_id), std::move(tab), tooltip::Tip::tooltip({label, *description, {}, {}}), cx);
     row = std::move(row).child(std::move(tab));
   }
   if (hidden.empty()) return row;

@@ -109,7 +109,7 @@ Div SegmentedControl::render(ViewContext& cx) const {
                                      : AnyElement(fit::FitLabel(ElementId("segment-label", static_cast<std::int64_t>(i)), *segment.text));
       item = std::move(item).child(div().min_w(0).flex_row().items_center().child(std::move(label)));
     }
-    if (segment.tip) item = kit::with_tooltip(segment_id, std::move(item), tooltip::Tip::tooltip(*segment.tip), cx);
+    if (segment.tip) item = kit::with_tooltip(part_id(id, segment_id), std::move(item), tooltip::Tip::tooltip(*segment.tip), cx);
     item = std::move(item).on_mouse_down(
         [i, focus, is_selected, on_change = on_change](const MouseDownEvent& event, EventContext& ev) {
           if (event.button != MouseButton::Left) return;

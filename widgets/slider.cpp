@@ -118,7 +118,7 @@ Div Slider::render(ViewContext& cx) const {
 
   Div header = div().flex_row().items_center().gap(6);
   Div label_box = apply_text_role(div().id("label").flex_1().min_w(0), TextRole::BODY).text_color(palette.text).child(label);
-  if (tip) label_box = kit::with_tooltip("label", std::move(label_box), tooltip::Tip::tooltip(*tip), cx);
+  if (tip) label_box = kit::with_tooltip(part_id(group, "label"), std::move(label_box), tooltip::Tip::tooltip(*tip), cx);
   header = std::move(header).child(std::move(label_box));
 
   if (std::abs(value - default_value) > kEpsilon) {
@@ -142,7 +142,7 @@ Div Slider::render(ViewContext& cx) const {
                      .child(svg("icons/rotate-ccw.svg").size(14))
                      .on_click([set, target = default_value](const ClickEvent&, EventContext& ev) { set(target, ev); });
     header = std::move(header).child(
-        kit::with_tooltip("reset", std::move(button), tooltip::Tip::tooltip({reset, std::nullopt, std::nullopt, std::nullopt}), cx));
+        kit::with_tooltip(part_id(group, "reset"), std::move(button), tooltip::Tip::tooltip({reset, std::nullopt, std::nullopt, std::nullopt}), cx));
   }
 
   const std::string hint(texts.number_hint);
@@ -177,13 +177,12 @@ Div Slider::render(ViewContext& cx) const {
                                   .justify_end()
                                   .rounded(4),
                               TextRole::CAPTION)
-                  .font_family("Menlo")
                   .text_color(palette.secondary_text)
                   .cursor(CursorStyle::PointingHand)
                   .hover([bg = palette.subtle_fill, text = palette.text](StyleRefinement s) {
                     return std::move(s).bg(bg).text_color(text);
                   })
-                  .child(shown_value)
+                  .child(div().font_family("Menlo").child(shown_value))
                   .on_click([state, value = value, decimals = decimals](const ClickEvent&, EventContext& ev) {
                     App& a = ev.app();
                     const Entity<kit::TextInputState> input = a.new_entity<kit::TextInputState>(FocusHandle::make(true));
@@ -192,7 +191,7 @@ Div Slider::render(ViewContext& cx) const {
                     update_state(state, a, [&](State& s) { s.editing = input; });
                   });
     header = std::move(header).child(
-        kit::with_tooltip("value", std::move(box), tooltip::Tip::tooltip({hint, std::nullopt, std::nullopt, std::nullopt}), cx));
+        kit::with_tooltip(part_id(group, "value"), std::move(box), tooltip::Tip::tooltip({hint, std::nullopt, std::nullopt, std::nullopt}), cx));
   }
 
   const float at = track_fraction(value, min, max);

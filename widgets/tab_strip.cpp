@@ -17,7 +17,7 @@ StyleRefinement shown(StyleRefinement s) {
   return s;
 }
 
-Div close_button(const TabStripItem& item, std::size_t index, bool selected, const std::string& group,
+Div close_button(const ElementId& tab, const TabStripItem& item, std::size_t index, bool selected, const std::string& group,
                  const IndexFn& on_close, const UiPalette& palette, ViewContext& cx) {
   const l10n::WidgetTexts& texts = l10n::texts<l10n::WidgetTexts>();
   const std::string close_tab(texts.close_tab);
@@ -47,7 +47,7 @@ Div close_button(const TabStripItem& item, std::size_t index, bool selected, con
 
   tooltip::Tip tip{close_tab, std::nullopt, "secondary-w", std::nullopt};
   if (item.unsaved) tip.detail = std::string(texts.not_saved);
-  button = kit::with_tooltip("close", std::move(button), tooltip::Tip::tooltip(std::move(tip)), cx);
+  button = kit::with_tooltip(part_id(tab, "close"), std::move(button), tooltip::Tip::tooltip(std::move(tip)), cx);
   return std::move(button).on_click([index, on_close](const ClickEvent&, EventContext& ev) {
     ev.stop_propagation();
     if (on_close) on_close(index, ev);
@@ -83,8 +83,9 @@ Div TabStrip::render(ViewContext& cx) const {
     const TabStripItem& item = tabs[i];
     const bool is_selected = i == selected;
     const std::string group = strip_name + "-tab-" + std::to_string(i);
+    const ElementId tab_id(strip_name + "-" + item.key);
     Div tab = div()
-                  .id(strip_name + "-" + item.key)
+                  .id(tab_id)
                   .group(group)
                   .role(AccessibleRole::Tab)
                   .accessible_name(item.label)
@@ -117,7 +118,7 @@ Div TabStrip::render(ViewContext& cx) const {
                 if (on_change) on_change(i, ev);
               })
               .child(fit::FitLabel("label", item.label))
-              .child(close_button(item, i, is_selected, group, on_close, palette, cx));
+              .child(close_button(tab_id, item, i, is_selected, group, on_close, palette, cx));
     strip = std::move(strip).child(std::move(tab));
   }
   return strip;

@@ -158,6 +158,8 @@ TEST_P(OverflowFixture, PanelModeShowsTheFoldedItemsThemselvesOnAFloatingPanel) 
   const Bounds panel_box = h.bounds("tools-more.panel");
   EXPECT_PIXEL_NEAR(h.pixel(static_cast<int>(panel_box.left() + 20), static_cast<int>(panel_box.top() + 2)), test::opaque(p.popover_background));
   EXPECT_EQ(h.style("tools-more.panel")->box.radius.top_left, 8);
+  EXPECT_EQ(panel_box.size.width, 4 + 8 + 40 + 8 + 50 + 8 + 4);  // as wide as its items, not as the button
+  EXPECT_EQ(h.bounds(ElementId("again", 1).text()).top(), h.bounds(ElementId("again", 2).text()).top());
   EXPECT_EQ(h.style("tools-more.panel")->box.shadows, components::tooltip::card_shadows(p.is_dark));
 }
 

@@ -87,6 +87,7 @@ TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   EXPECT_EQ(h.text("tooltip-title"), "Close tab");
   EXPECT_EQ(h.text("tooltip-shortcut"), "⌘W");
   EXPECT_EQ(h.text("tooltip-detail"), "Not saved");
+  EXPECT_EQ(h.find_all("tooltip-card").size(), 1u);  // the other tabs' buttons keep theirs
 }
 
 TEST_P(TabStripFixture, TheCloseButtonOnlyClosesAndAClickSelects) {
