@@ -65,6 +65,8 @@ struct OverflowFixture : ::testing::TestWithParam<bool> {
   bool panel = false;
   bool align_start = false;
   std::optional<float> right_limit;
+  float reserved = 0;
+  bool with_trailing = false;
   std::vector<std::string> ran;
 
   static AnyElement chip(std::size_t i, float width) {
@@ -76,6 +78,8 @@ struct OverflowFixture : ::testing::TestWithParam<bool> {
       row.gap = 4;
       row.align_start = align_start;
       row.right_limit = right_limit;
+      row.reserved_width = reserved;
+      if (with_trailing) row.trailing = div().id("after").w(10).h(10).into_any_element();
       for (std::size_t i = 0; i < widths.size(); ++i) {
         menu::MenuEntry entry("entry-" + std::to_string(i), "Tool " + std::to_string(i),
                               menu::menu_handler([this, i](ViewContext&) { ran.push_back("tool " + std::to_string(i)); }));
@@ -194,6 +198,20 @@ TEST_P(OverflowFixture, ARightLimitMeasuresFromTheRowsLeftEdge) {
   right_limit = 200;
   h.app().refresh_windows();
   h.run_until_idle();
+  EXPECT_TRUE(shown(0));
+}
+
+TEST_P(OverflowFixture, ReservedWidthIsKeptFreeForTheTrailingElement) {
+  with_trailing = true;
+  reserved = 30;
+  show({30, 40, 50});
+  resize(157);  // 157 - 30 = 127: one fold
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(shown(1));
+  ASSERT_NE(h.find("after"), nullptr);
+  EXPECT_GE(h.bounds("after").left(), h.bounds("tools-group").right());
+  reserved = 0;
+  resize(157);
   EXPECT_TRUE(shown(0));
 }
 
