@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "ui/app.h"
 #include "ui/assets.h"
 #include "ui/element.h"
+#include "ui/test/frame_timing.h"
 #include "ui/test/offscreen.h"
 #include "ui/view_context.h"
 #include "ui/window.h"
@@ -30,7 +30,6 @@ namespace {
 
 using namespace ui;
 using namespace ui::components;
-using Clock = std::chrono::steady_clock;
 
 // Entries of 64 bytes that make the evaluator work hardest: the deepest nesting it takes, the
 // longest runs of operators, percentages and signs, a relative entry and a spaced unit.
@@ -127,13 +126,8 @@ struct Bench {
     for (int i = 0; i < 4; ++i) frame();  // measured and folded
   }
   std::pair<double, double> frame() {
-    const auto start = Clock::now();
-    window->refresh();
-    window->draw();
-    const auto laid = Clock::now();
-    offscreen->paint();
-    const auto painted = Clock::now();
-    return {std::chrono::duration<double>(laid - start).count(), std::chrono::duration<double>(painted - laid).count()};
+    const test::FrameTimes t = test::timed_frame(*window, *offscreen);
+    return {t.layout_seconds, t.paint_seconds};
   }
 };
 
