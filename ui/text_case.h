@@ -8,5 +8,6 @@
 namespace ui {
 
 std::string to_upper(std::string_view text);
+std::string to_lower(std::string_view text);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "ui/kit/tooltip.h"
 #include "ui/text.h"
 #include "ui/window.h"
+#include "widgets/consuming_component.h"
 #include "widgets/tooltip.h"
 
 namespace ui::fit {
@@ -50,15 +51,6 @@ Div FitLabel::render(ViewContext& cx) && {
   return label;
 }
 
-AnyElement FitLabel::into_any_element() && {
-  // Like `ui::component`, but the render takes the record's box by moving it out.
-  auto data = std::make_unique<ElementData>();
-  data->kind = ElementKind::Component;
-  data->type_path = type_name<FitLabel>();
-  data->render = [record = std::make_shared<FitLabel>(std::move(*this))](ViewContext& cx) {
-    return AnyElement(std::move(*record).render(cx));
-  };
-  return AnyElement(std::move(data));
-}
+AnyElement FitLabel::into_any_element() && { return consuming_component(std::move(*this)); }
 
 }  // namespace ui::fit

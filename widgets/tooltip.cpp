@@ -20,11 +20,6 @@ std::string also_called_line(const std::string& name) {
   return fill_placeholders(l10n::texts<l10n::WidgetTexts>().also_called, {{"name", name}});
 }
 
-std::vector<BoxShadow> card_shadows(bool dark) {
-  if (dark) return {{black().with_alpha(0.5f), {0, 6}, 20, 0}, {white().with_alpha(0.08f), {0, 0}, 0, 1}};
-  return {{black().with_alpha(0.1f), {0, 4}, 16, 0}, {black().with_alpha(0.06f), {0, 0}, 0, 1}};
-}
-
 // A tooltip lies inside the element it explains: it takes none of that element's text flow.
 Div with_own_text_flow(Div card) {
   TextStyleRefinement& text = card.style().text;
@@ -36,6 +31,11 @@ Div with_own_text_flow(Div card) {
 }
 
 }  // namespace
+
+std::vector<BoxShadow> card_shadows(bool dark) {
+  if (dark) return {{black().with_alpha(0.5f), {0, 6}, 20, 0}, {white().with_alpha(0.08f), {0, 0}, 0, 1}};
+  return {{black().with_alpha(0.1f), {0, 4}, 16, 0}, {black().with_alpha(0.06f), {0, 0}, 0, 1}};
+}
 
 float tip_width(const Tip& tip, ViewContext& cx) {
   const Window& window = cx.window();

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/element.h"
 #include "ui/kit/tooltip.h"
@@ -28,6 +29,9 @@ struct Tip {
   // The builder a component registers on its element: builds a copy of `tip` when shown.
   static kit::TooltipBuilder tooltip(Tip tip);
 };
+
+// The shadows of the card, shared by every floating panel of the widget library.
+std::vector<BoxShadow> card_shadows(bool dark);
 
 // The card's width for `tip`: its widest line plus the padding, at most 300 px.
 float tip_width(const Tip& tip, ViewContext& cx);

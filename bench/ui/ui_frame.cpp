@@ -7,12 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "ui/app.h"
 #include "ui/assets.h"
 #include "ui/element.h"
 #include "ui/painter.h"
+#include "ui/test/frame_timing.h"
 #include "ui/test/offscreen.h"
 #include "ui/view_context.h"
 #include "ui/window.h"
@@ -42,7 +42,6 @@ struct Row {
 namespace {
 
 using namespace ui;
-using Clock = std::chrono::steady_clock;
 
 constexpr Size kWindow{1440, 900};
 constexpr int kPanels = 30;
@@ -110,13 +109,8 @@ struct Bench {
   }
   // Returns (build and layout, paint) seconds.
   std::pair<double, double> frame() {
-    const auto start = Clock::now();
-    window->refresh();
-    window->draw();
-    const auto laid = Clock::now();
-    offscreen->paint();
-    const auto painted = Clock::now();
-    return {std::chrono::duration<double>(laid - start).count(), std::chrono::duration<double>(painted - laid).count()};
+    const test::FrameTimes t = test::timed_frame(*window, *offscreen);
+    return {t.layout_seconds, t.paint_seconds};
   }
 };
 

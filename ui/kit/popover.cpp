@@ -29,7 +29,7 @@ Div popover_panel(const ElementId& id, ViewContext& cx) {
 }
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
-            PopoverToggled on_toggle) {
+            PopoverToggled on_toggle, PopoverPanelStyle panel_style) {
   Entity<bool> open = cx.use_flag_state(part_id(id, "open"));
   const bool is_open = open.read(cx.app());
   Div trigger_box = div().id(part_id(id, "trigger")).on_click([open, on_toggle](const ClickEvent&, EventContext& context) {
@@ -44,7 +44,9 @@ Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, Vie
   if (!is_open) return std::move(root).child(std::move(trigger_box).child(std::move(trigger)));
 
   const PopoverHandle handle(open);
-  Div panel = popover_panel(part_id(id, "panel"), cx).top(relative(1)).left(0).mt(4).child(content(handle, cx));
+  Div panel = popover_panel(part_id(id, "panel"), cx).top(relative(1)).left(0).mt(4);
+  if (panel_style) panel = panel_style(std::move(panel), cx);
+  panel = std::move(panel).child(content(handle, cx));
   register_open_popover(cx.window(), handle, {&trigger_box.input(), &panel.input()});
   return std::move(root).child(std::move(trigger_box).child(std::move(trigger))).child(std::move(panel));
 }

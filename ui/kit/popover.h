@@ -27,6 +27,8 @@ class PopoverHandle {
 using PopoverContent = std::function<AnyElement(const PopoverHandle&, ViewContext&)>;
 // Told when a trigger click opens (true) or closes (false) the popover.
 using PopoverToggled = Listener<bool>;
+// Restyles the popover's panel (its corners, colours, shadows).
+using PopoverPanelStyle = std::function<Div(Div, ViewContext&)>;
 
 // The floating panel popovers and menus are drawn in: absolutely placed by the caller, in the
 // theme's popover colours, deferred above the rest of the window and hiding what lies below it
@@ -34,6 +36,6 @@ using PopoverToggled = Listener<bool>;
 Div popover_panel(const ElementId& id, ViewContext& cx);
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
-            PopoverToggled on_toggle = nullptr);
+            PopoverToggled on_toggle = nullptr, PopoverPanelStyle panel_style = nullptr);
 
 }  // namespace ui::kit

@@ -9,4 +9,8 @@ std::string to_upper(std::string_view text) {
   return upper.toStdString();
 }
 
+std::string to_lower(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+}
+
 }  // namespace ui

@@ -30,5 +30,11 @@ TEST(TextCase, UpperCasesByTheFullUnicodeRules) {
   EXPECT_EQ(ui::to_upper(""), "");
 }
 
+TEST(TextCase, LowerCasesByTheFullUnicodeRules) {
+  EXPECT_EQ(ui::to_lower("İSTANBUL DB"), "i̇stanbul db");
+  EXPECT_EQ(ui::to_lower("ÅÉ×X"), "åé×x");
+  EXPECT_EQ(ui::to_lower(""), "");
+}
+
 }  // namespace
 }  // namespace kbd

@@ -1,0 +1,92 @@
+#include "widgets/menu.h"
+
+#include "ui/keymap/keystroke_glyphs.h"
+#include "widgets/appearance.h"
+#include "widgets/fit_label.h"
+#include "widgets/kbd.h"
+#include "widgets/text_role.h"
+#include "widgets/tooltip.h"
+
+namespace ui::components::menu {
+namespace {
+
+constexpr float kMinWidth = 200;
+constexpr float kMaxWidth = 360;
+
+Div separator_line(std::size_t index, const UiPalette& palette) {
+  return div().id(ElementId("separator", static_cast<std::int64_t>(index))).w_full().h(1).my(4).flex_shrink_0().bg(palette.border);
+}
+
+Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
+  const Hsla text = entry.danger ? palette.danger : palette.text;
+  const Hsla icon = entry.danger ? palette.danger : palette.secondary_text;
+  Div slot = div().w(16).h(16).flex_shrink_0().text_color(icon);
+  if (entry.icon) slot = std::move(slot).child(svg(entry.icon->path()).size(16));
+
+  Div row = apply_text_role(div()
+                                .id(entry.id)
+                                .role(AccessibleRole::MenuItem)
+                                .accessible_name(entry.label)
+                                .accessible_disabled(entry.disabled)
+                                .h(32)
+                                .px(8)
+                                .rounded(6)
+                                .flex_row()
+                                .items_center()
+                                .gap(10)
+                                .flex_shrink_0()
+                                .text_color(text),
+                            TextRole::BODY)
+                .child(std::move(slot))
+                .child(div().flex_grow().flex_shrink().min_w(0).child(fit::FitLabel("label", entry.label)));
+  if (entry.shortcut) {
+    row = std::move(row).child(
+        div().id("shortcut").flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*entry.shortcut), std::nullopt}));
+  }
+  if (entry.disabled) return std::move(row).opacity(0.4f);
+  return std::move(row)
+      .cursor(CursorStyle::PointingHand)
+      .hover([c = palette.hover_background](StyleRefinement s) { return std::move(s).bg(c); })
+      .active([c = palette.pressed_background](StyleRefinement s) { return std::move(s).bg(c); })
+      .on_mouse_down([](const MouseDownEvent& event, EventContext& cx) {
+        if (event.button == MouseButton::Left) cx.prevent_default();
+      })
+      .on_click([handler = entry.handler](const ClickEvent&, EventContext& cx) {
+        cx.stop_propagation();
+        if (handler) (*handler)(cx);
+      });
+}
+
+}  // namespace
+
+Div Menu::render(ViewContext& cx) const {
+  const UiPalette& palette = theme_colors(cx.app());
+  Div column = div().flex_col().min_w(kMinWidth).max_w(kMaxWidth);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (const auto* entry = std::get_if<MenuEntry>(&items[i])) {
+      column = std::move(column).child(entry_row(*entry, palette));
+    } else {
+      column = std::move(column).child(separator_line(i, palette));
+    }
+  }
+  return column;
+}
+
+MenuHandler closing_first(kit::PopoverHandle handle, MenuHandler handler) {
+  return menu_handler([handle = std::move(handle), handler = std::move(handler)](ViewContext& cx) {
+    handle.close(cx.app());
+    if (handler) (*handler)(cx);
+  });
+}
+
+Div floating_panel(Div panel, ViewContext& cx) {
+  const UiPalette& palette = theme_colors(cx.app());
+  return std::move(panel)
+      .p(4)
+      .rounded(8)
+      .border(0)
+      .bg(palette.popover_background)
+      .shadow(tooltip::card_shadows(palette.is_dark));
+}
+
+}  // namespace ui::components::menu
