@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/utf8_lossy.h"
+#include "speech/joined_text.h"
 #include "speech/recogniser/unicode_space.h"
 
 namespace ml::speech {
@@ -20,17 +21,6 @@ bool is_ascii_punctuation(char c) {
 }
 
 std::string lossy_text(const char* text) { return text == nullptr ? std::string() : base::utf8_lossy(text); }
-
-std::string joined_words(const std::vector<TranscriptWord>& words) {
-  std::string text;
-  for (const TranscriptWord& word : words) {
-    if (!text.empty()) {
-      text += ' ';
-    }
-    text += word.text;
-  }
-  return text;
-}
 
 std::vector<TranscriptToken> segment_tokens(WhisperApi& api, WhisperContext* context, WhisperState* state,
                                             int segment, int end_of_text, double chunk_start) {
@@ -120,7 +110,7 @@ std::vector<TranscriptSegment> collect_segments(WhisperApi& api, WhisperContext*
       continue;
     }
     const char* whisper_text = api.full_get_segment_text_from_state(state, segment);
-    std::string text = whisper_text == nullptr ? joined_words(words)
+    std::string text = whisper_text == nullptr ? joined_text(words, [](const TranscriptWord& word) { return word.text; }, ' ')
                                                : std::string(trim_unicode_space(base::utf8_lossy(whisper_text)));
     segments.push_back({.text = std::move(text), .words = std::move(words), .start = start, .end = end});
   }
