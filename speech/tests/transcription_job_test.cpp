@@ -9,6 +9,7 @@
 #include "speech/recogniser/whisper_recogniser.h"
 #include "speech/tests/scripted_speech_model.h"
 #include "speech/transcription/group_phrases.h"
+#include "speech/transcription/speech_input.h"
 #include "texts/language.h"
 
 namespace ml::speech {

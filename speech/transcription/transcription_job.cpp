@@ -10,11 +10,11 @@
 #include "base/fill_placeholders.h"
 #include "base/out_of_memory.h"
 #include "base/utf8_chars.h"
-#include "dsp/resample.h"
 #include "speech/joined_text.h"
 #include "speech/recogniser/whisper_model.h"
 #include "speech/recogniser/whisper_recogniser.h"
 #include "speech/transcription/group_phrases.h"
+#include "speech/transcription/speech_input.h"
 #include "texts/lookup.h"
 
 namespace ml::speech {
@@ -22,8 +22,6 @@ namespace {
 
 using sound_app::dsp::AudioBuffer;
 using sound_app::session::Marker;
-
-constexpr float kSilenceLevel = 0.0001F;
 
 using Ending = std::variant<TranscriptionMarkers, TranscriptionFailed, TranscriptionCancelled>;
 
@@ -45,35 +43,12 @@ class JobProgress final : public SpeechProgress {
   const TranscriptionRequest& request_;
 };
 
-struct Range {
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-};
-
-Range heard_range(const AudioBuffer& audio, const sound_app::document::ViewState& view) {
+SampleRange heard_range(const AudioBuffer& audio, const sound_app::document::ViewState& view) {
   const std::uint64_t length = audio.frames();
   if (view.end > view.start) {
     return {std::min(view.start, length), std::min(view.end, length)};
   }
   return {0, length};
-}
-
-std::vector<float> mono_mix(const AudioBuffer& audio, Range range) {
-  std::vector<float> mono(range.end - range.start, 0.0F);
-  for (const std::vector<float>& channel : audio.channels) {
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-      mono[i] += channel[range.start + i];
-    }
-  }
-  const auto count = static_cast<float>(std::max<std::size_t>(audio.channels.size(), 1));
-  for (float& sample : mono) {
-    sample /= count;
-  }
-  return mono;
-}
-
-bool near_silent(std::span<const float> samples) {
-  return std::ranges::all_of(samples, [](float sample) { return std::fabs(sample) < kSilenceLevel; });
 }
 
 std::expected<std::shared_ptr<SpeechModel>, Error> find_recogniser(const TranscriptionRequest& request,
@@ -99,7 +74,7 @@ std::expected<std::shared_ptr<SpeechModel>, Error> find_recogniser(const Transcr
 }
 
 std::vector<Marker> new_markers(const std::vector<Marker>& old, const std::vector<Phrase>& phrases,
-                                std::uint32_t rate, Range range) {
+                                std::uint32_t rate, SampleRange range) {
   std::vector<Marker> markers = old;
   markers.reserve(old.size() + phrases.size());
   for (const Phrase& phrase : phrases) {
@@ -116,7 +91,7 @@ Ending transcribe(const TranscriptionRequest& request, const RecogniserSource& s
     return TranscriptionCancelled{};
   }
   const AudioBuffer& audio = *request.audio;
-  const Range range = heard_range(audio, request.view_state);
+  const SampleRange range = heard_range(audio, request.view_state);
   if (range.end == range.start) {
     return failed(texts().transcribe_no_speech);
   }
@@ -125,18 +100,11 @@ Ending transcribe(const TranscriptionRequest& request, const RecogniserSource& s
   if (audio.sample_rate != 0 && speech_rate_length(range.end - range.start, audio.sample_rate) > kMaxSpeechSamples) {
     return recogniser_failed(Error::input("the recording is longer than six hours"));
   }
-  std::vector<float> samples;
-  {
-    auto mono = AudioBuffer::create({mono_mix(audio, range)}, audio.sample_rate);
-    if (!mono) {
-      return failed(mono.error().message());
-    }
-    auto converted = sound_app::dsp::resample(*mono, kSpeechRate);
-    if (!converted) {
-      return failed(converted.error().message());
-    }
-    samples = std::move(converted->front());
+  auto heard = speech_input(audio, range);
+  if (!heard) {
+    return failed(heard.error().message());
   }
+  const std::vector<float> samples = std::move(*heard);
   if (near_silent(samples)) {
     return failed(texts().transcribe_no_speech);
   }
@@ -192,11 +160,6 @@ std::uint64_t marker_position(double seconds, std::uint32_t rate, std::uint64_t 
   }
   const std::uint64_t room = range_end - range_start;
   return range_start + std::min(offset, room);
-}
-
-std::uint64_t speech_rate_length(std::uint64_t frames, std::uint32_t rate) {
-  const long double exact = static_cast<long double>(frames) * kSpeechRate / rate;
-  return static_cast<std::uint64_t>(std::llround(exact));
 }
 
 void transcription_job(TranscriptionRequest request, const RecogniserSource& source) {

@@ -61,7 +61,4 @@ std::string marker_name(std::string_view phrase);
 std::uint64_t marker_position(double seconds, std::uint32_t rate, std::uint64_t range_start,
                               std::uint64_t range_end);
 
-// The number of 16 kHz samples a conversion of `frames` at `rate` writes.
-std::uint64_t speech_rate_length(std::uint64_t frames, std::uint32_t rate);
-
 }  // namespace ml::speech
