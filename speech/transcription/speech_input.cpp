@@ -32,7 +32,10 @@ std::expected<std::vector<float>, base::AudioError> speech_input(const sound_app
                                                                   SampleRange range) {
   range.end = std::min<std::uint64_t>(range.end, audio.frames());
   range.start = std::min(range.start, range.end);
-  auto mono = sound_app::dsp::AudioBuffer::create({mono_mix(audio, range)}, audio.sample_rate);
+  // Built in place: a braced list would copy the mix.
+  sound_app::dsp::ChannelList channels;
+  channels.push_back(mono_mix(audio, range));
+  auto mono = sound_app::dsp::AudioBuffer::create(std::move(channels), audio.sample_rate);
   if (!mono) {
     return std::unexpected(mono.error());
   }
