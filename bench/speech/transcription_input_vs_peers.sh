@@ -24,7 +24,7 @@ echo "$input_json" | jq -r '.benchmarks[0] | "\(.extra_peak_mb) \(.kept_mb)"' | 
     exit $1 <= $2 * 1.1 ? 0 : 1
 }' || peer_status=1
 
-hour_ms=$(benchmark_best_ms 3 "$bench" --benchmark_filter='BM_ChunksAndRefinement/1/')
-six_ms=$(benchmark_best_ms 3 "$bench" --benchmark_filter='BM_ChunksAndRefinement/6/')
+hour_ms=$(benchmark_best_ms 5 "$bench" --benchmark_filter='BM_ChunksAndRefinement/1/')
+six_ms=$(benchmark_best_ms 5 "$bench" --benchmark_filter='BM_ChunksAndRefinement/6/')
 compare_ms "chunks and refinement, six hours vs one" "$six_ms" "one hour" "$hour_ms" 6.5 || peer_status=1
 exit "$peer_status"
