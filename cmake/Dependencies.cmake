@@ -43,9 +43,52 @@ if(NOT ORV_LAME_LIBRARY)
 endif()
 
 # whisper.cpp is optional; without it speech recognition reports that it is not part of the build.
-find_package(whisper QUIET)
-if(NOT whisper_FOUND)
-  pkg_check_modules(whisper QUIET IMPORTED_TARGET whisper)
+# AUTO uses it when found, ON fails without it, OFF never looks. An installation that lacks a
+# function the recogniser calls counts as not found.
+set(ORV_WHISPER AUTO CACHE STRING "Speech recognition through whisper.cpp: AUTO, ON or OFF")
+set_property(CACHE ORV_WHISPER PROPERTY STRINGS AUTO ON OFF)
+set(ORV_WHISPER_FOUND OFF)
+if(NOT ORV_WHISPER STREQUAL "OFF")
+  find_package(whisper QUIET)
+  if(whisper_FOUND AND TARGET whisper)
+    set(orv_whisper_target whisper)
+  else()
+    pkg_check_modules(whisper QUIET IMPORTED_TARGET GLOBAL whisper)
+    if(whisper_FOUND)
+      set(orv_whisper_target PkgConfig::whisper)
+    endif()
+  endif()
+  if(orv_whisper_target)
+    include(CheckSymbolExists)
+    set(CMAKE_REQUIRED_LIBRARIES ${orv_whisper_target})
+    set(CMAKE_REQUIRED_QUIET ON)
+    set(ORV_WHISPER_FOUND ON)
+    foreach(function IN ITEMS
+        ggml_log_set whisper_log_set whisper_init_from_file_with_params_no_state whisper_free
+        whisper_init_state whisper_free_state whisper_token_eot whisper_full_default_params
+        whisper_full_with_state whisper_full_n_segments_from_state whisper_full_n_tokens_from_state
+        whisper_full_get_segment_no_speech_prob_from_state whisper_full_get_segment_t0_from_state
+        whisper_full_get_segment_t1_from_state whisper_full_get_segment_text_from_state
+        whisper_full_get_token_id_from_state whisper_full_get_token_data_from_state
+        whisper_full_get_token_text_from_state whisper_full_lang_id_from_state whisper_lang_str)
+      string(TOUPPER "ORV_HAS_${function}" has_function)
+      check_symbol_exists(${function} "whisper.h;ggml.h" ${has_function})
+      if(NOT ${has_function})
+        message(STATUS "whisper.cpp lacks ${function}: speech recognition is left out")
+        set(ORV_WHISPER_FOUND OFF)
+        break()
+      endif()
+    endforeach()
+    unset(CMAKE_REQUIRED_LIBRARIES)
+    unset(CMAKE_REQUIRED_QUIET)
+  endif()
+  if(ORV_WHISPER_FOUND)
+    add_library(orv::whisper ALIAS ${orv_whisper_target})
+  elseif(ORV_WHISPER STREQUAL "ON")
+    message(FATAL_ERROR "ORV_WHISPER is ON, but no usable whisper.cpp was found")
+  else()
+    message(STATUS "whisper.cpp not found: this build has no speech recognition")
+  endif()
 endif()
 
 # BLAKE3: the official C implementation, installed by librust-blake3-dev as sources.

@@ -24,8 +24,8 @@ bool is_model_downloaded(const ModelEnvironment& environment, std::string_view m
 bool is_model_downloaded(std::string_view model_id);
 
 struct ResolvedModel {
-  std::vector<std::filesystem::path> paths;
-  std::optional<std::filesystem::path> needed_path;  // the needed model's first file
+  std::vector<std::filesystem::path> paths{};
+  std::optional<std::filesystem::path> needed_path{};  // the needed model's first file
 
   bool operator==(const ResolvedModel&) const = default;
 };

@@ -23,7 +23,7 @@ std::string label_of(Language language) { return std::string(language_code(langu
 TEST(TextGroups, EveryLanguageHasEveryTextOfEveryGroup) {
   const std::map<std::string_view, std::size_t> expected{
       {"EditorTexts", 901},   {"ShellTexts", 70}, {"UiTexts", 4},     {"StartTexts", 86},
-      {"AiConnectTexts", 44}, {"ModelTexts", 50}, {"WidgetTexts", 27}};
+      {"AiConnectTexts", 44}, {"ModelTexts", 51}, {"WidgetTexts", 27}};
   for (const Language language : all_languages) {
     SCOPED_TRACE(label_of(language));
     for_each_group(language, [&](std::string_view name, const auto& group) {
@@ -98,6 +98,7 @@ TEST(EnglishCatalogue, HoldsTheQuotedTextsAtTheirPositions) {
       {"AiConnectTexts", 3, "AI Connect Settings…"},
       {"AiConnectTexts", 43, "Don’t Allow"},
       {"ModelTexts", 39, "Translation {from} → {to}"},
+      {"ModelTexts", 50, "Speech recognition is not part of this build."},
       {"UiTexts", 0, "OK"},
       {"UiTexts", 1, "Cancel"},
       {"UiTexts", 2, "Close"},
@@ -141,6 +142,7 @@ TEST(EnglishCatalogue, NamedFieldsHoldTheirTexts) {
        "A downloaded model was damaged on this computer and was removed. Download it again to use "
        "it."},
       {models.models_acknowledgements, "Acknowledgements"},
+      {models.models_speech_not_in_build, "Speech recognition is not part of this build."},
       {widgets.step_counter, "Step {current} of {total}"},
       {widgets.also_called, "Also called: {name}"},
       {widgets.dismiss, "Dismiss"},

@@ -1,0 +1,46 @@
+#pragma once
+
+// The rows of the Models page: one per listed model, with its status and its Download, Delete
+// or Cancel button, and the switch for the graphics card when a speech model is listed.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speech/manager/model_manager.h"
+#include "ui/element.h"
+#include "ui/input/pointer_events.h"
+#include "ui/view_context.h"
+
+namespace shell::settings {
+
+struct ButtonSpec {
+  ui::ElementId id;
+  std::string label;
+  bool enabled = true;
+  ui::Listener<ui::ClickEvent> on_click;
+};
+
+// Builds a row's button; the rows take one until the widget library's button serves them.
+using ButtonBuilder = std::function<ui::AnyElement(ButtonSpec, ui::ViewContext&)>;
+
+// A plain text button: the label on the kit's secondary background; a disabled one is dimmed
+// and ignores clicks.
+ui::AnyElement text_button(ButtonSpec spec, ui::ViewContext& cx);
+
+// Calls the action that cancels the model's running download, when a manager holds one.
+void cancel_model_download(std::string_view model_id, ml::ModelManager* manager);
+
+ui::Div model_row(ui::ViewContext& cx, ml::ModelManager& manager, const ml::Model& model,
+                  const ButtonBuilder& build_button);
+
+// "Use the graphics card" with the switch "models-gpu".
+ui::Div gpu_row(ui::ViewContext& cx, ml::ModelManager& manager);
+
+// The listed models' rows in one group, then the GPU row in a group of its own when one of
+// them is a speech model.
+std::vector<ui::AnyElement> model_groups(ui::ViewContext& cx, ml::ModelManager& manager,
+                                         const ButtonBuilder& build_button = text_button);
+
+}  // namespace shell::settings
