@@ -30,6 +30,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/icon_table.h"
 #include "widgets/kbd.h"
+#include "widgets/tests/gallery/gallery_sheet.h"
 #include "widgets/tests/widget_harness.h"
 #include "widgets/toast.h"
 #include "widgets/tooltip.h"
@@ -50,27 +51,27 @@ std::string text(std::string_view t) { return std::string(t); }
 // How the pointer or the keyboard leaves the subject (the element with the id "subject").
 enum class Input { None, Hover, Press, KeyFocus, HoverRest };
 
-struct Cell {
-  std::string caption;
-  Size size;
-  std::function<AnyElement(ViewContext&)> view;
-  Input input = Input::None;
-  std::function<void(App&)> before;  // app state the view needs (a notice on screen)
-};
-
-struct Sheet {
-  std::string widget;
-  std::vector<Cell> cells;
-};
-
-Div stage(ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
-  return kit::root().bg(palette.window_background).text_color(palette.text).p(12).items_start();
+void apply(Input input, test::Harness& h) {
+  switch (input) {
+    case Input::None: break;
+    case Input::Hover: test::mouse_move(h, test::centre(h, "subject")); break;
+    case Input::Press:
+      test::mouse_move(h, test::centre(h, "subject"));
+      test::mouse_down(h, test::centre(h, "subject"));
+      break;
+    case Input::KeyFocus: test::press(h, "tab"); break;
+    case Input::HoverRest:
+      test::mouse_move(h, test::centre(h, "subject"));
+      h.advance(600ms);
+      break;
+  }
 }
+
 
 template <typename Make>
 Cell cell(std::string caption, Size size, Make make, Input input = Input::None) {
-  return {std::move(caption), size, [make](ViewContext& cx) { return stage(cx).child(make()).into_any_element(); }, input, {}};
+  return ui::gallery::cell(std::move(caption), size, make,
+                           [input](test::Harness& h) { apply(input, h); });
 }
 
 const char* variant_name(ButtonVariant v) {
@@ -152,8 +153,8 @@ Sheet tooltip_sheet() {
       {"with everything", {text(widget_texts().more), text(widget_texts().number_hint), "cmd-k", text(widget_texts().more_tools_hint)}},
   };
   for (const auto& [caption, t] : tips) {
-    sheet.cells.push_back({caption, {340, 150}, [t](ViewContext& cx) { return stage(cx).child(Tip::build(t, cx)).into_any_element(); },
-                           Input::None, {}});
+    sheet.cells.push_back(
+        {caption, {340, 150}, [t](ViewContext& cx) { return stage(cx).child(Tip::build(t, cx)).into_any_element(); }, nullptr});
   }
   return sheet;
 }
@@ -172,7 +173,10 @@ Sheet notice_sheet() {
   for (const Kind& kind : kinds) {
     sheet.cells.push_back({kind.caption, {640, 110},
                            [](ViewContext& cx) { return stage(cx).size_full().relative_position().child(render_toast(cx)).into_any_element(); },
-                           Input::None, [toast = kind.toast](App& app) { show_toast(toast, app); }});
+                           [toast = kind.toast](test::Harness& h) {
+                             h.app().update([&](App& app) { show_toast(toast, app); });
+                             h.run_until_idle();
+                           }});
   }
   return sheet;
 }
@@ -226,132 +230,18 @@ std::vector<Sheet> sheets() {
   return {icon_sheet(), button_sheet(), icon_button_sheet(), kbd_sheet(), tooltip_sheet(), notice_sheet(), fit_label_sheet(), empty_state_sheet()};
 }
 
-std::filesystem::path gallery_folder() {
-  const char* binary = std::getenv("ORV_BINARY_DIR");
-  return std::filesystem::path(binary ? binary : ".") / "gallery" / "widgets-basic";
-}
-
-void apply(Input input, test::Harness& h) {
-  switch (input) {
-    case Input::None: break;
-    case Input::Hover: test::mouse_move(h, test::centre(h, "subject")); break;
-    case Input::Press:
-      test::mouse_move(h, test::centre(h, "subject"));
-      test::mouse_down(h, test::centre(h, "subject"));
-      break;
-    case Input::KeyFocus: test::press(h, "tab"); break;
-    case Input::HoverRest:
-      test::mouse_move(h, test::centre(h, "subject"));
-      h.advance(600ms);
-      break;
-  }
-}
-
-QImage capture(const test::Harness& h, Size size) {
-  QImage image(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const test::Pixel p = h.pixel(x, y);
-      image.setPixel(x, y, qRgba(p.r, p.g, p.b, p.a));
-    }
-  }
-  return image;
-}
-
-bool has_content(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height() && colours.size() < 2; ++y) {
-    for (int x = 0; x < image.width() && colours.size() < 2; ++x) colours.insert(image.pixel(x, y));
-  }
-  return colours.size() >= 2;
-}
-
-constexpr int kCaption = 20;
-constexpr int kGap = 12;
-constexpr int kSheetWidth = 1100;
-
-QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, const UiPalette& palette) {
-  // Rows of cells left to right, a caption above each.
-  std::vector<QPoint> places;
-  int x = kGap, y = kGap, row_height = 0;
-  for (const auto& [caption, shot] : shots) {
-    if (x + shot.width() + kGap > kSheetWidth && x > kGap) {
-      x = kGap;
-      y += row_height + kGap;
-      row_height = 0;
-    }
-    places.emplace_back(x, y);
-    x += shot.width() + kGap;
-    row_height = std::max(row_height, shot.height() + kCaption);
-  }
-  QImage sheet(kSheetWidth, y + row_height + kGap, QImage::Format_ARGB32);
-  const Rgba back = paint_over(palette.border, palette.panel_background).to_rgba();
-  sheet.fill(QColor::fromRgbF(back.r, back.g, back.b));
-  QPainter painter(&sheet);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(11);
-  painter.setFont(font);
-  const Rgba ink = palette.text.to_rgba();
-  painter.setPen(QColor::fromRgbF(ink.r, ink.g, ink.b));
-  for (std::size_t i = 0; i < shots.size(); ++i) {
-    painter.drawText(QRect(places[i].x(), places[i].y(), shots[i].second.width(), kCaption - 4),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(shots[i].first));
-    painter.drawImage(places[i].x(), places[i].y() + kCaption, shots[i].second);
-  }
-  return sheet;
-}
-
-struct Page {
-  std::size_t sheet;
-  l10n::Language language;
-  bool dark;
-};
-
-std::string page_name(const Page& page) {
-  return fmt::format("{}-{}-{}", sheets()[page.sheet].widget, l10n::language_code(page.language), page.dark ? "dark" : "light");
-}
-
-std::vector<Page> pages() {
-  std::vector<Page> all;
-  for (std::size_t sheet = 0; sheet < sheets().size(); ++sheet) {
-    for (std::size_t language = 0; language < l10n::language_count; ++language) {
-      for (bool dark : {false, true}) all.push_back({sheet, static_cast<l10n::Language>(language), dark});
-    }
-  }
-  return all;
-}
-
-void PrintTo(const Page& page, std::ostream* out) { *out << page_name(page); }
-
 struct GalleryBasic : ::testing::TestWithParam<Page> {};
 
 TEST_P(GalleryBasic, DrawsEveryStateWithinItsBox) {
-  const Page page = GetParam();
-  test::WidgetHarness h(page.dark);
-  h.set_language(page.language);
-  h.app().update([](App& app) { kit::set_reduce_motion(app, true); });  // notices at their final state
-  const Sheet sheet = sheets()[page.sheet];
-  std::vector<std::pair<std::string, QImage>> shots;
-  for (const Cell& c : sheet.cells) {
-    SCOPED_TRACE(c.caption);
-    h.app().update([](App& app) { dismiss_toast(app); });
-    if (c.before) h.app().update([&](App& app) { c.before(app); });
-    h.render(c.view, c.size);
-    ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
-    apply(c.input, h);
-    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
-    QImage shot = capture(h, c.size);
-    EXPECT_TRUE(has_content(shot)) << "blank";
-    shots.emplace_back(c.caption, std::move(shot));
-  }
-  const std::filesystem::path folder = gallery_folder();
-  std::filesystem::create_directories(folder);
-  const QImage composed = compose(shots, h.palette());
-  EXPECT_TRUE(has_content(composed));
-  ASSERT_TRUE(composed.save(QString::fromStdString((folder / (page_name(page) + ".png")).string()), "PNG"));
+  draw_page(GetParam(), sheets(), gallery_folder("widgets-basic"), [](test::WidgetHarness& h) {
+    h.app().update([](App& app) {
+      kit::set_reduce_motion(app, true);  // notices at their final state
+      dismiss_toast(app);
+    });
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, GalleryBasic, ::testing::ValuesIn(pages()),
+INSTANTIATE_TEST_SUITE_P(Sheets, GalleryBasic, ::testing::ValuesIn(pages(sheets())),
                          [](const auto& info) {
                            std::string name = page_name(info.param);
                            std::ranges::replace(name, '-', '_');
@@ -359,21 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, GalleryBasic, ::testing::ValuesIn(pages()),
                          });
 
 TEST(GalleryBasicIndex, ListsEverySheet) {
-  const std::filesystem::path folder = gallery_folder();
-  std::filesystem::create_directories(folder);
-  std::ofstream index(folder / "index.html", std::ios::trunc);
-  index << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Basic widgets</title>\n"
-           "<style>body{font-family:sans-serif}img{max-width:100%;border:1px solid #ccc}</style>\n";
-  std::string widget;
-  for (const Page& page : pages()) {
-    if (sheets()[page.sheet].widget != widget) {
-      widget = sheets()[page.sheet].widget;
-      index << "<h2>" << widget << "</h2>\n";
-    }
-    const std::string name = page_name(page);
-    index << "<h3>" << name << "</h3>\n<img src=\"" << name << ".png\" alt=\"" << name << "\">\n";
-  }
-  EXPECT_TRUE(index.good());
+  write_index(gallery_folder("widgets-basic"), "Basic widgets", pages(sheets()));
+  EXPECT_TRUE(std::filesystem::exists(gallery_folder("widgets-basic") / "index.html"));
 }
 
 }  // namespace

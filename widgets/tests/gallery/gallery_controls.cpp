@@ -277,34 +277,10 @@ std::vector<Sheet> sheets() {
   return {slider_sheet(), menu_sheet(), overflow_sheet(), tab_strip_sheet(), segmented_sheet(), panel_tabs_sheet(), checklist_sheet()};
 }
 
-std::filesystem::path gallery_folder() {
-  const char* binary = std::getenv("ORV_BINARY_DIR");
-  return std::filesystem::path(binary ? binary : ".") / "gallery" / "widgets-controls";
-}
-
 struct GalleryControls : ::testing::TestWithParam<Page> {};
 
 TEST_P(GalleryControls, DrawsEveryStateWithinItsBox) {
-  const Page page = GetParam();
-  test::WidgetHarness h(page.dark);
-  h.set_language(page.language);
-  const std::vector<Sheet> all = sheets();
-  const Sheet& sheet = *std::ranges::find(all, page.widget, &Sheet::widget);
-  std::vector<std::pair<std::string, QImage>> shots;
-  for (const Cell& c : sheet.cells) {
-    SCOPED_TRACE(c.caption);
-    h.render(c.view, c.size);
-    ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
-    if (c.act) c.act(h);
-    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
-    QImage shot = capture(h, c.size);
-    EXPECT_TRUE(has_content(shot)) << "blank";
-    shots.emplace_back(c.caption, std::move(shot));
-  }
-  const std::filesystem::path folder = gallery_folder();
-  std::filesystem::create_directories(folder);
-  const QImage composed = compose(shots, h.palette());
-  ASSERT_TRUE(composed.save(QString::fromStdString((folder / (page_name(page) + ".png")).string()), "PNG"));
+  draw_page(GetParam(), sheets(), gallery_folder("widgets-controls"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, GalleryControls, ::testing::ValuesIn(pages(sheets())), [](const auto& info) {
@@ -314,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, GalleryControls, ::testing::ValuesIn(pages(shee
 });
 
 TEST(GalleryControlsIndex, ListsEverySheet) {
-  write_index(gallery_folder(), "Controls", pages(sheets()));
-  EXPECT_TRUE(std::filesystem::exists(gallery_folder() / "index.html"));
+  write_index(gallery_folder("widgets-controls"), "Controls", pages(sheets()));
+  EXPECT_TRUE(std::filesystem::exists(gallery_folder("widgets-controls") / "index.html"));
 }
 
 }  // namespace

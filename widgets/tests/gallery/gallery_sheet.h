@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,11 +20,13 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "texts/language.h"
 #include "ui/kit/root.h"
 #include "ui/test/harness.h"
 #include "widgets/appearance.h"
+#include "widgets/tests/widget_harness.h"
 
 namespace ui::gallery {
 
@@ -113,6 +117,38 @@ inline std::string page_name(const Page& page) {
 }
 
 inline void PrintTo(const Page& page, std::ostream* out) { *out << page_name(page); }
+
+// The gallery folder `name` in the build tree.
+inline std::filesystem::path gallery_folder(std::string_view name) {
+  const char* binary = std::getenv("ORV_BINARY_DIR");
+  return std::filesystem::path(binary ? binary : ".") / "gallery" / name;
+}
+
+// Draws every cell of the page's sheet alone (after `before_each`), checks that it drew
+// something and that no text reaches past its box, and saves the composed page in `folder`.
+inline void draw_page(const Page& page, const std::vector<Sheet>& sheets, const std::filesystem::path& folder,
+                      const std::function<void(test::WidgetHarness&)>& before_each = nullptr) {
+  test::WidgetHarness h(page.dark);
+  h.set_language(page.language);
+  const auto sheet = std::ranges::find(sheets, page.widget, &Sheet::widget);
+  ASSERT_NE(sheet, sheets.end()) << page.widget;
+  std::vector<std::pair<std::string, QImage>> shots;
+  for (const Cell& c : sheet->cells) {
+    SCOPED_TRACE(c.caption);
+    if (before_each) before_each(h);
+    h.render(c.view, c.size);
+    ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
+    if (c.act) c.act(h);
+    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
+    QImage shot = capture(h, c.size);
+    EXPECT_TRUE(has_content(shot)) << "blank";
+    shots.emplace_back(c.caption, std::move(shot));
+  }
+  std::filesystem::create_directories(folder);
+  const QImage composed = compose(shots, h.palette());
+  EXPECT_TRUE(has_content(composed));
+  ASSERT_TRUE(composed.save(QString::fromStdString((folder / (page_name(page) + ".png")).string()), "PNG"));
+}
 
 inline std::vector<Page> pages(const std::vector<Sheet>& sheets) {
   std::vector<Page> all;
