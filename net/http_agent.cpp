@@ -185,8 +185,10 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
   return Answer{transfer.status, transfer.stopped};
 }
 
-HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http) {
+HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http,
+                           std::optional<std::filesystem::path> ca_file) {
   HttpAgentSettings settings;
+  settings.ca_file = std::move(ca_file);
   settings.user_agent = std::string(user_agent);
   settings.allow_local_http = allow_local_http;
   return HttpAgent(std::move(settings));

@@ -67,7 +67,9 @@ class HttpAgent {
   std::unique_ptr<Handle> handle_;
 };
 
-// The agent with the application's connection settings and this User-Agent.
-HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http);
+// The agent with the application's connection settings and this User-Agent; `ca_file`
+// replaces the system's certificates (tests and benchmarks only).
+HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http,
+                           std::optional<std::filesystem::path> ca_file = std::nullopt);
 
 }  // namespace sound_app::net
