@@ -56,10 +56,13 @@ void show_check_result(ui::App& app, const std::string& display_name, const Chec
       [&](ui::Window& window, ui::App& app) { show_info_prompt(app, window, std::move(title), std::move(detail)); });
 }
 
-ui::Task<void> run_check_task(ui::App& app, ui::WeakEntity<Updates> updates, std::uint64_t generation, Checker checker,
-                              UpdateConfig config, std::shared_ptr<const UpdateEnvironment> environment) {
-  const CheckOutcome outcome = co_await ui::background(
-      app, [checker = std::move(checker), config = std::move(config), environment] { return checker(config, *environment); });
+using CheckWork = ui::BackgroundTask<CheckOutcome>;
+
+// Awaits the check's background work, started by the caller (GCC 12 mishandles lambdas
+// made inside a coroutine from its parameters).
+ui::Task<void> run_check_task(ui::App& app, ui::WeakEntity<Updates> updates, std::uint64_t generation, CheckWork work,
+                              std::shared_ptr<const UpdateEnvironment> environment) {
+  const CheckOutcome outcome = co_await work;
   if (outcome) {
     write_stamp(environment->data_folder, seconds_since_epoch(*environment->clock));
   } else {
@@ -121,8 +124,10 @@ void Updates::start_check(bool user_initiated, ui::Context<Updates>& cx) {
   user_initiated_ = user_initiated;
   ++generation_;
   cx.notify();
-  check_task_ = ui::spawn(cx.app(), run_check_task(cx.app(), cx.weak_entity(), generation_, checker_,
-                                                   std::move(*config), environment_));
+  CheckWork work = ui::background(cx.app(), [checker = checker_, config = std::move(*config), environment = environment_] {
+    return checker(config, *environment);
+  });
+  check_task_ = ui::spawn(cx.app(), run_check_task(cx.app(), cx.weak_entity(), generation_, std::move(work), environment_));
 }
 
 void Updates::answer_the_user(ui::Context<Updates>& cx) {
