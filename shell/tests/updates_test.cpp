@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <deque>
 #include <fstream>
@@ -148,6 +151,23 @@ TEST_F(UpdatesTest, ABuildWithoutConfigurationNeverChecks) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / "update-check.json"));
   EXPECT_TRUE(log.lines.empty());
   EXPECT_EQ(state(), UpdateState(Idle{}));
+}
+
+TEST_F(UpdatesTest, LeftoverFoldersAreClearedAtLaunchOnlyWithAConfiguration) {
+  for (const bool checks : {false, true}) {
+    ui::test::Harness harness;
+    const std::filesystem::path leftover = folder.path() / "tmp" / "zorvik-sound-update-0123456789abcdef";
+    std::filesystem::create_directories(leftover / "inner");
+    const auto old = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - 1h);
+    const timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), times, 0), 0);
+    auto made = environment(checks);
+    made->clock = &base::system_clock();
+    set_up_updates(harness.app(), made, fake.checker());
+    harness.run_until_idle();
+    EXPECT_EQ(std::filesystem::exists(leftover), !checks) << checks;
+    EXPECT_EQ(harness.app().global<UpdatesHandle>().entity.read(harness.app()).has_schedule(), checks);
+  }
 }
 
 TEST_F(UpdatesTest, TheFirstDecisionComesAfterEightSecondsFromTheStamp) {

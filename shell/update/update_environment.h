@@ -10,8 +10,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/clock.h"
+#include "platform/temp_folder.h"
 
 namespace shell::update {
 
@@ -36,7 +38,8 @@ struct UpdateEnvironment {
   std::string signing_context;
   std::string platform{kPlatformName};
   std::optional<std::filesystem::path> data_folder;  // none without a home folder
-  std::function<std::filesystem::path()> temp_folder;
+  // Where leftover update folders are looked for: TMPDIR, else the platform's.
+  std::function<std::filesystem::path()> temp_folder = [] { return platform::temp_folder(); };
   const base::Clock* clock = &base::system_clock();
   // Trusted certificates in place of the system's (tests and benchmarks only).
   std::optional<std::filesystem::path> ca_file;
