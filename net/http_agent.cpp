@@ -85,6 +85,23 @@ int poll_transfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+HeaderList header_list(std::span<const std::string_view> headers) {
+  curl_slist* list = nullptr;
+  for (const std::string_view header : headers) {
+    curl_slist* longer = curl_slist_append(list, std::string(header).c_str());
+    if (longer == nullptr) {
+      base::fatal("the HTTPS client is out of memory");
+    }
+    list = longer;
+  }
+  return HeaderList(list);
+}
+
 }  // namespace
 
 struct HttpAgent::Handle {
@@ -109,7 +126,8 @@ HttpAgent& HttpAgent::operator=(HttpAgent&&) noexcept = default;
 HttpAgent::~HttpAgent() = default;
 
 std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, const AnswerReader& reader,
-                                                  const std::atomic<bool>* cancel) {
+                                                  const std::atomic<bool>* cancel,
+                                                  std::span<const std::string_view> headers) {
   CURL* curl = handle_->curl;
   curl_easy_reset(curl);
   Transfer transfer{&reader, cancel, curl, settings_.stall_limit};
@@ -135,6 +153,8 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
   if (!settings_.user_agent.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.user_agent.c_str());
   }
+  const HeaderList extra_headers = header_list(headers);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, extra_headers.get());
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, receive_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive_piece);
@@ -145,6 +165,7 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
 
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   if (transfer.cancelled) {
     return std::unexpected(UpdateError::cancelled());
   }
@@ -164,8 +185,10 @@ std::expected<Answer, UpdateError> HttpAgent::get(std::string_view address, cons
   return Answer{transfer.status, transfer.stopped};
 }
 
-HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http) {
+HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http,
+                           std::optional<std::filesystem::path> ca_file) {
   HttpAgentSettings settings;
+  settings.ca_file = std::move(ca_file);
   settings.user_agent = std::string(user_agent);
   settings.allow_local_http = allow_local_http;
   return HttpAgent(std::move(settings));

@@ -51,11 +51,13 @@ class HttpAgent {
   HttpAgent& operator=(HttpAgent&&) noexcept;
   ~HttpAgent();
 
-  // A GET of `address` with no body. A failure to connect, to verify the peer or to receive
-  // the whole answer is `Network` with curl's text; a set `cancel` flag, polled while the
-  // transfer runs (also while it waits for bytes), ends it as `Cancelled`.
+  // A GET of `address` with no body and the extra `headers` ("Name: value"). A failure to
+  // connect, to verify the peer or to receive the whole answer is `Network` with curl's text;
+  // a set `cancel` flag, polled while the transfer runs (also while it waits for bytes), ends
+  // it as `Cancelled`.
   [[nodiscard]] std::expected<Answer, UpdateError> get(std::string_view address, const AnswerReader& reader,
-                                                       const std::atomic<bool>* cancel = nullptr);
+                                                       const std::atomic<bool>* cancel = nullptr,
+                                                       std::span<const std::string_view> headers = {});
 
   const HttpAgentSettings& settings() const { return settings_; }
 
@@ -65,7 +67,9 @@ class HttpAgent {
   std::unique_ptr<Handle> handle_;
 };
 
-// The agent with the application's connection settings and this User-Agent.
-HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http);
+// The agent with the application's connection settings and this User-Agent; `ca_file`
+// replaces the system's certificates (tests and benchmarks only).
+HttpAgent build_http_agent(std::string_view user_agent, bool allow_local_http,
+                           std::optional<std::filesystem::path> ca_file = std::nullopt);
 
 }  // namespace sound_app::net

@@ -75,12 +75,24 @@ Error invalid_length(std::size_t length, std::string_view expected) {
   return {fmt::format("invalid length {}, expected {}", length, expected)};
 }
 
-Error unknown_variant(std::string_view name, std::span<const std::string_view> names) {
-  std::string message = fmt::format("unknown variant `{}`, expected one of ", name);
+namespace {
+
+Error unknown_name(std::string_view what, std::string_view name, std::span<const std::string_view> names) {
+  std::string message = fmt::format("unknown {} `{}`, expected one of ", what, name);
   for (std::size_t i = 0; i < names.size(); ++i) {
     message += fmt::format("{}`{}`", i == 0 ? "" : ", ", names[i]);
   }
   return {std::move(message)};
+}
+
+}  // namespace
+
+Error unknown_variant(std::string_view name, std::span<const std::string_view> names) {
+  return unknown_name("variant", name, names);
+}
+
+Error unknown_field(std::string_view key, std::span<const std::string_view> names) {
+  return unknown_name("field", key, names);
 }
 
 Error missing_field(std::string_view key) { return {fmt::format("missing field `{}`", key)}; }

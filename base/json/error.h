@@ -47,6 +47,8 @@ Error invalid_value(Found found, std::string_view expected);
 Error invalid_length(std::size_t length, std::string_view expected);
 // "unknown variant `{name}`, expected one of `A`, `B`"
 Error unknown_variant(std::string_view name, std::span<const std::string_view> names);
+// "unknown field `{key}`, expected one of `a`, `b`"
+Error unknown_field(std::string_view key, std::span<const std::string_view> names);
 // "missing field `{key}`"
 Error missing_field(std::string_view key);
 // "duplicate field `{key}`"

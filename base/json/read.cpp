@@ -141,4 +141,15 @@ Result<std::reference_wrapper<const Value>> read_payload(const Variant& variant)
   return std::cref(*variant.payload);
 }
 
+Result<std::optional<std::string>> read_optional_string(const Value& value) {
+  if (value.is_null()) {
+    return std::optional<std::string>();
+  }
+  auto text = read_string(value);
+  if (!text) {
+    return std::unexpected(std::move(text.error()));
+  }
+  return std::optional<std::string>(std::move(*text));
+}
+
 }  // namespace base::json

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +83,8 @@ template <std::unsigned_integral T>
 [[nodiscard]] Result<bool> read_bool(const Value& value);
 // A JSON string ("a string").
 [[nodiscard]] Result<std::string> read_string(const Value& value);
+// A string, or none for null.
+[[nodiscard]] Result<std::optional<std::string>> read_optional_string(const Value& value);
 
 // The elements of a JSON array ("a sequence"); null and every other type are refused.
 [[nodiscard]] Result<std::reference_wrapper<const Array>> read_array(const Value& value);
@@ -122,6 +126,24 @@ template <class ReadElement>
     elements.push_back(std::move(*read_one));
   }
   return elements;
+}
+
+// A JSON object read member by member with `read_member` (const Value&) -> Result<T> into a
+// map ordered by key; the first refused member ends the reading.
+template <class T, class ReadMember>
+[[nodiscard]] Result<std::map<std::string, T>> read_map(const Value& value, ReadMember read_member) {
+  if (!value.is_object()) {
+    return std::unexpected(invalid_type(value, "a map"));
+  }
+  std::map<std::string, T> map;
+  for (const auto& [key, member] : members_of(value)) {
+    auto read = read_member(member);
+    if (!read) {
+      return std::unexpected(std::move(read.error()));
+    }
+    map.insert_or_assign(key, std::move(*read));
+  }
+  return map;
 }
 
 // Enumerations. A value without data is written as its name ("Master"); a value

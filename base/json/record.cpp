@@ -19,6 +19,11 @@ RecordReader& RecordReader::keep_unknown(Value& extra) {
   return *this;
 }
 
+RecordReader& RecordReader::deny_unknown() {
+  deny_unknown_ = true;
+  return *this;
+}
+
 Result<void> RecordReader::read(const Value& value) const {
   if (value.is_object()) {
     return read_object(members_of(value));
@@ -40,6 +45,13 @@ Result<void> RecordReader::read_object(const Members& members) const {
       ++index;
     }
     if (index == fields_.size()) {
+      if (deny_unknown_) {
+        std::vector<std::string_view> names;
+        for (const Field& field : fields_) {
+          names.push_back(field.key);
+        }
+        return std::unexpected(unknown_field(key, names));
+      }
       if (extra_ != nullptr) {
         // The object's keys are distinct, so no search for an earlier one is needed.
         members_of(*extra_).emplace_back(key, value);

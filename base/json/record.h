@@ -10,7 +10,7 @@
 //                   .read(value);
 //
 // Object form: keys match field names exactly; a key that names no field is
-// skipped, or kept in order with keep_unknown(); after the object the first
+// skipped, kept in order with keep_unknown(), or refused with deny_unknown(); after the object the first
 // required field absent, in declaration order, is refused ("missing field `end`").
 // Optional fields keep whatever their destination held before (their default).
 // Array form: values fill the fields in order; an array that ends before a required
@@ -67,6 +67,10 @@ class RecordReader {
   RecordReader& required(std::string_view key, FieldReader read);
   RecordReader& optional(std::string_view key, FieldReader read);
 
+  // A key of the object that names no field is refused where it stands ("unknown field `x`,
+  // expected one of `a`, `b`").
+  RecordReader& deny_unknown();
+
   // Keys of the object that name no field go into `extra` (made a JSON object),
   // with their values, in the order read. A record with such keys is read from an
   // object only.
@@ -88,6 +92,7 @@ class RecordReader {
   std::string_view name_;
   std::vector<Field> fields_;
   Value* extra_ = nullptr;
+  bool deny_unknown_ = false;
 };
 
 }  // namespace base::json

@@ -160,6 +160,28 @@ TEST(JsonRead, Sequences) {
   EXPECT_EQ(joined("[1, -1]"), "error: invalid value: integer `-1`, expected u64");
 }
 
+TEST(JsonRead, MapsInKeyOrderAndOptionalStrings) {
+  const auto joined = [](std::string_view text) -> std::string {
+    auto numbers = read_map<std::uint64_t>(parsed(text), read_integer<std::uint64_t>);
+    if (!numbers) {
+      return "error: " + numbers.error().text();
+    }
+    std::string result;
+    for (const auto& [key, n] : *numbers) {
+      result += key + "=" + std::to_string(n) + ";";
+    }
+    return result;
+  };
+  EXPECT_EQ(joined(R"({"b": 2, "a": 1})"), "a=1;b=2;");
+  EXPECT_EQ(joined("{}"), "");
+  EXPECT_EQ(joined("[1]"), "error: invalid type: sequence, expected a map");
+  EXPECT_EQ(joined(R"({"a": 1, "b": -1})"), "error: invalid value: integer `-1`, expected u64");
+
+  EXPECT_EQ(read_optional_string(parsed("null")).value(), std::optional<std::string>());
+  EXPECT_EQ(read_optional_string(parsed(R"("notes")")).value(), std::optional<std::string>("notes"));
+  EXPECT_EQ(read_optional_string(parsed("1")).error().text(), "invalid type: integer `1`, expected a string");
+}
+
 enum class Kind { Dialogue, Music, Effects, Ambience, Other };
 constexpr std::array<std::string_view, 5> kKindNames = {"Dialogue", "Music", "Effects", "Ambience", "Other"};
 

@@ -85,6 +85,22 @@ TEST(JsonRecord, UnknownKeysKeptInOrderAndArraysRefused) {
   EXPECT_EQ(from_array.error().message, "invalid type: sequence, expected struct Track");
 }
 
+TEST(JsonRecord, DeniedUnknownKeysAreRefusedWhereTheyStand) {
+  std::string name;
+  std::uint64_t start = 0;
+  const auto reader = [&](std::string_view text) {
+    const auto value = parse(text);
+    EXPECT_TRUE(value.has_value()) << text;
+    const auto read = RecordReader("Span").required("name", into(name)).required("start", into(start)).deny_unknown().read(*value);
+    return read ? std::string("ok") : read.error().text();
+  };
+  EXPECT_EQ(reader(R"({"name":"a","start":1})"), "ok");
+  EXPECT_EQ(reader(R"({"name":"a","x":1,"start":1})"), "unknown field `x`, expected one of `name`, `start`");
+  EXPECT_EQ(reader(R"({"x":1,"start":"s"})"), "unknown field `x`, expected one of `name`, `start`");
+  EXPECT_EQ(reader(R"({"start":"s","x":1})"), "invalid type: string \"s\", expected u64");
+  EXPECT_EQ(reader(R"(["a",1])"), "ok");
+}
+
 TEST(JsonRecord, FieldsReadByOwnFunctions) {
   std::vector<Marker> markers;
   const auto read = RecordReader("Session")

@@ -28,23 +28,6 @@ Value with_extra(json::ObjectBuilder& object, const Value& extra) {
   return object.take();
 }
 
-// Reads the members of an object one by one into a map ordered by key.
-template <class T, class ReadMember>
-json::Result<std::map<std::string, T>> read_map(const Value& value, ReadMember read_member) {
-  if (!value.is_object()) {
-    return std::unexpected(json::invalid_type(value, "a map"));
-  }
-  std::map<std::string, T> map;
-  for (const auto& [key, member] : json::members_of(value)) {
-    auto read = read_member(member);
-    if (!read) {
-      return std::unexpected(std::move(read.error()));
-    }
-    map.insert_or_assign(key, std::move(*read));
-  }
-  return map;
-}
-
 json::Result<PartInfo> read_part_info(const Value& value) {
   PartInfo info;
   auto read = json::RecordReader("PartInfo").required("size", json::into(info.size)).keep_unknown(info.extra).read(value);
@@ -77,17 +60,6 @@ json::Result<ChunkInfo> read_chunk_info(const Value& value) {
     return std::unexpected(std::move(read.error()));
   }
   return info;
-}
-
-json::Result<std::optional<std::string>> read_optional_text(const Value& value) {
-  if (value.is_null()) {
-    return std::optional<std::string>();
-  }
-  auto text = json::read_string(value);
-  if (!text) {
-    return std::unexpected(std::move(text.error()));
-  }
-  return std::optional<std::string>(std::move(*text));
 }
 
 }  // namespace
@@ -134,10 +106,10 @@ json::Result<ContainerManifest> manifest_from_value(const Value& value) {
                   .required("created", json::into(manifest.created))
                   .required("modified", json::into(manifest.modified))
                   .optional("parts", json::into(manifest.parts,
-                                                [](const Value& v) { return read_map<PartInfo>(v, read_part_info); }))
+                                                [](const Value& v) { return json::read_map<PartInfo>(v, read_part_info); }))
                   .optional("chunks", json::into(manifest.chunks,
-                                                 [](const Value& v) { return read_map<ChunkInfo>(v, read_chunk_info); }))
-                  .optional("thumbnail", json::into(manifest.thumbnail, read_optional_text))
+                                                 [](const Value& v) { return json::read_map<ChunkInfo>(v, read_chunk_info); }))
+                  .optional("thumbnail", json::into(manifest.thumbnail, json::read_optional_string))
                   .keep_unknown(manifest.extra)
                   .read(value);
   if (!read) {
@@ -178,7 +150,7 @@ json::Result<ContainerManifest> parse_manifest(std::string_view text) {
 }
 
 json::Result<std::map<std::string, Value>> read_parts_map(const Value& value) {
-  return read_map<Value>(value, [](const Value& member) -> json::Result<Value> { return member; });
+  return json::read_map<Value>(value, [](const Value& member) -> json::Result<Value> { return member; });
 }
 
 std::expected<ContainerManifest, ProjectFileError> build_part_table(const ContainerData& data, std::int64_t now) {

@@ -26,6 +26,7 @@
 
 #include "base/panic_note.h"
 #include "base/testing/temp_folder.h"
+#include "net/testing/loopback_socket.h"
 
 namespace sound_app::net::testing {
 namespace {
@@ -126,9 +127,7 @@ struct LoopbackHttpsServer::State {
   base::testing::TempFolder folder;
   std::filesystem::path ca_file;
   SSL_CTX* tls = nullptr;
-  int listener = -1;
-  std::array<int, 2> wake_pipe{-1, -1};
-  std::uint16_t port = 0;
+  LoopbackSocket socket;
 
   mutable std::mutex mutex;
   std::condition_variable stopping_changed;
@@ -167,18 +166,6 @@ LoopbackHttpsServer::LoopbackHttpsServer(ServerSettings settings) : state_(std::
   X509_free(made.certificate);
   EVP_PKEY_free(made.key);
 
-  state.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  if (state.listener < 0 || ::bind(state.listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(state.listener, 64) != 0 ||
-      ::getsockname(state.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ::pipe2(state.wake_pipe.data(), O_CLOEXEC) != 0) {
-    base::fatal("the test server cannot listen");
-  }
-  state.port = ntohs(address.sin_port);
   state.acceptor = std::thread([&state] { state.accept_loop(); });
 }
 
@@ -192,33 +179,19 @@ LoopbackHttpsServer::~LoopbackHttpsServer() {
     }
   }
   state.stopping_changed.notify_all();
-  const char wake = 1;
-  [[maybe_unused]] const auto written = ::write(state.wake_pipe[1], &wake, 1);
+  state.socket.wake();
   state.acceptor.join();
   for (std::thread& connection : state.connections) {
     connection.join();
   }
-  ::close(state.listener);
-  ::close(state.wake_pipe[0]);
-  ::close(state.wake_pipe[1]);
   SSL_CTX_free(state.tls);
 }
 
 void LoopbackHttpsServer::State::accept_loop() {
   for (;;) {
-    std::array<pollfd, 2> watched{{{listener, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}}};
-    if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) {
-      return;
-    }
-    if (watched[1].revents != 0) {
-      return;
-    }
-    if ((watched[0].revents & POLLIN) == 0) {
-      continue;
-    }
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = socket.accept_next();
     if (fd < 0) {
-      continue;
+      return;
     }
     const std::lock_guard lock(mutex);
     if (stopping) {
@@ -331,10 +304,10 @@ void LoopbackHttpsServer::route(std::string path, Route route) {
 }
 
 std::string LoopbackHttpsServer::url(std::string_view path) const {
-  return "https://127.0.0.1:" + std::to_string(state_->port) + std::string(path);
+  return "https://127.0.0.1:" + std::to_string(state_->socket.port()) + std::string(path);
 }
 
-std::uint16_t LoopbackHttpsServer::port() const { return state_->port; }
+std::uint16_t LoopbackHttpsServer::port() const { return state_->socket.port(); }
 
 const std::filesystem::path& LoopbackHttpsServer::ca_file() const { return state_->ca_file; }
 

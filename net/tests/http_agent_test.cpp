@@ -83,6 +83,20 @@ TEST_F(HttpAgentTest, StreamsTheBodyAfterTheStatusAndSendsTheUserAgent) {
   EXPECT_EQ(request.find("Accept-Encoding"), std::string::npos) << request;
 }
 
+TEST_F(HttpAgentTest, SendsTheCallersHeadersOnlyWithTheirRequest) {
+  LoopbackHttpsServer server;
+  server.route("/feed", Route::answer("{}"));
+  HttpAgent client = agent(server);
+  const std::string_view headers[] = {"Accept: application/json", "Cache-Control: no-cache"};
+  ASSERT_TRUE(client.get(server.url("/feed"), AnswerReader{}, nullptr, headers).has_value());
+  const std::string with = server.last_request("/feed");
+  EXPECT_NE(with.find("\r\nAccept: application/json\r\n"), std::string::npos) << with;
+  EXPECT_NE(with.find("\r\nCache-Control: no-cache"), std::string::npos) << with;
+  ASSERT_TRUE(client.get(server.url("/feed"), AnswerReader{}).has_value());
+  const std::string without = server.last_request("/feed");
+  EXPECT_EQ(without.find("Cache-Control"), std::string::npos) << without;
+}
+
 TEST_F(HttpAgentTest, EveryStatusIsAnAnswer) {
   LoopbackHttpsServer server;
   server.route("/gone", Route::answer("gone", 410));
@@ -245,6 +259,10 @@ TEST_F(HttpAgentTest, ACancelEndsAStalledTransfer) {
 
 TEST(UpdateErrorTest, DisplayTexts) {
   const std::pair<UpdateError, std::string> rows[] = {
+      {UpdateError::not_readable("format 2"), "the update information is not readable: format 2"},
+      {UpdateError::unknown_key(), "the update information is signed with a key this app does not know"},
+      {UpdateError::bad_signature(), "the update information's signature does not match"},
+      {UpdateError::other_product(), "the update information is for another product"},
       {UpdateError::not_https(), "an update file is not offered over HTTPS"},
       {UpdateError::size_mismatch(), "the download's size does not match the signed size"},
       {UpdateError::checksum_mismatch(), "the download's checksum does not match the signed checksum"},

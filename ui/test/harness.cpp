@@ -54,6 +54,9 @@ Idle Harness::run_until_idle() {
       app_->wait_for_posts();
       continue;
     }
+    // Background work posts its result before it counts itself done: a result posted after
+    // the queue was last emptied is still waiting.
+    if (app_->run_posted()) continue;
     return {};
   }
 }
