@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "speech/valid_utf8.h"
+#include "base/utf8_lossy.h"
 #include "shell/update/base64.h"
 #include "shell/update/update_environment.h"
 
@@ -77,7 +77,7 @@ std::optional<UpdateConfig> parse_update_keys(const UpdateEnvironment& environme
     return std::nullopt;
   }
   const std::string key_list = environment.key_list ? environment.key_list() : std::string();
-  auto keys = parse_key_list(ml::is_valid_utf8(key_list) ? std::string_view(key_list) : std::string_view());
+  auto keys = parse_key_list(base::is_valid_utf8(key_list) ? std::string_view(key_list) : std::string_view());
   if (!keys) {
     return std::nullopt;
   }

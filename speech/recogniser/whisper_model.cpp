@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "base/utf8_lossy.h"
 #include "speech/recogniser/whisper_logs.h"
-#include "speech/valid_utf8.h"
 
 namespace ml::speech {
 namespace {
@@ -35,7 +35,7 @@ WhisperModel::WhisperModel(std::shared_ptr<WhisperApi> api, WhisperContext* cont
 AlignmentPreset alignment_preset(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == ".." || !is_valid_utf8(name)) {
+  if (name.empty() || name == "." || name == ".." || !base::is_valid_utf8(name)) {
     return {};
   }
   for (const PresetRule& rule : kPresetRules) {
@@ -50,7 +50,7 @@ std::expected<WhisperModel, Error> open_whisper_model(std::shared_ptr<WhisperApi
                                                       bool gpu) {
   install_whisper_log_hooks(*api);
   const AlignmentPreset timing = alignment_preset(path);
-  if (!is_valid_utf8(path)) {
+  if (!base::is_valid_utf8(path)) {
     return std::unexpected(Error::model("the model path is not text"));
   }
   if (const std::size_t nul = path.find('\0'); nul != std::string_view::npos) {
