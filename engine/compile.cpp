@@ -136,6 +136,8 @@ std::expected<TrackEntry, base::AudioError> compile_track(CompileContext& contex
     entry.duck_gain = amount >= 144.0f ? 0.0f : std::pow(10.0f, -amount / 20.0f);
   }
   entry.channel_buffers = zeroed_buffers(entry.channels, context.max_block);
+  entry.strip_out = zeroed_buffers(2, context.max_block);
+  entry.automation = zeroed_buffers(2, context.max_block);
   for (const CompiledClip& clip : entry.clips) {
     entry.longest_clip = std::max(entry.longest_clip, clip.length);
   }
