@@ -1,5 +1,7 @@
 #include "audio/media_cache.h"
 
+#include <tbb/parallel_for.h>
+
 #include <variant>
 
 #include "audio/decode.h"
@@ -38,27 +40,43 @@ MediaLoadReport MediaCache::load_missing(session::SharedList<session::MediaRef> 
     }
   }
 
-  MediaLoadReport report;
-  for (const session::MediaRef* ref : wanted) {
-    const session::MediaLocation location = ref->locate(session_folder);
+  // What became of each wanted medium, filled in parallel, reported in order.
+  struct Outcome {
+    bool missing = false;
+    bool changed = false;
+    std::optional<base::AudioError> error;
+  };
+  std::vector<Outcome> outcomes(wanted.size());
+  tbb::parallel_for(std::size_t{0}, wanted.size(), [&](std::size_t i) {
+    const session::MediaRef& ref = *wanted[i];
+    Outcome& outcome = outcomes[i];
+    const session::MediaLocation location = ref.locate(session_folder);
     std::filesystem::path path;
     if (const auto* found = std::get_if<session::MediaFound>(&location)) {
       path = found->path;
     } else if (const auto* changed = std::get_if<session::MediaChanged>(&location)) {
-      report.changed.push_back(ref->id);
+      outcome.changed = true;
       path = changed->path;
     } else {
-      report.missing.push_back(ref->id);
-      continue;
+      outcome.missing = true;
+      return;
     }
     auto audio = decode(path, limits);
     if (!audio) {
-      report.failed.emplace_back(ref->id, std::move(audio.error()));
-      continue;
+      outcome.error = std::move(audio.error());
+      return;
     }
     auto shared = std::make_shared<const dsp::AudioBuffer>(std::move(*audio));
     std::lock_guard guard(mutex_);
-    maps_.decoded.try_emplace(ref->id, std::move(shared));
+    maps_.decoded.try_emplace(ref.id, std::move(shared));
+  });
+
+  MediaLoadReport report;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const std::uint64_t id = wanted[i]->id;
+    if (outcomes[i].missing) report.missing.push_back(id);
+    if (outcomes[i].changed) report.changed.push_back(id);
+    if (outcomes[i].error) report.failed.emplace_back(id, std::move(*outcomes[i].error));
   }
   return report;
 }

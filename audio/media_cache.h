@@ -76,12 +76,14 @@ class MediaCache {
       const std::filesystem::path&, const session::AudioLimits&)>;
 
   // Decodes every referenced medium that is not cached yet, with all its
-  // channels. Decoding runs without the lock; each result goes in under a
-  // short lock and never replaces a buffer that insert put there meanwhile.
+  // channels, several at once on the data-parallel pool. Decoding runs without
+  // the lock; each result goes in under a short lock and never replaces a buffer
+  // that insert put there meanwhile. The report lists media in their order.
   MediaLoadReport load_missing(session::SharedList<session::MediaRef> media,
                                const std::optional<std::filesystem::path>& session_folder,
                                const session::AudioLimits& limits);
-  // The same with the decoder given (decode_audio_file's samples by default).
+  // The same with the decoder given (decode_audio_file's samples by default),
+  // which is called from several threads at once.
   MediaLoadReport load_missing(session::SharedList<session::MediaRef> media,
                                const std::optional<std::filesystem::path>& session_folder,
                                const session::AudioLimits& limits, const Decoder& decode);

@@ -1,3 +1,5 @@
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -81,18 +83,65 @@ std::uint64_t clip_offset(const session::Clip& clip, std::uint32_t decoded_rate,
   return base::saturating_round<std::uint64_t>(frames);
 }
 
-// None for a clip that stays silent: muted, empty, or without decoded media.
+// The decoded media of a clip that sounds; none for one that stays silent:
+// muted, empty, or without decoded media.
+const audio::SharedAudio* sounding_media(const CompileContext& context, const session::Clip& clip) {
+  if (clip.muted || clip.length == 0) return nullptr;
+  if (!context.media_by_id.contains(clip.media)) return nullptr;
+  const auto decoded = context.cache.decoded.find(clip.media);
+  if (decoded == context.cache.decoded.end() || !decoded->second) return nullptr;
+  return &decoded->second;
+}
+
+audio::PreparedKey prepared_key(const CompileContext& context, const session::Clip& clip) {
+  return {clip.media, context.rate, clip.stretch, clip.pitch_semitones};
+}
+
+// Makes the audio that the sounding clips need and the cache lacks, side by
+// side on the pool. The results enter the cache in the order the clips first
+// use them, up to the first failure, whose error is returned: what preparing
+// clip after clip would have left.
+std::expected<void, base::AudioError> prepare_sources(CompileContext& context) {
+  struct Job {
+    audio::PreparedKey key;
+    const dsp::AudioBuffer* decoded = nullptr;
+  };
+  std::vector<Job> jobs;
+  std::set<audio::PreparedKey> queued;
+  for (const session::Track& track : context.session.tracks) {
+    for (const session::Clip& clip : track.clips) {
+      const audio::SharedAudio* decoded = sounding_media(context, clip);
+      if (decoded == nullptr) continue;
+      const audio::PreparedKey key = prepared_key(context, clip);
+      if (plays_decoded_audio(**decoded, key.sample_rate, key.stretch, key.pitch_semitones) ||
+          context.cache.prepared.contains(key) || !queued.insert(key).second) {
+        continue;
+      }
+      jobs.push_back({key, decoded->get()});
+    }
+  }
+  std::vector<std::expected<audio::SharedAudio, base::AudioError>> made(jobs.size());
+  tbb::parallel_for(std::size_t{0}, jobs.size(), [&](std::size_t i) {
+    const audio::PreparedKey& key = jobs[i].key;
+    made[i] = make_clip_audio(*jobs[i].decoded, key.sample_rate, key.stretch, key.pitch_semitones);
+  });
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!made[i]) return std::unexpected(std::move(made[i].error()));
+    context.cache.prepared.insert_or_assign(jobs[i].key, std::move(*made[i]));
+  }
+  return {};
+}
+
+// None for a clip that stays silent.
 std::expected<std::optional<CompiledClip>, base::AudioError> compile_clip(
     CompileContext& context, const session::Clip& clip) {
-  if (clip.muted || clip.length == 0) return std::nullopt;
-  if (!context.media_by_id.contains(clip.media)) return std::nullopt;
-  const auto decoded = context.cache.decoded.find(clip.media);
-  if (decoded == context.cache.decoded.end() || !decoded->second) return std::nullopt;
+  const audio::SharedAudio* decoded = sounding_media(context, clip);
+  if (decoded == nullptr) return std::nullopt;
 
-  auto source = prepare_clip_audio(context.cache, clip.media, decoded->second, context.rate,
+  auto source = prepare_clip_audio(context.cache, clip.media, *decoded, context.rate,
                                    clip.stretch, clip.pitch_semitones);
   if (!source) return std::unexpected(std::move(source.error()));
-  context.used_keys.insert({clip.media, context.rate, clip.stretch, clip.pitch_semitones});
+  context.used_keys.insert(prepared_key(context, clip));
   return CompiledClip{.fade_in_length = context.frames(clip.fade_in.length),
                       .fade_in_shape = clip.fade_in.shape,
                       .fade_out_length = context.frames(clip.fade_out.length),
@@ -100,7 +149,7 @@ std::expected<std::optional<CompiledClip>, base::AudioError> compile_clip(
                       .source = std::move(*source),
                       .start = context.frames(clip.start),
                       .length = context.frames(clip.length),
-                      .offset = clip_offset(clip, decoded->second->sample_rate, context.rate),
+                      .offset = clip_offset(clip, (*decoded)->sample_rate, context.rate),
                       .gain = db_to_gain(clip.gain_db)};
 }
 
@@ -136,6 +185,8 @@ std::expected<TrackEntry, base::AudioError> compile_track(CompileContext& contex
     entry.duck_gain = amount >= 144.0f ? 0.0f : std::pow(10.0f, -amount / 20.0f);
   }
   entry.channel_buffers = zeroed_buffers(entry.channels, context.max_block);
+  entry.strip_out = zeroed_buffers(2, context.max_block);
+  entry.automation = zeroed_buffers(2, context.max_block);
   for (const CompiledClip& clip : entry.clips) {
     entry.longest_clip = std::max(entry.longest_clip, clip.length);
   }
@@ -223,6 +274,10 @@ std::expected<MixGraph, base::AudioError> MixGraph::compile(const session::Sessi
     context.bus_index.emplace(session.buses[i].id, i);
   }
   for (const session::MediaRef& ref : session.media) context.media_by_id.emplace(ref.id, &ref);
+
+  if (auto prepared = prepare_sources(context); !prepared) {
+    return std::unexpected(std::move(prepared.error()));
+  }
 
   MixGraph graph;
   graph.bus_order = std::move(*order);

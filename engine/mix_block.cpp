@@ -1,3 +1,7 @@
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,6 +71,132 @@ void apply_ducking(TrackEntry& track, std::span<const float> envelope) {
   }
 }
 
+// Runs body(t) for every track, on the pool or on the calling thread.
+template <class Body>
+void for_each_track(bool pooled, std::size_t count, const Body& body) {
+  if (!pooled) {
+    for (std::size_t t = 0; t < count; ++t) body(t);
+    return;
+  }
+  tbb::parallel_for(
+      tbb::blocked_range<std::size_t>(0, count, 1),
+      [&](const tbb::blocked_range<std::size_t>& range) {
+        for (std::size_t t = range.begin(); t != range.end(); ++t) body(t);
+      },
+      tbb::simple_partitioner());
+}
+
+// The track's clips, inserts and latency delay into its channel buffers.
+void render_track_source(TrackEntry& track, std::uint64_t position, std::size_t n) {
+  zero(track.channel_buffers, n);
+  mix_track_clips(track, position, n);
+  InsertSlot::run_chain(track.inserts, Pointers(track.channel_buffers).span(), position, n);
+  delay_track(track, n);
+}
+
+// Ducking, fader, pan and mute ramp into the track's own strip output, and its meters.
+void render_track_strip(MixGraph& graph, std::size_t t, std::uint64_t position, std::size_t n) {
+  TrackEntry& track = graph.tracks[t];
+  if (track.ducking) apply_ducking(track, std::span(graph.duck_envelope).first(n));
+  const bool silenced = track.strip.mute || (graph.any_solo && !track.strip.solo);
+  const AutomationScratch scratch{std::span(track.automation[0]), std::span(track.automation[1])};
+  mix_strip(track.strip, StripSource::of(track.channel_buffers), silenced, position, n, scratch,
+            track.strip_out);
+  meter_strip(*graph.meters, t, track.strip_out, n);
+}
+
+// The speech detector's gate over the dialogue tracks, sample by sample.
+void follow_speech(MixGraph& graph, std::size_t n) {
+  const float rate = static_cast<float>(graph.sample_rate);
+  const float release = std::exp(-1.0f / (0.4f * rate));
+  const float attack = std::exp(-1.0f / (0.05f * rate));
+  const float fall = std::exp(-1.0f / (0.6f * rate));
+  for (std::size_t k = 0; k < n; ++k) {
+    float key = 0.0f;
+    for (const TrackEntry& track : graph.tracks) {
+      if (!is_speech_key(track, graph.any_solo)) continue;
+      for (const std::vector<float>& channel : track.channel_buffers) {
+        const float level = std::fabs(channel[k]);
+        if (level > key) key = level;  // NaN never is
+      }
+    }
+    graph.duck_peak = key > graph.duck_peak ? key : graph.duck_peak * release;
+    const float target = graph.duck_peak > kSpeechThreshold ? 1.0f : 0.0f;
+    graph.duck_gate +=
+        (target - graph.duck_gate) * (1.0f - (graph.duck_gate < target ? attack : fall));
+    graph.duck_envelope[k] = graph.duck_gate;
+  }
+}
+
+void mix_graph_block(MixGraph& graph, bool pooled, std::uint64_t position, std::uint64_t frames,
+                     std::span<const std::span<float>> out, std::size_t offset) {
+  const std::size_t n = std::min(frames, graph.max_block);
+  if (n == 0) return;
+  std::vector<TrackEntry>& tracks = graph.tracks;
+  std::vector<BusEntry>& buses = graph.buses;
+  const AutomationScratch scratch{std::span(graph.volume_values), std::span(graph.pan_values)};
+
+  for (BusEntry& bus : buses) zero(bus.input, n);
+  zero(graph.master_input, n);
+  // Ducking needs every dialogue track's source before any strip; without it
+  // each track runs start to end in one pass.
+  if (std::ranges::any_of(tracks, &TrackEntry::ducking)) {
+    for_each_track(pooled, tracks.size(),
+                   [&](std::size_t t) { render_track_source(tracks[t], position, n); });
+    follow_speech(graph, n);
+    for_each_track(pooled, tracks.size(),
+                   [&](std::size_t t) { render_track_strip(graph, t, position, n); });
+  } else {
+    for_each_track(pooled, tracks.size(), [&](std::size_t t) {
+      render_track_source(tracks[t], position, n);
+      render_track_strip(graph, t, position, n);
+    });
+  }
+
+  for (TrackEntry& track : tracks) {
+    const bool silenced = track.strip.mute || (graph.any_solo && !track.strip.solo);
+    const StripSource source = StripSource::of(track.channel_buffers);
+    for (const CompiledSend& send : track.sends) {
+      if (send.pre_fader) {
+        mix_send(send, source, silenced ? 0.0f : 1.0f, position, n, graph.volume_values, buses);
+      }
+    }
+    for (const CompiledSend& send : track.sends) {
+      if (!send.pre_fader) {
+        mix_send(send, StripSource::of(track.strip_out), 1.0f, position, n, graph.volume_values,
+                 buses);
+      }
+    }
+    add_into(track.output ? buses[*track.output].input : graph.master_input, track.strip_out, n);
+  }
+
+  ChannelBuffers& strip_out = graph.strip_out;
+  for (const std::size_t b : graph.bus_order) {
+    BusEntry& bus = buses[b];
+    InsertSlot::run_chain(bus.inserts, Pointers(bus.input).span(), position, n);
+    mix_strip(bus.strip, StripSource::of(bus.input), bus.strip.mute, position, n, scratch,
+              strip_out);
+    meter_strip(*graph.meters, tracks.size() + b, strip_out, n);
+    for (const CompiledSend& send : bus.sends) {
+      const StripSource source = StripSource::of(send.pre_fader ? bus.input : strip_out);
+      mix_send(send, source, 1.0f, position, n, graph.volume_values, buses);
+    }
+    const bool to_bus = bus.output && *bus.output != b && *bus.output < buses.size();
+    add_into(to_bus ? buses[*bus.output].input : graph.master_input, strip_out, n);
+  }
+
+  InsertSlot::run_chain(graph.master_inserts, Pointers(graph.master_input).span(), position, n);
+  mix_strip(graph.master, StripSource::of(graph.master_input), graph.master.mute, position, n,
+            scratch, strip_out);
+  meter_strip(*graph.meters, tracks.size() + buses.size(), strip_out, n);
+  for (std::size_t side = 0; side < std::min<std::size_t>(out.size(), 2); ++side) {
+    const std::span<float> channel = out[side];
+    if (offset >= channel.size()) continue;
+    const std::size_t count = std::min(n, channel.size() - offset);
+    for (std::size_t i = 0; i < count; ++i) channel[offset + i] += strip_out[side][i];
+  }
+}
+
 }  // namespace
 
 void InsertSlot::run_chain(std::span<InsertSlot> slots, dsp::ChannelPointers channels,
@@ -92,83 +222,12 @@ void InsertSlot::run_chain(std::span<InsertSlot> slots, dsp::ChannelPointers cha
 
 void MixGraph::mix_block(std::uint64_t position, std::uint64_t frames,
                          std::span<const std::span<float>> out, std::size_t offset) {
-  const std::size_t n = std::min(frames, max_block);
-  if (n == 0) return;
-  const AutomationScratch scratch{std::span(volume_values), std::span(pan_values)};
+  mix_graph_block(*this, false, position, frames, out, offset);
+}
 
-  for (BusEntry& bus : buses) zero(bus.input, n);
-  zero(master_input, n);
-  for (TrackEntry& track : tracks) {
-    zero(track.channel_buffers, n);
-    mix_track_clips(track, position, n);
-    InsertSlot::run_chain(track.inserts, Pointers(track.channel_buffers).span(), position, n);
-    delay_track(track, n);
-  }
-
-  const bool any_ducking = std::ranges::any_of(tracks, &TrackEntry::ducking);
-  if (any_ducking) {
-    const float rate = static_cast<float>(sample_rate);
-    const float release = std::exp(-1.0f / (0.4f * rate));
-    const float attack = std::exp(-1.0f / (0.05f * rate));
-    const float fall = std::exp(-1.0f / (0.6f * rate));
-    for (std::size_t k = 0; k < n; ++k) {
-      float key = 0.0f;
-      for (const TrackEntry& track : tracks) {
-        if (!is_speech_key(track, any_solo)) continue;
-        for (const std::vector<float>& channel : track.channel_buffers) {
-          const float level = std::fabs(channel[k]);
-          if (level > key) key = level;  // NaN never is
-        }
-      }
-      duck_peak = key > duck_peak ? key : duck_peak * release;
-      const float target = duck_peak > kSpeechThreshold ? 1.0f : 0.0f;
-      duck_gate += (target - duck_gate) * (1.0f - (duck_gate < target ? attack : fall));
-      duck_envelope[k] = duck_gate;
-    }
-  }
-
-  for (std::size_t t = 0; t < tracks.size(); ++t) {
-    TrackEntry& track = tracks[t];
-    if (track.ducking) apply_ducking(track, std::span(duck_envelope).first(n));
-    const bool silenced = track.strip.mute || (any_solo && !track.strip.solo);
-    const float send_factor = silenced ? 0.0f : 1.0f;
-    const StripSource source = StripSource::of(track.channel_buffers);
-    for (const CompiledSend& send : track.sends) {
-      if (send.pre_fader) mix_send(send, source, send_factor, position, n, volume_values, buses);
-    }
-    mix_strip(track.strip, source, silenced, position, n, scratch, strip_out);
-    meter_strip(*meters, t, strip_out, n);
-    for (const CompiledSend& send : track.sends) {
-      if (!send.pre_fader) {
-        mix_send(send, StripSource::of(strip_out), 1.0f, position, n, volume_values, buses);
-      }
-    }
-    add_into(track.output ? buses[*track.output].input : master_input, strip_out, n);
-  }
-
-  for (const std::size_t b : bus_order) {
-    BusEntry& bus = buses[b];
-    InsertSlot::run_chain(bus.inserts, Pointers(bus.input).span(), position, n);
-    mix_strip(bus.strip, StripSource::of(bus.input), bus.strip.mute, position, n, scratch,
-              strip_out);
-    meter_strip(*meters, tracks.size() + b, strip_out, n);
-    for (const CompiledSend& send : bus.sends) {
-      const StripSource source = StripSource::of(send.pre_fader ? bus.input : strip_out);
-      mix_send(send, source, 1.0f, position, n, volume_values, buses);
-    }
-    const bool to_bus = bus.output && *bus.output != b && *bus.output < buses.size();
-    add_into(to_bus ? buses[*bus.output].input : master_input, strip_out, n);
-  }
-
-  InsertSlot::run_chain(master_inserts, Pointers(master_input).span(), position, n);
-  mix_strip(master, StripSource::of(master_input), master.mute, position, n, scratch, strip_out);
-  meter_strip(*meters, tracks.size() + buses.size(), strip_out, n);
-  for (std::size_t side = 0; side < std::min<std::size_t>(out.size(), 2); ++side) {
-    const std::span<float> channel = out[side];
-    if (offset >= channel.size()) continue;
-    const std::size_t count = std::min(n, channel.size() - offset);
-    for (std::size_t i = 0; i < count; ++i) channel[offset + i] += strip_out[side][i];
-  }
+void MixGraph::mix_block_parallel(std::uint64_t position, std::uint64_t frames,
+                                  std::span<const std::span<float>> out, std::size_t offset) {
+  mix_graph_block(*this, true, position, frames, out, offset);
 }
 
 void MixGraph::reset() {

@@ -86,6 +86,10 @@ struct TrackEntry {
   std::vector<CompiledSend> sends;
   std::vector<InsertSlot> inserts;
   ChannelBuffers channel_buffers;  // `channels` buffers of max_block
+  // The strip's output and its volume and pan values: two buffers of max_block
+  // each, the track's own so that tracks can be mixed side by side.
+  ChannelBuffers strip_out;
+  ChannelBuffers automation;
   // Latency compensation: one ring per channel (empty without), one write index.
   ChannelBuffers delay_rings;
   std::size_t delay_index = 0;
@@ -152,9 +156,15 @@ struct MixGraph {
   void compensate_latency();
 
   // Mixes timeline frames position..position + n, n = min(frames, max_block),
-  // and adds the master's output to `out` channels 0 and 1 from `offset`.
+  // and adds the master's output to `out` channels 0 and 1 from `offset`, on
+  // the calling thread alone: what the real-time thread calls.
   void mix_block(std::uint64_t position, std::uint64_t frames, std::span<const std::span<float>> out,
                  std::size_t offset);
+  // The same samples to the bit, with each track's own work (clips, inserts,
+  // fader, pan, meters) spread over the data-parallel pool; the sums into the
+  // buses and the master stay in track order. For offline rendering only.
+  void mix_block_parallel(std::uint64_t position, std::uint64_t frames,
+                          std::span<const std::span<float>> out, std::size_t offset);
 
   // Clears processors, delay rings and the speech detector; keeps mute gains,
   // meters and buffers.

@@ -19,11 +19,15 @@ std::uint64_t tail_frames(std::uint32_t rate, double seconds) {
 }  // namespace
 
 bool render_graph_blocks(MixGraph& graph, std::uint64_t start, std::span<const std::span<float>> out,
-                         const RenderProgress& progress) {
+                         const RenderProgress& progress, BlockThreads threads) {
   const std::uint64_t n = out.empty() ? 0 : out[0].size();
   for (std::uint64_t done = 0; done < n;) {
     const std::uint64_t block = std::min(kRenderBlock, n - done);
-    graph.mix_block(saturating_add(start, done), block, out, done);
+    if (threads == BlockThreads::Pool) {
+      graph.mix_block_parallel(saturating_add(start, done), block, out, done);
+    } else {
+      graph.mix_block(saturating_add(start, done), block, out, done);
+    }
     done += block;
     if (!progress(static_cast<float>(static_cast<double>(done) / static_cast<double>(n)))) {
       return false;
@@ -53,7 +57,7 @@ std::expected<dsp::AudioBuffer, base::AudioError> render_session_range(
   const std::uint64_t total = frames + graph->latency;
   dsp::ChannelList channels(2, std::vector<float>(total, 0.0f));
   const std::array<std::span<float>, 2> out{channels[0], channels[1]};
-  if (!render_graph_blocks(*graph, first, out, progress)) {
+  if (!render_graph_blocks(*graph, first, out, progress, BlockThreads::Pool)) {
     return std::unexpected(base::AudioError::cancelled());
   }
   for (std::vector<float>& channel : channels) {

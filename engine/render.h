@@ -1,7 +1,7 @@
 #pragma once
 
-// Offline rendering: a session, or a range of it, mixed into one stereo buffer
-// on the calling thread.
+// Offline rendering: a session, or a range of it, mixed into one stereo buffer,
+// with the tracks of each block spread over the data-parallel pool.
 
 #include <cstdint>
 #include <expected>
@@ -30,11 +30,16 @@ using RenderProgress = std::function<bool(float)>;
 inline constexpr std::uint64_t kRenderBlock = 4096;
 inline constexpr std::uint64_t kMaxRenderFrames = 750000000;
 
+// Where the tracks of a block are mixed: on the calling thread alone, or over
+// the data-parallel pool (the same samples either way).
+enum class BlockThreads : std::uint8_t { Calling, Pool };
+
 // Mixes frames start.. of the graph into both channels from index 0, in blocks,
 // reporting after each block and with 1.0 at the end. False when the callback
-// asked to stop. Allocates nothing.
+// asked to stop. On the calling thread it allocates nothing.
 bool render_graph_blocks(MixGraph& graph, std::uint64_t start, std::span<const std::span<float>> out,
-                         const RenderProgress& progress);
+                         const RenderProgress& progress,
+                         BlockThreads threads = BlockThreads::Calling);
 
 // The caller holds the media cache's lock. A cancelled or failed render returns
 // no partial audio.

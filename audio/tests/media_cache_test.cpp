@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "audio/decode.h"
@@ -25,9 +26,9 @@ session::MediaRef ref_for(std::uint64_t id, const std::filesystem::path& path) {
   return ref ? *ref : session::MediaRef{};
 }
 
-// Counts the decodes and runs `during` before each.
+// Counts the decodes, which may run side by side, and runs `during` before each.
 struct CountingDecoder {
-  int decodes = 0;
+  std::atomic<int> decodes = 0;
   std::function<void(const std::filesystem::path&)> during;
 
   MediaCache::Decoder decoder() {
@@ -85,6 +86,36 @@ TEST(MediaCacheTest, LoadsWhatIsMissingAndReportsTheRest) {
       cache.load_missing(media, std::nullopt, session::AudioLimits{}, counting.decoder());
   EXPECT_EQ(counting.decodes, 4);
   EXPECT_TRUE(none.missing.empty() && none.changed.empty() && none.failed.empty());
+}
+
+// Decodes run side by side, yet the report keeps the media's order.
+TEST(MediaCacheTest, ReportsManyMediaInTheirOrder) {
+  TempFolder folder;
+  session::SharedList<session::MediaRef> media;
+  std::vector<std::uint64_t> missing;
+  std::vector<std::uint64_t> failed;
+  for (std::uint64_t id = 1; id <= 24; ++id) {
+    const std::string name = std::to_string(id) + ".wav";
+    const bool broken = id % 3 == 0;
+    const auto path = broken ? folder.write(name, std::string(64, 'x'))
+                             : folder.write(name, silent_wav(1, 8000, static_cast<std::uint32_t>(id)));
+    media.push_back(ref_for(id, path));
+    if (broken) failed.push_back(id);
+    if (id % 5 == 0) {
+      std::filesystem::remove(path);
+      missing.push_back(id);
+      if (broken) failed.pop_back();
+    }
+  }
+  MediaCache cache;
+  const MediaLoadReport report = cache.load_missing(media, std::nullopt, session::AudioLimits{});
+  EXPECT_EQ(report.missing, missing);
+  std::vector<std::uint64_t> failed_ids;
+  for (const auto& [id, error] : report.failed) failed_ids.push_back(id);
+  EXPECT_EQ(failed_ids, failed);
+  auto maps = cache.lock();
+  EXPECT_EQ(maps->decoded.size(), 24 - missing.size() - failed.size());
+  for (const auto& [id, audio] : maps->decoded) EXPECT_EQ(audio->frames(), id);
 }
 
 TEST(MediaCacheTest, InsertDuringALoadWins) {

@@ -7,11 +7,13 @@
 // media at 44.1 kHz, so the compile resamples them.
 //
 // BM_MixFiles mixes the WAV files listed in ORV_MIX_BENCH_FILES (with the gains
-// in ORV_MIX_BENCH_GAINS) without inserts; mix_vs_sox.sh compares it with sox -m.
+// in ORV_MIX_BENCH_GAINS), without inserts or with a five-band equalizer on
+// every track; mix_vs_sox.sh compares both with sox.
 //
 // ORV_MIXDOWN_MINUTES shortens the session for a quick run.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -163,7 +165,32 @@ std::vector<std::string> words(const char* text) {
   return out;
 }
 
-// Decodes the files and mixes them at their gains: what `sox -m` does.
+// The equalizer of the comparison: the same five bands as the sox chain in
+// mix_vs_sox.sh.
+session::Equalizer five_band_equalizer() {
+  session::Equalizer eq;
+  eq.low_shelf_hz = 120.0f;
+  eq.low_shelf_db = 3.0f;
+  eq.band1_hz = 300.0f;
+  eq.band1_db = -4.0f;
+  eq.band2_hz = 1500.0f;
+  eq.band2_db = 2.5f;
+  eq.band3_hz = 5000.0f;
+  eq.band3_db = -1.5f;
+  eq.high_shelf_hz = 8000.0f;
+  eq.high_shelf_db = 2.0f;
+  return eq;
+}
+
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Decodes the files the way an open session does (MediaCache::load_missing) and
+// mixes them at their gains: what `sox -m` does. With the argument 1 every track
+// has the five-band equalizer as an insert.
 void BM_MixFiles(benchmark::State& state) {
   const std::vector<std::string> files = words(std::getenv("ORV_MIX_BENCH_FILES"));
   const std::vector<std::string> gains = words(std::getenv("ORV_MIX_BENCH_GAINS"));
@@ -171,46 +198,63 @@ void BM_MixFiles(benchmark::State& state) {
     state.SkipWithError("set ORV_MIX_BENCH_FILES and ORV_MIX_BENCH_GAINS; see mix_vs_sox.sh");
     return;
   }
+  session::SharedList<session::MediaRef> media;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto ref = session::MediaRef::for_file(i + 1, files[i], std::nullopt);
+    if (!ref) {
+      state.SkipWithError(ref.error().message().c_str());
+      return;
+    }
+    media.push_back(std::move(*ref));
+  }
+  const bool equalized = state.range(0) != 0;
   double seconds = 0;
+  double decode_seconds = 0;
+  double mix_seconds = 0;
   for (auto _ : state) {
-    session::Session session = session::Session::create(kRate);
+    const auto started = Clock::now();
     audio::MediaCache cache;
+    const audio::MediaLoadReport report = cache.load_missing(media, std::nullopt, session::AudioLimits{});
+    if (!report.failed.empty() || !report.missing.empty()) {
+      state.SkipWithError("a file did not decode");
+      return;
+    }
+    session::Session session = session::Session::create(kRate);
+    session.media = media;
+    auto locked = cache.lock();
     for (std::size_t i = 0; i < files.size(); ++i) {
-      auto decoded = audio::decode_audio_file(files[i], session::AudioLimits{});
-      if (!decoded) {
-        state.SkipWithError(decoded.error().message().c_str());
-        return;
-      }
-      session::MediaRef ref;
-      ref.id = i + 1;
-      ref.sample_rate = decoded->samples.sample_rate;
-      session.media.push_back(ref);
+      const dsp::AudioBuffer& decoded = *locked->decoded.at(i + 1);
+      session.media.edit(i).sample_rate = decoded.sample_rate;
       session::Track track;
       track.id = 1000 + i;
-      track.channels = decoded->samples.channels.size();
+      track.channels = decoded.channels.size();
       track.strip.pan_law = session::PanLaw::Balance;
+      if (equalized) track.inserts = {{session::Effect(five_band_equalizer()), true, {}}};
       session::Clip clip;
       clip.id = 2000 + i;
-      clip.media = ref.id;
-      clip.length = decoded->samples.frames();
+      clip.media = i + 1;
+      clip.length = decoded.frames();
       clip.gain_db = static_cast<float>(20.0 * std::log10(std::stod(gains[i])));
       clip.fade_in.length = clip.fade_out.length = 0;
-      seconds = static_cast<double>(clip.length) / decoded->samples.sample_rate;
+      seconds = static_cast<double>(clip.length) / decoded.sample_rate;
       track.clips.push_back(clip);
       session.tracks.push_back(std::move(track));
-      cache.insert(ref.id, std::make_shared<const dsp::AudioBuffer>(std::move(decoded->samples)));
     }
-    engine::RenderOptions options;
-    auto locked = cache.lock();
-    auto mix = engine::render_session_range(session, *locked, options, keep_going);
+    const auto decoded = Clock::now();
+    auto mix = engine::render_session_range(session, *locked, engine::RenderOptions{}, keep_going);
     if (!mix) {
       state.SkipWithError(mix.error().message().c_str());
       return;
     }
     benchmark::DoNotOptimize(mix->channels.data());
+    decode_seconds = std::chrono::duration<double>(decoded - started).count();
+    mix_seconds = std::chrono::duration<double>(Clock::now() - decoded).count();
   }
   state.counters["seconds_of_audio"] = seconds;
+  state.counters["decode_seconds"] = decode_seconds;
+  state.counters["mix_seconds"] = mix_seconds;
+  state.counters["peak_rss_mb"] = peak_rss_mb();
 }
-BENCHMARK(BM_MixFiles)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixFiles)->Arg(0)->Arg(1)->ArgName("equalized")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,6 +84,37 @@ benchmark_best_ms() {  # repetitions, [NAME=value...] program, arguments...
         best_real_time_ms
 }
 
+# Runs the given commands in turn, one run of each per round, so that a change
+# in the machine's load falls on all of them alike; each command prints the
+# milliseconds of its run. Prints the median of each command's runs, one a line
+# in the order given.
+interleaved_medians_ms() {  # rounds, command...
+    rounds=$1
+    shift
+    times=$(mktemp)
+    round=0
+    while [ "$round" -lt "$rounds" ]; do
+        index=0
+        for command in "$@"; do
+            echo "$index $($command)" >>"$times"
+            index=$((index + 1))
+        done
+        round=$((round + 1))
+    done
+    index=0
+    for command in "$@"; do
+        awk -v index_="$index" '$1 == index_ { print $2 }' "$times" | sort -g |
+            awk '{ v[NR] = $1 } END { printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+        index=$((index + 1))
+    done
+    rm -f "$times"
+}
+
+# The wall-clock milliseconds of one run of a command, its output dropped.
+one_run_ms() {  # command...
+    best_of_ms 1 "$@"
+}
+
 # Prints one comparison line and fails when ours / peer is above the target.
 compare_ms() {  # label, our ms, peer name, peer ms, target
     awk -v label="$1" -v ours="$2" -v peer_name="$3" -v peer="$4" -v target="$5" 'BEGIN {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <set>
+#include <tuple>
 
 #include "dsp/offline/time_stretch.h"
 #include "dsp/tests/signals.h"
@@ -119,6 +121,56 @@ TEST(PreparedAudio, ACompileRefusesAClipOutOfRange) {
     const auto graph = MixGraph::compile(builder.session, builder.cache, 48000, 1024);
     ASSERT_FALSE(graph);
     EXPECT_EQ(graph.error(), builder.session.validate(session::SessionLimits{}).error());
+  }
+}
+
+// A compile makes the clips' audio side by side; each copy is the one a
+// clip-by-clip preparation makes, made once however many clips share it.
+TEST(PreparedAudio, MakesSharedCopiesOnceAndAsOneAtATime) {
+  SessionBuilder builder;
+  std::vector<std::uint64_t> media;
+  for (int m = 0; m < 4; ++m) {
+    const std::uint32_t rate = m % 2 == 0 ? 44100 : 48000;
+    media.push_back(builder.add_media({dsp::testing::sine(300.0 + 100.0 * m, 0.5, rate, 9000)}, rate));
+  }
+  const std::pair<double, float> changes[] = {{1.0, 0.0f}, {1.5, 0.0f}, {0.8, 3.0f}};
+  for (std::size_t t = 0; t < 6; ++t) {
+    builder.add_track();
+    for (std::size_t c = 0; c < 3; ++c) {
+      session::Clip& clip = builder.add_clip(t, media[(t + c) % media.size()], c * 20000, 12000);
+      std::tie(clip.stretch, clip.pitch_semitones) = changes[(t * c) % 3];
+    }
+  }
+  const MixGraph graph = builder.compile();
+
+  std::set<audio::PreparedKey> wanted;
+  for (const session::Track& track : builder.session.tracks) {
+    for (const session::Clip& clip : track.clips) {
+      const bool same = clip.stretch == 1.0 && clip.pitch_semitones == 0.0f &&
+                        builder.cache.decoded.at(clip.media)->sample_rate == 48000;
+      if (!same) wanted.insert({clip.media, 48000, clip.stretch, clip.pitch_semitones});
+    }
+  }
+  ASSERT_GT(wanted.size(), 4u);
+  ASSERT_EQ(builder.cache.prepared.size(), wanted.size());
+  for (const auto& [key, audio] : builder.cache.prepared) {
+    EXPECT_TRUE(wanted.contains(key));
+    audio::MediaCache::Maps alone;
+    const auto made = prepare_clip_audio(alone, key.media_id, builder.cache.decoded.at(key.media_id),
+                                         key.sample_rate, key.stretch, key.pitch_semitones);
+    ASSERT_TRUE(made);
+    EXPECT_EQ((*made)->channels, audio->channels) << key.media_id << " " << key.stretch;
+  }
+  for (std::size_t t = 0; t < graph.tracks.size(); ++t) {
+    for (std::size_t c = 0; c < graph.tracks[t].clips.size(); ++c) {
+      const session::Clip& clip = builder.session.tracks[t].clips[c];
+      const auto found =
+          builder.cache.prepared.find({clip.media, 48000, clip.stretch, clip.pitch_semitones});
+      const dsp::AudioBuffer* expected = found == builder.cache.prepared.end()
+                                             ? builder.cache.decoded.at(clip.media).get()
+                                             : found->second.get();
+      EXPECT_EQ(graph.tracks[t].clips[c].source.get(), expected) << t << " " << c;
+    }
   }
 }
 
