@@ -5,8 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "ai_connect/arg_records.h"
-#include "ai_connect/document_need.h"
+#include "ai_connect/call_checks.h"
 #include "ai_connect/query_results.h"
 #include "ai_connect/tool_jobs.h"
 #include "ai_connect/tool_time.h"
@@ -143,26 +142,21 @@ QueryOutcome list_markers(const DocumentTab& tab) {
                                              : marker_json_items(*tab.sound_file()->markers, rate, kMaxListItems));
 }
 
-// The tool's arguments read into its record, the document checked against its
-// need, then `run` with both.
+// The checks common to all tools, then `run` with the record and the tab.
 template <class Record, class Run>
 QueryOutcome with_checked(const ToolSpec& tool, const json::Value& args, const ToolEditor& editor, Run run) {
-  auto record = parse_tool_args<Record>(args);
-  if (!record) {
-    return record.error();
+  auto call = check_call<Record>(tool, args, editor);
+  if (!call) {
+    return call.error();
   }
-  const auto tab = check_document(document_need(tool.name), tab_in_view(editor));
-  if (!tab) {
-    return tab.error();
-  }
-  return run(*record, *tab);
+  return run(call->args, call->tab);
 }
 
 }  // namespace
 
 QueryOutcome run_query_tool(const ToolSpec& tool, const json::Value& args, const ToolEditor* editor) {
   if (editor == nullptr) {
-    return ToolError{ToolErrorCode::Failed, "The app's window is not open."};
+    return window_not_open();
   }
   const std::string_view name = tool.name;
   if (name == "app_status") {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai_connect/tests/fake_tool_editor.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 
@@ -15,16 +16,7 @@ using ai_connect::ToolErrorCode;
 using ai_connect::ToolOutput;
 using document::DocumentTab;
 
-// The editor window as the tools see it, over real document tabs.
-struct FakeEditor final : ToolEditor {
-  std::vector<DocumentTab> open;
-  std::optional<std::size_t> active;
-  std::uint64_t playhead = 0;
-
-  std::span<const DocumentTab> tabs() const override { return open; }
-  std::optional<std::size_t> active_index() const override { return active; }
-  std::uint64_t play_position() const override { return playhead; }
-};
+using FakeEditor = testing::FakeToolEditor;
 
 DocumentTab file_tab(std::string name, dsp::ChannelList channels, std::vector<session::Marker> markers = {}) {
   auto audio = std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer{std::move(channels), 48000});
