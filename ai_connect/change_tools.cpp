@@ -187,6 +187,25 @@ ChangeOutcome add_marker(const MarkerArgs& args, const DocumentTab& tab, std::ui
   return ask(tab, std::move(text), true, MarkerRequest{std::string(name), at, length});
 }
 
+ChangeOutcome export_audio(const ExportArgs& args, const DocumentTab& tab) {
+  const std::optional<audio::ExportPreset> preset = audio::find_export_preset(args.format.value_or("wav24"));
+  if (!preset) {
+    return invalid("That format is not available here; see the list in the tool's description.");
+  }
+  std::optional<session::LoudnessTarget> loudness;
+  if (args.loudness) {
+    const auto index = parse_loudness_target(*args.loudness);
+    if (!index) {
+      return index.error();
+    }
+    const dsp::LoudnessTarget& target = dsp::kLoudnessTargets[*index];
+    loudness = session::LoudnessTarget{target.lufs, target.ceiling_db};
+  }
+  const std::string label = audio::export_label(preset->format);
+  std::string text = ui::fill_placeholders(editor_texts().assistant_export, {{"format", label}});
+  return ask(tab, std::move(text), false, ExportRequest{*preset, loudness});
+}
+
 template <class Record, class Run>
 ChangeOutcome with_checked(const ToolSpec& tool, const json::Value& args, const ToolEditor& editor, Run run) {
   auto call = check_call<Record>(tool, args, editor);
@@ -219,6 +238,9 @@ ChangeOutcome plan_change_tool(const ToolSpec& tool, const json::Value& args, co
     return with_checked<MarkerArgs>(tool, args, *editor, [&](const MarkerArgs& record, const DocumentTab& tab) {
       return add_marker(record, tab, editor->play_position());
     });
+  }
+  if (name == "export_audio") {
+    return with_checked<ExportArgs>(tool, args, *editor, export_audio);
   }
   return ToolError{ToolErrorCode::UnknownTool, "This app has no such tool."};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The five change tools. None changes anything when called: each checks its
+// The five change tools and the export. None changes anything when called: each checks its
 // arguments against the document in view, works out exactly what it would do
 // and returns that as a request with the question to put to the user. A
 // session's loudness match first measures the mix in the background.
@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "ai_connect/tool_editor.h"
 #include "ai_connect/tool_reply.h"
 #include "ai_connect/tools.h"
+#include "audio/export/export_presets.h"
 #include "base/json/value.h"
 #include "dsp/rack/rack_item.h"
 #include "session/effect.h"
+#include "session/session.h"
 
 namespace sound_app::ai {
 
@@ -74,8 +77,13 @@ struct MarkerRequest {
   std::uint64_t length = 0;
 };
 
+struct ExportRequest {
+  audio::ExportPreset preset;
+  std::optional<session::LoudnessTarget> loudness;  // none: not loudness-matched
+};
+
 using ChangeRequest = std::variant<SelectRequest, FileEffectRequest, TrackEffectRequest, FileLoudnessRequest,
-                                   SessionLoudnessRequest, CutRequest, MarkerRequest>;
+                                   SessionLoudnessRequest, CutRequest, MarkerRequest, ExportRequest>;
 
 struct ChangeAsk {
   ApprovalQuestion question;
@@ -93,7 +101,8 @@ struct MeasureThenAsk {
 using ChangeOutcome = std::variant<ChangeAsk, ai_connect::ToolError, MeasureThenAsk>;
 
 // In this order: the editor window (`editor` null: "The app's window is not
-// open."), the tool by its row's name (a name that is no change tool:
+// open."), the tool by its row's name (a name that is neither a change tool
+// nor the export:
 // `unknown_tool`), the arguments, the document and its kind, then the values.
 ChangeOutcome plan_change_tool(const ToolSpec& tool, const base::json::Value& args, const ToolEditor* editor);
 

@@ -226,6 +226,37 @@ TEST_F(ChangeTools, AddMarkerNamesAndPlaces) {
   EXPECT_EQ(world.refused("add_marker", R"({"name":"a","length":-1})").message, "Times are seconds from 0.");
 }
 
+TEST_F(ChangeTools, ExportAsksForAPresetAndAnOptionalLoudness) {
+  const World world(file_tab());
+  const ChangeAsk plain = world.asked("export_audio", "{}");
+  EXPECT_EQ(plain.question.text, "Export as WAV 24 bit");
+  EXPECT_FALSE(plain.question.undoable);
+  const auto& wav = std::get<ExportRequest>(plain.request);
+  EXPECT_EQ(wav.preset.id, "wav24");
+  EXPECT_FALSE(wav.loudness.has_value());
+
+  const ChangeAsk matched = World(session_tab()).asked("export_audio", R"({"format":"flac16","loudness":"podcast"})");
+  const auto& flac = std::get<ExportRequest>(matched.request);
+  EXPECT_EQ(flac.preset.id, "flac16");
+  EXPECT_EQ(flac.loudness, (session::LoudnessTarget{-16.0, -1.0}));
+  EXPECT_EQ(matched.question.document, "show");
+
+  const struct {
+    std::string_view args;
+    std::string_view message;
+  } refusals[] = {
+      {R"({"format":"WAV24"})", "That format is not available here; see the list in the tool's description."},
+      {R"({"format":"mp3"})", "That format is not available here; see the list in the tool's description."},
+      {R"({"loudness":"Podcast"})", "target is podcast, streaming, broadcast, broadcast_us or audiobook."},
+  };
+  for (const auto& r : refusals) {
+    EXPECT_EQ(world.refused("export_audio", r.args).message, r.message) << r.args;
+  }
+  FakeEditor empty;
+  EXPECT_EQ(std::get<ToolError>(plan_change_tool(*find_tool("export_audio"), *base::json::parse("{}"), &empty)).code,
+            ToolErrorCode::NoDocument);
+}
+
 TEST_F(ChangeTools, QuestionsFollowTheLanguage) {
   l10n::ui_language.store(static_cast<std::uint8_t>(l10n::Language::de));
   const World world(file_tab());
@@ -233,6 +264,7 @@ TEST_F(ChangeTools, QuestionsFollowTheLanguage) {
   EXPECT_EQ(world.asked("add_marker", R"({"name":"x","at":1})").question.text, "Marke „x“ bei 0:01.000 setzen");
   EXPECT_EQ(std::get<CutRequest>(world.asked("cut_range", R"({"start":0,"end":1,"mode":"silence"})").request).step_label,
             "Stummschalten");
+  EXPECT_EQ(world.asked("export_audio", R"({"format":"opus96"})").question.text, "Als Opus 96 kbps exportieren");
 }
 
 TEST_F(ChangeTools, CommonRefusalsComeFirst) {
