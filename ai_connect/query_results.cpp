@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "base/json/write.h"
 #include "dsp/rack/rack_conversions.h"
@@ -19,6 +20,20 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kTrackKindNames = {"dialogue", "music", "effects", "ambience", "other"};
 
+// An object from members whose keys are known to differ, without a key index.
+class Members {
+ public:
+  explicit Members(std::size_t count) : object_(json::Value::object()) { json::members_of(object_).reserve(count); }
+  Members& set(std::string_view key, json::Value value) {
+    json::members_of(object_).emplace_back(std::string(key), std::move(value));
+    return *this;
+  }
+  json::Value take() { return std::move(object_); }
+
+ private:
+  json::Value object_;
+};
+
 json::Value seconds_value(std::uint64_t frames, std::uint32_t rate) {
   return json::f64_value(result_seconds(frames, rate));
 }
@@ -28,7 +43,7 @@ json::Value track_item(const session::Track& track) {
   for (const session::Insert& insert : track.inserts) {
     effects.push_back(dsp::rack_effect_text(dsp::rack_effect_of(insert.effect.kind())));
   }
-  json::ObjectBuilder item;
+  Members item(10);
   item.set("id", track.id)
       .set("name", track.name)
       .set("kind", kTrackKindNames[static_cast<std::size_t>(track.kind)])
@@ -44,7 +59,7 @@ json::Value track_item(const session::Track& track) {
 }
 
 json::Value clip_item(const session::Clip& clip, std::uint64_t track, std::uint32_t rate, bool file_missing) {
-  json::ObjectBuilder item;
+  Members item(9);
   item.set("id", clip.id)
       .set("track", track)
       .set("name", clip.name)
@@ -58,7 +73,7 @@ json::Value clip_item(const session::Clip& clip, std::uint64_t track, std::uint3
 }
 
 json::Value setting_item(const dsp::RackParam& param) {
-  json::ObjectBuilder item;
+  Members item(4);
   item.set("name", param.label ? param.label() : std::string_view())
       .set("min", json::f32_value(param.min))
       .set("max", json::f32_value(param.max))
@@ -72,7 +87,7 @@ json::Value effect_item(dsp::RackEffectId id) {
     settings.push_back(setting_item(param));
   }
   const auto& row = l10n::texts<l10n::EditorTexts>().effects[dsp::index_of(id)];
-  json::ObjectBuilder item;
+  Members item(6);
   item.set("id", dsp::rack_effect_text(id))
       .set("name", dsp::effect_label(id))
       .set("what_it_does", row[l10n::effect_description])
@@ -106,13 +121,16 @@ json::Value track_json_items(const session::Session& session, std::size_t limit)
 
 json::Value clip_json_items(const session::Session& session, std::span<const std::uint64_t> missing_media,
                             std::size_t limit) {
+  // Sorted once, so a session with many missing files is not searched whole per clip.
+  std::vector<std::uint64_t> missing_ids(missing_media.begin(), missing_media.end());
+  std::ranges::sort(missing_ids);
   json::Value items = json::Value::array();
   for (const session::Track& track : session.tracks) {
     for (const session::Clip& clip : track.clips) {
       if (items.size() == limit) {
         return items;
       }
-      const bool missing = std::ranges::find(missing_media, clip.media) != missing_media.end();
+      const bool missing = std::ranges::binary_search(missing_ids, clip.media);
       items.push_back(clip_item(clip, track.id, session.sample_rate, missing));
     }
   }
@@ -120,7 +138,7 @@ json::Value clip_json_items(const session::Session& session, std::span<const std
 }
 
 json::Value marker_json_item(const session::Marker& marker, std::uint32_t rate) {
-  json::ObjectBuilder item;
+  Members item(3);
   item.set("name", marker.name)
       .set("start", seconds_value(marker.start, rate))
       .set("length", seconds_value(marker.length, rate));
@@ -140,7 +158,7 @@ json::Value loudness_json(const dsp::LoudnessReport& report) {
   for (const float offset : report.dc_offset) {
     dc_offset.push_back(json::f32_value(offset));
   }
-  json::ObjectBuilder object;
+  Members object(8);
   object.set("integrated_lufs", optional_f64(report.integrated_lufs))
       .set("loudness_range_lu", optional_f64(report.loudness_range_lu))
       .set("true_peak_dbtp", json::f32_value(report.true_peak_dbtp))
