@@ -67,7 +67,7 @@ TEST(QueryResults, TracksInSessionOrder) {
 }
 
 TEST(QueryResults, ClipsInSecondsWithMissingFiles) {
-  const std::vector<std::uint64_t> missing = {101};
+  const std::vector<std::uint64_t> missing = {900, 101, 5};  // in no order
   // 44,100 frames at 48 kHz are 0.91875 s, 0.919 once rounded; one frame is 0.0 s.
   EXPECT_EQ(text_of(clip_json_items(two_track_session(), missing, kMaxListItems)),
             R"([{"id":10,"track":1,"name":"take 10","start":0.0,"length":0.919,"gain_db":1.5,)"
