@@ -2,6 +2,8 @@
 // session model (tracks, clips, media, markers, effects per rack, name length),
 // with every media file missing. Target: each ≤ 5 ms on one core, the bound of
 // the main thread.
+// The level statistics of get_peaks over ten minutes of stereo at 48 kHz, to be
+// set against `sox FILE -n stats` on the same audio as a WAV. Target: ratio ≤ 1.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "ai_connect/query_tools.h"
+#include "ai_connect/tool_jobs.h"
 #include "base/json/value.h"
 #include "session/effect.h"
 #include "session/limits.h"
@@ -86,8 +89,23 @@ void AppStatus(benchmark::State& state) { run_tool(state, "app_status"); }
 void ListClips(benchmark::State& state) { run_tool(state, "list_clips"); }
 void ListMarkers(benchmark::State& state) { run_tool(state, "list_markers"); }
 
+void LevelStats(benchmark::State& state) {
+  constexpr std::size_t kFrames = 48'000 * 600;
+  dsp::ChannelList channels(2, std::vector<float>(kFrames));
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    channels[0][i] = static_cast<float>((i * 7919) % 20001) / 10000.0f - 1.0f;
+    channels[1][i] = -channels[0][i] * 0.5f;
+  }
+  const auto samples = std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer{std::move(channels), 48'000});
+  for (auto _ : state) {
+    ai_connect::ToolReply reply = ai::level_stats_job(samples, 0, kFrames, 400, 48'000);
+    benchmark::DoNotOptimize(reply);
+  }
+}
+
 BENCHMARK(AppStatus)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListClips)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelStats)->Unit(benchmark::kMillisecond);
 
 }  // namespace
