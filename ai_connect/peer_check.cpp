@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ai_connect/white_space.h"
 #include "base/utf8_chars.h"
 #include "platform/peer_credentials.h"
 
@@ -28,21 +29,6 @@ std::vector<std::string_view> components(const std::string& text) {
     at = slash + 1;
   }
   return parts;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t first = text.size();
-  std::size_t last = 0;
-  std::size_t at = 0;
-  base::for_each_char(text, [&](char32_t c, std::string_view bytes) {
-    if (!base::is_white_space(c)) {
-      first = std::min(first, at);
-      last = at + bytes.size();
-    }
-    at += bytes.size();
-    return true;
-  });
-  return first >= last ? std::string_view() : text.substr(first, last - first);
 }
 
 }  // namespace
