@@ -116,7 +116,11 @@ void Player::render_elapsed(OwnEngine& own) {
 
 void Player::pump() {
   handle_->collect_returned();
-  if (auto* own = std::get_if<OwnEngine>(&output_)) render_elapsed(*own);
+  if (auto* own = std::get_if<OwnEngine>(&output_)) {
+    render_elapsed(*own);
+  } else {
+    std::get<DeviceOutput>(output_).status->take_pending_log();
+  }
 }
 
 std::expected<void, base::AudioError> Player::send_seek(std::uint64_t position) {

@@ -94,18 +94,20 @@ class CommandTap {
 struct TappedPlayer {
   std::unique_ptr<CommandTap> tap;
   Player player;
+  std::shared_ptr<engine::EngineStatus> status;  // what the test plays audio thread for
 };
 
 inline TappedPlayer tapped_player(std::uint32_t rate, const base::Clock& clock) {
   engine::EngineRings rings = engine::make_engine_rings();
   auto tap = std::make_unique<CommandTap>(rings);
+  auto status = std::make_shared<engine::EngineStatus>();
   engine::OutputStream output;
   output.status = std::make_shared<engine::StreamStatus>();
-  output.handle = std::make_unique<engine::EngineHandle>(std::move(rings), rate);
+  output.handle = std::make_unique<engine::EngineHandle>(std::move(rings), rate, status);
   output.config.rate = rate;
   output.config.channels = 2;
   output.meter.sample_rate = rate;
-  return TappedPlayer{std::move(tap), Player(std::move(output), clock)};
+  return TappedPlayer{std::move(tap), Player(std::move(output), clock), std::move(status)};
 }
 
 // Sets an environment variable for the life of the guard.

@@ -25,7 +25,7 @@ PlaySource source_at(std::uint32_t rate) { return PlaySource{.strips = {}, .step
 
 TEST(PlayerPositions, ConvertAtTheSourceRateOrNotAtAll) {
   base::testing::ManualClock clock;
-  auto [tap, player] = testing::tapped_player(48000, clock);
+  auto [tap, player, status] = testing::tapped_player(48000, clock);
   EXPECT_EQ(player.to_engine(44100), 44100u);
   EXPECT_EQ(player.to_document(48000), 48000u);
 
@@ -71,7 +71,7 @@ TEST(PlayerCountIn, LengthFollowsTheClampedSettings) {
 
 TEST(PlayerTransport, SendsLoopSeekCountInAndPlayInOrder) {
   base::testing::ManualClock clock;
-  auto [tap, player] = testing::tapped_player(48000, clock);
+  auto [tap, player, status] = testing::tapped_player(48000, clock);
   player.armed_count_in = ArmedCountIn{{400.0f, 0.5f, 4}, 2};
   ASSERT_TRUE(player.start_transport(48000, FrameSpan{48000, 144000}));
 
@@ -99,7 +99,7 @@ TEST(PlayerTransport, SendsLoopSeekCountInAndPlayInOrder) {
 
 TEST(PlayerTransport, ConvertsDocumentFramesToTheEngineRate) {
   base::testing::ManualClock clock;
-  auto [tap, player] = testing::tapped_player(48000, clock);
+  auto [tap, player, status] = testing::tapped_player(48000, clock);
   ASSERT_TRUE(player.install_graph(std::make_unique<testing::TravellingGraph>(48000), source_at(44100)));
   tap->drain();
   ASSERT_TRUE(player.start_transport(44100, FrameSpan{0, 88200}));
@@ -123,7 +123,7 @@ void leave_room(Player& player, std::size_t room) {
 TEST(PlayerTransport, StopsAtTheFirstRefusedCommand) {
   base::testing::ManualClock clock;
   {
-    auto [tap, player] = testing::tapped_player(48000, clock);
+    auto [tap, player, status] = testing::tapped_player(48000, clock);
     player.armed_count_in = ArmedCountIn{{120.0f, 0.5f, 4}, 1};
     leave_room(player, 0);
     const auto started = player.start_transport(10, std::nullopt);
@@ -133,7 +133,7 @@ TEST(PlayerTransport, StopsAtTheFirstRefusedCommand) {
     EXPECT_EQ(player.start_position, 10u);
   }
   {
-    auto [tap, player] = testing::tapped_player(48000, clock);
+    auto [tap, player, status] = testing::tapped_player(48000, clock);
     player.armed_count_in = ArmedCountIn{{120.0f, 0.5f, 4}, 1};
     leave_room(player, 2);
     ASSERT_FALSE(player.start_transport(10, std::nullopt));
@@ -146,7 +146,7 @@ TEST(PlayerTransport, StopsAtTheFirstRefusedCommand) {
 
 TEST(PlayerGraph, ARefusedGraphKeepsTheSourceAndItsRate) {
   base::testing::ManualClock clock;
-  auto [tap, player] = testing::tapped_player(48000, clock);
+  auto [tap, player, status] = testing::tapped_player(48000, clock);
   ASSERT_TRUE(player.install_graph(std::make_unique<testing::TravellingGraph>(48000), source_at(44100)));
   const auto refused = player.install_graph(std::make_unique<testing::TravellingGraph>(96000), source_at(96000));
   ASSERT_FALSE(refused);
@@ -171,7 +171,7 @@ TEST(PlayerGraph, AnInstalledGraphRenewsTheMeter) {
 
 TEST(PlayerPunch, ConvertsAtTheGivenRate) {
   base::testing::ManualClock clock;
-  auto [tap, player] = testing::tapped_player(48000, clock);
+  auto [tap, player, status] = testing::tapped_player(48000, clock);
   ASSERT_TRUE(player.install_graph(std::make_unique<testing::TravellingGraph>(48000), source_at(96000)));
   tap->drain();
   ASSERT_TRUE(player.set_punch(FrameSpan{441000, 661500}, 44100));

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "document/history/document_tab.h"
+
+namespace sound_app::editor::play {
+
+// Where a tab's view stands: its first frame, its zoom and its width.
+struct TabScroll {
+  double start = 0.0;  // frames
+  double frames_per_pixel = 1.0;
+  float width = 0.0f;  // pixels
+};
+
+// The editor's open documents and window, as the play module reaches them.
+class PlayHost {
+ public:
+  virtual ~PlayHost() = default;
+  virtual std::size_t tab_count() const = 0;
+  virtual document::DocumentTab& tab(std::size_t index) = 0;
+  virtual std::optional<std::size_t> active_index() const = 0;
+  // The tab's id, unique while it is open.
+  virtual std::uint32_t tab_id(std::size_t index) const = 0;
+  // Whether the user answered the question to save the tab by not saving its
+  // current document.
+  virtual bool given_up(std::size_t index) const = 0;
+  virtual TabScroll scroll(std::size_t index) const = 0;
+  virtual void set_scroll_start(std::size_t index, double start) = 0;
+  // A pointer drag runs in the document area.
+  virtual bool drag_in_progress() const = 0;
+  virtual void redraw() = 0;
+};
+
+// The autosave pass of the editor's documents: decides which tabs are due and
+// hands their snapshots to the journal writer.
+class JournalPass {
+ public:
+  virtual ~JournalPass() = default;
+  virtual void run() = 0;
+};
+
+}  // namespace sound_app::editor::play
