@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "audio/media_cache.h"
 #include "document/history/document_tab.h"
 
 namespace sound_app::editor::play {
@@ -27,6 +29,8 @@ class PlayHost {
   // Whether the user answered the question to save the tab by not saving its
   // current document.
   virtual bool given_up(std::size_t index) const = 0;
+  // A session tab's decoded media, shared with the playback compile.
+  virtual std::shared_ptr<audio::MediaCache> media_cache(std::size_t index) = 0;
   virtual TabScroll scroll(std::size_t index) const = 0;
   virtual void set_scroll_start(std::size_t index, double start) = 0;
   // A pointer drag runs in the document area.

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "engine/device_library.h"
+#include "engine/play/executor.h"
 #include "engine/play/notices.h"
 #include "engine/play/play_settings.h"
 
@@ -14,6 +15,7 @@ struct PlayServices {
   PlaySettings& settings;
   engine::DeviceLibrary& devices;
   const base::Clock& clock;
+  Executor& executor;
 };
 
 }  // namespace sound_app::editor::play

@@ -25,7 +25,8 @@ struct PlayState {
   float peak_hold = 0.0f;
   std::chrono::steady_clock::time_point peak_hold_at{};
   std::unordered_map<std::uint64_t, float> track_levels;
-  std::uint64_t tick_runs = 0;
+  // The latest playback compile started; the results of older ones are dropped.
+  std::uint64_t latest_prepare = 0;
 };
 
 }  // namespace sound_app::editor::play

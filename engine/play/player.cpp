@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
+#include "base/saturating.h"
 #include "dsp/analysis/loudness_meter.h"
 #include "engine/frames.h"
 
@@ -15,11 +15,6 @@ constexpr double kMaxPumpSeconds = 0.5;
 constexpr std::uint64_t kMaxPumpFrames = 8192;
 constexpr std::uint32_t kMaxCountInBars = 8;
 
-std::uint64_t saturated_frames(double frames) {
-  if (!(frames > 0.0)) return 0;
-  if (frames >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(frames);
-}
 
 }  // namespace
 
@@ -28,7 +23,7 @@ std::uint64_t count_in_length(const engine::ClickSettings& clicks, std::uint32_t
   const double tempo = std::isfinite(clicks.tempo) ? std::clamp<double>(clicks.tempo, 20.0, 300.0) : 120.0;
   const double beats = std::clamp<double>(clicks.beats_per_bar, 1.0, 16.0);
   const double counted_bars = std::min(bars, kMaxCountInBars);
-  return saturated_frames(std::round(counted_bars * (beats * (engine_rate * 60.0 / tempo))));
+  return base::saturating_round<std::uint64_t>(counted_bars * (beats * (engine_rate * 60.0 / tempo)));
 }
 
 Player::Player(engine::EnginePair pair, const base::Clock& clock)
@@ -75,14 +70,7 @@ void Player::renew_meter() {
 std::expected<void, base::AudioError> Player::start_transport(std::uint64_t start,
                                                               std::optional<FrameSpan> loop) {
   start_position = start;
-  auto set_loop = engine::EngineCommand::of(engine::CommandKind::SetLoop);
-  set_loop.flag = loop ? 1 : 0;
-  set_loop.word1 = loop ? 1 : 0;
-  if (loop) {
-    set_loop.word2 = to_engine(loop->first);
-    set_loop.word3 = to_engine(loop->second);
-  }
-  if (auto sent = send(set_loop); !sent) return sent;
+  if (auto sent = send_loop(loop); !sent) return sent;
 
   auto seek = engine::EngineCommand::of(engine::CommandKind::Seek);
   seek.word1 = to_engine(start);
@@ -109,7 +97,7 @@ void Player::render_elapsed(OwnEngine& own) {
           : 0.0;
   own.last_pump = now;
   const std::uint64_t frames =
-      std::clamp<std::uint64_t>(saturated_frames(engine_rate * elapsed), 1, kMaxPumpFrames);
+      std::clamp<std::uint64_t>(base::saturating_truncate<std::uint64_t>(engine_rate * elapsed), 1, kMaxPumpFrames);
   std::vector<float> buffer(2 * frames, 0.0f);
   own.engine->render(buffer.data(), buffer.size(), 2);
 }
@@ -129,6 +117,17 @@ std::expected<void, base::AudioError> Player::send_seek(std::uint64_t position) 
   if (auto sent = send(seek); !sent) return sent;
   pump();
   return {};
+}
+
+std::expected<void, base::AudioError> Player::send_loop(std::optional<FrameSpan> loop) {
+  auto set_loop = engine::EngineCommand::of(engine::CommandKind::SetLoop);
+  set_loop.flag = loop ? 1 : 0;
+  set_loop.word1 = loop ? 1 : 0;
+  if (loop) {
+    set_loop.word2 = to_engine(loop->first);
+    set_loop.word3 = to_engine(loop->second);
+  }
+  return send(set_loop);
 }
 
 std::expected<void, base::AudioError> Player::install_graph(std::unique_ptr<engine::EngineGraph> graph,

@@ -50,6 +50,8 @@ class Player {
   // time since the last pump (at most 0.5 s, 1..8192 frames).
   void pump();
   [[nodiscard]] std::expected<void, base::AudioError> send_seek(std::uint64_t position);
+  // SetLoop with the span, or switching the loop off.
+  [[nodiscard]] std::expected<void, base::AudioError> send_loop(std::optional<FrameSpan> loop);
   // A refused graph leaves the current source in place.
   [[nodiscard]] std::expected<void, base::AudioError> install_graph(
       std::unique_ptr<engine::EngineGraph> graph, PlaySource source);

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "document/unsaved_work.h"
+#include "engine/play/active_document.h"
 #include "engine/play/log_target.h"
 #include "engine/play/output_setup.h"
 
@@ -27,23 +28,9 @@ std::chrono::nanoseconds since(Instant then, Instant now) {
   return now > then ? now - then : std::chrono::nanoseconds{0};
 }
 
-const document::SoundFile* sound_file_of(const document::DocumentTab& tab) {
-  return std::get_if<document::SoundFile>(&tab.document().body);
-}
-
-std::uint64_t document_length(const document::DocumentTab& tab) {
-  if (const auto* file = sound_file_of(tab)) {
-    return file->audio && !file->audio->channels.empty() ? file->audio->channels[0].size() : 0;
-  }
-  return std::get<session::Session>(tab.document().body).length();
-}
-
 // Whether the player plays the active tab's own document in normal playback.
 bool plays_active_document(const PlayState& state, PlayHost& host) {
-  const auto active = host.active_index();
-  if (!state.player || !state.player->source || !active || state.previewing) return false;
-  const PlaySource& source = *state.player->source;
-  return !source.preview && source.tab_id == host.tab_id(*active);
+  return !state.previewing && source_is_active_document(state, host);
 }
 
 // The peak pair of one strip, taken and cleared; (0, 0) for a strip the meters lack.
@@ -68,7 +55,7 @@ void stop_at_selection_end(PlayState& state, const PlayServices& services,
   if (services.settings.preferences().loop_playback) return;
   if (state.play_position < tab.view.end) return;
   // A refused stop is tried again by the next run: the position stays past the end.
-  if (state.player->send(engine::EngineCommand::of(engine::CommandKind::Stop))) state.player->pump();
+  stop_transport(*state.player);
   state.play_position = tab.view.end;
 }
 
@@ -158,15 +145,7 @@ void hold_master_peak(PlayState& state, Instant now) {
 void follow_play_position(PlayState& state, PlayHost& host) {
   if (!state.player) return;
   if (plays_active_document(state, host)) {
-    const std::size_t active = *host.active_index();
-    const TabScroll scroll = host.scroll(active);
-    const double span = static_cast<double>(scroll.width) * scroll.frames_per_pixel;
-    const double position = static_cast<double>(state.play_position);
-    if (position < scroll.start || position > scroll.start + 0.95 * span) {
-      const double length = static_cast<double>(document_length(host.tab(active)));
-      host.set_scroll_start(active, std::min(std::max(length - 0.5 * span, 0.0),
-                                             std::max(position - 0.1 * span, 0.0)));
-    }
+    scroll_to_show(host, *host.active_index(), static_cast<double>(state.play_position));
   }
   host.redraw();
 }

@@ -13,14 +13,7 @@ using engine::CommandKind;
 using engine::testing::FakeDeviceLibrary;
 using engine::testing::FakeDeviceSpec;
 
-struct Doubles {
-  base::testing::ManualClock clock;
-  testing::RecordingNotices notices;
-  testing::ScriptedSettings settings;
-  FakeDeviceLibrary devices;
-  PlayServices services{notices, settings, devices, clock};
-  PlayState state;
-};
+using Doubles = testing::PlayDoubles;
 
 TEST(OutputStream, WithoutAudioTheEngineIsThePlayersOwnEvenWhenTheVariableIsEmpty) {
   for (const char* value : {"", "1"}) {

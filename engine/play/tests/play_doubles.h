@@ -13,10 +13,17 @@
 
 #include "base/testing/manual_clock.h"
 #include "engine/engine_rings.h"
+#include "audio/media_cache.h"
+#include "document/history/document_tab.h"
+#include "engine/play/executor.h"
 #include "engine/play/notices.h"
+#include "engine/play/play_host.h"
+#include "engine/play/play_services.h"
+#include "engine/play/play_state.h"
 #include "engine/play/play_settings.h"
 #include "engine/play/player.h"
 #include "engine/strip_meters.h"
+#include "engine/tests/fake_devices.h"
 
 namespace sound_app::editor::play::testing {
 
@@ -134,6 +141,87 @@ class ScopedEnvironment {
  private:
   const char* name_;
   std::optional<std::string> before_;
+};
+
+inline document::DocumentTab file_tab(std::size_t frames, std::uint32_t rate = 48000) {
+  auto audio = std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer::silent(rate, 1, frames));
+  document::Document document;
+  document.body = document::SoundFile{audio, std::make_shared<const std::vector<session::Marker>>()};
+  return document::DocumentTab(document::History::start(std::move(document), std::string("Open"), 0));
+}
+
+inline document::DocumentTab session_tab(std::vector<std::uint64_t> track_ids) {
+  session::Session session;
+  session.sample_rate = 48000;
+  session.tracks = session::SharedList<session::Track>(std::vector<session::Track>(track_ids.size()));
+  for (std::size_t i = 0; i < track_ids.size(); ++i) session.tracks.edit(i).id = track_ids[i];
+  document::Document document;
+  document.body = std::move(session);
+  return document::DocumentTab(document::History::start(std::move(document), std::string("Open"), 0));
+}
+
+class TabsHost final : public PlayHost {
+ public:
+  std::size_t tab_count() const override { return tabs.size(); }
+  document::DocumentTab& tab(std::size_t index) override { return tabs.at(index); }
+  std::optional<std::size_t> active_index() const override { return active; }
+  std::uint32_t tab_id(std::size_t index) const override { return static_cast<std::uint32_t>(index + 1); }
+  bool given_up(std::size_t index) const override { return given_up_tabs.size() > index && given_up_tabs[index]; }
+  std::shared_ptr<audio::MediaCache> media_cache(std::size_t) override { return cache; }
+  TabScroll scroll(std::size_t) const override { return view; }
+  void set_scroll_start(std::size_t, double start) override { view.start = start; ++scrolls; }
+  bool drag_in_progress() const override { return dragging; }
+  void redraw() override { ++redraws; }
+
+  std::vector<document::DocumentTab> tabs;
+  std::vector<bool> given_up_tabs;
+  std::optional<std::size_t> active;
+  TabScroll view;
+  std::shared_ptr<audio::MediaCache> cache = std::make_shared<audio::MediaCache>();
+  bool dragging = false;
+  int redraws = 0;
+  int scrolls = 0;
+};
+
+// Runs bodies and continuations when the test says, in any order; a
+// continuation left when the editor is gone is dropped.
+class ManualExecutor final : public Executor {
+ public:
+  struct Job {
+    std::function<void()> body;
+    std::function<void()> continuation;
+    bool ran = false;
+  };
+  void spawn(std::function<void()> body, std::function<void()> continuation) override {
+    jobs.push_back({std::move(body), std::move(continuation)});
+  }
+  // Runs the body of job `index` (once) and then its continuation, and forgets it.
+  void finish(std::size_t index) {
+    Job job = std::move(jobs.at(index));
+    jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!job.ran) job.body();
+    job.continuation();
+  }
+  void run_body(std::size_t index) {
+    jobs.at(index).body();
+    jobs.at(index).ran = true;
+  }
+  void finish_all() {
+    while (!jobs.empty()) finish(0);
+  }
+  std::vector<Job> jobs;
+};
+
+// Every double the play operations reach, over real document tabs.
+struct PlayDoubles {
+  base::testing::ManualClock clock;
+  RecordingNotices notices;
+  ScriptedSettings settings;
+  engine::testing::FakeDeviceLibrary devices;
+  ManualExecutor executor;
+  PlayServices services{notices, settings, devices, clock, executor};
+  PlayState state;
+  TabsHost host;
 };
 
 }  // namespace sound_app::editor::play::testing

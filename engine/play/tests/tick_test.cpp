@@ -17,58 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-document::DocumentTab file_tab(std::size_t frames, std::uint32_t rate = 48000) {
-  auto audio = std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer::silent(rate, 1, frames));
-  document::Document document;
-  document.body = document::SoundFile{audio, std::make_shared<const std::vector<session::Marker>>()};
-  return document::DocumentTab(document::History::start(std::move(document), std::string("Open"), 0));
-}
-
-document::DocumentTab session_tab(std::vector<std::uint64_t> track_ids) {
-  session::Session session;
-  session.sample_rate = 48000;
-  session.tracks = session::SharedList<session::Track>(std::vector<session::Track>(track_ids.size()));
-  for (std::size_t i = 0; i < track_ids.size(); ++i) session.tracks.edit(i).id = track_ids[i];
-  document::Document document;
-  document.body = std::move(session);
-  return document::DocumentTab(document::History::start(std::move(document), std::string("Open"), 0));
-}
-
-class TabsHost final : public PlayHost {
- public:
-  std::size_t tab_count() const override { return tabs.size(); }
-  document::DocumentTab& tab(std::size_t index) override { return tabs.at(index); }
-  std::optional<std::size_t> active_index() const override { return active; }
-  std::uint32_t tab_id(std::size_t index) const override { return static_cast<std::uint32_t>(index + 1); }
-  bool given_up(std::size_t index) const override { return given_up_tabs.size() > index && given_up_tabs[index]; }
-  TabScroll scroll(std::size_t) const override { return view; }
-  void set_scroll_start(std::size_t, double start) override { view.start = start; ++scrolls; }
-  bool drag_in_progress() const override { return dragging; }
-  void redraw() override { ++redraws; }
-
-  std::vector<document::DocumentTab> tabs;
-  std::vector<bool> given_up_tabs;
-  std::optional<std::size_t> active;
-  TabScroll view;
-  bool dragging = false;
-  int redraws = 0;
-  int scrolls = 0;
-};
-
 class CountingPass final : public JournalPass {
  public:
   void run() override { ++runs; }
   int runs = 0;
 };
 
-struct Doubles {
-  base::testing::ManualClock clock;
-  testing::RecordingNotices notices;
-  testing::ScriptedSettings settings;
-  engine::testing::FakeDeviceLibrary devices;
-  PlayServices services{notices, settings, devices, clock};
-  PlayState state;
-  TabsHost host;
+struct Doubles : testing::PlayDoubles {
   CountingPass pass;
 
   void run(bool journal = false) { tick(state, host, services, pass, journal); }
@@ -91,7 +46,7 @@ TEST(TickPlayback, StopsAFileExactlyAtTheSelectionEndUnlessItLoops) {
   for (bool loop : {false, true}) {
     Doubles doubles;
     doubles.settings.prefs.loop_playback = loop;
-    doubles.host.tabs.push_back(file_tab(480000));
+    doubles.host.tabs.push_back(testing::file_tab(480000));
     doubles.host.tabs[0].view.start = 48000;
     doubles.host.tabs[0].view.end = 96000;
     doubles.host.active = 0;
@@ -114,7 +69,7 @@ TEST(TickPlayback, StopsAFileExactlyAtTheSelectionEndUnlessItLoops) {
 
 TEST(TickPlayback, APreviewLeavesThePlayPositionAlone) {
   Doubles doubles;
-  doubles.host.tabs.push_back(file_tab(480000));
+  doubles.host.tabs.push_back(testing::file_tab(480000));
   doubles.host.active = 0;
   doubles.play_active_file();
   doubles.state.previewing = true;
@@ -126,7 +81,7 @@ TEST(TickPlayback, APreviewLeavesThePlayPositionAlone) {
 
 TEST(TickMeters, ReadTheMasterAndTrackPeaksOnceWhilePlaying) {
   Doubles doubles;
-  doubles.host.tabs.push_back(session_tab({11, 12, 13}));
+  doubles.host.tabs.push_back(testing::session_tab({11, 12, 13}));
   doubles.host.active = 0;
   auto tapped = testing::tapped_player(48000, doubles.clock);
   doubles.state.player.emplace(std::move(tapped.player));
@@ -200,7 +155,7 @@ TEST(TickFollow, ScrollsTheViewByTheTenthAndHalfRule) {
   };
   for (const Row& row : rows) {
     Doubles doubles;
-    doubles.host.tabs.push_back(file_tab(480000));
+    doubles.host.tabs.push_back(testing::file_tab(480000));
     doubles.host.active = 0;
     doubles.host.view = TabScroll{.start = row.start, .frames_per_pixel = 100.0, .width = 1000.0f};
     doubles.play_active_file();
@@ -217,7 +172,7 @@ TEST(TickFollow, ScrollsTheViewByTheTenthAndHalfRule) {
 
 TEST(TickFollow, WithoutAPlayerNothingScrollsOrRedraws) {
   Doubles doubles;
-  doubles.host.tabs.push_back(file_tab(480000));
+  doubles.host.tabs.push_back(testing::file_tab(480000));
   doubles.host.active = 0;
   doubles.state.play_position = 400000;
   doubles.run();
@@ -244,8 +199,8 @@ TEST(TickOutput, ALostOutputDropsThePlayer) {
 
 TEST(TickJournal, UpdatesUnsavedWorkEndsTheMergeWindowAndRunsThePassUnlessDragging) {
   Doubles doubles;
-  doubles.host.tabs.push_back(file_tab(100));
-  doubles.host.tabs.push_back(file_tab(100));
+  doubles.host.tabs.push_back(testing::file_tab(100));
+  doubles.host.tabs.push_back(testing::file_tab(100));
   doubles.host.active = 0;
   document::UNSAVED_WORK.store(true);
   doubles.run(true);
@@ -254,7 +209,7 @@ TEST(TickJournal, UpdatesUnsavedWorkEndsTheMergeWindowAndRunsThePassUnlessDraggi
 
   // An edit of the second tab, given up, then of the first.
   auto& second = doubles.host.tabs[1];
-  document::Document shorter = file_tab(50).document();
+  document::Document shorter = testing::file_tab(50).document();
   ASSERT_TRUE(second.commit(std::move(shorter), "Cut", document::plain_view(0, 0), doubles.clock.monotonic_now()));
   ASSERT_FALSE(second.history.clean());
   doubles.host.given_up_tabs = {false, true};
