@@ -66,12 +66,4 @@ void set_click_track(PlayState& state, PlayServices& services) {
   player.sent_click = wanted;
 }
 
-void give_up_player(PlayState& state) {
-  if (!state.player) return;
-  // The engine goes with the player, so a refused stop leaves nothing playing.
-  (void)state.player->send(engine::EngineCommand::of(engine::CommandKind::Stop));
-  state.player->pump();
-  state.player.reset();
-}
-
 }  // namespace sound_app::editor::play

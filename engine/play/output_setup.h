@@ -16,8 +16,4 @@ bool ensure_output_stream(PlayState& state, PlayServices& services);
 // refused send is logged and tried again on the next call.
 void set_click_track(PlayState& state, PlayServices& services);
 
-// Stops the transport, pumps once and drops the player with its stream or
-// engine; the next playback makes a new one.
-void give_up_player(PlayState& state);
-
 }  // namespace sound_app::editor::play

@@ -3,10 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "audio/media_cache.h"
+#include "audio/open_error.h"
+#include "document/opened_tab.h"
 #include "document/history/document_tab.h"
+#include "engine/play/recording_take.h"
 
 namespace sound_app::editor::play {
 
@@ -33,6 +38,21 @@ class PlayHost {
   virtual std::shared_ptr<audio::MediaCache> media_cache(std::size_t index) = 0;
   virtual TabScroll scroll(std::size_t index) const = 0;
   virtual void set_scroll_start(std::size_t index, double start) = 0;
+  virtual std::optional<std::size_t> index_of_tab(std::uint32_t id) const = 0;
+  virtual std::optional<std::filesystem::path> file_path(std::size_t index) const = 0;
+  // The marker the tab was opened with (255 for none), which a take's new tab inherits.
+  virtual std::uint8_t origin_marker(std::size_t index) const = 0;
+  // Makes the tab active, finishing a take first, and refreshes the editor.
+  virtual void activate_tab(std::size_t index) = 0;
+  // Removes the tab; the ones behind it move up and none is active.
+  virtual void remove_tab(std::size_t index) = 0;
+  // Adds a tab for the document, makes it active and refreshes the editor.
+  virtual void open_tab(document::OpenedTab opened, std::uint8_t origin_marker) = 0;
+  // Adds the take to the active session as one undo step, or shows why not.
+  virtual void place_recorded_take(TakePlacement placement) = 0;
+  virtual std::string open_error_message(const audio::OpenError& error) const = 0;
+  // The application's display name, for "{app} Recordings".
+  virtual std::string app_name() const = 0;
   // A pointer drag runs in the document area.
   virtual bool drag_in_progress() const = 0;
   virtual void redraw() = 0;

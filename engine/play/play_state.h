@@ -10,11 +10,13 @@
 #include <unordered_map>
 
 #include "engine/play/player.h"
+#include "engine/play/recording_take.h"
 
 namespace sound_app::editor::play {
 
 struct PlayState {
   std::optional<Player> player;
+  std::optional<RecordingTake> take;
   std::uint64_t play_position = 0;  // document frames of the active tab
   bool previewing = false;
   bool punch = false;  // flipped by the punch action

@@ -11,6 +11,7 @@
 #include "engine/play/active_document.h"
 #include "engine/play/log_target.h"
 #include "engine/play/output_setup.h"
+#include "engine/play/recording.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor::play {
@@ -37,11 +38,13 @@ void start_prepared(PlayEditor editor, const PrepareTicket& ticket, PreparedGrap
   const std::uint64_t position = player.to_document(player.status().position.load());
   if (auto installed = player.install_graph(std::move(prepared.graph), std::move(source)); !installed) {
     ORV_LOG_WARN(kLogTarget, "the mixer could not take the new graph: {}", installed.error().message());
+    if (editor.state.take) abandon_take(editor, installed.error());
     return;
   }
-  // A refused seek or start is dropped: the next command tries again.
   if (ticket.range) {
-    (void)player.start_transport(ticket.range->start, ticket.range->loop);
+    auto started = player.start_transport(ticket.range->start, ticket.range->loop);
+    // A refused start is dropped, the next command tries again; a take's start failed.
+    if (!started && editor.state.take) abandon_take(editor, started.error());
   } else if (playing) {
     (void)player.send_seek(position);
   }
@@ -51,6 +54,10 @@ void start_prepared(PlayEditor editor, const PrepareTicket& ticket, PreparedGrap
 
 void play_pause(PlayEditor editor) {
   PlayState& state = editor.state;
+  if (state.take) {
+    finish_take(editor);
+    return;
+  }
   if (engine_playing(state)) {
     Player& player = *state.player;
     stop_transport(player);
@@ -77,10 +84,20 @@ void stop_playback(PlayEditor editor) {
 }
 
 void stop_all(PlayEditor editor) {
+  finish_take(editor);
   editor.state.previewing = false;
   if (!editor.state.player) return;
   stop_transport(*editor.state.player);
   editor.state.player->source.reset();
+}
+
+void give_up_player(PlayEditor editor) {
+  finish_take(editor);
+  if (!editor.state.player) return;
+  // The engine goes with the player, so a refused stop leaves nothing playing.
+  (void)editor.state.player->send(engine::EngineCommand::of(engine::CommandKind::Stop));
+  editor.state.player->pump();
+  editor.state.player.reset();
 }
 
 void restart_playback(PlayEditor editor) {
@@ -133,6 +150,8 @@ void on_playback_prepared(PlayEditor editor, const PrepareTicket& ticket,
     return;
   }
   if (!prepared) {
+    // A take whose session cannot play would never capture: its start failed.
+    if (editor.state.take) return abandon_take(editor, prepared.error());
     ORV_LOG_WARN(kLogTarget, "the session could not be prepared for playback: {}", prepared.error().message());
     editor.services.notices.error(l10n::texts<l10n::EditorTexts>().playback_prepare_failed);
     return;
@@ -142,6 +161,7 @@ void on_playback_prepared(PlayEditor editor, const PrepareTicket& ticket,
 }
 
 void seek_to_seconds(PlayEditor editor, double seconds) {
+  if (editor.state.take) return;
   const auto active = editor.host.active_index();
   const std::uint32_t rate = active ? editor.host.tab(*active).sample_rate() : kRateWithoutDocument;
   const std::uint64_t target =
@@ -153,6 +173,7 @@ void seek_to_seconds(PlayEditor editor, double seconds) {
 }
 
 void set_play_position(PlayEditor editor, std::uint64_t frame, bool locate) {
+  if (editor.state.take) return;
   const auto active = editor.host.active_index();
   frame = std::min(frame, active ? document_length(editor.host.tab(*active)) : 0);
   editor.state.play_position = frame;
@@ -183,6 +204,7 @@ PlayStart play_range(PlayEditor editor) {
 }
 
 void update_loop(PlayEditor editor) {
+  if (editor.state.take) return;
   if (!engine_playing(editor.state) || !source_is_active_document(editor.state, editor.host)) return;
   Player& player = *editor.state.player;
   (void)player.send_loop(play_range(editor).loop);

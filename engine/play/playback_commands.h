@@ -9,9 +9,7 @@
 #include <optional>
 
 #include "base/audio_error.h"
-#include "engine/play/play_host.h"
-#include "engine/play/play_services.h"
-#include "engine/play/play_state.h"
+#include "engine/play/play_editor.h"
 #include "engine/play/prepare_playback_job.h"
 
 namespace sound_app::editor::play {
@@ -34,22 +32,21 @@ struct PrepareTicket {
   std::uint32_t sample_rate = 0;
 };
 
-struct PlayEditor {
-  PlayState& state;
-  PlayHost& host;
-  PlayServices& services;
-};
-
 void play_pause(PlayEditor editor);
 // Ends a rack preview; a normal playback goes on.
 void stop_playback(PlayEditor editor);
+// Finishes a take first.
 void stop_all(PlayEditor editor);
+// Finishes a take, stops the transport, pumps once and drops the player with
+// its stream or engine; the next playback makes a new one.
+void give_up_player(PlayEditor editor);
 // Rebuilds the graph of the played document after an edit: at once while it
 // plays, at the next start while it does not.
 void restart_playback(PlayEditor editor);
 void prepare_playback(PlayEditor editor, PlayRange range);
 void on_playback_prepared(PlayEditor editor, const PrepareTicket& ticket,
                           std::expected<PreparedGraph, base::AudioError> prepared);
+// While a take records, the position, the seeks and the loop stay as they are.
 void seek_to_seconds(PlayEditor editor, double seconds);
 // `locate`: a click in the document, which plays a short preview while stopped.
 void set_play_position(PlayEditor editor, std::uint64_t frame, bool locate);

@@ -24,10 +24,9 @@
 #include "engine/engine_pair.h"
 #include "engine/stream_status.h"
 #include "engine/play/play_source.h"
+#include "engine/play/recording_take.h"
 
 namespace sound_app::editor::play {
-
-using FrameSpan = std::pair<std::uint64_t, std::uint64_t>;  // (start, end)
 
 // A count-in armed for the next start: its clicks and bars.
 struct ArmedCountIn {

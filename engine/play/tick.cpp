@@ -1,6 +1,8 @@
 #include "engine/play/tick.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "engine/play/active_document.h"
 #include "engine/play/log_target.h"
 #include "engine/play/output_setup.h"
+#include "engine/play/playback_commands.h"
+#include "engine/play/recording.h"
+#include "texts/lookup.h"
 
 namespace sound_app::editor::play {
 namespace {
@@ -22,6 +27,10 @@ constexpr std::uint8_t kTrackStrip = 0;
 constexpr auto kPeakHold = 1500ms;
 constexpr auto kEditMergeWindow = 600ms;
 constexpr float kSilentLevel = 0.0001f;
+constexpr double kSilentInputRate = 48000.0;
+constexpr double kMaxSilence = 0.5;  // seconds a run feeds at most
+constexpr double kEnvelopeSlotsPerSecond = 25.0;
+constexpr std::size_t kMaxEnvelopeSlot = 1'080'000;  // twelve hours
 
 // Time from `then` to `now`; none passed when the clock reads earlier.
 std::chrono::nanoseconds since(Instant then, Instant now) {
@@ -100,17 +109,18 @@ void let_meters_fall(PlayState& state) {
   for (auto& [track, track_level] : state.track_levels) track_level *= 0.5f;
 }
 
-// A lost output ends the player; the next play opens the output again.
-bool drop_lost_output(PlayState& state) {
-  const engine::StreamStatus* status = state.player->stream_status();
+// A lost output ends the take and the player; the next play opens the output again.
+bool drop_lost_output(PlayEditor editor) {
+  const engine::StreamStatus* status = editor.state.player->stream_status();
   if (!status || !status->lost.load()) return false;
+  finish_take(editor);
   ORV_LOG_WARN(kLogTarget, "the output device was lost");
-  give_up_player(state);
+  give_up_player(editor);
   return true;
 }
 
 void player_step(PlayState& state, PlayHost& host, PlayServices& services) {
-  if (!state.player || drop_lost_output(state)) {
+  if (!state.player || drop_lost_output(PlayEditor{state, host, services})) {
     let_meters_fall(state);
     return;
   }
@@ -133,6 +143,57 @@ void player_step(PlayState& state, PlayHost& host, PlayServices& services) {
   read_output_loudness(player);
 }
 
+float take_level(std::atomic<std::uint32_t>& peak) {
+  return std::bit_cast<float>(peak.exchange(0));
+}
+
+// Silence for a take without an input device, so that it grows in time.
+void feed_silence(RecordingTake& take, Instant now) {
+  if (!take.silent_clock || !take.silent_input) return;
+  const double seconds = std::min(std::chrono::duration<double>(since(*take.silent_clock, now)).count(), kMaxSilence);
+  take.silent_clock = now;
+  const std::vector<float> silence(static_cast<std::size_t>(kSilentInputRate * seconds), 0.0f);
+  if (!silence.empty()) take.silent_input->push_input(silence.data(), silence.size());
+}
+
+void follow_capture(PlayState& state, RecordingTake& take, Instant now) {
+  state.input_level = {take_level(take.capture->peak_left), take_level(take.capture->peak_right)};
+  if (!take.capture->active.load()) return;
+  if (!take.capture_start) take.capture_start.emplace(now, state.play_position);
+  const float level = larger_level(state.input_level[0], state.input_level[1]);
+  take.peak = larger_level(take.peak, level);
+  const double seconds = std::chrono::duration<double>(since(take.capture_start->first, now)).count();
+  const auto slot = std::min<std::size_t>(static_cast<std::size_t>(seconds * kEnvelopeSlotsPerSecond), kMaxEnvelopeSlot);
+  if (take.envelope.size() < slot + 1) take.envelope.resize(slot + 1, level);
+  take.envelope.back() = larger_level(take.envelope.back(), level);
+}
+
+// Whether the take must end now: its writer stopped, its input was lost, or a
+// punched take passed its punch end by half a second.
+void end_take_when_due(PlayEditor editor) {
+  RecordingTake& take = *editor.state.take;
+  if (take.capture->closed.load()) {
+    finish_take(editor);
+    editor.services.notices.plain(l10n::texts<l10n::EditorTexts>().recording_stopped_early);
+    return;
+  }
+  if (take.input && take.input->status && take.input->status->lost.load()) {
+    finish_take(editor);
+    return;
+  }
+  const auto active = editor.host.active_index();
+  if (take.target != TakeTarget::PunchedTrack || !active) return;
+  const std::uint32_t rate = editor.host.tab(*active).sample_rate();
+  if (editor.state.play_position >= take.punch.second + rate / 2) finish_take(editor);
+}
+
+void watch_take(PlayEditor editor, Instant now) {
+  if (!editor.state.take) return;
+  feed_silence(*editor.state.take, now);
+  follow_capture(editor.state, *editor.state.take, now);
+  end_take_when_due(editor);
+}
+
 void hold_master_peak(PlayState& state, Instant now) {
   if (now < state.peak_hold_at) return;
   const float current = larger_level(state.master_level[0], state.master_level[1]);
@@ -143,7 +204,7 @@ void hold_master_peak(PlayState& state, Instant now) {
 }
 
 void follow_play_position(PlayState& state, PlayHost& host) {
-  if (!state.player) return;
+  if (!state.player && !state.take) return;
   if (plays_active_document(state, host)) {
     scroll_to_show(host, *host.active_index(), static_cast<double>(state.play_position));
   }
@@ -177,6 +238,7 @@ void tick(PlayState& state, PlayHost& host, PlayServices& services, JournalPass&
   set_click_track(state, services);
   player_step(state, host, services);
   hold_master_peak(state, now);
+  watch_take(PlayEditor{state, host, services}, now);
   follow_play_position(state, host);
   if (journal_run_due) journal_run(host, journal, now);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/testing/captured_log.h"
+#include "engine/play/playback_commands.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"
 
@@ -60,7 +61,7 @@ TEST(OutputStream, OpensThePreferredDeviceAndSendsTheClickTrack) {
   ASSERT_TRUE(setup.state.player->sent_click);
   EXPECT_EQ(setup.state.player->sent_click->tempo, 120.0f);
 
-  give_up_player(setup.state);
+  give_up_player(PlayEditor{setup.state, setup.host, setup.services});
   EXPECT_FALSE(setup.state.player);
   EXPECT_TRUE(setup.devices.streams[0]->dropped);
 }

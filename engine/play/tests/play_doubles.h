@@ -160,13 +160,49 @@ inline document::DocumentTab session_tab(std::vector<std::uint64_t> track_ids) {
   return document::DocumentTab(document::History::start(std::move(document), std::string("Open"), 0));
 }
 
+// The editor's tabs over real document tabs, with the window's answers
+// scripted and its changes recorded.
 class TabsHost final : public PlayHost {
  public:
   std::size_t tab_count() const override { return tabs.size(); }
   document::DocumentTab& tab(std::size_t index) override { return tabs.at(index); }
   std::optional<std::size_t> active_index() const override { return active; }
-  std::uint32_t tab_id(std::size_t index) const override { return static_cast<std::uint32_t>(index + 1); }
+  std::uint32_t tab_id(std::size_t index) const override {
+    while (ids.size() < tabs.size()) ids.push_back(next_id++);
+    return ids.at(index);
+  }
+  std::optional<std::size_t> index_of_tab(std::uint32_t id) const override {
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      if (tab_id(i) == id) return i;
+    }
+    return std::nullopt;
+  }
   bool given_up(std::size_t index) const override { return given_up_tabs.size() > index && given_up_tabs[index]; }
+  std::optional<std::filesystem::path> file_path(std::size_t index) const override {
+    return paths.size() > index ? paths[index] : std::nullopt;
+  }
+  std::uint8_t origin_marker(std::size_t index) const override {
+    return origins.size() > index ? origins[index] : std::uint8_t{255};
+  }
+  void activate_tab(std::size_t index) override {
+    active = index;
+    activated.push_back(index);
+  }
+  void remove_tab(std::size_t index) override {
+    tab_id(index);
+    tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(index));
+    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
+    active.reset();
+    ++removed;
+  }
+  void open_tab(document::OpenedTab opened_tab, std::uint8_t origin) override {
+    tabs.emplace_back(opened_tab.history);
+    opened.push_back({std::move(opened_tab), origin});
+    active = tabs.size() - 1;
+  }
+  void place_recorded_take(TakePlacement placement) override { placed.push_back(std::move(placement)); }
+  std::string open_error_message(const audio::OpenError&) const override { return "The file could not be opened."; }
+  std::string app_name() const override { return "Orvandel"; }
   std::shared_ptr<audio::MediaCache> media_cache(std::size_t) override { return cache; }
   TabScroll scroll(std::size_t) const override { return view; }
   void set_scroll_start(std::size_t, double start) override { view.start = start; ++scrolls; }
@@ -175,12 +211,22 @@ class TabsHost final : public PlayHost {
 
   std::vector<document::DocumentTab> tabs;
   std::vector<bool> given_up_tabs;
+  std::vector<std::optional<std::filesystem::path>> paths;
+  std::vector<std::uint8_t> origins;
   std::optional<std::size_t> active;
   TabScroll view;
   std::shared_ptr<audio::MediaCache> cache = std::make_shared<audio::MediaCache>();
   bool dragging = false;
   int redraws = 0;
   int scrolls = 0;
+  int removed = 0;
+  std::vector<std::size_t> activated;
+  std::vector<std::pair<document::OpenedTab, std::uint8_t>> opened;
+  std::vector<TakePlacement> placed;
+
+ private:
+  mutable std::vector<std::uint32_t> ids;
+  mutable std::uint32_t next_id = 1;
 };
 
 // Runs bodies and continuations when the test says, in any order; a

@@ -1,0 +1,23 @@
+#include "engine/play/take_decode_job.h"
+
+#include "dsp/analysis/loudness_meter.h"
+
+namespace sound_app::editor::play {
+
+std::expected<DecodedTake, audio::OpenError> take_decode_job(const std::filesystem::path& path) {
+  auto loaded = audio::load_audio_file(path);
+  if (!loaded) return std::unexpected(loaded.error());
+  DecodedTake decoded{std::move(*loaded), false, 0.0};
+  const dsp::AudioBuffer& samples = decoded.file.samples;
+  auto meter = dsp::LoudnessMeter::create(samples.channels.size(), samples.sample_rate, dsp::MeterReadings::Loudness);
+  const std::size_t frames = samples.channels.empty() ? 0 : samples.channels[0].size();
+  if (meter && meter->add_frames(samples.channels, 0, frames)) {
+    if (const auto integrated = meter->integrated()) {
+      decoded.measured = true;
+      decoded.loudness = *integrated;
+    }
+  }
+  return decoded;
+}
+
+}  // namespace sound_app::editor::play
