@@ -10,6 +10,7 @@
 #include "audio/media_cache.h"
 #include "audio/open_error.h"
 #include "document/opened_tab.h"
+#include "dsp/offline/offline_op.h"
 #include "document/history/document_tab.h"
 #include "engine/play/recording_take.h"
 
@@ -36,6 +37,8 @@ class PlayHost {
   virtual bool given_up(std::size_t index) const = 0;
   // A session tab's decoded media, shared with the playback compile.
   virtual std::shared_ptr<audio::MediaCache> media_cache(std::size_t index) = 0;
+  // The noise spectrum the tab has learned, if any.
+  virtual std::shared_ptr<const dsp::NoiseProfile> noise_profile(std::size_t index) const = 0;
   virtual TabScroll scroll(std::size_t index) const = 0;
   virtual void set_scroll_start(std::size_t index, double start) = 0;
   virtual std::optional<std::size_t> index_of_tab(std::uint32_t id) const = 0;

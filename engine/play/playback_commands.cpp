@@ -18,6 +18,7 @@ namespace sound_app::editor::play {
 namespace {
 
 constexpr std::uint32_t kRateWithoutDocument = 48000;
+constexpr std::uint32_t kPreviewSeconds = 20;
 
 bool engine_playing(const PlayState& state) {
   return state.player && state.player->status().playing.load() != 0;
@@ -157,6 +158,52 @@ void on_playback_prepared(PlayEditor editor, const PrepareTicket& ticket,
     return;
   }
   start_prepared(editor, ticket, std::move(*prepared));
+  editor.host.redraw();
+}
+
+void play_file_range(PlayEditor editor, std::vector<dsp::RackItem> items) {
+  const auto active = editor.host.active_index();
+  const document::SoundFile* file = active ? sound_file_of(editor.host.tab(*active)) : nullptr;
+  if (!file || !ensure_output_stream(editor.state, editor.services)) return;
+  const document::DocumentTab& tab = editor.host.tab(*active);
+  const std::uint32_t rate = file->audio->sample_rate;
+  const std::uint64_t longest = std::uint64_t{kPreviewSeconds} * rate;
+  const std::uint64_t length = document_length(tab);
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  if (!tab.view.selection_empty()) {
+    start = tab.view.start;
+    end = std::min(tab.view.end, start + longest);
+  } else if (!file->audio->channels.empty()) {
+    start = std::min(editor.state.play_position, length);
+    end = std::min(start + longest, length);
+  }
+  if (end <= start) return;
+  PreviewRequest request{.samples = file->audio, .view = tab.view,
+                         .noise_profile = editor.host.noise_profile(*active), .items = std::move(items),
+                         .start = start, .end = end, .engine_rate = editor.state.player->engine_rate};
+  const std::uint32_t tab_id = editor.host.tab_id(*active);
+  run_then<std::expected<PreparedPreview, base::AudioError>>(
+      editor.services.executor, [request = std::move(request)]() mutable { return preview_job(std::move(request)); },
+      [editor, tab_id, rate](std::expected<PreparedPreview, base::AudioError> prepared) {
+        on_file_playback_prepared(editor, tab_id, rate, std::move(prepared));
+      });
+}
+
+void on_file_playback_prepared(PlayEditor editor, std::uint32_t tab_id, std::uint32_t sample_rate,
+                               std::expected<PreparedPreview, base::AudioError> prepared) {
+  if (!editor.state.player) return;
+  if (!prepared) {
+    editor.services.notices.error(prepared.error().message());
+    return;
+  }
+  Player& player = *editor.state.player;
+  PlaySource source{.strips = std::move(prepared->prepared.strips), .step_id = 0, .tab_id = tab_id,
+                    .sample_rate = sample_rate, .preview = true};
+  // A refused graph or start is dropped: the preview simply does not play.
+  if (!player.install_graph(std::move(prepared->prepared.graph), std::move(source))) return;
+  (void)player.start_transport(0, FrameSpan{0, prepared->length});
+  editor.state.previewing = true;
   editor.host.redraw();
 }
 

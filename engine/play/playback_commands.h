@@ -11,6 +11,7 @@
 #include "base/audio_error.h"
 #include "engine/play/play_editor.h"
 #include "engine/play/prepare_playback_job.h"
+#include "engine/play/preview_job.h"
 
 namespace sound_app::editor::play {
 
@@ -46,6 +47,11 @@ void restart_playback(PlayEditor editor);
 void prepare_playback(PlayEditor editor, PlayRange range);
 void on_playback_prepared(PlayEditor editor, const PrepareTicket& ticket,
                           std::expected<PreparedGraph, base::AudioError> prepared);
+// Plays up to 20 s of the active file (its selection, else from the play
+// position) through the rack items, looped, as a preview.
+void play_file_range(PlayEditor editor, std::vector<dsp::RackItem> items);
+void on_file_playback_prepared(PlayEditor editor, std::uint32_t tab_id, std::uint32_t sample_rate,
+                               std::expected<PreparedPreview, base::AudioError> prepared);
 // While a take records, the position, the seeks and the loop stay as they are.
 void seek_to_seconds(PlayEditor editor, double seconds);
 // `locate`: a click in the document, which plays a short preview while stopped.

@@ -204,6 +204,7 @@ class TabsHost final : public PlayHost {
   std::string open_error_message(const audio::OpenError&) const override { return "The file could not be opened."; }
   std::string app_name() const override { return "Orvandel"; }
   std::shared_ptr<audio::MediaCache> media_cache(std::size_t) override { return cache; }
+  std::shared_ptr<const dsp::NoiseProfile> noise_profile(std::size_t) const override { return learned_noise; }
   TabScroll scroll(std::size_t) const override { return view; }
   void set_scroll_start(std::size_t, double start) override { view.start = start; ++scrolls; }
   bool drag_in_progress() const override { return dragging; }
@@ -216,6 +217,7 @@ class TabsHost final : public PlayHost {
   std::optional<std::size_t> active;
   TabScroll view;
   std::shared_ptr<audio::MediaCache> cache = std::make_shared<audio::MediaCache>();
+  std::shared_ptr<const dsp::NoiseProfile> learned_noise;
   bool dragging = false;
   int redraws = 0;
   int scrolls = 0;

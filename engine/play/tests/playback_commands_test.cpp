@@ -8,6 +8,7 @@
 #include "engine/engine_pair.h"
 #include "engine/play/output_setup.h"
 #include "engine/play/tests/play_doubles.h"
+#include "engine/play/tick.h"
 #include "engine/tests/fake_devices.h"
 
 namespace sound_app::editor::play {
@@ -21,6 +22,11 @@ std::vector<CommandKind> kinds(const std::vector<engine::EngineCommand>& command
   for (const auto& command : commands) out.push_back(command.command_kind());
   return out;
 }
+
+class NoPass final : public JournalPass {
+ public:
+  void run() override {}
+};
 
 struct Doubles : testing::PlayDoubles {
   Doubles() { host.active = 0; }
@@ -287,6 +293,81 @@ TEST(StopAll, StopsAndDropsTheSource) {
   EXPECT_TRUE(again->drain().empty());
   EXPECT_TRUE(doubles.state.player->source);
   EXPECT_EQ(doubles.host.redraws, 1);
+}
+
+TEST(Preview, PlaysAtMostTwentySecondsOfTheFileLooped) {
+  struct Row {
+    std::uint64_t position;
+    std::uint64_t selection_start, selection_end;
+    std::uint64_t length;  // of the played stretch, in the file's frames
+  };
+  // 60 s at 44100 Hz.
+  const Row rows[] = {
+      {50 * 44100, 0, 0, 10 * 44100},
+      {0, 10 * 44100, 40 * 44100, 20 * 44100},
+      {0, 1000, 3000, 2000},
+  };
+  for (const Row& row : rows) {
+    Doubles doubles;
+    doubles.host.tabs.push_back(testing::file_tab(60 * 44100, 44100));
+    doubles.state.play_position = row.position;
+    doubles.select(row.selection_start, row.selection_end);
+    play_file_range(doubles.editor(), {});
+    ASSERT_EQ(doubles.executor.jobs.size(), 1u);
+    doubles.executor.finish_all();
+    Player& player = *doubles.state.player;
+    ASSERT_TRUE(player.source);
+    EXPECT_TRUE(player.source->preview);
+    EXPECT_EQ(player.source->step_id, 0u);
+    EXPECT_EQ(player.source->sample_rate, 44100u);
+    EXPECT_TRUE(doubles.state.previewing);
+    EXPECT_TRUE(player.status().playing.load());
+    EXPECT_EQ(player.start_position, 0u);
+    // The preview repeats its own length: played past its end, the engine is inside it again.
+    const auto played = std::chrono::nanoseconds(row.length * 1'000'000'000ull / 44100) + 250ms;
+    for (auto passed = 0ms; passed < played; passed += 100ms) {
+      doubles.clock.advance(100ms);
+      player.pump();
+    }
+    const std::uint64_t position = player.to_document(player.status().position.load());
+    EXPECT_LT(position, row.length);
+    EXPECT_GT(position, 0u);
+
+    // The tick leaves the play position alone and a selection change sends no loop.
+    const std::uint64_t kept = doubles.state.play_position;
+    NoPass pass;
+    tick(doubles.state, doubles.host, doubles.services, pass, false);
+    EXPECT_EQ(doubles.state.play_position, kept);
+
+    // Play stops the preview and drops its graph.
+    play_pause(doubles.editor());
+    EXPECT_FALSE(doubles.state.previewing);
+    EXPECT_FALSE(player.source);
+  }
+}
+
+TEST(Preview, ShowsAFailureInItsOwnWords) {
+  Doubles doubles;
+  doubles.host.tabs.push_back(testing::file_tab(48000));
+  ASSERT_TRUE(ensure_output_stream(doubles.state, doubles.services));
+  on_file_playback_prepared(doubles.editor(), 1, 48000, std::unexpected(base::AudioError::invalid_request("no")));
+  ASSERT_EQ(doubles.notices.shown.size(), 1u);
+  EXPECT_EQ(doubles.notices.shown[0].kind, testing::ShownNotice::Kind::Error);
+  EXPECT_EQ(doubles.notices.shown[0].text, base::AudioError::invalid_request("no").message());
+  EXPECT_FALSE(doubles.state.previewing);
+}
+
+TEST(Preview, NeedsAFileWithSomethingToPlay) {
+  Doubles doubles;
+  doubles.host.tabs.push_back(testing::file_tab(1000));
+  doubles.state.play_position = 1000;
+  play_file_range(doubles.editor(), {});
+  EXPECT_TRUE(doubles.executor.jobs.empty());
+  Doubles session;
+  session.host.tabs.push_back(testing::session_tab({1}));
+  play_file_range(session.editor(), {});
+  EXPECT_TRUE(session.executor.jobs.empty());
+  EXPECT_FALSE(session.state.player);
 }
 
 }  // namespace
