@@ -84,6 +84,31 @@ struct SilentRecording : testing::PlayDoubles {
   }
 };
 
+
+// A device input and a player whose commands the test holds back.
+struct DeviceRecording : testing::PlayDoubles {
+  base::testing::TempFolder home;
+  testing::ScopedEnvironment devices_wanted{"SOUND_NO_AUDIO", nullptr};
+  testing::ScopedEnvironment home_folder{"HOME", home.path().c_str()};
+  std::unique_ptr<testing::CommandTap> tap;
+
+  DeviceRecording() {
+    devices.specs = {FakeDeviceSpec{.uid = "mic", .name = "Mic",
+                                    .output_ranges = std::vector<engine::ConfigRange>{},
+                                    .input_ranges = std::vector{engine::testing::range(1, engine::SampleFormat::F32, 48000, 48000)}}};
+    devices.default_input = 0;
+    auto tapped = testing::tapped_player(48000, clock);
+    tap = std::move(tapped.tap);
+    state.player.emplace(std::move(tapped.player));
+  }
+  PlayEditor editor() { return PlayEditor{state, host, services}; }
+  void leave_room(std::size_t room) {
+    for (std::size_t i = 0; i < engine::kCommandRingCapacity - room; ++i) {
+      ASSERT_TRUE(state.player->send(engine::EngineCommand::of(engine::CommandKind::Locate)));
+    }
+  }
+};
+
 TEST(RecordNewDocument, GrowsWithSilenceAndOpensAsAFloatWavTab) {
   SilentRecording rig;
   record(rig.editor());
@@ -126,6 +151,63 @@ TEST(RecordNewDocument, GrowsWithSilenceAndOpensAsAFloatWavTab) {
   quiet.action();
   EXPECT_EQ(rig.settings.pages_shown, (std::vector<std::string>{"Audio"}));
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(TakeWatch, KeepsOneLevelPer40MillisecondsUpToTwelveHours) {
+  SilentRecording rig;
+  record(rig.editor());
+  rig.run_for(40ms);  // the capture begins
+  ASSERT_TRUE(rig.state.take->capture_start);
+  rig.run_for(10s);
+  EXPECT_EQ(rig.state.take->envelope.size(), 251u);
+  rig.state.take->capture_start->first -= 13h;
+  rig.run_for(40ms);
+  EXPECT_EQ(rig.state.take->envelope.size(), 1'080'001u);
+  finish_take(rig.editor());
+}
+
+TEST(TakeWatch, FeedsAtMostHalfASecondOfSilenceARun) {
+  SilentRecording rig;
+  record(rig.editor());
+  rig.run_for(40ms);
+  rig.clock.advance(2s);
+  rig.run_for(40ms);
+  finish_take(rig.editor());
+  rig.executor.finish_all();
+  ASSERT_EQ(rig.host.opened.size(), 1u);
+  const auto& audio = *std::get<document::SoundFile>(rig.host.opened[0].first.history.current_step().document.body).audio;
+  EXPECT_EQ(audio.channels[0].size(), 1920u + 24000u);
+}
+
+TEST(TakeWatch, ALostOutputFinishesTheTakeAndDropsThePlayer) {
+  DeviceRecording rig;
+  rig.host.tabs.push_back(session_of({{3, session::TrackKind::Dialogue}}));
+  rig.host.active = 0;
+  record(rig.editor());
+  ASSERT_TRUE(rig.state.take);
+  rig.state.player->stream_status()->lost.store(true);
+  base::testing::CapturedLog log;
+  NoPass pass;
+  tick(rig.state, rig.host, rig.services, pass, false);
+  EXPECT_FALSE(rig.state.take);
+  EXPECT_FALSE(rig.state.player);
+  EXPECT_TRUE(rig.devices.streams[0]->dropped);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN sound_app::editor::play] the output device was lost"}));
+}
+
+TEST(TakeWatch, SeeksAndLoopsWaitForTheTake) {
+  DeviceRecording rig;
+  rig.host.tabs.push_back(session_of({{3, session::TrackKind::Dialogue}}));
+  rig.host.active = 0;
+  rig.state.play_position = 100;
+  record(rig.editor());
+  rig.tap->drain();
+  set_play_position(rig.editor(), 0, true);
+  seek_to_seconds(rig.editor(), 5.0);
+  update_loop(rig.editor());
+  EXPECT_EQ(rig.state.play_position, 100u);
+  EXPECT_TRUE(rig.tap->drain().empty());
+  finish_take(rig.editor());
 }
 
 TEST(RecordNewDocument, ReplacesOnlyTheEmptyTabItWasMadeFor) {
@@ -233,29 +315,6 @@ TEST(RecordSession, FinishingWithoutAPlayerStillPlacesTheTake) {
   ASSERT_EQ(rig.host.placed.size(), 1u);
 }
 
-// A device input and a player whose commands the test holds back.
-struct DeviceRecording : testing::PlayDoubles {
-  base::testing::TempFolder home;
-  testing::ScopedEnvironment devices_wanted{"SOUND_NO_AUDIO", nullptr};
-  testing::ScopedEnvironment home_folder{"HOME", home.path().c_str()};
-  std::unique_ptr<testing::CommandTap> tap;
-
-  DeviceRecording() {
-    devices.specs = {FakeDeviceSpec{.uid = "mic", .name = "Mic",
-                                    .output_ranges = std::vector<engine::ConfigRange>{},
-                                    .input_ranges = std::vector{engine::testing::range(1, engine::SampleFormat::F32, 48000, 48000)}}};
-    devices.default_input = 0;
-    auto tapped = testing::tapped_player(48000, clock);
-    tap = std::move(tapped.tap);
-    state.player.emplace(std::move(tapped.player));
-  }
-  PlayEditor editor() { return PlayEditor{state, host, services}; }
-  void leave_room(std::size_t room) {
-    for (std::size_t i = 0; i < engine::kCommandRingCapacity - room; ++i) {
-      ASSERT_TRUE(state.player->send(engine::EngineCommand::of(engine::CommandKind::Locate)));
-    }
-  }
-};
 
 TEST(RecordStart, ARefusedEngineCommandLeavesNothingBehind) {
   struct Row {
