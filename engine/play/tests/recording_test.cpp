@@ -84,7 +84,6 @@ struct SilentRecording : testing::PlayDoubles {
   }
 };
 
-
 // A device input and a player whose commands the test holds back.
 struct DeviceRecording : testing::PlayDoubles {
   base::testing::TempFolder home;
