@@ -86,6 +86,15 @@ TEST(SpectralRegionJob, TakesTheBandInEitherOrderAndStopsAtTheEnd) {
   EXPECT_LT(energy(wide.samples->channels[0], 16000, 40000), energy(file.audio->channels[0], 16000, 40000) * 0.01);
 }
 
+TEST(OperationJob, AppliesTheStepsToACopy) {
+  const auto file = stereo_tone(4800);
+  const session::Effect invert = session::Effect::with_defaults(session::EffectKind::Invert);
+  const JobResult inverted = run_operation_job({document::plain_view(0, 0), {invert}, file});
+  ASSERT_TRUE(inverted.outcome) << inverted.outcome.error();
+  EXPECT_EQ(inverted.samples->channels[1][100], -file.audio->channels[1][100]);
+  EXPECT_EQ(file.audio->channels[1][100], tone(4800)[100]);
+}
+
 TEST(RackJob, AppliesOnlyTheSwitchedOnItemsToTheSelection) {
   const auto file = stereo_tone(4800);
   const dsp::RackItem louder_off{.fx = dsp::RackEffectId::Amplify, .values = {6.0f}, .on = false};

@@ -101,6 +101,12 @@ struct DeviceRecording : testing::PlayDoubles {
     state.player.emplace(std::move(tapped.player));
   }
   PlayEditor editor() { return PlayEditor{state, host, services}; }
+  document::DocumentTab& tab() { return host.tabs.at(*host.active); }
+  void record_onto_a_dialogue_track() {
+    host.tabs.push_back(session_of({{3, session::TrackKind::Dialogue}}));
+    host.active = 0;
+    record(editor());
+  }
   void leave_room(std::size_t room) {
     for (std::size_t i = 0; i < engine::kCommandRingCapacity - room; ++i) {
       ASSERT_TRUE(state.player->send(engine::EngineCommand::of(engine::CommandKind::Locate)));
@@ -180,9 +186,7 @@ TEST(TakeWatch, FeedsAtMostHalfASecondOfSilenceARun) {
 
 TEST(TakeWatch, ALostOutputFinishesTheTakeAndDropsThePlayer) {
   DeviceRecording rig;
-  rig.host.tabs.push_back(session_of({{3, session::TrackKind::Dialogue}}));
-  rig.host.active = 0;
-  record(rig.editor());
+  rig.record_onto_a_dialogue_track();
   ASSERT_TRUE(rig.state.take);
   rig.state.player->stream_status()->lost.store(true);
   base::testing::CapturedLog log;
@@ -192,6 +196,34 @@ TEST(TakeWatch, ALostOutputFinishesTheTakeAndDropsThePlayer) {
   EXPECT_FALSE(rig.state.player);
   EXPECT_TRUE(rig.devices.streams[0]->dropped);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN sound_app::editor::play] the output device was lost"}));
+}
+
+TEST(TakeWatch, ALostInputFinishesTheTake) {
+  DeviceRecording rig;
+  rig.record_onto_a_dialogue_track();
+  ASSERT_TRUE(rig.state.take);
+  rig.state.take->input->status->lost.store(true);
+  NoPass pass;
+  tick(rig.state, rig.host, rig.services, pass, false);
+  EXPECT_FALSE(rig.state.take);
+  EXPECT_TRUE(rig.state.player);
+  EXPECT_TRUE(rig.devices.streams[0]->dropped);
+}
+
+TEST(RecordStart, ASessionThatCannotPlayEndsItsTake) {
+  DeviceRecording rig;
+  rig.record_onto_a_dialogue_track();
+  ASSERT_TRUE(rig.state.take);
+  const auto path = rig.state.take->path;
+  const PrepareTicket ticket{.serial = rig.state.latest_prepare, .range = PlayStart{}, .tab_id = 1,
+                             .step_id = rig.tab().document_revision, .sample_rate = 48000};
+  base::testing::CapturedLog log;
+  on_playback_prepared(rig.editor(), ticket, std::unexpected(base::AudioError::damaged("a clip is missing")));
+  EXPECT_FALSE(rig.state.take);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN sound_app::editor::play] recording could not start: " +
+                                                 base::AudioError::damaged("a clip is missing").message()}));
+  expect_one_notice(rig, ShownNotice::Kind::Error, "Recording could not start.");
 }
 
 TEST(TakeWatch, SeeksAndLoopsWaitForTheTake) {
