@@ -27,4 +27,8 @@ std::string display_file_name(const std::filesystem::path& path) {
   return base::utf8_lossy(name);
 }
 
+std::string path_file_name(const std::filesystem::path& path) {
+  return base::utf8_lossy(path.filename().native());
+}
+
 }  // namespace sound_app::document

@@ -96,7 +96,7 @@ std::expected<void, base::IoError> DescriptorTakeFile::close() { return file_.cl
 
 std::expected<std::unique_ptr<TakeFile>, base::IoError> create_take_file(
     const std::filesystem::path& path, std::uint32_t rate, std::uint16_t channels) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     return std::unexpected(base::IoError::last_os_error());
   }

@@ -268,5 +268,16 @@ TEST(DisplayFileName, IsTheLastComponentOrUntitled) {
   }
 }
 
+TEST(PathFileName, IsTheLastComponentOrEmpty) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"/music/Recording 1.wav", "Recording 1.wav"}, {"take.wav", "take.wav"},
+      {"caf\xff.wav", "caf\xef\xbf\xbd.wav"},      {"", ""},
+      {"/", ""},                                     {"/music/folder/", ""},
+  };
+  for (const auto& [path, name] : rows) {
+    EXPECT_EQ(path_file_name(path), name) << path;
+  }
+}
+
 }  // namespace
 }  // namespace sound_app::document

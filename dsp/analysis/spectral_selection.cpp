@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
+#include <vector>
 
 namespace sound_app::dsp {
 namespace {
@@ -68,6 +70,13 @@ float SpectralSelection::weight_at(float sample_rate, std::uint64_t frame,
     return polygon_weight(*polygon, frame, y);
   }
   return stroke_weight(std::get<SpectralStroke>(shape), frame, y);
+}
+
+void SpectralSelection::push_point(std::uint64_t frame, float y) {
+  std::vector<SpectralPoint>& points =
+      std::visit([](auto& drawn) -> std::vector<SpectralPoint>& { return drawn.points; }, shape);
+  if (points.size() >= kMaxPoints) return;
+  points.push_back(SpectralPoint{frame, y});
 }
 
 }  // namespace sound_app::dsp

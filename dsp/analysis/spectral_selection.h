@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -39,6 +40,11 @@ struct SpectralSelection {
   // How far (0 to 1) the point at `frame` and `frequency_hz` lies inside the selection: a
   // polygon has a hard edge, a stroke a soft one reaching to 1.3 brush reaches.
   float weight_at(float sample_rate, std::uint64_t frame, float frequency_hz) const;
+
+  // Appends a point to the shape's list, polygon or stroke; a list that holds
+  // kMaxPoints already drops it, so a long drag cannot grow the drawing without bound.
+  void push_point(std::uint64_t frame, float y);
+  static constexpr std::size_t kMaxPoints = 5000;
 
   bool operator==(const SpectralSelection&) const = default;
 };

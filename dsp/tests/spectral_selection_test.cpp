@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
+#include <vector>
 
 namespace sound_app::dsp {
 namespace {
@@ -99,6 +101,32 @@ TEST(SpectralSelectionStroke, ZeroRadiusActsAsOneFrameAndNoPointsSelectNothing) 
   }
   const SpectralSelection empty{SpectralStroke{{}, 100.0, 0.1f}};
   EXPECT_EQ(empty.weight_at(kRate, 0, hz), 0.0f);
+}
+
+TEST(SpectralSelectionPoints, KeepTheFirstFiveThousandInOrderOnEitherShape) {
+  for (SpectralSelection drawn : {SpectralSelection{SpectralPolygon{}},
+                                  SpectralSelection{SpectralStroke{{}, 300.0, 0.05f}}}) {
+    for (std::uint64_t frame = 0; frame < 5003; ++frame) {
+      drawn.push_point(frame, 0.25f);
+    }
+    const auto& points =
+        std::visit([](const auto& shape) -> const std::vector<SpectralPoint>& { return shape.points; },
+                   drawn.shape);
+    ASSERT_EQ(points.size(), 5000u);
+    EXPECT_EQ(points.front(), (SpectralPoint{0, 0.25f}));
+    EXPECT_EQ(points.back(), (SpectralPoint{4999, 0.25f}));
+  }
+}
+
+TEST(SpectralSelectionPoints, KeepRepeatsAndLeaveTheBrushAlone) {
+  SpectralSelection drawn{SpectralStroke{{}, 300.0, 0.05f}};
+  drawn.push_point(7, 0.5f);
+  drawn.push_point(7, 0.5f);
+  drawn.push_point(3, 0.1f);
+  const auto& stroke = std::get<SpectralStroke>(drawn.shape);
+  EXPECT_EQ(stroke.points, (std::vector<SpectralPoint>{{7, 0.5f}, {7, 0.5f}, {3, 0.1f}}));
+  EXPECT_EQ(stroke.radius, 300.0);
+  EXPECT_EQ(stroke.width, 0.05f);
 }
 
 }  // namespace
