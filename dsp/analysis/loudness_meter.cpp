@@ -72,6 +72,14 @@ std::expected<void, base::AudioError> LoudnessMeter::add_frames(
   return {};
 }
 
+std::optional<double> LoudnessMeter::momentary() const {
+  return finite_reading(state_.get(), ebur128_loudness_momentary);
+}
+
+std::optional<double> LoudnessMeter::short_term() const {
+  return finite_reading(state_.get(), ebur128_loudness_shortterm);
+}
+
 std::optional<double> LoudnessMeter::integrated() const {
   return finite_reading(state_.get(), ebur128_loudness_global);
 }

@@ -36,7 +36,10 @@ class LoudnessMeter {
   [[nodiscard]] std::expected<void, base::AudioError> add_frames(
       std::span<const std::vector<float>> channels, std::size_t start, std::size_t end);
 
-  // Readings; each is nothing when the meter has none or it is not finite.
+  // Readings; each is nothing when the meter has none or it is not finite. The momentary and
+  // short-term loudness are of the last 400 ms and 3 s fed (MeterReadings::Loudness).
+  std::optional<double> momentary() const;
+  std::optional<double> short_term() const;
   std::optional<double> integrated() const;
   std::optional<double> loudness_range() const;
   // Linear peaks of one channel; the true peak is at least the sample peak. NaN when the

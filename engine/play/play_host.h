@@ -9,7 +9,7 @@
 
 #include "audio/media_cache.h"
 #include "audio/open_error.h"
-#include "document/opened_tab.h"
+#include "document/history/document_tab.h"
 #include "dsp/offline/offline_op.h"
 #include "document/history/document_tab.h"
 #include "engine/play/recording_take.h"
@@ -50,7 +50,7 @@ class PlayHost {
   // Removes the tab; the ones behind it move up and none is active.
   virtual void remove_tab(std::size_t index) = 0;
   // Adds a tab for the document, makes it active and refreshes the editor.
-  virtual void open_tab(document::OpenedTab opened, std::uint8_t origin_marker) = 0;
+  virtual void open_tab(document::DocumentTab opened, std::uint8_t origin_marker) = 0;
   // Adds the take to the active session as one undo step, or shows why not.
   virtual void place_recorded_take(TakePlacement placement) = 0;
   virtual std::string open_error_message(const audio::OpenError& error) const = 0;

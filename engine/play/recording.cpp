@@ -385,7 +385,7 @@ void on_take_recorded(PlayEditor editor, const TakeDecodeContext& context,
     const auto index = editor.host.index_of_tab(*context.replaced_tab);
     if (index && untitled_and_empty(editor.host, *index)) editor.host.remove_tab(*index);
   }
-  document::OpenedTab opened = document::from_decoded(std::move(decoded->file), context.path);
+  document::DocumentTab opened = document::from_decoded(std::move(decoded->file), context.path);
   opened.save_format = document::SaveFormat{audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Float32}}};
   editor.host.open_tab(std::move(opened), context.origin_marker);
   editor.services.settings.mark_lesson_step("record");

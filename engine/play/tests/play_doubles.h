@@ -195,8 +195,8 @@ class TabsHost final : public PlayHost {
     active.reset();
     ++removed;
   }
-  void open_tab(document::OpenedTab opened_tab, std::uint8_t origin) override {
-    tabs.emplace_back(opened_tab.history);
+  void open_tab(document::DocumentTab opened_tab, std::uint8_t origin) override {
+    tabs.push_back(opened_tab);
     opened.push_back({std::move(opened_tab), origin});
     active = tabs.size() - 1;
   }
@@ -223,7 +223,7 @@ class TabsHost final : public PlayHost {
   int scrolls = 0;
   int removed = 0;
   std::vector<std::size_t> activated;
-  std::vector<std::pair<document::OpenedTab, std::uint8_t>> opened;
+  std::vector<std::pair<document::DocumentTab, std::uint8_t>> opened;
   std::vector<TakePlacement> placed;
 
  private:
