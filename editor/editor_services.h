@@ -86,14 +86,8 @@ class SummaryBuilder {
   virtual SharedSummary build(std::shared_ptr<const dsp::AudioBuffer> audio) = 0;
 };
 
-// The autosave journal of this instance.
-class Journal {
- public:
-  virtual ~Journal() = default;
-  // Starts keeping the tab's document at once.
-  virtual void write(document::DocumentTab& tab) = 0;
-  virtual void remove_entry(std::uint32_t tab_id) = 0;
-};
+// This instance's autosave journal (editor/tab_journals.h).
+class TabJournals;
 
 // Reads an audio file for editing; audio::load_audio_file unless a test holds or fails it.
 using AudioLoader = std::function<std::expected<audio::LoadedAudio, audio::OpenError>(const std::filesystem::path&)>;
@@ -103,7 +97,8 @@ struct EditorServices {
   Playback* playback = nullptr;
   DocumentShell* shell = nullptr;
   SummaryBuilder* summaries = nullptr;
-  Journal* journal = nullptr;
+  // None without a recovery folder: then nothing is journalled.
+  std::shared_ptr<TabJournals> journal;
   // The preference that has session saves keep a backup of the file they replace.
   bool backup_on_save = false;
   AudioLoader load_audio = audio::load_audio_file;

@@ -33,6 +33,14 @@ struct JournalDir {
   std::set<std::pair<base::ChunkId, std::string>> known;
 };
 
+// A tab's journal folder as the tab caches it: the folder's listing and the
+// number of writes of the folder (by any writer) after which it was true, so a
+// writer that finds the folder written since lists it again.
+struct JournalState {
+  JournalDir dir;
+  std::uint64_t writes = 0;
+};
+
 struct JournalWrite {
   std::uint64_t chunk_files = 0;
   std::uint64_t bytes = 0;
