@@ -201,9 +201,11 @@ void Editor::recover_entries(const std::vector<document::JournalEntry>& entries,
 
 JournalOutcome keep_work_for_recovery(ui::App& app, const ui::WeakEntity<Editor>* editor) {
   JournalOutcome outcome = JournalOutcome::NothingToKeep;
+  std::optional<document::Journal> journal = document::Journal::current();
   if (editor) {
     (void)editor->update(app, [&](Editor& e, EditorContext& cx) {
       for (std::size_t i = 0; i < e.tabs.size(); ++i) outcome = std::max(outcome, e.write_journal(i, cx));
+      if (e.services.journal) journal = e.services.journal->store();
     });
   }
   switch (outcome) {
@@ -213,7 +215,7 @@ JournalOutcome keep_work_for_recovery(ui::App& app, const ui::WeakEntity<Editor>
     case JournalOutcome::Kept:
       break;
     case JournalOutcome::NothingToKeep:
-      if (std::optional<document::Journal> journal = document::Journal::current()) journal->remove_folder();
+      if (journal) journal->remove_folder();
       break;
   }
   return outcome;
