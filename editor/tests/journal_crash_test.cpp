@@ -324,15 +324,23 @@ unsigned base_seed() {
   return static_cast<unsigned>(std::random_device{}());
 }
 
-TEST(JournalCrash, KilledEditorsLeaveJournalsThatRecoverTheirLastKeptWork) {
+// The seed of the run, printed so that a failure can be repeated; none when the test ran again
+// in a process of its own instead.
+std::optional<unsigned> crash_seed() {
   if (!alone_in_process()) {
     EXPECT_TRUE(rerun_alone());
-    return;
+    return std::nullopt;
   }
   const unsigned seed = base_seed();
   std::cout << "crash seed " << seed << " (ORV_CRASH_SEED repeats it)\n";
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  return seed;
+}
+
+TEST(JournalCrash, KilledEditorsLeaveJournalsThatRecoverTheirLastKeptWork) {
+  const std::optional<unsigned> seed = crash_seed();
+  if (!seed) return;
+  SCOPED_TRACE("seed " + std::to_string(*seed));
+  std::mt19937 rng(*seed);
   std::size_t entries = 0;
   for (int run = 0; run < 12; ++run) {
     CrashFolders folders;
@@ -347,14 +355,10 @@ TEST(JournalCrash, KilledEditorsLeaveJournalsThatRecoverTheirLastKeptWork) {
 }
 
 TEST(JournalCrash, AChainOfInstancesRecoversEditsAndDiesWithoutLosingKeptWork) {
-  if (!alone_in_process()) {
-    EXPECT_TRUE(rerun_alone());
-    return;
-  }
-  const unsigned seed = base_seed();
-  std::cout << "crash seed " << seed << " (ORV_CRASH_SEED repeats it)\n";
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  const std::optional<unsigned> seed = crash_seed();
+  if (!seed) return;
+  SCOPED_TRACE("seed " + std::to_string(*seed));
+  std::mt19937 rng(*seed);
   CrashFolders folders;
   std::map<std::string, ChildStory> stories;
   for (int generation = 0; generation < 6; ++generation) {
