@@ -22,6 +22,7 @@
 #include "document/journal/journal.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
+#include "editor/document_jobs.h"
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
 #include "editor/session_commands.h"
@@ -174,6 +175,20 @@ struct Editor {
   void show_automation_lane(std::uint64_t track_id, std::optional<document::AutomationLane> lane,
                             EditorContext& cx);
   void start_tab_job(std::string label, std::vector<dsp::RackItem> items, EditorContext& cx);
+
+  // Whole-document jobs. Mixes the active session into a new unsaved single file.
+  void mix_to_file(EditorContext& cx);
+  // Exports the tab's document to the chosen path; `answered`, when given, is told how many
+  // files were written (0 on failure).
+  void on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const std::filesystem::path& path,
+                             std::function<void(std::size_t)> answered, EditorContext& cx);
+  // Measures the active session's mix once per revision, while its media are loaded.
+  void refresh_session_analysis(EditorContext& cx);
+  // Analyses the selection of the active file (all of it when `whole_file` or when the
+  // selection is empty), or measures the active session's mix.
+  void analyze(bool whole_file, EditorContext& cx);
+  // Opens the demo session, making it first when it is missing or damaged.
+  void open_demo(EditorContext& cx);
 
   // The autosave journal. Writes the tab's journal at once; a write of the tab that is running
   // in the background is waited for.

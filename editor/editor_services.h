@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/loaded_audio.h"
 #include "audio/open_error.h"
@@ -104,6 +105,12 @@ struct EditorServices {
   AudioLoader load_audio = audio::load_audio_file;
   // The wall clock that session saves stamp their files with.
   const base::Clock* wall_clock = &base::system_clock();
+  // The data folder the demo session is made in; none when it is unknown.
+  std::optional<std::filesystem::path> data_folder{};
+  // Writes the demo session into a folder: its path or why it failed.
+  std::function<std::expected<std::filesystem::path, std::string>(const std::filesystem::path&)> make_demo{};
+  // The analysis's spectrum of channels at an FFT size; dsp::spectrum_db unless a test fails it.
+  std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum{};
 };
 
 }  // namespace sound_app::editor
