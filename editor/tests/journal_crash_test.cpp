@@ -328,7 +328,13 @@ unsigned base_seed() {
 // in a process of its own instead.
 std::optional<unsigned> crash_seed() {
   if (!alone_in_process()) {
-    EXPECT_TRUE(rerun_alone());
+    if (std::getenv("ORV_CRASH_RERUN") != nullptr) {
+      ADD_FAILURE() << "other threads run even in a process of its own";
+    } else {
+      ::setenv("ORV_CRASH_RERUN", "1", 1);
+      EXPECT_TRUE(rerun_alone());
+      ::unsetenv("ORV_CRASH_RERUN");
+    }
     return std::nullopt;
   }
   const unsigned seed = base_seed();
