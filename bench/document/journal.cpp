@@ -9,30 +9,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "base/testing/temp_folder.h"
 #include "document/journal/journal_folder.h"
 #include "document/journal/read_journal.h"
+#include "document/tests/document_fixtures.h"
 
 namespace {
 
 using namespace sound_app;
 namespace fs = std::filesystem;
-
-document::Document an_hour_of_stereo() {
-  constexpr std::size_t kFrames = 60 * 60 * 48000;
-  std::mt19937 generator(7);
-  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-  dsp::ChannelList channels(2, std::vector<float>(kFrames));
-  for (auto& channel : channels) {
-    for (float& value : channel) value = sample(generator);
-  }
-  auto audio = dsp::AudioBuffer::create(std::move(channels), 48000);
-  return document::Document{session::Json::object(), std::nullopt,
-                            document::SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
-                                                std::make_shared<const std::vector<session::Marker>>()}};
-}
 
 const fs::path& bench_folder() {
   static base::testing::TempFolder temporary;
@@ -44,7 +30,7 @@ const fs::path& bench_folder() {
 }
 
 const document::Document& document() {
-  static const document::Document hour = an_hour_of_stereo();
+  static const document::Document hour = document::testing::random_stereo_document(60 * 60 * 48000);
   return hour;
 }
 
