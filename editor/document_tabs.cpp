@@ -7,6 +7,7 @@
 #include "base/fill_placeholders.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "editor/tab_journals.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -48,8 +49,7 @@ void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, Edito
   tabs.push_back(std::move(tab));
   active_tab = tabs.size() - 1;
   refresh_active_tab(cx);
-  DocumentTab& opened = tabs.back();
-  if (!opened.history.clean() && services.journal) services.journal->write(opened);
+  if (!tabs.back().history.clean()) (void)write_journal(tabs.size() - 1, cx);
 }
 
 void Editor::close_tab(std::size_t index, EditorContext& cx) {

@@ -17,9 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/open_error.h"
 #include "document/history/document_tab.h"
+#include "document/journal/journal.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
+#include "editor/document_jobs.h"
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
 #include "editor/session_commands.h"
@@ -42,6 +45,9 @@ struct TileCache {
 
   void clear();
 };
+
+// What a journal write came to, ordered so that the largest of several tells what a quit keeps.
+enum class JournalOutcome : std::uint8_t { NothingToKeep, Kept, Failed };
 
 struct Editor;
 using EditorContext = ui::Context<Editor>;
@@ -169,6 +175,35 @@ struct Editor {
   void show_automation_lane(std::uint64_t track_id, std::optional<document::AutomationLane> lane,
                             EditorContext& cx);
   void start_tab_job(std::string label, std::vector<dsp::RackItem> items, EditorContext& cx);
+
+  // Whole-document jobs. Mixes the active session into a new unsaved single file.
+  void mix_to_file(EditorContext& cx);
+  // Exports the tab's document to the chosen path; `answered`, when given, is told how many
+  // files were written (0 on failure).
+  void on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const std::filesystem::path& path,
+                             std::function<void(std::size_t)> answered, EditorContext& cx);
+  // Measures the active session's mix once per revision, while its media are loaded.
+  void refresh_session_analysis(EditorContext& cx);
+  // Analyses the selection of the active file (all of it when `whole_file` or when the
+  // selection is empty), or measures the active session's mix.
+  void analyze(bool whole_file, EditorContext& cx);
+  // Opens the demo session, making it first when it is missing or damaged.
+  void open_demo(EditorContext& cx);
+
+  // The autosave journal. Writes the tab's journal at once; a write of the tab that is running
+  // in the background is waited for.
+  JournalOutcome write_journal(std::size_t index, EditorContext& cx);
+  // The slow tick's pass: outside a drag, starts the background write of every tab that has
+  // had unjournalled work for a while and is quiet now.
+  void journal_pass(EditorContext& cx);
+  // A tab's journal folder as the head of a new tab named after the entry.
+  [[nodiscard]] std::expected<document::DocumentTab, audio::OpenError> read_journal(
+      const std::filesystem::path& folder, std::string_view name, EditorContext& cx);
+  // Asks whether to open what gone instances kept (journal folders only, in the given order,
+  // newest first) and opens or throws it away; "Decide later" leaves everything. `settled`
+  // runs once the answer was handled, whatever it was.
+  void offer_recovery(std::vector<document::JournalEntry> entries, std::string_view app_name,
+                      std::function<void()> settled, EditorContext& cx);
   void show_fixes_page() { right_panel_page = kFixesPage; }
   void show_effects_tab() { left_panel_tab = kEffectsTab; }
   void show_markers_page() { right_panel_page = kMarkersPage; }
@@ -194,8 +229,17 @@ struct Editor {
   void refuse_edit(const std::string& reason);
   bool toggle_track_switch(std::string_view label, std::uint64_t track_id, bool session::Strip::*flag, bool& state,
                            EditorContext& cx);
+  struct JournalSnapshot;
+  struct BackgroundJournalWrite;
+  void on_journal_written(const JournalSnapshot& snapshot, BackgroundJournalWrite written, EditorContext& cx);
+  void recover_entries(const std::vector<document::JournalEntry>& entries, EditorContext& cx);
   void on_save_changes_answer(std::uint32_t tab_id, std::optional<std::size_t> answer, Continuation next,
                               EditorContext& cx);
 };
+
+// Every quit's last step: keeps each tab's unsaved work in the journal. A failure is logged
+// and keeps the instance folder, kept work keeps it, and with nothing to keep (or no editor)
+// the folder goes. Returns the largest outcome.
+JournalOutcome keep_work_for_recovery(ui::App& app, const ui::WeakEntity<Editor>* editor);
 
 }  // namespace sound_app::editor

@@ -55,9 +55,11 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 3: the tick, every twelfth one flagged for the slower work.
   neighbours.window.spawn_periodic(kEditorTickPeriod,
-                                   while_alive(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext&) mutable {
+                                   while_alive(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext& cx) mutable {
                                      ++ticks;
-                                     e.operations->periodic_update(ticks % kSlowTickEvery == 0);
+                                     const bool slow = ticks % kSlowTickEvery == 0;
+                                     e.operations->periodic_update(slow);
+                                     if (slow) e.journal_pass(cx);
                                      return true;
                                    }));
 

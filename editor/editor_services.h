@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/loaded_audio.h"
 #include "audio/open_error.h"
@@ -86,14 +87,8 @@ class SummaryBuilder {
   virtual SharedSummary build(std::shared_ptr<const dsp::AudioBuffer> audio) = 0;
 };
 
-// The autosave journal of this instance.
-class Journal {
- public:
-  virtual ~Journal() = default;
-  // Starts keeping the tab's document at once.
-  virtual void write(document::DocumentTab& tab) = 0;
-  virtual void remove_entry(std::uint32_t tab_id) = 0;
-};
+// This instance's autosave journal (editor/tab_journals.h).
+class TabJournals;
 
 // Reads an audio file for editing; audio::load_audio_file unless a test holds or fails it.
 using AudioLoader = std::function<std::expected<audio::LoadedAudio, audio::OpenError>(const std::filesystem::path&)>;
@@ -103,12 +98,19 @@ struct EditorServices {
   Playback* playback = nullptr;
   DocumentShell* shell = nullptr;
   SummaryBuilder* summaries = nullptr;
-  Journal* journal = nullptr;
+  // None without a recovery folder: then nothing is journalled.
+  std::shared_ptr<TabJournals> journal;
   // The preference that has session saves keep a backup of the file they replace.
   bool backup_on_save = false;
   AudioLoader load_audio = audio::load_audio_file;
   // The wall clock that session saves stamp their files with.
   const base::Clock* wall_clock = &base::system_clock();
+  // The data folder the demo session is made in; none when it is unknown.
+  std::optional<std::filesystem::path> data_folder{};
+  // Writes the demo session into a folder: its path or why it failed.
+  std::function<std::expected<std::filesystem::path, std::string>(const std::filesystem::path&)> make_demo{};
+  // The analysis's spectrum of channels at an FFT size; dsp::spectrum_db unless a test fails it.
+  std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum{};
 };
 
 }  // namespace sound_app::editor

@@ -11,6 +11,7 @@
 #include "document/session_file/write_session_file.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "editor/tab_journals.h"
 #include "editor/save_target.h"
 #include "texts/lookup.h"
 

@@ -5,28 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 #include "document/document_value.h"
+#include "document/tests/document_fixtures.h"
 
 namespace {
 
 using namespace sound_app;
 
-document::Document ten_minutes_of_stereo() {
-  constexpr std::size_t kFrames = 10 * 60 * 48000;
-  std::mt19937 generator(7);
-  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-  dsp::ChannelList channels(2, std::vector<float>(kFrames));
-  for (auto& channel : channels) {
-    for (float& value : channel) value = sample(generator);
-  }
-  auto audio = dsp::AudioBuffer::create(std::move(channels), 48000);
-  return document::Document{
-      session::Json::object(), std::nullopt,
-      document::SoundFile{std::make_shared<dsp::AudioBuffer>(std::move(*audio)),
-                          std::make_shared<const std::vector<session::Marker>>()}};
-}
+document::Document ten_minutes_of_stereo() { return document::testing::random_stereo_document(10 * 60 * 48000); }
 
 void DocumentToValue_TenMinutesStereo(benchmark::State& state) {
   static const document::Document document = ten_minutes_of_stereo();

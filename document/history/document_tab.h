@@ -22,6 +22,7 @@
 #include "document/container_data.h"
 #include "document/edits/automation_lanes.h"
 #include "document/history/history.h"
+#include "document/journal/journal_folder.h"
 #include "document/save_format.h"
 #include "document/view_state.h"
 #include "dsp/analysis/loudness_report.h"
@@ -37,9 +38,6 @@ inline constexpr DragMode kNoDrag = 255;
 // True when a step was recorded or replaced, false when nothing changed, or
 // the localised refusal to show.
 using CommitResult = std::expected<bool, std::string>;
-
-// What the tab's journal folder already holds; defined by the autosave journal.
-struct JournalState;
 
 // The last analysis of a single file: its loudness and its spectrum in dB.
 struct FileAnalysis {
@@ -91,7 +89,7 @@ struct DocumentTab {
   std::optional<SessionAnalysis> session_analysis;
   std::vector<std::uint64_t> missing_media;  // ids that could not be found or decoded
   std::vector<dsp::RackItem> rack;
-  std::shared_ptr<const JournalState> journal_state;
+  std::optional<JournalState> journal_state;  // taken out while a write uses it
   double view_start = 0.0;  // frames at the document area's left edge
   double frames_per_pixel = kFramesPerPixel;
   float view_width = kViewWidth;

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <system_error>
+#include <thread>
+#include <vector>
 #include <variant>
 
 #include "base/atomic_file.h"
@@ -35,6 +39,29 @@ std::expected<void, ProjectFileError> write_whole_file(const fs::path& target, s
         return {};
       },
       false);
+}
+
+// Writes the chunk files on a few threads at once, so that their flushes to the disk overlap;
+// per chunk, in the same order, why it failed or nothing.
+std::vector<std::optional<ProjectFileError>> write_chunk_files(
+    const JournalDir& dir, std::span<const std::pair<const base::ChunkId, StoredChunk>* const> chunks) {
+  static const Bytes kNoBytes;
+  std::vector<std::optional<ProjectFileError>> failures(chunks.size());
+  std::atomic<std::size_t> next = 0;
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < chunks.size();) {
+      const auto& [id, chunk] = *chunks[i];
+      auto result = write_whole_file(chunk_file(dir, id, chunk.kind), chunk.bytes ? *chunk.bytes : kNoBytes);
+      if (!result) failures[i] = std::move(result.error());
+    }
+  };
+  constexpr std::size_t kWriters = 4;
+  {
+    std::vector<std::jthread> writers;
+    for (std::size_t w = 1; w < std::min(kWriters, chunks.size()); ++w) writers.emplace_back(work);
+    work();
+  }
+  return failures;
 }
 
 bool has_source_memory(const audio::Tags& tags, std::span<const audio::CarriedChunk> chunks) {
@@ -114,22 +141,30 @@ std::expected<ContainerData, ProjectFileError> journal_container(const Document&
 std::expected<JournalWrite, ProjectFileError> write_journal_folder(JournalDir& dir, const ContainerData& data,
                                                                    std::int64_t now) {
   JournalWrite written;
-  for (const auto& [id, chunk] : data.chunks) {
-    auto kind = check_chunk_kind(chunk.kind);
+  std::vector<const std::pair<const base::ChunkId, StoredChunk>*> fresh;
+  for (const auto& entry : data.chunks) {
+    auto kind = check_chunk_kind(entry.second.kind);
     if (!kind) {
       return std::unexpected(std::move(kind.error()));
     }
-    if (dir.known.contains({id, chunk.kind})) {
+    if (!dir.known.contains({entry.first, entry.second.kind})) {
+      fresh.push_back(&entry);
+    }
+  }
+  std::vector<std::optional<ProjectFileError>> failures = write_chunk_files(dir, fresh);
+  std::optional<ProjectFileError> first_failure;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    if (failures[i]) {
+      if (!first_failure) first_failure = std::move(failures[i]);
       continue;
     }
-    static const Bytes kNoBytes;
-    const Bytes& bytes = chunk.bytes ? *chunk.bytes : kNoBytes;
-    if (auto result = write_whole_file(chunk_file(dir, id, chunk.kind), bytes); !result) {
-      return std::unexpected(std::move(result.error()));
-    }
+    const auto& [id, chunk] = *fresh[i];
     dir.known.emplace(id, chunk.kind);
     ++written.chunk_files;
-    written.bytes += bytes.size();
+    written.bytes += chunk.bytes ? chunk.bytes->size() : 0;
+  }
+  if (first_failure) {
+    return std::unexpected(std::move(*first_failure));
   }
 
   auto manifest = build_part_table(data, now);

@@ -33,6 +33,14 @@ struct JournalDir {
   std::set<std::pair<base::ChunkId, std::string>> known;
 };
 
+// A tab's journal folder as the tab caches it: the folder's listing and the
+// number of writes of the folder (by any writer) after which it was true, so a
+// writer that finds the folder written since lists it again.
+struct JournalState {
+  JournalDir dir;
+  std::uint64_t writes = 0;
+};
+
 struct JournalWrite {
   std::uint64_t chunk_files = 0;
   std::uint64_t bytes = 0;
@@ -52,10 +60,11 @@ struct JournalWrite {
     const Document& document, const CarriedContainer& carried, const audio::Tags& source_tags,
     std::span<const audio::CarriedChunk> carried_chunks);
 
-// Writes the chunks that `dir` does not know yet (in id order), then
-// "state.json", then removes the chunk files the container no longer names.
-// Each file is replaced atomically; a failure keeps the files already written
-// and the previous "state.json" in force. `now` is in seconds since 1970.
+// Writes the chunks that `dir` does not know yet (a few at once, so that their
+// flushes overlap), then "state.json", then removes the chunk files the
+// container no longer names. Each file is replaced atomically; a failure (the
+// first in id order is returned) keeps the files already written, known to
+// `dir`, and the previous "state.json" in force. `now` is in seconds since 1970.
 [[nodiscard]] std::expected<JournalWrite, ProjectFileError> write_journal_folder(JournalDir& dir,
                                                                                 const ContainerData& data,
                                                                                 std::int64_t now);

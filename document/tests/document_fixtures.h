@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,19 @@ inline SoundFile sound_file(dsp::AudioBuffer audio, std::vector<session::Marker>
 inline Document file_document(dsp::AudioBuffer audio, std::vector<session::Marker> markers = {}) {
   return Document{session::Json::object(), std::nullopt,
                   sound_file(std::move(audio), std::move(markers))};
+}
+
+// `frames` frames of 48 kHz stereo noise, every block of the document distinct.
+inline Document random_stereo_document(std::size_t frames) {
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+  dsp::AudioBuffer audio;
+  audio.sample_rate = 48000;
+  audio.channels.assign(2, std::vector<float>(frames));
+  for (auto& channel : audio.channels) {
+    for (float& value : channel) value = sample(generator);
+  }
+  return file_document(std::move(audio));
 }
 
 inline session::Clip clip(std::uint64_t id, std::uint64_t start, std::uint64_t length,

@@ -29,7 +29,7 @@ TEST(DocumentTabsTest, TabsTakeIdsFromOneAndTheNewTabBecomesActive) {
   EXPECT_EQ(fx.read().active_tab, 1u);
   EXPECT_EQ(fx.playback.log, (std::vector<std::string>{"stop all", "stop all"}));
   // Only the tab that did not start saved is journalled at once.
-  EXPECT_EQ(fx.journal.written, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(fx.journalled(), std::vector<std::uint32_t>{2});
 }
 
 TEST(DocumentTabsTest, ClosingPicksTheNextActiveTab) {
@@ -58,7 +58,7 @@ TEST(DocumentTabsTest, ClosingPicksTheNextActiveTab) {
     if (c.active_after) {
       EXPECT_EQ(fx.tab(*c.active_after).name, c.active_name);
     }
-    EXPECT_EQ(fx.journal.removed, std::vector<std::uint32_t>{closed_id});
+    EXPECT_EQ(fx.removed(), std::vector<std::uint32_t>{closed_id});
     EXPECT_EQ(fx.shell.start_screen_focused, c.active_after ? 0 : 1);
   }
 }
@@ -153,7 +153,7 @@ TEST(DocumentTabsTest, DontSaveClosesWithoutAJournalUntilTheNextEdit) {
   EXPECT_EQ(asked.buttons[2].label, "Cancel");
   EXPECT_EQ(asked.buttons[2].role, ui::PromptButton::Role::Cancel);
   EXPECT_TRUE(fx.read().tabs.empty());
-  EXPECT_EQ(fx.journal.removed, (std::vector<std::uint32_t>{1, 1}));
+  EXPECT_EQ(fx.removed(), (std::vector<std::uint32_t>{1, 1}));
 
   // A discarded tab counts as clean only at the revision it was discarded at.
   fx.open(file_tab(10, "Again.wav", /*dirty=*/true));
@@ -173,7 +173,7 @@ TEST(DocumentTabsTest, CancelOrADismissedPromptLeavesTheTabOpen) {
     fx.run([](Editor& e, EditorContext& cx) { e.request_close_tab(0, cx); });
     EXPECT_EQ(fx.read().tabs.size(), 1u);
     EXPECT_FALSE(fx.tab(0).clean());
-    EXPECT_TRUE(fx.journal.removed.empty());
+    EXPECT_TRUE(fx.removed().empty());
   }
 }
 

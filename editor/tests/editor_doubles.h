@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "document/history/document_tab.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "editor/tab_journals.h"
+#include "base/testing/temp_folder.h"
+#include "document/journal/journal.h"
 #include "texts/language.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
@@ -119,14 +123,6 @@ class CountingSummaries final : public SummaryBuilder {
   std::atomic<int> builds = 0;
 };
 
-class LoggedJournal final : public Journal {
- public:
-  void write(document::DocumentTab& tab) override { written.push_back(tab.id); }
-  void remove_entry(std::uint32_t tab_id) override { removed.push_back(tab_id); }
-  std::vector<std::uint32_t> written;
-  std::vector<std::uint32_t> removed;
-};
-
 // Holds a media cache's lock on a thread of its own, as a render does, until released.
 class CacheHeldElsewhere {
  public:
@@ -191,7 +187,7 @@ class EditorFixture {
     editor = h.app().new_entity<Editor>();
     editor.update(h.app(), [&](Editor& e, EditorContext&) {
       e.window = h.window().handle();
-      e.services = EditorServices{&notices, &playback, &shell, &summaries, &journal, false};
+      e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
     });
   }
   ~EditorFixture() { l10n::ui_language.store(language_); }
@@ -240,7 +236,25 @@ class EditorFixture {
   LoggedPlayback playback;
   LoggedShell shell;
   CountingSummaries summaries;
-  LoggedJournal journal;
+  base::testing::TempFolder instance_folder;
+  std::shared_ptr<TabJournals> journal =
+      std::make_shared<TabJournals>(document::Journal(instance_folder.path()));
+
+  // The ids of the tabs with an entry file in the journal.
+  std::vector<std::uint32_t> journalled() const {
+    std::vector<std::uint32_t> ids;
+    for (const document::JournalEntry& entry : document::Journal::scan(instance_folder.path())) {
+      if (entry.is_journal_folder()) ids.push_back(static_cast<std::uint32_t>(std::stoul(entry.document.stem())));
+    }
+    std::ranges::sort(ids);
+    return ids;
+  }
+  // Each tab id once for every removal of its journal, in id order.
+  std::vector<std::uint32_t> removed() {
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = 1; id < read().next_tab_id; ++id) ids.insert(ids.end(), journal->removals(id), id);
+    return ids;
+  }
   ui::Entity<Editor> editor;
 
  private:

@@ -102,13 +102,13 @@ TEST(OpeningTest, AnAudioFileOpensCleanAndAWideOneAsDirtyStereo) {
   EXPECT_EQ(fx.tab(0).save_format, document::SaveFormat::audio(kWav24));
   EXPECT_EQ(fx.shell.recents, std::vector<std::filesystem::path>{folder / "Take.WAV"});
   EXPECT_EQ(fx.shell.lessons, std::vector<std::string>{"open"});
-  EXPECT_TRUE(fx.journal.written.empty());
+  EXPECT_TRUE(fx.journalled().empty());
 
   fx.run([&](Editor& e, EditorContext& cx) { e.open_path(write_wav(folder / "wide.wav", 4), std::nullopt, cx); });
   ASSERT_EQ(fx.read().tabs.size(), 2u);
   EXPECT_EQ(fx.tab(1).sound_file()->audio->channels.size(), 2u);
   EXPECT_FALSE(fx.tab(1).clean());
-  EXPECT_EQ(fx.journal.written, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(fx.journalled(), std::vector<std::uint32_t>{2});
   EXPECT_EQ(fx.notices.shown.back(),
             (Toast{"This file had more than two channels; it opened as stereo. Save As keeps the original.", false}));
   EXPECT_EQ(fx.read().active_tab, 1u);

@@ -126,7 +126,7 @@ TEST(SavingTest, ASaveRecordsTheFileOnTheTab) {
   EXPECT_TRUE(std::filesystem::exists(folder / "Take.wav"));
   EXPECT_EQ(fx.shell.recents, std::vector<std::filesystem::path>{folder / "Take.wav"});
   EXPECT_EQ(fx.notices.shown.back(), (Toast{"Saved as Take.wav", false}));
-  EXPECT_EQ(fx.journal.removed, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(fx.removed(), std::vector<std::uint32_t>{1});
 }
 
 TEST(SavingTest, AnUnwritableExtensionWritesNothing) {
@@ -156,7 +156,7 @@ TEST(SavingTest, AnEditDuringTheSaveLeavesTheTabDirty) {
   EXPECT_EQ(fx.notices.shown.back(), (Toast{"Saved as Take.wav", false}));
   EXPECT_FALSE(fx.tab(0).clean());
   EXPECT_EQ(fx.tab(0).path, folder / "Take.wav");
-  EXPECT_TRUE(fx.journal.removed.empty());
+  EXPECT_TRUE(fx.removed().empty());
 }
 
 TEST(SavingTest, AFailingWriterDropsAWaitingClose) {
