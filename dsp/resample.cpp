@@ -2,13 +2,21 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "session/limits.h"
 
 namespace sound_app::dsp {
+
+namespace {
+
+constexpr std::size_t kBlockFrames = std::size_t{1} << 16;
+
+}  // namespace
 
 std::expected<ChannelList, base::AudioError> resample(const AudioBuffer& buffer,
                                                       std::uint32_t rate) {
@@ -36,13 +44,34 @@ std::expected<ChannelList, base::AudioError> resample(const AudioBuffer& buffer,
   }
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+  soxr_error_t error = nullptr;
+  const std::unique_ptr<soxr, decltype(&soxr_delete)> converter(
+      soxr_create(buffer.sample_rate, rate, static_cast<unsigned>(buffer.channels.size()), &error, &io, &quality,
+                  nullptr),
+      &soxr_delete);
+  // Fed a block at a time, so that the converter never holds a copy of the whole input;
+  // an empty block at the end drains it.
+  std::size_t read = 0;
   std::size_t written = 0;
-  const soxr_error_t error = soxr_oneshot(
-      buffer.sample_rate, rate, static_cast<unsigned>(buffer.channels.size()), inputs.data(),
-      frames, nullptr, outputs.data(), capacity, &written, &io, &quality, nullptr);
-  if (error != nullptr) {
-    return std::unexpected(
-        base::AudioError::invalid_request(std::string("resampling failed: ") + error));
+  while (error == nullptr && converter) {
+    const std::size_t block = std::min(kBlockFrames, frames - read);
+    std::vector<const float*> in_at(inputs.size());
+    std::vector<float*> out_at(outputs.size());
+    for (std::size_t c = 0; c < inputs.size(); ++c) {
+      in_at[c] = inputs[c] + read;
+      out_at[c] = outputs[c] + written;
+    }
+    std::size_t used = 0;
+    std::size_t made = 0;
+    error = soxr_process(converter.get(), block > 0 ? in_at.data() : nullptr, block, &used, out_at.data(),
+                         capacity - written, &made);
+    read += used;
+    written += made;
+    if (used == 0 && made == 0) break;  // drained, or no room left
+  }
+  if (error != nullptr || !converter) {
+    return std::unexpected(base::AudioError::invalid_request(std::string("resampling failed: ") +
+                                                             (error != nullptr ? error : "no converter")));
   }
   for (auto& channel : out) {
     channel.resize(written);

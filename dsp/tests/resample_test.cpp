@@ -1,6 +1,7 @@
 #include "dsp/resample.h"
 
 #include <gtest/gtest.h>
+#include <soxr.h>
 
 #include <cmath>
 #include <complex>
@@ -44,6 +45,44 @@ TEST(Resample, ConvertsEveryChannelKeepingToneAndLength) {
     ASSERT_LT(to, n);
     EXPECT_NEAR(tone_amplitude((*converted)[0], hz, c.to, from, to), 0.5, 0.01) << c.from << " -> " << c.to;
     EXPECT_NEAR(tone_amplitude((*converted)[1], hz, c.to, from, to), 0.25, 0.005);
+  }
+}
+
+// The converter fed the whole input at once, as the one call of the library does it.
+ChannelList converted_at_once(const AudioBuffer& buffer, std::uint32_t rate) {
+  const std::size_t capacity =
+      static_cast<std::size_t>(std::ceil(static_cast<double>(buffer.frames()) * rate / buffer.sample_rate)) + 1;
+  ChannelList out(buffer.channels.size(), std::vector<float>(capacity));
+  std::vector<const float*> in;
+  std::vector<float*> outs;
+  for (std::size_t c = 0; c < buffer.channels.size(); ++c) {
+    in.push_back(buffer.channels[c].data());
+    outs.push_back(out[c].data());
+  }
+  const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+  std::size_t written = 0;
+  EXPECT_EQ(soxr_oneshot(buffer.sample_rate, rate, static_cast<unsigned>(buffer.channels.size()), in.data(),
+                         buffer.frames(), nullptr, outs.data(), capacity, &written, &io, &quality, nullptr),
+            nullptr);
+  for (auto& channel : out) channel.resize(written);
+  return out;
+}
+
+TEST(Resample, BlocksGiveTheSamplesOfOneCall) {
+  struct Case {
+    std::uint32_t from, to;
+    std::size_t frames;
+  };
+  for (const auto& c : std::vector<Case>{{44100, 48000, 70'000}, {48000, 16000, 66'001}, {8000, 96000, 65'537},
+                                         {96000, 44100, 10}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    AudioBuffer buffer{{testing::sine(c.frames, 1000, c.from, 0.5F), testing::sine(c.frames, 333, c.from, 0.25F)},
+                       c.from};
+    for (std::size_t i = 0; i < c.frames; i += 7) buffer.channels[1][i] = -buffer.channels[1][i];
+    const auto converted = resample(buffer, c.to);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(*converted, converted_at_once(buffer, c.to));
   }
 }
 
