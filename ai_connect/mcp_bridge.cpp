@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai_connect/app_launcher.h"
+#include "base/file.h"
 #include "base/file_logger.h"
 #include "base/log.h"
 
@@ -15,20 +16,6 @@ namespace sound_app::ai_connect {
 namespace {
 
 constexpr std::string_view kLogTarget = "sound_app::ai_connect::mcp";
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -92,7 +79,7 @@ int run_mcp_bridge(const ServerIdentity& identity, McpBridgeOptions options) {
   }
   auto bridge = std::make_shared<Bridge>(identity, std::move(*paths), std::move(*expected), std::move(options.bridge));
   McpServer server(
-      bridge, [output = options.output](std::string_view line) { return write_all(output, std::string(line) + '\n'); },
+      bridge, [output = options.output](std::string_view line) { return base::write_all_to(output, std::string(line) + '\n').has_value(); },
       options.call_time_limit);
   serve_mcp_lines(server, options.input);
   server.finish();

@@ -34,9 +34,9 @@ std::expected<File, IoError> File::open_for_reading(const std::filesystem::path&
   return File(fd);
 }
 
-std::expected<void, IoError> File::write_all(std::span<const std::uint8_t> bytes) {
+std::expected<void, IoError> write_all_to(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) {
         continue;
@@ -51,9 +51,13 @@ std::expected<void, IoError> File::write_all(std::span<const std::uint8_t> bytes
   return {};
 }
 
-std::expected<void, IoError> File::write_all(std::string_view text) {
-  return write_all(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+std::expected<void, IoError> write_all_to(int fd, std::string_view text) {
+  return write_all_to(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
+
+std::expected<void, IoError> File::write_all(std::span<const std::uint8_t> bytes) { return write_all_to(fd_, bytes); }
+
+std::expected<void, IoError> File::write_all(std::string_view text) { return write_all_to(fd_, text); }
 
 std::expected<std::size_t, IoError> File::read_some(std::span<std::uint8_t> buffer) {
   while (true) {

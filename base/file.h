@@ -11,6 +11,11 @@
 
 namespace base {
 
+// Writes all of `bytes` to a descriptor the caller keeps open, repeating short and
+// interrupted writes.
+[[nodiscard]] std::expected<void, IoError> write_all_to(int fd, std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<void, IoError> write_all_to(int fd, std::string_view text);
+
 // An open file descriptor that closes itself. Reads and writes repeat while a
 // signal interrupts them.
 class File {

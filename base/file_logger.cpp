@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "base/file.h"
 #include "base/private_folder.h"
 
 namespace base::log {
@@ -29,22 +30,6 @@ bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
     if (c != lower[i]) {
       return false;
     }
-  }
-  return true;
-}
-
-// One write(2) for the whole line where the system allows; a short write is
-// finished, a failure reported.
-bool write_whole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
@@ -147,7 +132,7 @@ void FileLogger::log(const Record& record) {
   const std::string message_part = record_text(record);
   if (!stderr_broken_.load(std::memory_order_relaxed)) {
     const std::string line = message_part + '\n';
-    if (!write_whole(stderr_fd_, line)) {
+    if (!write_all_to(stderr_fd_, line).has_value()) {
       stderr_broken_.store(true, std::memory_order_relaxed);
     }
   }
@@ -160,7 +145,7 @@ void FileLogger::log(const Record& record) {
   line += ' ';
   line += message_part;
   line += '\n';
-  (void)write_whole(file_fd_, line);
+  (void)write_all_to(file_fd_, line);
 }
 
 void FileLogger::flush() { const std::lock_guard lock(file_mutex_); }
