@@ -1,13 +1,19 @@
 #include "document/document_value.h"
 
 #include <fmt/format.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <span>
+#include <stdexcept>
 
+#include "audio/sample_memory.h"
 #include "base/json/json.h"
 #include "base/out_of_memory.h"
 #include "base/utf8_chars.h"
@@ -147,27 +153,50 @@ std::expected<std::vector<const StoredChunk*>, DocumentError> check_blocks(
   return listed;
 }
 
+// Copies one block's interleaved frames into the channels from `first_frame` on; a sample
+// that is not finite reads as silence.
+void deinterleave_block(std::span<const std::uint8_t> bytes, std::size_t first_frame, dsp::ChannelList& channels) {
+  const std::size_t count = channels.size();
+  const std::size_t frames = bytes.size() / (count * sizeof(float));
+  for (std::size_t channel = 0; channel < count; ++channel) {
+    float* out = channels[channel].data() + first_frame;
+    const std::uint8_t* in = bytes.data() + channel * sizeof(float);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      float sample;
+      std::memcpy(&sample, in + frame * count * sizeof(float), sizeof(float));
+      out[frame] = std::isfinite(sample) ? sample : 0.0f;
+    }
+  }
+}
+
 // A chunk may stand for many blocks (silence does), so the samples can far
 // outgrow the file: their memory is claimed through one check before any is
-// filled.
+// filled. Channels and blocks are filled on all cores.
 std::expected<dsp::ChannelList, DocumentError> read_samples(const std::vector<const StoredChunk*>& blocks,
                                                             const FileShape& shape) {
   dsp::ChannelList channels(shape.channels);
-  for (auto& channel : channels) {
-    if (!base::try_reserve(channel, shape.frames)) return over_limit(std::string(base::kDoesNotFitInMemory));
-  }
-  for (const StoredChunk* block : blocks) {
-    const std::uint8_t* in = block->bytes->data();
-    const std::size_t frames = block->bytes->size() / (shape.channels * sizeof(float));
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-      for (auto& channel : channels) {
-        float sample;
-        std::memcpy(&sample, in, sizeof(float));
-        in += sizeof(float);
-        channel.push_back(std::isfinite(sample) ? sample : 0.0f);
-      }
+  std::atomic<bool> fits = true;
+  tbb::parallel_for(std::size_t{0}, channels.size(), [&](std::size_t channel) {
+    try {
+      audio::reserve_samples(channels[channel], shape.frames);
+      channels[channel].resize(shape.frames);
+    } catch (const std::bad_alloc&) {
+      fits = false;
+    } catch (const std::length_error&) {
+      fits = false;
     }
+  });
+  if (!fits) return over_limit(std::string(base::kDoesNotFitInMemory));
+  std::vector<std::size_t> first_frames;
+  first_frames.reserve(blocks.size());
+  std::size_t frame = 0;
+  for (const StoredChunk* block : blocks) {
+    first_frames.push_back(frame);
+    frame += block->bytes->size() / (shape.channels * sizeof(float));
   }
+  tbb::parallel_for(std::size_t{0}, blocks.size(), [&](std::size_t index) {
+    deinterleave_block(*blocks[index]->bytes, first_frames[index], channels);
+  });
   return channels;
 }
 

@@ -35,7 +35,11 @@ std::expected<ChannelList, base::AudioError> resample(const AudioBuffer& buffer,
     return std::unexpected(base::AudioError::over_limit("too much audio to hold in memory"));
   }
   const auto capacity = static_cast<std::size_t>(room);
-  ChannelList out(buffer.channels.size(), std::vector<float>(capacity, 0.0F));
+  // Each channel sized in place: a filled prototype to copy from would hold one more channel.
+  ChannelList out(buffer.channels.size());
+  for (auto& channel : out) {
+    channel.resize(capacity);
+  }
   std::vector<const float*> inputs;
   std::vector<float*> outputs;
   for (std::size_t c = 0; c < buffer.channels.size(); ++c) {

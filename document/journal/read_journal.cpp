@@ -1,8 +1,10 @@
 #include "document/journal/read_journal.h"
 
 #include <fmt/format.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include <limits>
+#include <system_error>
 #include <variant>
 
 #include "base/fill_placeholders.h"
@@ -91,6 +93,16 @@ std::expected<ContainerContents, ProjectFileError> gather_contents(const fs::pat
     contents.parts.emplace(name, bytes_of(*text));
   }
 
+  // Every chunk file is named and measured, in the manifest's order, before any is read;
+  // then they are read on all cores, and the first failure in that order decides.
+  struct ChunkFile {
+    base::ChunkId id;
+    std::string kind;
+    fs::path path;
+    std::expected<std::vector<std::uint8_t>, base::ReadLimitedError> bytes;
+  };
+  std::vector<ChunkFile> files;
+  files.reserve(state.manifest.chunks.size());
   std::uint64_t total = 0;
   for (const auto& [id_text, info] : state.manifest.chunks) {
     const std::optional<base::ChunkId> id = base::is_lower_hex_text(id_text, 64) ? chunk_id_from_hex(id_text) : std::nullopt;
@@ -101,15 +113,27 @@ std::expected<ContainerContents, ProjectFileError> gather_contents(const fs::pat
     if (!kind) {
       return std::unexpected(std::move(kind.error()));
     }
-    const fs::path file = folder / kJournalChunksName / fmt::format("{}.{}", id_text, *kind);
-    auto bytes = base::read_file_limited(file, JournalLimits::kChunk);
-    if (!bytes) {
-      return std::unexpected(from_read_error(std::move(bytes.error())));
+    fs::path path = folder / kJournalChunksName / fmt::format("{}.{}", id_text, *kind);
+    std::error_code error;
+    if (const std::uintmax_t size = fs::file_size(path, error); !error) {
+      if (auto added = add_chunk_bytes(total, size); !added) {
+        return std::unexpected(std::move(added.error()));
+      }
     }
-    if (auto added = add_chunk_bytes(total, bytes->size()); !added) {
+    files.push_back({*id, std::move(*kind), std::move(path), {}});
+  }
+  tbb::parallel_for(std::size_t{0}, files.size(), [&files](std::size_t index) {
+    files[index].bytes = base::read_file_limited(files[index].path, JournalLimits::kChunk);
+  });
+  total = 0;
+  for (ChunkFile& file : files) {
+    if (!file.bytes) {
+      return std::unexpected(from_read_error(std::move(file.bytes.error())));
+    }
+    if (auto added = add_chunk_bytes(total, file.bytes->size()); !added) {
       return std::unexpected(std::move(added.error()));
     }
-    contents.chunks.emplace(*id, RawChunk{std::move(*kind), std::move(*bytes)});
+    contents.chunks.emplace(file.id, RawChunk{std::move(file.kind), std::move(*file.bytes)});
   }
   return contents;
 }

@@ -1,6 +1,7 @@
 #include "document/session_file/verify_container.h"
 
 #include <fmt/format.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include <memory>
 #include <string_view>
@@ -63,6 +64,21 @@ std::expected<ContainerManifest, ProjectFileError> check_manifest(const std::opt
 
 bool has_members(const json::Value& extra) { return extra.is_object() && !extra.empty(); }
 
+
+// The content id of every gathered chunk, hashed on all cores: hashing is most of what
+// verifying a long recording costs.
+std::map<base::ChunkId, base::ChunkId> content_ids_of(const std::map<base::ChunkId, RawChunk>& chunks) {
+  std::vector<std::pair<base::ChunkId, const RawChunk*>> entries;
+  entries.reserve(chunks.size());
+  for (const auto& [id, chunk] : chunks) entries.emplace_back(id, &chunk);
+  std::vector<base::ChunkId> hashes(entries.size());
+  tbb::parallel_for(std::size_t{0}, entries.size(),
+                    [&](std::size_t index) { hashes[index] = chunk_id_of(entries[index].second->bytes); });
+  std::map<base::ChunkId, base::ChunkId> ids;
+  for (std::size_t index = 0; index < entries.size(); ++index) ids.emplace_hint(ids.end(), entries[index].first, hashes[index]);
+  return ids;
+}
+
 }  // namespace
 
 std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerContents contents, bool require_marker) {
@@ -104,6 +120,7 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
     }
   }
 
+  const std::map<base::ChunkId, base::ChunkId> content_ids = content_ids_of(contents.chunks);
   for (const auto& [id_text, info] : manifest->chunks) {
     const std::optional<base::ChunkId> id = chunk_id_from_hex(id_text);
     if (!id) {
@@ -117,7 +134,7 @@ std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerCon
     if (chunk.kind != info.kind || chunk.bytes.size() != info.size) {
       return std::unexpected(container_error(fmt::format("chunk {} is not what the manifest says", id_text)));
     }
-    if (chunk_id_of(chunk.bytes) != *id) {
+    if (content_ids.at(*id) != *id) {
       return std::unexpected(container_error(fmt::format("chunk {} does not match its content", id_text)));
     }
     data.chunks.emplace(*id, StoredChunk{info.kind, std::make_shared<const Bytes>(std::move(chunk.bytes))});
