@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "dsp/analysis/decibels.h"
+#include "dsp/analysis/loudness_gating.h"
 #include "dsp/analysis/loudness_meter.h"
 #include "dsp/analysis/parallel_tasks.h"
 #include "dsp/analysis/window_loudness.h"
@@ -32,49 +33,30 @@ ChannelStats stats_of(const std::vector<float>& samples) {
   return stats;
 }
 
-// Feeds the meter 100 ms blocks.
-std::expected<void, base::AudioError> feed_in_blocks(LoudnessMeter& meter, const AudioBuffer& buffer) {
-  if (buffer.channels.empty()) return {};
-  const std::size_t block = std::max<std::uint32_t>(buffer.sample_rate, 10) / 10;
-  const std::size_t frames = buffer.frames();
-  for (std::size_t start = 0; start < frames; start += block) {
-    if (auto fed = meter.add_frames(buffer.channels, start, std::min(start + block, frames)); !fed) {
-      return fed;
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuffer& buffer) {
   const std::size_t channel_count = buffer.channels.size();
-  auto meter = LoudnessMeter::create(std::max<std::size_t>(channel_count, 1),
-                                     buffer.sample_rate, MeterReadings::Loudness);
-  if (!meter) return std::unexpected(meter.error());
+  // The meter says which formats can be measured; the measuring itself runs here.
+  if (auto meter = LoudnessMeter::create(std::max<std::size_t>(channel_count, 1), buffer.sample_rate,
+                                         MeterReadings::Loudness);
+      !meter) {
+    return std::unexpected(meter.error());
+  }
 
-  // Task 0 feeds the loudness meter for the integrated loudness and the range; task c + 1
-  // takes the statistics, the true peak and the K-weighted window energies of channel c,
-  // each channel with a peak meter of its own (peaks are per channel, so this reads the
-  // same as one meter for all, and the true-peak oversampling runs in parallel).
+  // Task c takes the statistics, the true peak and the K-weighted piece energies of
+  // channel c; the windows and gating blocks of every reading are sums of those pieces.
   LoudnessReport report;
-  std::expected<void, base::AudioError> fed;
   const std::size_t frames = buffer.frames();
   const LoudnessWindows windows(frames, buffer.sample_rate);
   std::vector<ChannelStats> stats(channel_count);
   std::vector<std::expected<double, base::AudioError>> true_peaks(channel_count, 0.0);
   std::vector<std::vector<double>> window_energies(channel_count);
-  for_each_task(channel_count + 1, [&](std::size_t task) {
-    if (task == 0) {
-      fed = feed_in_blocks(*meter, buffer);
-      return;
-    }
-    const std::size_t c = task - 1;
+  for_each_task(channel_count, [&](std::size_t c) {
     stats[c] = stats_of(buffer.channels[c]);
     window_energies[c] = windows.piece_energies(buffer.channels[c]);
     true_peaks[c] = channel_peak(buffer.channels[c], buffer.sample_rate);
   });
-  if (!fed) return std::unexpected(fed.error());
   const WindowMaxima maxima = windows.maxima(window_energies);
   report.max_momentary_lufs = maxima.momentary;
   report.max_short_term_lufs = maxima.short_term;
@@ -99,8 +81,10 @@ std::expected<LoudnessReport, base::AudioError> measure_loudness(const AudioBuff
   report.true_peak_dbtp = level_db(static_cast<float>(true_peak));
   report.rms_db = level_db(static_cast<float>(std::sqrt(sum_sq / sample_divisor)));
   report.clipped_percent = static_cast<float>(static_cast<double>(clipped) / sample_divisor * 100.0);
-  report.integrated_lufs = meter->integrated();
-  report.loudness_range_lu = meter->loudness_range();
+  const LoudnessWindows::GatingBlocks blocks = windows.gating_blocks(window_energies);
+  const GatedLoudness gated = gated_loudness(blocks.momentary, blocks.short_term);
+  report.integrated_lufs = gated.integrated;
+  report.loudness_range_lu = gated.range;
   return report;
 }
 

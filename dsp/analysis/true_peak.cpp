@@ -6,12 +6,16 @@
 #include <numbers>
 #include <vector>
 
+#include "dsp/analysis/parallel_tasks.h"
+
 namespace sound_app::dsp {
 namespace {
 
 constexpr unsigned kTaps = 49;
 constexpr double kAlmostZero = 0.000001;
 constexpr std::size_t kRun = 256;
+// Frames measured by one task, a whole number of runs.
+constexpr std::size_t kStretch = kRun * 2048;
 
 // One phase of the interpolator: the taps that fall on it, as delays in
 // frames and their coefficients, in the order of the taps.
@@ -75,17 +79,24 @@ float phase_peak(std::span<const float> x, const Phase& phase, std::size_t start
 }  // namespace
 
 double true_peak_of(std::span<const float> samples, std::uint32_t sample_rate) {
-  float peak = 0.0f;
-  for (const float x : samples) {
-    peak = std::max(peak, std::fabs(x));
-  }
+  // Each output depends only on the input, so stretches of the channel are measured apart,
+  // on all cores; the largest of their peaks is the same on any number of threads.
   const unsigned factor = oversampling_of(sample_rate);
-  if (factor > 1) {
-    for (const Phase& phase : interpolator_phases(factor)) {
-      peak = std::max(peak, phase_peak(samples, phase, 0, samples.size()));
+  const std::vector<Phase> phases = factor > 1 ? interpolator_phases(factor) : std::vector<Phase>{};
+  const std::size_t stretches = piece_count(samples.size(), kStretch);
+  const std::size_t tasks_per_stretch = phases.size() + 1;
+  std::vector<float> peaks(stretches * tasks_per_stretch, 0.0f);
+  for_each_task(peaks.size(), [&](std::size_t task) {
+    const std::size_t start = task / tasks_per_stretch * kStretch;
+    const std::size_t end = std::min(samples.size(), start + kStretch);
+    const std::size_t phase = task % tasks_per_stretch;
+    if (phase == phases.size()) {
+      for (std::size_t i = start; i < end; ++i) peaks[task] = std::max(peaks[task], std::fabs(samples[i]));
+    } else {
+      peaks[task] = phase_peak(samples, phases[phase], start, end);
     }
-  }
-  return peak;
+  });
+  return peaks.empty() ? 0.0 : *std::ranges::max_element(peaks);
 }
 
 }  // namespace sound_app::dsp

@@ -62,11 +62,11 @@ void raise(std::optional<double>& maximum, std::optional<double> reading) {
 
 }  // namespace
 
-LoudnessWindows::LoudnessWindows(std::size_t frames, std::uint32_t sample_rate) : sample_rate_(sample_rate) {
+LoudnessWindows::LoudnessWindows(std::size_t frames, std::uint32_t sample_rate)
+    : sample_rate_(sample_rate), unit_((static_cast<std::size_t>(sample_rate) + 5) / 10), frames_(frames) {
   const std::size_t block = std::max<std::uint32_t>(sample_rate, 10) / 10;
-  const std::size_t unit = (static_cast<std::size_t>(sample_rate) + 5) / 10;
-  momentary_frames_ = 4 * unit;
-  short_term_frames_ = 30 * unit;
+  momentary_frames_ = 4 * unit_;
+  short_term_frames_ = 30 * unit_;
   edges_ = {0};
   for (std::size_t start = 0; start < frames; start += block) {
     const std::size_t end = std::min(start + block, frames);
@@ -75,6 +75,9 @@ LoudnessWindows::LoudnessWindows(std::size_t frames, std::uint32_t sample_rate) 
     for (const std::size_t window : {momentary_frames_, short_term_frames_}) {
       if (end > window) edges_.push_back(end - window);
     }
+  }
+  if (unit_ > 0) {
+    for (std::size_t edge = unit_; edge <= frames; edge += unit_) edges_.push_back(edge);
   }
   std::ranges::sort(edges_);
   edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
@@ -101,7 +104,7 @@ std::vector<double> LoudnessWindows::piece_energies(std::span<const float> sampl
   return energies;
 }
 
-WindowMaxima LoudnessWindows::maxima(std::span<const std::vector<double>> channel_energies) const {
+std::vector<double> LoudnessWindows::weighted_pieces(std::span<const std::vector<double>> channel_energies) const {
   std::vector<double> weighted(edges_.size() - 1, 0.0);
   for (std::size_t c = 0; c < channel_energies.size(); ++c) {
     const double weight = channel_weight(c);
@@ -110,20 +113,40 @@ WindowMaxima LoudnessWindows::maxima(std::span<const std::vector<double>> channe
       weighted[piece] += weight * channel_energies[c][piece];
     }
   }
-  const auto window_energy = [&](std::size_t end, std::size_t window) {
-    const std::size_t start = end > window ? end - window : 0;
-    const auto first = std::ranges::lower_bound(edges_, start) - edges_.begin();
-    const auto last = std::ranges::lower_bound(edges_, end) - edges_.begin();
-    double sum = 0.0;
-    for (auto piece = first; piece < last; ++piece) sum += weighted[static_cast<std::size_t>(piece)];
-    return sum / static_cast<double>(window);
-  };
+  return weighted;
+}
+
+double LoudnessWindows::window_energy(std::span<const double> weighted, std::size_t end, std::size_t window) const {
+  const std::size_t start = end > window ? end - window : 0;
+  const auto first = std::ranges::lower_bound(edges_, start) - edges_.begin();
+  const auto last = std::ranges::lower_bound(edges_, end) - edges_.begin();
+  double sum = 0.0;
+  for (auto piece = first; piece < last; ++piece) sum += weighted[static_cast<std::size_t>(piece)];
+  return sum / static_cast<double>(window);
+}
+
+WindowMaxima LoudnessWindows::maxima(std::span<const std::vector<double>> channel_energies) const {
+  const std::vector<double> weighted = weighted_pieces(channel_energies);
   WindowMaxima maxima;
   for (const std::size_t end : block_ends_) {
-    raise(maxima.momentary, loudness_of(window_energy(end, momentary_frames_)));
-    raise(maxima.short_term, loudness_of(window_energy(end, short_term_frames_)));
+    raise(maxima.momentary, loudness_of(window_energy(weighted, end, momentary_frames_)));
+    raise(maxima.short_term, loudness_of(window_energy(weighted, end, short_term_frames_)));
   }
   return maxima;
+}
+
+LoudnessWindows::GatingBlocks LoudnessWindows::gating_blocks(
+    std::span<const std::vector<double>> channel_energies) const {
+  const std::vector<double> weighted = weighted_pieces(channel_energies);
+  GatingBlocks blocks;
+  if (unit_ == 0) return blocks;
+  for (std::size_t end = momentary_frames_; end <= frames_; end += unit_) {
+    blocks.momentary.push_back(window_energy(weighted, end, momentary_frames_));
+  }
+  for (std::size_t end = short_term_frames_; end <= frames_; end += 10 * unit_) {
+    blocks.short_term.push_back(window_energy(weighted, end, short_term_frames_));
+  }
+  return blocks;
 }
 
 }  // namespace sound_app::dsp
