@@ -106,7 +106,11 @@ double seconds(F&& fn) {
 void BM_WidgetsWarmFrame(benchmark::State& state) {
   set_up();
   Bench bench;
-  for (int i = 0; i < 3; ++i) bench.build_and_lay_out();  // the labels settle on their second frame
+  // The labels settle on their second frame; the first paint fills the shadow and text caches.
+  for (int i = 0; i < 3; ++i) {
+    bench.build_and_lay_out();
+    bench.offscreen->paint();
+  }
   state.counters["elements"] = static_cast<double>(bench.window->frame()->nodes().size());
   double layout = 0, paint = 0;
   for (auto _ : state) {
