@@ -52,6 +52,8 @@ TitleBar editor_bar(ViewContext& cx, bool transparent, bool short_leading = fals
   bar.centre = std::move(workspace).into_any_element();
   bar.trailing.push_back(foldable(widgets::IconButton("ai", "bot").with_label(text(l10n::texts<l10n::AiConnectTexts>().ai_connect)).into_any_element(),
                                   "ai", text(l10n::texts<l10n::AiConnectTexts>().ai_connect)));
+  bar.trailing.push_back(foldable(widgets::IconButton("mode-switch", "sliders-horizontal").with_label(text(editor_texts().advanced_mode_switch)).into_any_element(),
+                                  "mode-switch", text(editor_texts().advanced_mode_switch)));
   bar.trailing.push_back(foldable(widgets::IconButton("help", "circle-question-mark").with_label(text(editor_texts().help)).into_any_element(),
                                   "help", text(editor_texts().help)));
   bar.trailing.push_back({components::button::Button("export", text(editor_texts().export_title))
@@ -116,7 +118,7 @@ Sheet title_bar_sheet() {
                                .into_any_element();
                          },
                          nullptr});
-  sheet.cells.push_back(window_cell("trailing folded in a narrow window", {500, 90}, [](ViewContext& cx) {
+  sheet.cells.push_back(window_cell("trailing folded in a narrow window", {580, 90}, [](ViewContext& cx) {
     return editor_bar(cx, false, true).into_any_element();
   }));
   sheet.cells.push_back(window_cell("frameless, window buttons", wide, editor(), frameless(wide, editor())));
