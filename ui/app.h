@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -189,6 +190,13 @@ struct WindowHandle {
   friend bool operator==(const WindowHandle&, const WindowHandle&) = default;
 };
 
+// A drag of something inside the application (a clip, a tab), from the window it began in.
+struct ActiveDrag {
+  WindowId window = 0;
+  // The id path of the element the drag began on.
+  std::string source;
+};
+
 class App {
  public:
   App(std::unique_ptr<Platform> platform, std::shared_ptr<Clock> clock);
@@ -329,6 +337,12 @@ class App {
   void quit();
   bool is_quitting() const { return quitting_; }
 
+  // The one in-app drag in progress, if any.
+  const std::optional<ActiveDrag>& active_drag() const { return active_drag_; }
+  void start_drag(ActiveDrag drag) { active_drag_ = std::move(drag); }
+  // Ends the drag in progress; whether there was one.
+  bool stop_active_drag() { return std::exchange(active_drag_, std::nullopt).has_value(); }
+
   // The window whose frame is being built, if any.
   Window* drawing_window() const { return drawing_window_; }
   void set_drawing_window(Window* w) { drawing_window_ = w; }
@@ -380,6 +394,7 @@ class App {
   std::vector<std::pair<std::shared_ptr<bool>, std::function<void(WindowId, App&)>>> closed_callbacks_;
   Window* drawing_window_ = nullptr;
   std::unordered_set<void*> detached_frames_;
+  std::optional<ActiveDrag> active_drag_;
 };
 
 // Template bodies.

@@ -28,6 +28,9 @@ struct WindowOptions {
   // A transparent system title bar: the view draws its own (frameless on Linux).
   bool transparent_title_bar = false;
   std::optional<Point> window_buttons_position;
+  // What the user may do to the window besides moving it.
+  bool resizable = true;
+  bool minimizable = true;
 };
 
 // A box recorded while painting, for hit testing: the element's id path and the part of its

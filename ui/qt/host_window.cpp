@@ -148,7 +148,9 @@ HostWindow::HostWindow(Window& window, const WindowOptions& options) : widget_(n
   widget_->setMouseTracking(true);
   widget_->setAcceptDrops(true);
   if (options.transparent_title_bar) widget_->setWindowFlag(Qt::FramelessWindowHint);
+  if (!options.minimizable) widget_->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
   widget_->resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
+  if (!options.resizable) widget_->setFixedSize(widget_->size());
   if (options.min_size) {
     widget_->setMinimumSize(static_cast<int>(options.min_size->width), static_cast<int>(options.min_size->height));
   }

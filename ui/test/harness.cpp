@@ -17,10 +17,17 @@ Harness::Harness() : clock_(std::make_shared<FakeClock>()) {
 
 Harness::~Harness() = default;
 
-Window& Harness::render(RootView view, Size size) {
-  open(size, [&](const WindowOptions& options) { return app_->open_window(options, std::move(view)); });
+Window& Harness::render(RootView view, Size size) { return render_in(std::move(view), sized_options(size)); }
+
+Window& Harness::render_in(RootView view, WindowOptions options) {
+  open(std::move(options), [&](const WindowOptions& o) { return app_->open_window(o, std::move(view)); });
   last_idle_ = run_until_idle();
   return window();
+}
+
+OffscreenWindow& Harness::host() {
+  window();  // a harness without a window is a test's own fault
+  return *platform_->last_window();
 }
 
 Window& Harness::window() {
@@ -139,7 +146,7 @@ std::vector<std::string> Harness::texts_past_their_box() const {
 }
 
 void Harness::set_system_appearance(WindowAppearance appearance) {
-  platform_->last_window()->set_appearance(appearance);
+  host().set_appearance(appearance);
   app_->update([&](App&) { window_appearance_changed(window()); });
   run_until_idle();
 }

@@ -24,6 +24,12 @@
 
 namespace ui::test {
 
+inline WindowOptions sized_options(Size size) {
+  WindowOptions options;
+  options.size = size;
+  return options;
+}
+
 // Whether frames stopped being asked for; the message names the ids that kept asking.
 struct Idle {
   bool settled = true;
@@ -49,9 +55,11 @@ class Harness {
   // Opens the harness window (closing one opened before) with `view` as its root and runs
   // until idle.
   Window& render(RootView view, Size size = {800, 600});
+  // The same in a window opened with `options` (its title is the harness's).
+  Window& render_in(RootView view, WindowOptions options);
   template <typename V>
   Window& render(Entity<V> view, Size size = {800, 600}) {
-    open(size, [&](const WindowOptions& options) { return app_->open_window(options, view); });
+    open(sized_options(size), [&](const WindowOptions& options) { return app_->open_window(options, view); });
     last_idle_ = run_until_idle();
     return window();
   }
@@ -80,6 +88,9 @@ class Harness {
   // Fakes the system's light or dark mode for the window, as its host reports it.
   void set_system_appearance(WindowAppearance appearance);
 
+  // The platform side of the window: its recorded operations, full screen.
+  OffscreenWindow& host();
+
   // Frames the window has drawn.
   std::uint64_t redraw_count() const;
 
@@ -89,7 +100,7 @@ class Harness {
 
  private:
   template <typename Open>
-  void open(Size size, Open&& open_window);
+  void open(WindowOptions options, Open&& open_window);
   std::shared_ptr<FakeClock> clock_;
   OffscreenPlatform* platform_ = nullptr;
   std::unique_ptr<App> app_;
@@ -98,12 +109,10 @@ class Harness {
 };
 
 template <typename Open>
-void Harness::open(Size size, Open&& open_window) {
+void Harness::open(WindowOptions options, Open&& open_window) {
   if (window_) {
     if (Window* w = app_->find_window(window_->id)) w->close();
   }
-  WindowOptions options;
-  options.size = size;
   options.title = "test";
   auto handle = open_window(options);
   if (!handle) detail::fatal(fmt::format("the harness window could not open: {}", handle.error().message));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/platform.h"
 
@@ -22,6 +24,15 @@ struct Pixel {
 // painting apart from building the frame).
 enum class PaintOn : std::uint8_t { Present, Request };
 
+// What was asked of a window's platform operations, in order of kind.
+struct WindowOperations {
+  int minimize = 0;
+  int zoom = 0;
+  int system_moves = 0;
+  // (may zoom, may minimise) of each title-bar double-click action.
+  std::vector<std::pair<bool, bool>> double_clicks;
+};
+
 class OffscreenWindow final : public PlatformWindow {
  public:
   OffscreenWindow(Window& window, Size size, PaintOn paint_on);
@@ -29,19 +40,24 @@ class OffscreenWindow final : public PlatformWindow {
 
   void set_title(const std::string&) override {}
   void activate() override {}
-  void minimize() override {}
-  void zoom() override {}
-  void start_system_move() override {}
-  void title_bar_double_click(bool, bool) override {}
+  void minimize() override { ++operations_.minimize; }
+  void zoom() override { ++operations_.zoom; }
+  void start_system_move() override { ++operations_.system_moves; }
+  void title_bar_double_click(bool may_zoom, bool may_minimize) override {
+    operations_.double_clicks.emplace_back(may_zoom, may_minimize);
+  }
   float scale_factor() const override { return 1; }
   Size content_size() const override { return size_; }
-  bool is_fullscreen() const override { return false; }
+  bool is_fullscreen() const override { return fullscreen_; }
   WindowAppearance appearance() const override { return appearance_; }
   void present() override;
   void close() override {}
 
   // Fakes the system's light or dark mode, as a host would report it.
   void set_appearance(WindowAppearance appearance) { appearance_ = appearance; }
+  // Fakes the window entering or leaving full screen.
+  void set_fullscreen(bool on) { fullscreen_ = on; }
+  const WindowOperations& operations() const { return operations_; }
   // Paints the window's latest frame into the image, cleared first.
   void paint();
   // A pixel of the image (window logical px = device px); transparent outside it.
@@ -54,6 +70,8 @@ class OffscreenWindow final : public PlatformWindow {
   Size size_;
   PaintOn paint_on_;
   WindowAppearance appearance_ = WindowAppearance::Light;
+  bool fullscreen_ = false;
+  WindowOperations operations_;
   std::unique_ptr<Image> image_;
 };
 
