@@ -68,7 +68,9 @@ AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, c
                [item, focus, menu, options, submenu_id](const PopoverHandle&, ViewContext& c) {
                  return menu_list(item.submenu, focus, menu, options, submenu_id, c);
                },
-               cx)
+               cx, nullptr,
+               // A submenu opens beside its row, not over the menu that holds it.
+               [](Div panel, ViewContext&) { return std::move(panel).top(0).left(relative(1)).mt(0).ml(4); })
         .into_any_element();
   }
   if (!item.disabled) {
