@@ -62,8 +62,12 @@ void close_approval(ui::App& app, ui::WindowHandle window, ui::kit::DialogHandle
 
 ui::Task<ToolReply> ask_user(ui::App& app, SessionHandle session, const ToolSpec& tool, SharedText client,
                              ChangeAsk change) {
-  const std::optional<sound_app::ai::EditorInView> editor = sound_app::ai::find_tool_editor(app);
-  if (!editor) co_return no_window_to_ask();
+  // Only the window is kept while the user is asked: the editor may go meanwhile.
+  const std::optional<ui::WindowHandle> window = [&]() -> std::optional<ui::WindowHandle> {
+    const auto editor = sound_app::ai::find_tool_editor(app);
+    return editor ? std::optional(editor->window) : std::nullopt;
+  }();
+  if (!window) co_return no_window_to_ask();
   const auto host = session.upgrade();
   if (!host) co_return turned_off_error();
   auto channel = approval::make_decision_channel(app);
@@ -77,20 +81,20 @@ ui::Task<ToolReply> ask_user(ui::App& app, SessionHandle session, const ToolSpec
                               decision,
                               {}};
   ApplyChange apply = host->read(app).tool_host->apply_action(std::move(change), app);
-  const auto opened = app.update_window(editor->window, [&](ui::Window& window, ui::App&) {
+  const auto opened = app.update_window(*window, [&](ui::Window& window, ui::App&) {
     window.activate();
     return approval::open_approval(window, std::move(view));
   });
   if (!opened) co_return no_window_to_ask();
   const auto stored = session.update(app, [&](Session& s, ui::Context<Session>&) {
-    s.approval.emplace(ApprovalHandle{editor->window, decision, *opened});
+    s.approval.emplace(ApprovalHandle{*window, decision, *opened});
   });
   if (!stored) {
-    close_approval(app, editor->window, *opened);
+    close_approval(app, *window, *opened);
     co_return turned_off_error();
   }
   ui::TimerHandle timer =
-      app.schedule(kApprovalTimeout, [decision, window = editor->window, dialog = *opened](ui::App& a) {
+      app.schedule(kApprovalTimeout, [decision, window = *window, dialog = *opened](ui::App& a) {
         if (decision.try_send(approval::ApprovalDecision::NoAnswer)) close_approval(a, window, dialog);
       });
 

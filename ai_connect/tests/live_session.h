@@ -81,6 +81,19 @@ class LiveSession {
     return true;
   }
 
+  // Hands a call to the session as a bridge's connection thread would; the
+  // call's reply comes to the receiver given back.
+  base::Receiver<ai_connect::ToolReply> hand_over(std::uint64_t id, std::string tool, std::string_view args = "{}") {
+    auto [sender, receiver] = base::make_channel<ai_connect::ToolReply>();
+    ai_connect::AiEvent event{ai_connect::AiEvent::Call{
+        ai_connect::ToolCall{"Claude", std::move(tool), *base::json::parse(args), id, std::move(sender), 1}}};
+    (void)installed.session.update(app(), [&](shell::ai::Session& s, ui::Context<shell::ai::Session>& cx) {
+      s.on_event(std::move(event), cx);
+    });
+    harness.run_until_idle();
+    return std::move(receiver);
+  }
+
   // A connection the server has welcomed, its greeting seen by the session.
   base::File greeted(const std::string& client) {
     auto connection = ai_connect::connect_local(paths().socket_file);

@@ -110,36 +110,15 @@ TEST(AiSession, ConnectionsAreListedPerBridgeAndIdsStartAgainWithEveryStart) {
   EXPECT_EQ(connection_ids(live.session()), std::vector<std::uint64_t>{1});
 }
 
-// A call as a bridge's connection thread hands it over, with the end its reply comes to.
-struct SentCall {
-  ai_connect::AiEvent event;
-  base::Receiver<ToolReply> reply;
-};
-
-SentCall call_event(std::uint64_t id, std::string tool, std::string_view args) {
-  auto [sender, receiver] = base::make_channel<ToolReply>();
-  return {ai_connect::AiEvent{ai_connect::AiEvent::Call{
-              ai_connect::ToolCall{"Claude", std::move(tool), *base::json::parse(args), id, std::move(sender), 1}}},
-          std::move(receiver)};
-}
-
 TEST(AiSession, TurningOffAnswersTheQueuedCallsInOrderAndDeniesTheOpenQuestion) {
   LiveSession live;
   live.editor->open.push_back(testing::silent_file_tab());
   live.editor->active = 0;
   live.turn(true);
   std::vector<base::Receiver<ToolReply>> replies;
-  const auto hand_over = [&](std::uint64_t id, std::string tool, std::string_view args) {
-    SentCall sent = call_event(id, std::move(tool), args);
-    replies.push_back(std::move(sent.reply));
-    (void)live.installed.session.update(live.app(), [&](shell::ai::Session& s, ui::Context<shell::ai::Session>& cx) {
-      s.on_event(std::move(sent.event), cx);
-    });
-    live.harness.run_until_idle();
-  };
-  hand_over(1, "select_range", R"({"start":0,"end":1})");
+  replies.push_back(live.hand_over(1, "select_range", R"({"start":0,"end":1})"));
   ASSERT_TRUE(live.session().approval.has_value());
-  for (std::uint64_t id = 2; id <= 4; ++id) hand_over(id, "add_marker", R"({"name":"m"})");
+  for (std::uint64_t id = 2; id <= 4; ++id) replies.push_back(live.hand_over(id, "add_marker", R"({"name":"m"})"));
   ASSERT_EQ(live.session().queue.size(), 3u);
   EXPECT_EQ(live.session().queue[0].call_id, 2u);
   (void)live.installed.session.update(live.app(), [](shell::ai::Session& s, ui::Context<shell::ai::Session>&) {
