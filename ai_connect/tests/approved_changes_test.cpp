@@ -55,11 +55,7 @@ struct World {
     while (auto reply = receiver->try_receive()) got.push_back(std::move(*reply));
     return got;
   }
-  std::vector<std::string> step_labels() {
-    std::vector<std::string> labels;
-    for (const auto& step : tab().history.steps) labels.emplace_back(step.label.text());
-    return labels;
-  }
+  std::vector<std::string> step_labels() { return testing::step_labels(tab()); }
   const document::SoundFile& file() { return *tab().sound_file(); }
   const session::Session& session() { return *tab().session(); }
 };

@@ -44,11 +44,7 @@ class CallRunner : public ::testing::Test {
   bool asking() { return live_.session().approval.has_value(); }
   bool shown(std::string_view id) { return live_.harness.find(id) != nullptr; }
   void click(std::string_view id) { ui::test::click(live_.harness, id); }
-  std::vector<std::string> step_labels() {
-    std::vector<std::string> labels;
-    for (const auto& step : live_.editor->open[0].history.steps) labels.emplace_back(step.label.text());
-    return labels;
-  }
+  std::vector<std::string> step_labels() { return testing::step_labels(live_.editor->open[0]); }
 
   l10n::testing::UiLanguageGuard language_;
   testing::LiveSession live_;

@@ -41,4 +41,11 @@ inline document::DocumentTab one_track_session_tab(std::string track_name = "Hos
   return tab;
 }
 
+// The labels of the tab's undo steps, oldest first.
+inline std::vector<std::string> step_labels(const document::DocumentTab& tab) {
+  std::vector<std::string> labels;
+  for (const auto& step : tab.history.steps) labels.emplace_back(step.label.text());
+  return labels;
+}
+
 }  // namespace sound_app::ai::testing
