@@ -26,6 +26,16 @@ struct LargeEditor final : ai::ToolEditor {
   std::span<const document::DocumentTab> tabs() const override { return open; }
   std::optional<std::size_t> active_index() const override { return 0; }
   std::uint64_t play_position() const override { return 48'000; }
+
+  // The queries change nothing.
+  std::span<document::DocumentTab> tabs_to_edit() override { return open; }
+  void set_selection(std::uint64_t, std::uint64_t) override {}
+  void set_play_position(std::uint64_t) override {}
+  void document_changed(std::uint32_t) override {}
+  void show_notice(std::string, bool) override {}
+  void start_processing_job(std::uint32_t, std::vector<dsp::RackStep>, document::ViewState, std::string,
+                            ai::ProcessingReply) override {}
+  void start_export(audio::ExportPreset, std::optional<session::LoudnessTarget>, ai::PendingReply) override {}
 };
 
 std::string long_name(char letter) {
