@@ -134,6 +134,22 @@ TEST_P(TourOverlay, TheButtonsAreNamedInTheLanguage) {
   }
 }
 
+TEST_P(TourOverlay, TheCardHoldsItsButtonsInEveryLanguage) {
+  for (std::size_t language = 0; language < l10n::language_count; ++language) {
+    h.set_language(static_cast<l10n::Language>(language));
+    h.start(steps_on({"export", "under", "export"}));
+    click(h, "tour-next");
+    h.advance(200ms);
+    const Bounds card = h.bounds("coach");
+    for (const char* button : {"tour-skip", "tour-back", "tour-next"}) {
+      const Bounds b = h.bounds(button);
+      EXPECT_GE(b.left(), card.left() + 16) << l10n::language_codes[language] << " " << button;
+      EXPECT_LE(b.right(), card.right() - 16) << l10n::language_codes[language] << " " << button;
+    }
+    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{}) << l10n::language_codes[language];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Appearances, TourOverlay, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
