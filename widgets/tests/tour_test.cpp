@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/testing/captured_log.h"
 #include "ui/input/dispatch.h"
 #include "ui/test/input.h"
 #include "widgets/tests/nodes.h"
@@ -157,14 +158,16 @@ TEST_F(TourFixture, AStepWhoseElementIsNotDrawnIsPassedOverAtTheFourthMiss) {
   EXPECT_EQ(h.outcomes, std::vector{TourOutcome::Done});
 }
 
-TEST_F(TourFixture, AGoneTourTakesNoClicksAndNoKeys) {
+TEST_F(TourFixture, AGoneTourTakesNoClicksAndNoKeysAndLogsNothing) {
   h.start(steps_on({"export", "loop-button"}));
   const Point next = ui::test::centre(h, "tour-next");
+  const base::testing::CapturedLog log(base::log::Level::Debug);
   h.tour = Entity<Tour>();  // the last frame still holds the overlay's listeners
   EXPECT_FALSE(press(h, "right"));
   ui::test::mouse_down(h, next);
   ui::test::mouse_up(h, next);
   EXPECT_EQ(h.outcomes, std::vector<TourOutcome>{});
+  EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
 }  // namespace
