@@ -78,9 +78,13 @@ TEST_P(TourOverlay, TheHoleLetsThePointerThroughAndTheDimmingDoesNot) {
 TEST_P(TourOverlay, TheCardFollowsItsTargetTheNextFrame) {
   h.start(steps_on({"export"}));
   h.advance(200ms);  // past the card's entrance, which moves it
+  const Point placed = h.bounds("coach").origin;
   const Bounds moved{{700, 300}, {200, 60}};
   h.targets["export"] = moved;
   h.app().refresh_windows();
+  h.app().draw_windows();  // places the card by the frame before, then sees the move
+  EXPECT_EQ(h.bounds("coach").origin, placed);
+  EXPECT_TRUE(h.window().needs_draw());
   EXPECT_TRUE(h.run_until_idle());
   EXPECT_EQ(h.bounds("coach").origin, place_card(moved, {1000, 700}));
   EXPECT_EQ(h.bounds("tour.ring"), hole(moved));

@@ -158,6 +158,29 @@ TEST_F(TourFixture, AStepWhoseElementIsNotDrawnIsPassedOverAtTheFourthMiss) {
   EXPECT_EQ(h.outcomes, std::vector{TourOutcome::Done});
 }
 
+TEST_F(TourFixture, APassedOverStepOfATourThatHasGoneDoesNothing) {
+  h.app().update_window(h.window().handle(), [&](Window& w, App& a) {
+    h.tour.update(a, [&](Tour& t, Context<Tour>& c) { t.start(steps_on({"ghost"}), w, c); });
+  }).value();
+  for (int miss = 1; miss <= 3; ++miss) h.one_frame();
+  // The fourth miss passes the last step over after its frame, which would end the tour as
+  // done; the tour goes before that, when the
+  // registry's observers hear that another element moved in the same frame.
+  const WeakEntity<Tour> weak = h.tour.downgrade();
+  const base::testing::CapturedLog log(base::log::Level::Debug);
+  const Subscription dropping = h.app().observe_global<TourAnchors>([&](App&) {
+    h.tour = Entity<Tour>();
+    return false;
+  });
+  h.targets["loop-button"] = {{420, 300}, {28, 28}};
+  h.one_frame();
+  EXPECT_FALSE(weak.upgrade());
+  EXPECT_TRUE(h.run_until_idle());
+  EXPECT_EQ(h.find("tour"), nullptr);
+  EXPECT_EQ(h.outcomes, std::vector<TourOutcome>{});
+  EXPECT_EQ(log.lines, std::vector<std::string>{});
+}
+
 TEST_F(TourFixture, AGoneTourTakesNoClicksAndNoKeysAndLogsNothing) {
   h.start(steps_on({"export", "loop-button"}));
   const Point next = ui::test::centre(h, "tour-next");
