@@ -6,6 +6,7 @@
 #include "ui/kit/tooltip.h"
 #include "ui/window.h"
 #include "widgets/appearance.h"
+#include "widgets/card_shadow.h"
 #include "widgets/focus_ring.h"
 #include "widgets/key_activation.h"
 #include "widgets/motion.h"
@@ -36,11 +37,6 @@ float distance_from_bottom(ViewContext& cx) {
   if (!(bar.origin.y > height / 2)) return kLowestPlace;
   const float lifted = height - bar.origin.y + kFloorGap;
   return lifted > kLowestPlace ? lifted : kLowestPlace;
-}
-
-std::vector<BoxShadow> card_shadows(bool dark) {
-  if (dark) return {{black().with_alpha(0.6f), {0, 20}, 60, 0}, {white().with_alpha(0.08f), {0, 0}, 0, 1}};
-  return {{black().with_alpha(0.18f), {0, 16}, 48, 0}, {black().with_alpha(0.06f), {0, 0}, 0, 1}};
 }
 
 // What both buttons share: a focusable, rounded, hoverable box that acts on a click and on
@@ -109,7 +105,7 @@ Div notice_card(const Toast& toast, const UiPalette& palette, ViewContext& cx) {
                                  .rounded(12)
                                  .bg(palette.toast_background)
                                  .text_color(palette.toast_text)
-                                 .shadow(card_shadows(palette.is_dark)),
+                                 .shadow(floating_card_shadows(palette.is_dark)),
                              TextRole::BODY);
   if (toast.is_error) {
     card = std::move(card).border(1).border_color(palette.toast_danger).child(
