@@ -92,9 +92,11 @@ void Window::draw() {
   drawing_reads_.clear();
   std::erase_if(keyed_users_, [this](const auto& entry) { return entry.second.generation != keyed_generation_; });
   ++keyed_generation_;
-  Window* previous = app_.drawing_window();
-  app_.set_drawing_window(this);
-  app_.update([&](App& app) {
+  App& owner = app_;
+  const WindowId id = id_;
+  Window* previous = owner.drawing_window();
+  owner.set_drawing_window(this);
+  owner.update([&](App& app) {
     overlays_.begin_frame();
     ViewContext cx(*this, app);
     Frame::Inputs inputs{viewport_size(), &app.platform().text_measurer(), rem_size(), this, &app,
@@ -108,7 +110,9 @@ void Window::draw() {
     }
     prepainting_ = nullptr;
   });
-  app_.set_drawing_window(previous);
+  owner.set_drawing_window(previous);
+  // Work deferred during the drawing ran as its update ended and may have closed this window.
+  if (owner.find_window(id) == nullptr) return;
   drawing_ = false;
   ++frame_count_;
   std::sort(drawing_reads_.begin(), drawing_reads_.end());

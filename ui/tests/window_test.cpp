@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ui/element.h"
 #include "ui/test/harness.h"
 
@@ -27,6 +29,27 @@ TEST(Windows, ACloseRequestDuringAnUpdateIsAskedAfterIt) {
 
   allow = true;
   h.app().update([&](App&) { h.app().find_window(handle.id)->request_close(); });
+  EXPECT_EQ(h.app().find_window(handle.id), nullptr);
+}
+
+// Work deferred while a window draws runs when the drawing's update ends, still inside
+// Window::draw; it may close that very window.
+TEST(Windows, AWindowClosedByWorkDeferredFromItsOwnDrawingIsGoneAfterIt) {
+  Harness h;
+  bool close_next_draw = false;
+  Window& window = h.render([&close_next_draw](ViewContext& cx) {
+    if (std::exchange(close_next_draw, false)) {
+      const WindowHandle self = cx.window().handle();
+      cx.app().defer([self](App& app) {
+        if (Window* found = app.find_window(self.id)) found->request_close();
+      });
+    }
+    return div().into_any_element();
+  });
+  const WindowHandle handle = window.handle();
+  close_next_draw = true;
+  window.refresh();
+  h.run_until_idle();
   EXPECT_EQ(h.app().find_window(handle.id), nullptr);
 }
 
