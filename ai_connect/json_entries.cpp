@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/utf8_lossy.h"
 
@@ -78,38 +80,60 @@ std::string place_of(std::string_view text, std::size_t at) {
   return fmt::format("line {}, column {}", line, column);
 }
 
+// A set of bytes to look for, as a table: std::string_view::find_first_of searches its set for
+// every byte of the text.
+struct ByteSet {
+  std::array<bool, 256> has{};
+  explicit constexpr ByteSet(std::string_view bytes) {
+    for (const char c : bytes) {
+      has[static_cast<unsigned char>(c)] = true;
+    }
+  }
+  // The first position at or after `at` that holds one of the bytes, or the text's end.
+  std::size_t next(std::string_view text, std::size_t at) const {
+    while (at < text.size() && !has[static_cast<unsigned char>(text[at])]) {
+      ++at;
+    }
+    return at;
+  }
+};
+
+constexpr ByteSet kStringStops("\"\\");
+constexpr ByteSet kNestingStops("\"{}[]");
+constexpr ByteSet kScalarStops(" \t\n\r,}]");
+
 // The end of the string literal that starts at `at`.
 std::size_t string_end(std::string_view text, std::size_t at) {
-  ++at;
-  while (at < text.size() && text[at] != '"') {
-    at += text[at] == '\\' ? 2 : 1;
+  for (at = kStringStops.next(text, at + 1); at < text.size() && text[at] == '\\';
+       at = kStringStops.next(text, at + 2)) {
   }
-  return at + 1;
+  return std::min(at + 1, text.size());
 }
 
 // The end of the value that starts at `at`, in text already checked as strict JSON: nested
-// values are counted by depth, not followed by recursion.
+// values are counted by depth, not followed by recursion, and only quotes and brackets are
+// looked at inside them.
 std::size_t value_end(std::string_view text, std::size_t at) {
+  if (text[at] == '"') {
+    return string_end(text, at);
+  }
+  if (text[at] != '{' && text[at] != '[') {
+    return kScalarStops.next(text, at);
+  }
   std::size_t depth = 0;
-  do {
+  while (at < text.size()) {
     const char c = text[at];
     if (c == '"') {
       at = string_end(text, at);
-    } else if (c == '{' || c == '[') {
-      ++depth;
-      ++at;
-    } else if (c == '}' || c == ']') {
-      --depth;
-      ++at;
-    } else if (depth > 0 && (is_json_space(c) || c == ',' || c == ':')) {
-      ++at;
     } else {
-      while (at < text.size() && !is_json_space(text[at]) && text[at] != ',' && text[at] != '}' &&
-             text[at] != ']') {
-        ++at;
+      depth = c == '{' || c == '[' ? depth + 1 : depth - 1;
+      ++at;
+      if (depth == 0) {
+        return at;
       }
     }
-  } while (depth > 0 && at < text.size());
+    at = kNestingStops.next(text, at);
+  }
   return at;
 }
 
@@ -179,20 +203,31 @@ std::optional<std::vector<JsonEntry>> object_members(std::string_view text, std:
   if (at >= text.size() || text[at] != '{') {
     return std::nullopt;
   }
+  // Every occurrence in file order; an earlier one of a key given again is dropped at the end.
   std::vector<JsonEntry> members;
+  std::unordered_map<std::string, std::size_t> last_of;
   at = skip_space(text, at + 1);
   while (at < text.size() && text[at] == '"') {
     const std::size_t key_end = string_end(text, at);
     std::string key = decode_string(text.substr(at, key_end - at));
     at = skip_space(text, skip_space(text, key_end) + 1);
     const std::size_t end = value_end(text, at);
-    std::string raw(text.substr(at, end - at));
-    std::erase_if(members, [&key](const JsonEntry& member) { return member.key == key; });
-    members.push_back({std::move(key), std::move(raw)});
+    last_of.insert_or_assign(key, members.size());
+    members.push_back({std::move(key), std::string(text.substr(at, end - at))});
     at = skip_space(text, end);
     if (at < text.size() && text[at] == ',') {
       at = skip_space(text, at + 1);
     }
+  }
+  if (last_of.size() < members.size()) {
+    std::vector<JsonEntry> kept;
+    kept.reserve(last_of.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (last_of.at(members[i].key) == i) {
+        kept.push_back(std::move(members[i]));
+      }
+    }
+    members = std::move(kept);
   }
   return members;
 }
@@ -212,6 +247,21 @@ std::vector<JsonEntry> without(std::vector<JsonEntry> members, std::string_view 
   return members;
 }
 
+// Whether both lists hold the same members in the same order once `key` is left out of each.
+bool equal_but_for(const std::vector<JsonEntry>& a, const std::vector<JsonEntry>& b, std::string_view key) {
+  const auto other = [key](const JsonEntry& member) { return member.key != key; };
+  auto in_a = std::find_if(a.begin(), a.end(), other);
+  auto in_b = std::find_if(b.begin(), b.end(), other);
+  while (in_a != a.end() && in_b != b.end()) {
+    if (*in_a != *in_b) {
+      return false;
+    }
+    in_a = std::find_if(std::next(in_a), a.end(), other);
+    in_b = std::find_if(std::next(in_b), b.end(), other);
+  }
+  return in_a == a.end() && in_b == b.end();
+}
+
 // Whether `edited` is `original` with only the server entry changed: every other top-level
 // member and every other server with the same text in the same order, and the entry holding
 // `entry` (or gone without one).
@@ -223,8 +273,8 @@ bool differs_only_in_entry(const std::vector<JsonEntry>& original, const std::ve
     return false;
   }
   const auto servers = mcp_server_entries(*members);
-  if (!servers || without(*members, kServersKey) != without(original, kServersKey) ||
-      without(*servers, server_name) != without(original_servers, server_name)) {
+  if (!servers || !equal_but_for(*members, original, kServersKey) ||
+      !equal_but_for(*servers, original_servers, server_name)) {
     return false;
   }
   const JsonEntry* written = find_entry(*servers, server_name);

@@ -454,14 +454,14 @@ std::string applied(std::string_view body, const std::vector<TextSplice>& splice
   return text;
 }
 
-// Whether `edited` parses to the original document with the entry set to `entry`, or removed.
-bool differs_only_in_entry(const toml::table& original, std::string_view edited, std::string_view server_name,
+// Whether `edited` parses to `expected`, the original document, once its entry is set to
+// `entry`, or removed.
+bool differs_only_in_entry(toml::table expected, std::string_view edited, std::string_view server_name,
                            const std::optional<toml::table>& entry) {
   auto reread = parse_toml(edited);
   if (!reread) {
     return false;
   }
-  toml::table expected = original;
   if (entry) {
     if (!expected.contains(kServersKey)) {
       expected.insert(kServersKey, toml::table{});
@@ -514,7 +514,7 @@ std::expected<std::optional<CodexEdit>, std::string> edit_codex_config_spliced(
     }
   }
   CodexEdit edit{applied(located->body, splices), {}};
-  if (!differs_only_in_entry(located->document, edit.text, server_name, entry)) {
+  if (!differs_only_in_entry(std::move(located->document), edit.text, server_name, entry)) {
     return std::unexpected(std::string(kUnsafe));
   }
   for (TextSplice& splice : splices) {

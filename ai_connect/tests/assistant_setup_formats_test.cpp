@@ -16,9 +16,10 @@ constexpr std::string_view kServer = "zorvik-sound";
 
 TEST(JsonEntriesTest, KeysAreDecodedAndTheLastOfTwinsKept) {
   const auto members = parse_json_entries(" {\"mcp\\u0053ervers\" : {\"a\": [1, {\"b\": \"}\"}]},\n"
-                                          "\"x\":\"\\\"q\\\"\", \"mcpServers\":\ttrue }\n");
+                                          "\"x\":\"\\\"q\\\"\", \"y\": [\"\\\\\", \"]\"], \"mcpServers\":\ttrue }\n");
   ASSERT_TRUE(members.has_value()) << members.error();
-  EXPECT_EQ(*members, (std::vector<JsonEntry>{{"x", "\"\\\"q\\\"\""}, {"mcpServers", "true"}}));
+  EXPECT_EQ(*members, (std::vector<JsonEntry>{
+                          {"x", "\"\\\"q\\\"\""}, {"y", "[\"\\\\\", \"]\"]"}, {"mcpServers", "true"}}));
   EXPECT_EQ(parse_json_entries(" \r\n\t"), std::vector<JsonEntry>{});
   EXPECT_EQ(mcp_server_entries(*members), std::unexpected(std::string("\"mcpServers\" is not an object")));
 }
