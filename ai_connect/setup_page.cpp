@@ -176,9 +176,9 @@ std::optional<std::string> assistant_settings_text(const SetupRequest& request) 
   quoted += '\'';
 
   const auto codex = sound_app::ai_connect::edit_codex_config(std::nullopt, request.server_name, program);
-  const std::string codex_part = codex && *codex ? **codex : std::string();
+  const std::string codex_section = codex && *codex ? **codex : std::string();
   return fmt::format("{}\n\nClaude Code:\nclaude mcp add {} -- {} --mcp\n\nCodex, in ~/.codex/config.toml:\n{}",
-                     settings.dump(2), request.server_name, quoted, codex_part);
+                     settings.dump(2), request.server_name, quoted, codex_section);
 }
 
 void copy_assistant_settings(SetupPageFields& page, const SetupPageEnvironment& environment,

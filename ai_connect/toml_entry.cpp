@@ -31,8 +31,8 @@ struct Header {
   Path path;
 };
 
-// What the walk over the parsed document finds: the header lines in file order, the ends of all
-// values, and the lines of the entry's own keys.
+// What the walk over the parsed document finds: the header lines in file order and the ends of
+// all values.
 struct DocumentPlaces {
   std::vector<Header> headers;
   std::vector<std::size_t> value_ends;
@@ -41,10 +41,10 @@ struct DocumentPlaces {
 // One place the entry occupies: a section (its header to its last line, without the comment
 // and blank lines before the next header), the lines of one key, or a member of an inline
 // `mcp_servers`.
-enum class PieceKind { Section, Lines, Member };
+enum class StretchKind { Section, Lines, Member };
 
-struct Piece {
-  PieceKind kind;
+struct Stretch {
+  StretchKind kind;
   TextSpan span;
 };
 
@@ -55,7 +55,7 @@ struct EntryPlaces {
   const toml::table* entry = nullptr;
   TextSpan entry_key;
   std::optional<TextSpan> entry_value;  // an inline entry, or one that is no table
-  std::vector<Piece> pieces;
+  std::vector<Stretch> stretches;
   std::vector<Header> headers;  // all header lines, in file order
   std::vector<TextSpan> sections;  // the span of each header's section, trimmed
 };
@@ -66,16 +66,13 @@ class Locator {
 
   std::expected<DocumentPlaces, std::string> walk(const toml::table& root) {
     walk_table(root, {});
-    if (!faulty_) {
-      places_.headers.clear();
-      for (auto& [begin, path] : deepest_at_) {
-        places_.headers.push_back({begin, path});
-      }
-      std::sort(places_.value_ends.begin(), places_.value_ends.end());
-    }
     if (faulty_) {
       return std::unexpected(std::string(kUnsafe));
     }
+    for (auto& [begin, path] : deepest_at_) {
+      places_.headers.push_back({begin, std::move(path)});
+    }
+    std::sort(places_.value_ends.begin(), places_.value_ends.end());
     return std::move(places_);
   }
 
@@ -211,21 +208,21 @@ class EntryFinder {
       }
       found.entry_value = *value;
       if (servers_table->is_inline()) {
-        found.pieces.push_back({PieceKind::Member, with_a_comma({key->begin, value->end})});
+        found.stretches.push_back({StretchKind::Member, with_a_comma({key->begin, value->end})});
         return found;
       }
       return with_key_lines(std::move(found), entry->first, entry->second);
     }
     for (std::size_t i = 0; i < found.headers.size(); ++i) {
       if (starts_with(found.headers[i].path, entry_path_)) {
-        found.pieces.push_back({PieceKind::Section, found.sections[i]});
+        found.stretches.push_back({StretchKind::Section, found.sections[i]});
       }
     }
     if (!add_leaf_lines(found, *found.entry)) {
       return std::unexpected(std::string(kUnsafe));
     }
-    std::sort(found.pieces.begin(), found.pieces.end(),
-              [](const Piece& a, const Piece& b) { return a.span.begin < b.span.begin; });
+    std::sort(found.stretches.begin(), found.stretches.end(),
+              [](const Stretch& a, const Stretch& b) { return a.span.begin < b.span.begin; });
     return found;
   }
 
@@ -274,7 +271,7 @@ class EntryFinder {
     if (!lines) {
       return std::unexpected(std::string(kUnsafe));
     }
-    found.pieces.push_back({PieceKind::Lines, *lines});
+    found.stretches.push_back({StretchKind::Lines, *lines});
     return found;
   }
 
@@ -311,7 +308,7 @@ class EntryFinder {
         return false;
       }
       if (!inside_a_section(found, lines->begin)) {
-        found.pieces.push_back({PieceKind::Lines, *lines});
+        found.stretches.push_back({StretchKind::Lines, *lines});
       }
     }
     return true;
@@ -413,7 +410,7 @@ std::vector<TextSplice> new_section(const Located& located, const EntryTexts& te
 std::vector<TextSplice> set_up_splices(const Located& located, const EntryTexts& texts) {
   const std::string_view body = located.body;
   const EntryPlaces& places = located.places;
-  if (places.pieces.empty()) {
+  if (places.stretches.empty()) {
     if (places.servers != nullptr && places.servers->as_table()->is_inline()) {
       const TextSpan value = places.servers_value;
       const std::size_t last = body.find_last_not_of(" \t", value.end - 2);
@@ -426,18 +423,18 @@ std::vector<TextSplice> set_up_splices(const Located& located, const EntryTexts&
     return new_section(located, texts);
   }
   std::vector<TextSplice> splices;
-  const Piece& first = places.pieces.front();
+  const Stretch& first = places.stretches.front();
   if (places.entry_value) {
     splices.push_back({places.entry_value->begin, places.entry_value->end, texts.inline_table()});
-  } else if (first.kind == PieceKind::Lines && places.entry != nullptr &&
+  } else if (first.kind == StretchKind::Lines && places.entry != nullptr &&
              located.lines.line_start_of(places.entry_key.begin) == first.span.begin) {
     const std::string_view prefix = body.substr(first.span.begin, places.entry_key.end - first.span.begin);
     splices.push_back({first.span.begin, first.span.end, texts.dotted(prefix)});
   } else {
     splices.push_back({first.span.begin, first.span.end, texts.section()});
   }
-  for (std::size_t i = 1; i < places.pieces.size(); ++i) {
-    splices.push_back({places.pieces[i].span.begin, places.pieces[i].span.end, {}});
+  for (std::size_t i = 1; i < places.stretches.size(); ++i) {
+    splices.push_back({places.stretches[i].span.begin, places.stretches[i].span.end, {}});
   }
   return splices;
 }
@@ -486,8 +483,8 @@ std::expected<std::vector<TextSpan>, std::string> codex_entry_spans(std::string_
     return std::unexpected(located.error());
   }
   std::vector<TextSpan> spans;
-  for (const Piece& piece : located->places.pieces) {
-    spans.push_back({piece.span.begin + located->mark, piece.span.end + located->mark});
+  for (const Stretch& stretch : located->places.stretches) {
+    spans.push_back({stretch.span.begin + located->mark, stretch.span.end + located->mark});
   }
   return spans;
 }
@@ -506,11 +503,11 @@ std::expected<std::optional<CodexEdit>, std::string> edit_codex_config_spliced(
     splices = set_up_splices(*located, texts);
     entry = entry_table(base::utf8_lossy(*program));
   } else {
-    if (located->places.pieces.empty()) {
+    if (located->places.stretches.empty()) {
       return std::nullopt;
     }
-    for (const Piece& piece : located->places.pieces) {
-      splices.push_back({piece.span.begin, piece.span.end, {}});
+    for (const Stretch& stretch : located->places.stretches) {
+      splices.push_back({stretch.span.begin, stretch.span.end, {}});
     }
   }
   CodexEdit edit{applied(located->body, splices), {}};

@@ -24,7 +24,7 @@ TEST(JsonEntriesTest, KeysAreDecodedAndTheLastOfTwinsKept) {
   EXPECT_EQ(mcp_server_entries(*members), std::unexpected(std::string("\"mcpServers\" is not an object")));
 }
 
-TEST(JsonEntriesTest, WritesThePartsExample) {
+TEST(JsonEntriesTest, WritesOneMemberAndTheEntryOnLinesOfTheirOwn) {
   const auto written = edit_claude_config("{\"theme\": \"dark\"}", kServer, std::string("/opt/orvandel"));
   ASSERT_TRUE(written.has_value()) << written.error();
   EXPECT_EQ(*written, std::optional<std::string>("{\n"

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using ui::components::button::Button;
 
-// The parts of the AI Connect session record that the page reaches.
+// What the page reaches of the AI Connect session record.
 struct FakeSession {
   SetupPageFields page;
   bool allow_changes_for_session = true;
