@@ -161,7 +161,7 @@ void run_assistant_setup(SetupPageFields& page, const SetupPageEnvironment& envi
   page.assistant_states.reset();
 }
 
-std::optional<std::string> assistant_settings_text(const SetupRequest& request) {
+std::string assistant_settings_text(const SetupRequest& request) {
   const std::string program = base::utf8_lossy(request.program.native());
   nlohmann::ordered_json entry;
   entry["command"] = program;
@@ -187,7 +187,7 @@ void copy_assistant_settings(SetupPageFields& page, const SetupPageEnvironment& 
   if (!request) {
     return;
   }
-  services.set_clipboard_text(*assistant_settings_text(*request));
+  services.set_clipboard_text(assistant_settings_text(*request));
   page.setup_notice = std::make_shared<const std::string>(texts().copied);
 }
 

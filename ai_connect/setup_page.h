@@ -76,8 +76,8 @@ void run_assistant_setup(SetupPageFields& page, const SetupPageEnvironment& envi
                          bool install);
 
 // The settings for other assistants: Claude Desktop's JSON, the Claude Code command and Codex's
-// section; nothing without the program's path.
-std::optional<std::string> assistant_settings_text(const SetupRequest& request);
+// section.
+std::string assistant_settings_text(const SetupRequest& request);
 
 // "Copy Settings": the settings text on the clipboard and the notice "Copied".
 void copy_assistant_settings(SetupPageFields& page, const SetupPageEnvironment& environment,
