@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai_connect/setup_page.h"
+#include "ai_connect/tests/scripted_clipboard.h"
 #include "base/testing/manual_clock.h"
 #include "base/testing/temp_folder.h"
 #include "texts/tests/language_guard.h"
@@ -26,15 +27,6 @@ struct FakeSession {
   SetupPageFields page;
   bool allow_changes_for_session = true;
   std::vector<bool> switched;
-};
-
-struct Clipboard final : ui::SystemServices {
-  std::string text;
-  std::string clipboard_text() override { return text; }
-  void set_clipboard_text(const std::string& value) override { text = value; }
-  void open_url(const std::string&) override {}
-  void reveal(const std::filesystem::path&) override {}
-  bool reduce_motion_requested() override { return false; }
 };
 
 class SetupPageButtonsTest : public ::testing::Test {
@@ -80,7 +72,7 @@ class SetupPageButtonsTest : public ::testing::Test {
   fs::path program_ = folder_ / "apps/orvandel";
   base::testing::ManualClock clock_;
   ui::test::WidgetHarness h_;
-  std::shared_ptr<Clipboard> clipboard_ = std::make_shared<Clipboard>();
+  std::shared_ptr<testing::ScriptedClipboard> clipboard_ = std::make_shared<testing::ScriptedClipboard>();
   ui::Entity<FakeSession> session_;
   std::shared_ptr<SetupPageEnvironment> environment_;
 };

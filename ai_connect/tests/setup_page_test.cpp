@@ -9,6 +9,7 @@
 
 #include "base/testing/captured_log.h"
 #include "base/testing/file_test_folder.h"
+#include "ai_connect/tests/scripted_clipboard.h"
 #include "base/testing/manual_clock.h"
 #include "texts/language.h"
 #include "texts/tests/language_guard.h"
@@ -36,6 +37,9 @@ class SetupPageTest : public base::testing::FileTestFolder {
               return AssistantConfigDirs{path("support"), path("codex")};
             },
             [this]() -> std::optional<SetupRequest> {
+              if (!program_known_) {
+                return std::nullopt;
+              }
               return SetupRequest{"zorvik-sound", program_};
             },
             [] { return fs::path("/nonexistent-temporary-folder"); }, &clock_, "Orvandel"};
@@ -47,6 +51,7 @@ class SetupPageTest : public base::testing::FileTestFolder {
   base::testing::ManualClock clock_;
   fs::path program_ = path("apps/orvandel");
   bool home_ = true;
+  bool program_known_ = true;
   SetupPageFields page_;
 };
 
@@ -183,6 +188,21 @@ TEST_F(SetupPageTest, SetupRunsEndWithTheirNotice) {
   run_assistant_setup(page_, env, Assistant::Codex, true);
   EXPECT_TRUE(page_.setup_notice->starts_with("Orvandel is running from a temporary place"));
   EXPECT_FALSE(fs::exists(path("codex")));
+}
+
+TEST_F(SetupPageTest, CopySettingsNeedsTheProgramsPath) {
+  testing::ScriptedClipboard clipboard;
+  program_known_ = false;
+  copy_assistant_settings(page_, environment(), clipboard);
+  EXPECT_FALSE(clipboard.text.has_value());
+  EXPECT_EQ(page_.setup_notice, nullptr);
+  EXPECT_FALSE(runs_from_temporary_place(environment()));
+  EXPECT_TRUE(setup_page_model(page_, environment()).rows.empty());
+
+  program_known_ = true;
+  copy_assistant_settings(page_, environment(), clipboard);
+  EXPECT_EQ(clipboard.text, assistant_settings_text({"zorvik-sound", program_}));
+  EXPECT_EQ(*page_.setup_notice, "Copied");
 }
 
 TEST(AssistantSettingsTextTest, QuotesEveryProgramPath) {
