@@ -18,6 +18,7 @@
 #include "ai_connect/ai_server.h"
 #include "ai_connect/approval_decision.h"
 #include "ai_connect/identity.h"
+#include "ai_connect/setup_page.h"
 #include "ai_connect/tool_host.h"
 #include "ai_connect/tool_reply.h"
 #include "base/json/value.h"
@@ -62,7 +63,7 @@ struct Session {
   std::deque<PendingCall> queue;
   std::optional<ui::Task<void>> receiver;  // receives the server's events while on
   std::optional<SharedText> activity;      // the title of the tool being run
-  std::optional<SharedText> setup_notice;  // the settings page's notice
+  page::SetupPageFields page;             // the setup page's notice and assistant states
   std::shared_ptr<sound_app::ai::ToolHost> tool_host;
   std::shared_ptr<sound_app::ai_connect::AiServer> server;  // present exactly while on
   std::optional<ApprovalHandle> approval;

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-namespace {
-
 std::optional<std::filesystem::path> home_folder(const EnvironmentLookup& environment,
                                                  const UserDatabaseHome& user_home) {
   std::optional<std::string> home = environment("HOME");
@@ -20,6 +18,10 @@ std::optional<std::filesystem::path> home_folder(const EnvironmentLookup& enviro
     return std::nullopt;
   }
   return std::filesystem::path(*home);
+}
+
+std::optional<std::filesystem::path> home_folder() {
+  return home_folder(process_environment, process_user_home);
 }
 
 std::optional<std::string> process_environment(std::string_view name) {
@@ -44,13 +46,23 @@ std::optional<std::string> process_user_home() {
   return std::string(result->pw_dir);
 }
 
-}  // namespace
+namespace {
 
-std::optional<std::filesystem::path> data_folder_root(OsFamily os,
-                                                      const EnvironmentLookup& environment,
-                                                      const UserDatabaseHome& user_home) {
+constexpr OsFamily kThisOs =
+#ifdef __APPLE__
+    OsFamily::MacOs;
+#else
+    OsFamily::Linux;
+#endif
+
+// The root of one kind of per-user folder: the XDG variable on Linux when it is
+// absolute, else the home folder joined with the platform's own place.
+std::optional<std::filesystem::path> user_folder_root(OsFamily os, const EnvironmentLookup& environment,
+                                                      const UserDatabaseHome& user_home,
+                                                      std::string_view xdg_variable,
+                                                      const std::filesystem::path& linux_place) {
   if (os == OsFamily::Linux) {
-    const std::optional<std::string> xdg = environment("XDG_DATA_HOME");
+    const std::optional<std::string> xdg = environment(xdg_variable);
     if (xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
       return std::filesystem::path(*xdg);
     }
@@ -59,17 +71,29 @@ std::optional<std::filesystem::path> data_folder_root(OsFamily os,
   if (!home) {
     return std::nullopt;
   }
-  return os == OsFamily::MacOs ? *home / "Library" / "Application Support"
-                               : *home / ".local" / "share";
+  return os == OsFamily::MacOs ? *home / "Library" / "Application Support" : *home / linux_place;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> data_folder_root(OsFamily os,
+                                                      const EnvironmentLookup& environment,
+                                                      const UserDatabaseHome& user_home) {
+  return user_folder_root(os, environment, user_home, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
 }
 
 std::optional<std::filesystem::path> data_folder_root() {
-#ifdef __APPLE__
-  constexpr OsFamily kThisOs = OsFamily::MacOs;
-#else
-  constexpr OsFamily kThisOs = OsFamily::Linux;
-#endif
   return data_folder_root(kThisOs, process_environment, process_user_home);
+}
+
+std::optional<std::filesystem::path> config_folder_root(OsFamily os,
+                                                        const EnvironmentLookup& environment,
+                                                        const UserDatabaseHome& user_home) {
+  return user_folder_root(os, environment, user_home, "XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<std::filesystem::path> config_folder_root() {
+  return config_folder_root(kThisOs, process_environment, process_user_home);
 }
 
 }  // namespace platform

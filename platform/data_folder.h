@@ -28,4 +28,22 @@ std::optional<std::filesystem::path> data_folder_root(OsFamily os,
 // The same for this process: its platform, environment and user database.
 std::optional<std::filesystem::path> data_folder_root();
 
+// The user's home folder: HOME when it is not empty, else the user database's
+// entry; nothing without either.
+std::optional<std::filesystem::path> home_folder(const EnvironmentLookup& environment,
+                                                 const UserDatabaseHome& user_home);
+std::optional<std::filesystem::path> home_folder();
+
+// The per-user folder where other programs keep their settings: on macOS
+// `$HOME/Library/Application Support`; on Linux `$XDG_CONFIG_HOME` when it is
+// set, not empty and absolute, else `$HOME/.config`. Builds the path only.
+std::optional<std::filesystem::path> config_folder_root(OsFamily os,
+                                                        const EnvironmentLookup& environment,
+                                                        const UserDatabaseHome& user_home);
+std::optional<std::filesystem::path> config_folder_root();
+
+// The process's environment and user database, for the functions above.
+std::optional<std::string> process_environment(std::string_view name);
+std::optional<std::string> process_user_home();
+
 }  // namespace platform

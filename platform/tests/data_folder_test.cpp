@@ -18,6 +18,29 @@ struct FolderCase {
   std::optional<std::string> expected;
 };
 
+using RootRule = std::optional<std::filesystem::path> (*)(OsFamily, const EnvironmentLookup&,
+                                                          const UserDatabaseHome&);
+
+void expect_roots(const std::vector<FolderCase>& cases, RootRule root_of) {
+  for (const FolderCase& c : cases) {
+    const auto environment = [&c](std::string_view name) -> std::optional<std::string> {
+      const auto found = c.environment.find(std::string(name));
+      if (found == c.environment.end()) {
+        return std::nullopt;
+      }
+      return found->second;
+    };
+    const auto user_home = [&c] { return c.user_home; };
+    const std::optional<std::filesystem::path> root = root_of(c.os, environment, user_home);
+    if (c.expected) {
+      ASSERT_TRUE(root.has_value()) << c.name;
+      EXPECT_EQ(root->string(), *c.expected) << c.name;
+    } else {
+      EXPECT_FALSE(root.has_value()) << c.name << ": " << root->string();
+    }
+  }
+}
+
 TEST(DataFolderTest, FollowsThePlatformRule) {
   const std::vector<FolderCase> cases = {
       {"mac home", OsFamily::MacOs, {{"HOME", "/Users/ana"}}, "/Users/db",
@@ -45,23 +68,25 @@ TEST(DataFolderTest, FollowsThePlatformRule) {
       {"linux no home at all", OsFamily::Linux, {{"XDG_DATA_HOME", "rel"}}, std::nullopt,
        std::nullopt},
   };
-  for (const FolderCase& c : cases) {
-    const auto environment = [&c](std::string_view name) -> std::optional<std::string> {
-      const auto found = c.environment.find(std::string(name));
-      if (found == c.environment.end()) {
-        return std::nullopt;
-      }
-      return found->second;
-    };
-    const auto user_home = [&c] { return c.user_home; };
-    const std::optional<std::filesystem::path> root = data_folder_root(c.os, environment, user_home);
-    if (c.expected) {
-      ASSERT_TRUE(root.has_value()) << c.name;
-      EXPECT_EQ(root->string(), *c.expected) << c.name;
-    } else {
-      EXPECT_FALSE(root.has_value()) << c.name << ": " << root->string();
-    }
-  }
+  expect_roots(cases, data_folder_root);
+}
+
+TEST(DataFolderTest, ConfigFolderFollowsThePlatformRule) {
+  const std::vector<FolderCase> cases = {
+      {"mac home", OsFamily::MacOs, {{"HOME", "/Users/ana"}, {"XDG_CONFIG_HOME", "/x"}}, std::nullopt,
+       "/Users/ana/Library/Application Support"},
+      {"mac no home at all", OsFamily::MacOs, {}, std::nullopt, std::nullopt},
+      {"linux xdg", OsFamily::Linux, {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/conf/ana"}},
+       std::nullopt, "/conf/ana"},
+      {"linux data variable is not the config one", OsFamily::Linux,
+       {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/data/ana"}}, std::nullopt, "/home/ana/.config"},
+      {"linux relative xdg", OsFamily::Linux, {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "conf"}},
+       std::nullopt, "/home/ana/.config"},
+      {"linux empty xdg and home uses user database", OsFamily::Linux,
+       {{"HOME", ""}, {"XDG_CONFIG_HOME", ""}}, "/home/db", "/home/db/.config"},
+      {"linux no home at all", OsFamily::Linux, {}, std::nullopt, std::nullopt},
+  };
+  expect_roots(cases, config_folder_root);
 }
 
 TEST(DataFolderTest, ProcessRootIsAbsoluteWhenHomeIsSet) {
