@@ -110,6 +110,16 @@ TEST(QuitGuardTest, AClosedWindowQuitsWhenNoneOrNotTheMainWindowRemains) {
   }
 }
 
+// An editor window recorded as the main window and its editor as the current one.
+bool open_main_editor(ui::test::Harness& h) {
+  shell::set_app(sound_app::app::orvandel_app());
+  auto opened = sound_app::app::open_editor_window(h.app(), ui::WindowOptions{}, {}, [](ui::App&) {});
+  if (!opened) return false;
+  h.app().set_global(MainWindow{opened->window});
+  h.app().set_global(CurrentEditor{opened->editor.downgrade()});
+  return true;
+}
+
 TEST(QuitGuardTest, AQuitRequestWithoutTheMainWindowKeepsTheWorkAndQuitsAtOnce) {
   ui::test::Harness h;
   handle_quit_request(h.app());
@@ -118,15 +128,24 @@ TEST(QuitGuardTest, AQuitRequestWithoutTheMainWindowKeepsTheWorkAndQuitsAtOnce) 
 }
 
 TEST(QuitGuardTest, AMainWindowThatRefusesForAnotherReasonLeavesTheQuitToTheNextRequest) {
-  shell::set_app(sound_app::app::orvandel_app());
   ui::test::Harness h;
-  auto opened = sound_app::app::open_editor_window(h.app(), ui::WindowOptions{}, {}, [](ui::App&) {});
-  ASSERT_TRUE(opened);
-  h.app().set_global(MainWindow{opened->window});
-  h.app().set_global(CurrentEditor{opened->editor.downgrade()});
+  ASSERT_TRUE(open_main_editor(h));
   h.app().quit();  // the window now answers "app is quitting"
   handle_quit_request(h.app());
   EXPECT_FALSE(quit_guard::quit_confirmed());
+}
+
+TEST(QuitGuardTest, AQuitRequestWithTheEditorReviewsAndQuitsAfterTheUpdate) {
+  ui::test::Harness h;
+  ASSERT_TRUE(open_main_editor(h));
+  bool confirmed_inside = true;
+  h.app().update([&](ui::App& app) {
+    handle_quit_request(app);
+    confirmed_inside = quit_guard::quit_confirmed();
+  });
+  EXPECT_FALSE(confirmed_inside);  // nothing is unsaved, and still quit_app waits for the update's end
+  EXPECT_TRUE(quit_guard::quit_confirmed());
+  EXPECT_TRUE(h.app().is_quitting());
 }
 
 TEST(QuitGuardTest, OnceTheQuitIsConfirmedACloseCheckAnswersClose) {
