@@ -5,6 +5,11 @@
 #include "base/file_logger.h"
 #include "base/panic_note.h"
 #include "app/shell_app.h"
+#include "app/shell_run.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace sound_app::app {
 
@@ -20,6 +25,8 @@ ApplicationSteps program_application_steps() {
           },
       .install_panic_note = [] { base::install_panic_note(shell::data_folder()); },
       .load_app_state_files = [] { return shell::prefs::load_app_state_files(shell::data_folder()); },
+      .launch = [](StartupHandover handover,
+                   ui::App& app) { shell::run(std::move(handover), app, shell::program_launch_neighbours()); },
   };
 }
 
@@ -30,13 +37,6 @@ std::vector<std::filesystem::path> documents_to_open(std::span<const std::string
     documents.push_back(std::move(*path));
   }
   return documents;
-}
-
-void start_app_host(StartupHandover& handover, ApplicationFramework& framework) {
-  if (const auto loaded = handover.loader.join(); !loaded) {
-    ORV_LOG_ERROR("shell::run", "the start-up files could not be read: {}", loaded.error());
-  }
-  framework.open_window(shell::app().display_name);
 }
 
 int run_application_mode(std::span<const std::string_view> arguments, ApplicationFramework& framework,
@@ -55,10 +55,13 @@ int run_application_mode(std::span<const std::string_view> arguments, Applicatio
       ORV_LOG_WARN("sound_app::app", "{} files to open arrived after the window closed", paths.size());
     }
   });
-  auto handover = std::make_shared<StartupHandover>(StartupHandover{
+  const bool open_demo = std::ranges::find(arguments, std::string_view("--demo")) != arguments.end();
+  auto handover = std::make_shared<std::optional<StartupHandover>>(StartupHandover{
       std::move(documents), std::move(loader), std::move(quit_channel.first),
-      std::move(quit_channel.second), std::move(open_channel.second)});
-  framework.run([handover, &framework] { start_app_host(*handover, framework); });
+      std::move(quit_channel.second), std::move(open_channel.second), open_demo});
+  framework.run([handover, &steps](ui::App& app) {
+    if (*handover) steps.launch(*std::exchange(*handover, std::nullopt), app);
+  });
   return 0;
 }
 

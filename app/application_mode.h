@@ -13,16 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include "app/launch_requests.h"
 #include "app/startup_loader.h"
 #include "base/channel.h"
 #include "base/log.h"
+#include "ui/app.h"
 
 namespace sound_app::app {
-
-// A list of paths the system asked the application to open.
-using OpenRequest = std::vector<std::filesystem::path>;
-// A request to quit, from the quit guard's answer.
-using QuitRequest = std::monostate;
 
 // What the init callback owns and hands to the app host.
 struct StartupHandover {
@@ -31,6 +28,8 @@ struct StartupHandover {
   base::Sender<QuitRequest> quit_sender;
   base::Receiver<QuitRequest> quit_receiver;
   base::Receiver<OpenRequest> open_receiver;
+  // The arguments hold "--demo": the first window opens the demo session.
+  bool open_demo = false;
 };
 
 // The user-interface framework as the application mode sees it; Qt in the
@@ -43,9 +42,7 @@ class ApplicationFramework {
   virtual void set_open_files_handler(std::function<void(std::vector<std::string>)> handler) = 0;
   // Runs the event loop; `launched` is called once, on the main thread, when
   // the application has finished launching. Returns when the loop ends.
-  virtual void run(std::function<void()> launched) = 0;
-  // Opens the application's window; closing it ends the loop.
-  virtual void open_window(std::string_view title) = 0;
+  virtual void run(std::function<void(ui::App&)> launched) = 0;
 };
 
 // The steps before the framework, in their order; the program's own by default.
@@ -55,15 +52,13 @@ struct ApplicationSteps {
   std::function<void(base::log::Level)> start_logging;
   std::function<void()> install_panic_note;
   std::function<shell::prefs::StartupState()> load_app_state_files;
+  // The app host's launch, handed what main made once the application has launched.
+  std::function<void(StartupHandover, ui::App&)> launch;
 };
 ApplicationSteps program_application_steps();
 
 // The arguments that name existing regular files (links followed), in order.
 std::vector<std::filesystem::path> documents_to_open(std::span<const std::string_view> arguments);
-
-// The start-up on launch until the app host takes it over: joins the loader
-// (a failure is logged) and opens the window titled with the display name.
-void start_app_host(StartupHandover& handover, ApplicationFramework& framework);
 
 // Runs the mode; the exit status, 0 once the event loop has returned.
 int run_application_mode(std::span<const std::string_view> arguments, ApplicationFramework& framework,

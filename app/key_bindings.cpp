@@ -71,6 +71,15 @@ const std::vector<KeyBindingText>& editor_key_binding_table() {
   return table;
 }
 
+const std::vector<KeyBindingText>& app_key_binding_table() {
+  static const std::vector<KeyBindingText> table = {
+      row<shell::OpenSettings>("cmd-,", ""), row<shell::CloseDocument>("cmd-w", ""),
+      row<shell::Quit>("cmd-q", ""),         row<shell::Minimize>("cmd-m", ""),
+      row<shell::Hide>("cmd-h", ""),         row<shell::HideOthers>("alt-cmd-h", ""),
+  };
+  return table;
+}
+
 std::vector<ui::KeyBinding> key_bindings_from(std::span<const KeyBindingText> table) {
   std::vector<ui::KeyBinding> bindings;
   for (const KeyBindingText& row : table) {
@@ -84,5 +93,9 @@ std::vector<ui::KeyBinding> key_bindings_from(std::span<const KeyBindingText> ta
 std::vector<ui::KeyBinding> editor_key_bindings() { return key_bindings_from(editor_key_binding_table()); }
 
 void register_editor_key_bindings(ui::App& app) { ui::add_key_bindings(app, editor_key_bindings()); }
+
+void register_app_key_bindings(ui::App& app) {
+  ui::add_key_bindings(app, key_bindings_from(app_key_binding_table()));
+}
 
 }  // namespace sound_app::app

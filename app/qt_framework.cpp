@@ -4,10 +4,11 @@
 #include <QFileOpenEvent>
 #include <QObject>
 
-#include "base/log.h"
+#include "app/first_frame_hook.h"
+#include "app/quit_guard.h"
+#include "app/shell_app.h"
+#include "prefs/preferences_saver.h"
 #include "ui/application.h"
-#include "ui/element.h"
-#include "ui/window.h"
 #include "widgets/icons.h"
 
 namespace sound_app::app {
@@ -36,34 +37,32 @@ class FileOpenFilter final : public QObject {
   std::function<void(std::vector<std::string>)> handler_;
 };
 
+// Before the loop runs: the files the system sends at launch must not be lost, and the
+// quit hooks and the last preferences save finish before the loop ends.
+void prepare(ui::App& app, std::function<void(std::vector<std::string>)> open_files) {
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(shell::app().bundle_id.data(),
+                                                        static_cast<qsizetype>(shell::app().bundle_id.size())));
+  ui::set_asset_loader(ui::icon_set_loader());
+  auto* filter = new FileOpenFilter(std::move(open_files));
+  filter->setParent(qApp);  // deleted with the application
+  qApp->installEventFilter(filter);
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, filter, [&app] {
+    shell::run_quit_hooks(app);
+    shell::prefs::flush_preferences_saves(app);
+  });
+  install_first_frame_hook(app);
+}
+
 }  // namespace
 
 void QtFramework::set_open_files_handler(std::function<void(std::vector<std::string>)> handler) {
   open_files_ = std::move(handler);
 }
 
-void QtFramework::run(std::function<void()> launched) {
-  ui::run_application(argc_, argv_, [this, launched = std::move(launched)](ui::App& app) {
-    app_ = &app;
-    ui::set_asset_loader(ui::icon_set_loader());
-    auto* filter = new FileOpenFilter(open_files_);
-    filter->setParent(qApp);  // deleted with the application
-    qApp->installEventFilter(filter);
-    window_closed_ = app.on_window_closed([](ui::WindowId, ui::App& closing) { closing.quit(); });
-    launched();
-  });
-  app_ = nullptr;
-}
-
-void QtFramework::open_window(std::string_view title) {
-  ui::WindowOptions options;
-  options.title = std::string(title);
-  const auto opened =
-      app_->open_window(options, [](ui::ViewContext&) { return ui::AnyElement(ui::div()); });
-  if (!opened) {
-    ORV_LOG_ERROR("shell::run", "the window could not be opened: {}", opened.error().message);
-    app_->quit();
-  }
+void QtFramework::run(std::function<void(ui::App&)> launched) {
+  ui::run_application(
+      argc_, argv_, [this](ui::App& app) { prepare(app, open_files_); },
+      [launched = std::move(launched)](ui::App& app) { launched(app); });
 }
 
 }  // namespace sound_app::app

@@ -12,15 +12,12 @@ class QtFramework final : public ApplicationFramework {
 
   void create_application() override {}
   void set_open_files_handler(std::function<void(std::vector<std::string>)> handler) override;
-  void run(std::function<void()> launched) override;
-  void open_window(std::string_view title) override;
+  void run(std::function<void(ui::App&)> launched) override;
 
  private:
   int argc_;
   char** argv_;
   std::function<void(std::vector<std::string>)> open_files_;
-  ui::App* app_ = nullptr;
-  ui::Subscription window_closed_;
 };
 
 }  // namespace sound_app::app

@@ -10,5 +10,9 @@
 namespace ui {
 
 int run_application(int argc, char** argv, std::function<void(App&)> on_launch);
+// The same, with `prepare` run once the platform application exists, before its loop starts
+// (so that nothing the system sends early is lost).
+int run_application(int argc, char** argv, const std::function<void(App&)>& prepare,
+                    std::function<void(App&)> on_launch);
 
 }  // namespace ui

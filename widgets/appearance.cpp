@@ -16,22 +16,16 @@ namespace {
 // Set once the kit has the application's light and dark themes.
 struct AppThemesInstalled {};
 
+// A copy of the registry's `base_name` theme with the application's colours; a default theme
+// missing from the kit is a programming error.
 kit::Theme app_theme(const kit::ThemeRegistry& registry, std::string_view base_name, std::string name,
                      const kit::ThemeColorList& overrides) {
   const kit::Theme* base = registry.find(base_name);
-  const kit::Theme fallback = base ? *base : kit::default_light_theme();
-  auto theme = fallback.copy_with(std::move(name), overrides);
+  if (base == nullptr) detail::fatal(fmt::format("the kit has no theme {}", base_name));
+  auto theme = base->copy_with(std::move(name), overrides);
   if (theme) return *std::move(theme);
   detail::log(detail::LogLevel::Error, fmt::format("the theme colours were refused: {}", theme.error().message));
-  return fallback;
-}
-
-void install_app_themes(App& app) {
-  const kit::ThemeRegistry registry;
-  kit::install_kit_themes(
-      app, app_theme(registry, "Default Light", "Orvandel Light", theme_overrides(LIGHT_THEME_OVERRIDES, LIGHT_PRIMARY_COLORS)),
-      app_theme(registry, "Default Dark", "Orvandel Dark", theme_overrides(DARK_THEME_OVERRIDES, DARK_PRIMARY_COLORS)));
-  app.set_global(AppThemesInstalled{});
+  return *base;
 }
 
 AppAppearance platform_appearance(std::uint8_t setting) {
@@ -56,6 +50,14 @@ std::uint8_t appearance_setting(App& app) {
 
 }  // namespace
 
+void install_app_themes(App& app, std::string light_name, std::string dark_name) {
+  const kit::ThemeRegistry registry;
+  kit::install_kit_themes(
+      app, app_theme(registry, "Default Light", std::move(light_name), theme_overrides(LIGHT_THEME_OVERRIDES, LIGHT_PRIMARY_COLORS)),
+      app_theme(registry, "Default Dark", std::move(dark_name), theme_overrides(DARK_THEME_OVERRIDES, DARK_PRIMARY_COLORS)));
+  app.set_global(AppThemesInstalled{});
+}
+
 void set_appearance(std::uint8_t setting, App& app) {
   app.set_global(AppearanceSetting{setting});
   const AppAppearance appearance = platform_appearance(setting);
@@ -75,7 +77,7 @@ void apply_appearance(WindowAppearance window_appearance, App& app) {
 }
 
 void set_theme_mode(bool dark, App& app) {
-  if (!app.has_global<AppThemesInstalled>()) install_app_themes(app);
+  if (!app.has_global<AppThemesInstalled>()) install_app_themes(app, "Orvandel Light", "Orvandel Dark");
   kit::set_theme_mode(app, dark ? kit::ThemeMode::Dark : kit::ThemeMode::Light);
 }
 

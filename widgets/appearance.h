@@ -4,6 +4,7 @@
 // of the mode in force.
 
 #include <cstdint>
+#include <string>
 
 #include "ui/app.h"
 #include "ui/platform.h"
@@ -16,6 +17,10 @@ struct AppearanceSetting {
   std::uint8_t value = 0;
 };
 
+// Makes the kit's light and dark themes copies of its default ones under the given names, with
+// the application's colours (theme_presets.h). Without it the first switch makes them, named
+// "Orvandel Light" and "Orvandel Dark".
+void install_app_themes(App& app, std::string light_name, std::string dark_name);
 // Stores the setting, has the platform follow it, and switches the kit theme to match.
 void set_appearance(std::uint8_t setting, App& app);
 // After a window reported a new appearance: switches the kit theme when the setting follows the

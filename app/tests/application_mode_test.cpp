@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <optional>
 
 #include "app/orvandel_app.h"
 #include "app/shell_app.h"
-#include "base/testing/captured_log.h"
 #include "base/testing/file_test_folder.h"
+#include "ui/test/harness.h"
 
 namespace sound_app::app {
 namespace {
 
-// Records the calls it gets, runs `launched` at once and hands one file the
+// Records the calls it gets, runs `launched` at once on an offscreen app and hands one file the
 // system asks to open to the handler.
 class FakeFramework final : public ApplicationFramework {
  public:
@@ -22,19 +22,25 @@ class FakeFramework final : public ApplicationFramework {
     calls_.push_back("set_open_files_handler");
     handler_ = std::move(handler);
   }
-  void run(std::function<void()> launched) override {
+  void run(std::function<void(ui::App&)> launched) override {
     calls_.push_back("run");
-    launched();
+    launched(harness_.app());
     handler_({"/music/dropped.wav"});
   }
-  void open_window(std::string_view title) override { calls_.push_back("open_window " + std::string(title)); }
 
  private:
   std::vector<std::string>& calls_;
   std::function<void(std::vector<std::string>)> handler_;
+  ui::test::Harness harness_;
 };
 
-ApplicationSteps recording_steps(std::vector<std::string>& calls, std::function<shell::prefs::StartupState()> load) {
+// What the launch was handed.
+struct Launched {
+  std::optional<StartupHandover> handover;
+};
+
+ApplicationSteps recording_steps(std::vector<std::string>& calls, Launched& launched,
+                                 std::function<shell::prefs::StartupState()> load) {
   return ApplicationSteps{
       .set_app = [&calls] { calls.push_back("set_app"); shell::set_app(orvandel_app()); },
       .read_log_level = [&calls] { calls.push_back("read_log_level"); return base::log::Level::Info; },
@@ -43,37 +49,35 @@ ApplicationSteps recording_steps(std::vector<std::string>& calls, std::function<
       },
       .install_panic_note = [&calls] { calls.push_back("install_panic_note"); },
       .load_app_state_files = std::move(load),
+      .launch =
+          [&calls, &launched](StartupHandover handover, ui::App&) {
+            calls.push_back("launch");
+            launched.handover.emplace(std::move(handover));
+          },
   };
 }
 
-TEST(ApplicationModeTest, StepsRunInOrderAndTheHostOpensTheWindowAfterJoiningTheLoader) {
+class ApplicationModeTest : public base::testing::FileTestFolder {};
+
+TEST_F(ApplicationModeTest, StepsRunInOrderAndTheLaunchGetsWhatMainMade) {
   std::vector<std::string> calls;
-  bool loaded = false;
+  Launched launched;
   FakeFramework framework(calls);
+  write_text(path("a.wav"), "a");
+  const std::vector<std::string> given = {path("a.wav"), "--demo"};
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
   const int status = run_application_mode(
-      {}, framework, recording_steps(calls, [&loaded] { loaded = true; return shell::prefs::StartupState{}; }));
+      arguments, framework, recording_steps(calls, launched, [] { return shell::prefs::StartupState{}; }));
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(loaded);
   EXPECT_EQ(calls, (std::vector<std::string>{"set_app", "read_log_level", "start_logging info",
                                              "install_panic_note", "create_application",
-                                             "set_open_files_handler", "run", "open_window Orvandel"}));
-}
-
-TEST(ApplicationModeTest, AFailingLoaderIsLoggedAndStartUpGoesOn) {
-  std::vector<std::string> calls;
-  FakeFramework framework(calls);
-  std::vector<std::string> logged;
-  {
-    base::testing::CapturedLog capture;
-    run_application_mode({}, framework, recording_steps(calls, []() -> shell::prefs::StartupState {
-                           throw std::runtime_error("preferences.json is a folder");
-                         }));
-    logged = capture.lines;
-  }
-  EXPECT_EQ(calls.back(), "open_window Orvandel");
-  EXPECT_EQ(logged, (std::vector<std::string>{
-                                "[ERROR shell::run] the start-up files could not be read: "
-                                "preferences.json is a folder"}));
+                                             "set_open_files_handler", "run", "launch"}));
+  ASSERT_TRUE(launched.handover);
+  EXPECT_EQ(launched.handover->documents, std::vector<std::filesystem::path>{path("a.wav")});
+  EXPECT_TRUE(launched.handover->open_demo);
+  EXPECT_TRUE(launched.handover->loader.join());
+  // The file the system asked to open after the launch waits on the open-request channel.
+  EXPECT_EQ(launched.handover->open_receiver.try_receive(), OpenRequest{"/music/dropped.wav"});
 }
 
 class DocumentsToOpenTest : public base::testing::FileTestFolder {};

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "shell/update/check_for_update.h"
-#include "shell/update/main_window.h"
+#include "shell/main_window.h"
 #include "shell/update/update_environment.h"
 #include "ui/app.h"
 #include "ui/task.h"

@@ -10,6 +10,11 @@
 namespace ui {
 
 int run_application(int argc, char** argv, std::function<void(App&)> on_launch) {
+  return run_application(argc, argv, [](App&) {}, std::move(on_launch));
+}
+
+int run_application(int argc, char** argv, const std::function<void(App&)>& prepare,
+                    std::function<void(App&)> on_launch) {
   QApplication qt_app(argc, argv);
   // Joined before the QApplication goes.
   std::jthread font_list(qt::load_font_list);
@@ -19,6 +24,7 @@ int run_application(int argc, char** argv, std::function<void(App&)> on_launch) 
   qt::QtPlatform* raw = platform.get();
   App app(std::move(platform), std::make_shared<SteadyClock>());
   raw->set_app(&app);
+  prepare(app);
   app.post([&on_launch](App& a) { on_launch(a); });
   return QApplication::exec();
 }

@@ -1,0 +1,247 @@
+#include "app/editor_window.h"
+
+#include <optional>
+#include <utility>
+
+#include "actions/action_types.h"
+#include "actions/key_contexts.h"
+#include "ai_connect/session.h"
+#include "app/demo_session.h"
+#include "app/orvandel_host.h"
+#include "app/quit_guard.h"
+#include "app/shell_app.h"
+#include "editor/editor_initialize.h"
+#include "editor/tab_journals.h"
+#include "prefs/preferences.h"
+#include "prefs/preferences_update.h"
+#include "shell/app_host.h"
+#include "ui/kit/root.h"
+#include "ui/kit/theme.h"
+#include "ui/view_context.h"
+#include "widgets/appearance.h"
+#include "widgets/chrome/title_bar.h"
+#include "widgets/toast.h"
+
+namespace sound_app::app {
+namespace {
+
+using editor::Editor;
+
+class PreferencesObservation final : public editor::ObservableGlobal {
+ public:
+  explicit PreferencesObservation(ui::App& app) : app_(app) {}
+  ui::Subscription observe(editor::ChangeObserver observer) override {
+    return app_.observe_global<shell::prefs::PreferencesGlobal>(
+        [observer = std::move(observer)](ui::App&) { return observer(); });
+  }
+
+ private:
+  ui::App& app_;
+};
+
+// The AI Connect session, which the menus show while it exists.
+class AiSessionObservation final : public editor::ObservableGlobal {
+ public:
+  AiSessionObservation(ui::App& app, ui::EntityId session) : app_(app), session_(session) {}
+  ui::Subscription observe(editor::ChangeObserver observer) override {
+    return app_.observe(session_, [observer = std::move(observer)](ui::App&) { return observer(); });
+  }
+
+ private:
+  ui::App& app_;
+  ui::EntityId session_;
+};
+
+class WindowTasks final : public editor::WindowTasks {
+ public:
+  WindowTasks(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
+  void spawn_periodic(std::chrono::nanoseconds period, std::function<bool()> tick) override {
+    auto timer = std::make_shared<ui::TimerHandle>();
+    *timer = app_.schedule_repeating(std::chrono::duration_cast<ui::Duration>(period),
+                                     [tick = std::move(tick), weak = std::weak_ptr(timer)](ui::App&) {
+                                       if (tick()) return;
+                                       if (auto ending = weak.lock()) ending->cancel();
+                                     });
+    timers_.push_back(std::move(timer));
+  }
+  void set_close_guard(std::function<bool()> guard) override { guard_window_close(app_, window_, std::move(guard)); }
+
+ private:
+  ui::App& app_;
+  ui::WindowHandle window_;
+  std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
+};
+
+// The start screen, the tour, the learn panel and the job registry come with their own views;
+// until then the editor keeps no id for them.
+class WindowViews final : public editor::WindowViews {
+ public:
+  explicit WindowViews(ui::App& app) : app_(app) {}
+  ui::EntityId create_start_screen(std::string_view) override { return 0; }
+  ui::EntityId create_tour() override { return 0; }
+  ui::EntityId create_learn_panel() override { return 0; }
+  ui::EntityId create_job_registry() override { return 0; }
+  void apply_reduce_motion() override { shell::prefs::reduce_motion_enabled(app_); }
+
+ private:
+  ui::App& app_;
+};
+
+class ContentCounts final : public editor::AppContent {
+ public:
+  explicit ContentCounts(const shell::AppContent& content) : content_(content) {}
+  std::size_t new_document_preset_count() override { return content_.new_document_presets().size(); }
+  std::size_t template_count() override { return content_.templates().size(); }
+
+ private:
+  const shell::AppContent& content_;
+};
+
+class Operations final : public editor::EditorOperations {
+ public:
+  Operations(ui::App& app, ui::WindowHandle window, std::function<void(ui::App&)> rebuild_menus)
+      : app_(app), window_(window), rebuild_menus_(std::move(rebuild_menus)) {}
+  void rebuild_menu_bar() override { rebuild_menus_(app_); }
+  void apply_appearance() override {
+    ui::set_appearance(static_cast<std::uint8_t>(shell::prefs::Preferences::current(app_).appearance), app_);
+  }
+  void refresh() override {
+    if (ui::Window* window = app_.find_window(window_.id)) window->refresh();
+  }
+  // The player's periodic work joins the editor with the player.
+  void periodic_update(bool) override {}
+
+ private:
+  ui::App& app_;
+  ui::WindowHandle window_;
+  std::function<void(ui::App&)> rebuild_menus_;
+};
+
+class Notices final : public editor::NoticeSink {
+ public:
+  explicit Notices(ui::App& app) : app_(app) {}
+  void show_toast(editor::Toast toast) override {
+    ui::show_toast(ui::Toast{.message = std::move(toast.message), .action = std::nullopt, .is_error = toast.error}, app_);
+  }
+
+ private:
+  ui::App& app_;
+};
+
+editor::EditorServices editor_services(editor::NoticeSink& notices) {
+  editor::EditorServices services;
+  services.notices = &notices;
+  services.journal = editor::TabJournals::current();
+  services.data_folder = shell::data_folder();
+  services.make_demo = [](const std::filesystem::path& folder) { return write_demo_session(folder, program_demo_writers()); };
+  return services;
+}
+
+// What an editor window's set-up was given, and its editor, kept while the window is open.
+struct EditorWindowParts {
+  ui::WindowHandle window;
+  std::optional<ui::Entity<Editor>> editor;
+  PreferencesObservation preferences;
+  std::optional<AiSessionObservation> ai_session;
+  Notices notices;
+  WindowTasks tasks;
+  WindowViews views;
+  std::optional<ContentCounts> content;
+  Operations operations;
+};
+
+struct KeptEditorWindows {
+  std::vector<std::shared_ptr<EditorWindowParts>> parts;
+};
+
+void keep_editor_window(ui::App& app, std::shared_ptr<EditorWindowParts> parts) {
+  if (!app.has_global<KeptEditorWindows>()) {
+    app.set_global(KeptEditorWindows{});
+    app.on_window_closed([](ui::WindowId closed, ui::App& a) {
+         std::erase_if(a.global<KeptEditorWindows>().parts, [closed](const auto& kept) { return kept->window.id == closed; });
+       })
+        .detach();
+  }
+  app.global<KeptEditorWindows>().parts.push_back(std::move(parts));
+}
+
+void set_appearance_preference(actions::Appearance appearance, ui::App& app) {
+  shell::prefs::update_preferences(app, [appearance](shell::prefs::Preferences& next) { next.appearance = appearance; });
+}
+
+}  // namespace
+
+void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<bool()> guard) {
+  if (ui::Window* shown = app.find_window(window.id)) {
+    shown->on_should_close([guard = std::move(guard)](ui::ViewContext&) {
+      return shell::quit_guard::quit_confirmed() || guard();
+    });
+  }
+}
+
+// The window's title bar: on macOS the system's menu bar holds the menus, elsewhere the bar's
+// menu strip does.
+ui::chrome::TitleBar editor_title_bar() {
+  ui::chrome::TitleBar bar;
+#if !defined(__APPLE__)
+  bar.show_menu = true;
+#endif
+  return bar;
+}
+
+ui::AnyElement render_editor_view(ui::ViewContext& cx) {
+  // The kit's root is the view's own root, so that its commands and keys work before anything
+  // has the focus.
+  return ui::kit::root()
+      .id("sound-editor")
+      .key_context(std::string(actions::kSoundEditorContext))
+      .bg(ui::kit::theme_color(cx.app(), ui::kit::ThemeColor::Background))
+      .on_action<::shell::Minimize>([](const ::shell::Minimize&, ui::EventContext& e) { e.window().minimize(); })
+      .on_action<::shell::ZoomWindow>([](const ::shell::ZoomWindow&, ui::EventContext& e) { e.window().zoom(); })
+      .on_action<::shell::SetAppearance>([](const ::shell::SetAppearance& action, ui::EventContext& e) {
+        set_appearance_preference(action.payload(), e.app());
+      })
+      .flex_col()
+      .child(editor_title_bar().into_any_element())
+      .child(ui::div().id("sound-area").key_context(std::string(actions::kSoundAreaContext)).w_full().flex_1())
+      .into_any_element();
+}
+
+std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
+                                                          std::vector<std::string> recent_documents,
+                                                          std::function<void(ui::App&)> rebuild_menus) {
+  auto opened = app.open_window(options, render_editor_view);
+  if (!opened) return std::unexpected(opened.error());
+  const ui::WindowHandle window = *opened;
+
+  auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
+      .window = window,
+      .editor = std::nullopt,
+      .preferences = PreferencesObservation(app),
+      .ai_session = std::nullopt,
+      .notices = Notices(app),
+      .tasks = WindowTasks(app, window),
+      .views = WindowViews(app),
+      .content = std::nullopt,
+      .operations = Operations(app, window, std::move(rebuild_menus)),
+  });
+  if (const auto session = shell::ai::find_session(app)) parts->ai_session.emplace(app, session->id());
+  if (app.has_global<shell::AppHostGlobal>()) parts->content.emplace(app.global<shell::AppHostGlobal>().host->home_content());
+  editor::EditorNeighbours neighbours{
+      .preferences = parts->preferences,
+      .ai_session = parts->ai_session ? &*parts->ai_session : nullptr,
+      .window = parts->tasks,
+      .views = parts->views,
+      .content = parts->content ? &*parts->content : nullptr,
+      .operations = parts->operations,
+      .data_folder = shell::data_folder(),
+      .services = editor_services(parts->notices),
+      .handle = window,
+  };
+  ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
+  parts->editor = editor;
+  keep_editor_window(app, std::move(parts));
+  return OpenedEditor{window, std::move(editor)};
+}
+
+}  // namespace sound_app::app

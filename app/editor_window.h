@@ -1,0 +1,39 @@
+#pragma once
+
+// An editor window on the user-interface layer: the window opened with the kit's root around the
+// editor's view, and what the editor's set-up uses of the window and the application around it.
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "ui/app.h"
+#include "ui/error.h"
+#include "ui/window.h"
+
+namespace sound_app::app {
+
+struct OpenedEditor {
+  ui::WindowHandle window;
+  ui::Entity<editor::Editor> editor;
+};
+
+// The editor's view until the editor window's own layout replaces it: the kit theme's
+// "background" under the `SoundEditor` key context, a `SoundArea` child filling it, and the
+// window's minimise, zoom and appearance commands.
+ui::AnyElement render_editor_view(ui::ViewContext& cx);
+
+// Installs `guard` as the window's close check. Once the quit is confirmed the window closes
+// without asking: its work is kept already, and a second review would hold the quit up.
+void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<bool()> guard);
+
+// Opens a window with `options` and sets its editor up with `recent_documents`; the window's
+// error when it cannot open. `rebuild_menus` rebuilds the menu bar.
+[[nodiscard]] std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
+                                                                       std::vector<std::string> recent_documents,
+                                                                       std::function<void(ui::App&)> rebuild_menus);
+
+}  // namespace sound_app::app

@@ -1,0 +1,108 @@
+#include "app/orvandel_host.h"
+
+#include <type_traits>
+
+#include "app/quit_guard.h"
+#include "audio/opening/openable_types.h"
+#include "shell/current_editor.h"
+#include "texts/lookup.h"
+#include "texts/text_fields.h"
+
+namespace sound_app::app {
+namespace {
+
+using editor::Editor;
+using editor::EditorContext;
+
+bool run_on_current_editor(ui::App& app, const shell::EditorStep& step) {
+  const auto editor = shell::current_editor(app);
+  if (!editor) return false;
+  editor->update(app, [&](Editor& e, EditorContext& cx) { step(e, cx); });
+  return true;
+}
+
+// Reads a session file's thumbnail picture. The session reader's thumbnail entry is not part of
+// this build yet, so every file answers none; the reader is connected here.
+std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path&) { return std::nullopt; }
+
+}  // namespace
+
+void OrvandelHost::handle_quit_request(ui::App& app) { shell::handle_quit_request(app); }
+
+bool OrvandelHost::with_current_editor(ui::App& app, const shell::EditorStep& step) {
+  return run_on_current_editor(app, step);
+}
+
+bool OrvandelHost::has_recent_documents(ui::App& app) { return !recent_documents(app).empty(); }
+
+void OrvandelHost::clear_recent_documents(ui::App& app) {
+  run_on_current_editor(app, [](Editor& e, EditorContext& cx) {
+    e.recent_documents.clear();
+    cx.notify();
+  });
+}
+
+std::vector<shell::AppSettingsPage> OrvandelHost::settings_pages() const {
+  const auto& texts = l10n::texts<l10n::EditorTexts>();
+  return {{"Audio", std::string(texts.settings_audio), "icons/speaker.svg"},
+          {"Editing", std::string(texts.settings_editing), "icons/scissors.svg"}};
+}
+
+std::string_view OrvandelHost::text(std::size_t index) const {
+  std::string_view found;
+  std::size_t position = 0;
+  // A table field (such as the effects' names) takes one index and is no text of its own.
+  l10n::for_each_field(l10n::texts<l10n::EditorTexts>(), [&](std::string_view, const auto& field) {
+    if constexpr (std::is_convertible_v<decltype(field), std::string_view>) {
+      if (position == index) found = field;
+    }
+    ++position;
+  });
+  return found;
+}
+
+ui::AnyElement OrvandelHost::settings_rows(std::string_view page, ui::ViewContext&) {
+  // The rows of the application's pages come with the settings window; until then the page is
+  // an empty element under the page's name.
+  return ui::div().id(std::string(page)).into_any_element();
+}
+
+ui::Rgba OrvandelHost::brand_color() const { return {215.0F / 255.0F, 10.0F / 255.0F, 15.0F / 255.0F, 1.0F}; }
+
+std::string_view OrvandelHost::craft_name() const { return l10n::texts<l10n::EditorTexts>().craft_name; }
+
+std::shared_ptr<shell::EditorStep> OrvandelHost::new_callbacks() const {
+  return std::make_shared<shell::EditorStep>();
+}
+
+std::string_view OrvandelHost::custom_format_label() const {
+  return l10n::texts<l10n::EditorTexts>().own_sample_rate_and_channels;
+}
+
+std::vector<std::string_view> OrvandelHost::openable_extensions() const { return audio::openable_extensions(); }
+
+std::vector<std::string> OrvandelHost::recent_documents(ui::App& app) const {
+  const auto editor = shell::current_editor(app);
+  if (!editor) return {};
+  return editor->read(app).recent_documents;
+}
+
+bool OrvandelHost::with_editor(ui::App& app, const shell::EditorStep& step) const {
+  return run_on_current_editor(app, step);
+}
+
+void OrvandelHost::open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const {
+  app.defer([paths = std::move(paths)](ui::App& later) {
+    run_on_current_editor(later, [&](Editor& e, EditorContext& cx) {
+      for (const auto& path : paths) e.open_path(path, std::nullopt, cx);
+    });
+  });
+}
+
+shell::ThumbnailReader OrvandelHost::thumbnail_reader() const { return read_session_thumbnail; }
+
+bool OrvandelHost::can_open_path(const std::filesystem::path& path) const { return audio::can_open_path(path); }
+
+std::shared_ptr<OrvandelHost> make_orvandel_host() { return std::make_shared<OrvandelHost>(); }
+
+}  // namespace sound_app::app

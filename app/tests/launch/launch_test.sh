@@ -1,0 +1,126 @@
+#!/bin/sh
+# The program as a person starts it: under Xvfb on a 1920x1080 screen with a fresh home whose
+# preferences ask for the dark appearance, the first window is "Orvandel", 1440x900, centred,
+# painted in the dark background, and Ctrl+Q ends the program with status 0; on a 1280x720
+# screen the window is no larger than the screen; offscreen on a 1920x1080 screen the test
+# hook saves the first frame. Usage: launch_test.sh BINARY ARTEFACT_FOLDER
+set -eu
+
+binary=$1
+artefacts=$2
+mkdir -p "$artefacts"
+
+for tool in Xvfb xwininfo xdotool import identify; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is missing"
+    if [ -n "${CI:-}" ]; then exit 1; fi
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+export LSAN_OPTIONS="suppressions=${ORV_SOURCE_DIR:-.}/scripts/lsan.supp"
+unset XDG_DATA_HOME
+
+fresh_home() {
+  home="$work/home-$1"
+  mkdir -p "$home/.local/share/hu.zorvik.sound"
+  printf '{"appearance": "dark"}' >"$home/.local/share/hu.zorvik.sound/preferences.json"
+  echo "$home"
+}
+
+# Starts Xvfb with a screen of $1 and sets DISPLAY.
+start_xvfb() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if [ -s "$work/display" ]; then break; fi
+    sleep 0.1
+  done
+  exec 3>&-
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+}
+
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  rm -f "$work/display"
+}
+
+# Prints the id and the geometry ("WxH+X+Y") of the window titled "Orvandel".
+find_window() {
+  for _ in $(seq 900); do
+    line=$(xwininfo -root -tree 2>/dev/null | grep '"Orvandel": (' | head -n 1 || true)
+    if [ -n "$line" ]; then
+      echo "$line" | awk '{print $1, $(NF-1)}'
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_app() {
+  HOME=$1 QT_QPA_PLATFORM=xcb "$binary" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
+# 1920x1080: title, size, centre colour, Ctrl+Q.
+start_xvfb 1920x1080
+start_app "$(fresh_home large)"
+found=$(find_window) || { cat "$work/app.log"; fail "no window titled Orvandel"; }
+window=${found% *}
+geometry=${found#* }
+[ "${geometry%%+*}" = "1440x900" ] || fail "the window is $geometry, not 1440x900"
+sleep 1
+import -window root "$artefacts/launch-1920x1080.png"
+centre=$(identify -format '%[hex:p{960,540}]' "$artefacts/launch-1920x1080.png")
+[ "$centre" = "1E1E20" ] || fail "the window's centre is #$centre, not #1E1E20"
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || { cat "$work/app.log"; fail "Ctrl+Q ended the program with status $status"; }
+stop_xvfb
+
+# 1280x720: no larger than the screen.
+start_xvfb 1280x720
+start_app "$(fresh_home small)"
+found=$(find_window) || { cat "$work/app.log"; fail "no window titled Orvandel on the small screen"; }
+geometry=${found#* }
+size=${geometry%%+*}
+[ "${size%x*}" -le 1280 ] && [ "${size#*x}" -le 720 ] || fail "the window is $size on a 1280x720 screen"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+stop_xvfb
+
+# Offscreen, 1920x1080: the first frame's grab.
+printf '{"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' \
+  >"$work/screens.json"
+rm -f "$artefacts/first-frame.png"
+HOME="$(fresh_home offscreen)" QT_QPA_PLATFORM="offscreen:configfile=$work/screens.json" \
+  ORV_FIRST_FRAME_PNG="$artefacts/first-frame.png" timeout 60 "$binary" >"$work/app.log" 2>&1 ||
+  { cat "$work/app.log"; fail "the offscreen run did not end well"; }
+grep 'first frame after' "$work/app.log" || true
+[ "$(identify -format '%wx%h' "$artefacts/first-frame.png")" = "1440x900" ] || fail "the first frame is not 1440x900"
+echo "1 passed, 0 failed"
