@@ -146,6 +146,18 @@ class EditorPlayback final : public Playback, public Player {
   Editor& editor_;
 };
 
+// The app's clock, which the documents' instants are read on, with the wall clock beside it.
+class EditorClock final : public base::Clock {
+ public:
+  EditorClock(ui::App& app, const base::Clock& wall) : app_(app), wall_(wall) {}
+  std::chrono::steady_clock::time_point monotonic_now() const override;
+  std::chrono::system_clock::time_point wall_now() const override { return wall_.wall_now(); }
+
+ private:
+  ui::App& app_;
+  const base::Clock& wall_;
+};
+
 // What the editor hands the play module. Made once for the editor, at its address.
 class EditorPlay {
  public:
@@ -153,7 +165,7 @@ class EditorPlay {
     ui::App& app;
     ui::WeakEntity<Editor> weak;
     engine::DeviceLibrary& devices;
-    const base::Clock& clock;
+    const base::Clock& wall_clock;  // names the takes
     std::string app_name;
   };
   EditorPlay(Editor& editor, Links links);
@@ -167,6 +179,7 @@ class EditorPlay {
   EditorJournalPass journal;
   EditorFinishHandlers finish_handlers;
   EditorPlayback playback;
+  EditorClock clock;
   play::PlayServices services;
 };
 

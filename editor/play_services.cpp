@@ -87,6 +87,11 @@ void EditorExecutor::spawn(std::function<void()> body, std::function<void()> con
   ui::spawn(app_, run_job(app_, std::move(job))).detach(app_);
 }
 
+std::chrono::steady_clock::time_point EditorClock::monotonic_now() const {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(app_.now()));
+}
+
 void EditorJournalPass::run() { editor_.journal_pass(host_.context()); }
 
 EditorPlay::EditorPlay(Editor& editor, Links links)
@@ -97,6 +102,7 @@ EditorPlay::EditorPlay(Editor& editor, Links links)
       journal(host, editor),
       finish_handlers(host, editor),
       playback(editor),
-      services{notices, settings, links.devices, links.clock, executor} {}
+      clock(links.app, links.wall_clock),
+      services{notices, settings, links.devices, clock, executor} {}
 
 }  // namespace sound_app::editor
