@@ -85,7 +85,18 @@ EditorContext& EditorPlayHost::context() const {
 PlayCall::PlayCall(Editor& editor, EditorContext& cx)
     : editor_(editor), outer_(std::exchange(editor.play_links->host.cx_, &cx)) {}
 
-PlayCall::~PlayCall() { editor_.play_links->host.cx_ = outer_; }
+PlayCall::~PlayCall() {
+  editor_.play_links->host.cx_ = outer_;
+  if (outer_) return;
+  // The documents' rebuild rule reads what the engine was last prepared to play.
+  const auto& player = editor_.play.player;
+  if (player && player->source) {
+    editor_.prepared_playback =
+        PreparedPlayback{player->source->tab_id, player->source->step_id, player->source->preview};
+  } else {
+    editor_.prepared_playback.reset();
+  }
+}
 
 play::PlayEditor PlayCall::editor() const {
   return play::PlayEditor{editor_.play, editor_.play_links->host, editor_.play_links->services};

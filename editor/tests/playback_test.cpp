@@ -63,6 +63,27 @@ TEST_F(EditorPlayback, PlaysTheActiveFileThroughItsOwnEngineAndFollowsThePositio
   EXPECT_FALSE(fx.read().play.player->source.has_value());
 }
 
+// An edit of the played document rebuilds what plays while it plays; a paused transport
+// compiles again only at the next start.
+TEST_F(EditorPlayback, AnEditRebuildsThePlayedGraphOnlyWhilePlaying) {
+  for (const bool playing : {true, false}) {
+    fx.run([](Editor& e, EditorContext& cx) {
+      while (!e.tabs.empty()) e.close_tab(0, cx);
+    });
+    fx.open(testing::file_tab(96000));
+    fx.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
+    const std::uint64_t before = fx.tab(0).document_revision;
+    ASSERT_EQ(fx.read().play.player->source->step_id, before);
+    if (!playing) fx.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
+    fx.commit_edit();
+    fx.settle();
+    const std::uint64_t after = fx.tab(0).document_revision;
+    ASSERT_NE(after, before);
+    EXPECT_EQ(fx.read().play.player->source->step_id, playing ? after : before) << playing;
+    EXPECT_EQ(fx.read().play.player->status().playing.load() != 0, playing);
+  }
+}
+
 TEST_F(EditorPlayback, OnlyJournalRunsSetTheUnsavedWorkFlagAlsoDuringADrag) {
   struct Row {
     const char* name;
