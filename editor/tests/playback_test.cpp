@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/testing/manual_clock.h"
+#include "base/testing/temp_folder.h"
 #include "document/unsaved_work.h"
 #include "editor/editor_play.h"
 #include "editor/tests/editor_doubles.h"
@@ -82,6 +83,24 @@ TEST_F(EditorPlayback, AnEditRebuildsThePlayedGraphOnlyWhilePlaying) {
     EXPECT_EQ(fx.read().play.player->source->step_id, playing ? after : before) << playing;
     EXPECT_EQ(fx.read().play.player->status().playing.load() != 0, playing);
   }
+}
+
+TEST_F(EditorPlayback, ATakeOnASessionTrackBecomesAClipUnderTheRecordStep) {
+  base::testing::TempFolder temp;
+  const play::testing::ScopedEnvironment tmpdir("TMPDIR", temp.path().c_str());
+  fx.open(testing::session_tab(1));
+  fx.run([](Editor& e, EditorContext& cx) { e.record(cx); });
+  ASSERT_TRUE(fx.read().play.take.has_value());
+  for (int run = 0; run < 25; ++run) tick(false);
+  fx.run([](Editor& e, EditorContext& cx) { e.record(cx); });
+  EXPECT_FALSE(fx.read().play.take.has_value());
+
+  const session::Session& placed = *fx.tab(0).session();
+  ASSERT_EQ(placed.tracks[0].clips.size(), 1u);
+  EXPECT_GT(placed.tracks[0].clips[0].length, 0u);
+  EXPECT_EQ(placed.media.size(), 1u);
+  EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Record");
+  EXPECT_EQ(fx.shell.lessons.back(), "record");
 }
 
 TEST_F(EditorPlayback, OnlyJournalRunsSetTheUnsavedWorkFlagAlsoDuringADrag) {
