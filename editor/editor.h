@@ -110,7 +110,7 @@ struct Editor {
   std::uint8_t left_panel_tab = kFilesTab;
   bool focus_document_area = false;
   // Playback and recording: the play module's state, and what the editor hands it (none
-  // until the editor is set up with its audio devices).
+  // until editor_initialize sets the editor up).
   play::PlayState play;
   std::shared_ptr<EditorPlay> play_links;
 

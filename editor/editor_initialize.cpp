@@ -100,11 +100,9 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.learn_panel = learn_panel;
     e.subscriptions = std::move(subscriptions);
     e.recent_documents = std::move(recent_documents);
-    if (neighbours.devices) {
-      e.play_links = std::make_shared<EditorPlay>(
-          e, EditorPlay::Links{app, weak, *neighbours.devices, *e.services.wall_clock, std::string(neighbours.app_name)});
-      if (!e.services.playback) e.services.playback = &e.play_links->playback;
-    }
+    e.play_links = std::make_shared<EditorPlay>(
+        e, EditorPlay::Links{app, weak, neighbours.devices, *e.services.wall_clock, std::string(neighbours.app_name)});
+    if (!e.services.playback) e.services.playback = &e.play_links->playback;
   });
   return editor;
 }

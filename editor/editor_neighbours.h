@@ -84,7 +84,7 @@ struct EditorNeighbours {
   std::optional<std::filesystem::path> data_folder;
   EditorServices services{};
   ui::WindowHandle handle{};  // the window the editor's prompts and panels belong to
-  // The audio devices playback and recording use; without them nothing plays.
+  // The audio devices playback and recording use; without them none opens.
   engine::DeviceLibrary* devices = nullptr;
   // The application's display name, which names the recordings folder.
   std::string_view app_name = "Orvandel";

@@ -158,20 +158,36 @@ class EditorClock final : public base::Clock {
   const base::Clock& wall_;
 };
 
+// The devices of an editor that was given none: there are none, so nothing opens.
+class NoAudioDevices final : public engine::DeviceLibrary {
+ public:
+  bool has_host(std::string_view) const override { return false; }
+  engine::DeviceResult<std::vector<std::unique_ptr<engine::AudioDevice>>> devices() override;
+  engine::DeviceResult<std::unique_ptr<engine::AudioDevice>> default_device(engine::Direction) override;
+  engine::DeviceResult<std::unique_ptr<engine::AudioStream>> build_stream(engine::AudioDevice&, engine::Direction,
+                                                                          const engine::StreamSettings&,
+                                                                          engine::DataCallback,
+                                                                          engine::ErrorCallback) override;
+};
+
 // What the editor hands the play module. Made once for the editor, at its address.
 class EditorPlay {
  public:
   struct Links {
     ui::App& app;
     ui::WeakEntity<Editor> weak;
-    engine::DeviceLibrary& devices;
-    const base::Clock& wall_clock;  // names the takes
+    engine::DeviceLibrary* devices;  // none: the editor has no audio devices
+    const base::Clock& wall_clock;   // names the takes
     std::string app_name;
   };
   EditorPlay(Editor& editor, Links links);
   EditorPlay(const EditorPlay&) = delete;
   EditorPlay& operator=(const EditorPlay&) = delete;
 
+ private:
+  NoAudioDevices no_devices_;
+
+ public:
   EditorPlayHost host;
   EditorNotices notices;
   EditorPlaySettings settings;

@@ -94,15 +94,29 @@ std::chrono::steady_clock::time_point EditorClock::monotonic_now() const {
 
 void EditorJournalPass::run() { editor_.journal_pass(host_.context()); }
 
+engine::DeviceResult<std::vector<std::unique_ptr<engine::AudioDevice>>> NoAudioDevices::devices() {
+  return std::vector<std::unique_ptr<engine::AudioDevice>>{};
+}
+
+engine::DeviceResult<std::unique_ptr<engine::AudioDevice>> NoAudioDevices::default_device(engine::Direction) {
+  return std::unexpected(engine::DeviceError{engine::DeviceErrorKind::DeviceNotAvailable, {}});
+}
+
+engine::DeviceResult<std::unique_ptr<engine::AudioStream>> NoAudioDevices::build_stream(
+    engine::AudioDevice&, engine::Direction, const engine::StreamSettings&, engine::DataCallback,
+    engine::ErrorCallback) {
+  return std::unexpected(engine::DeviceError{engine::DeviceErrorKind::DeviceNotAvailable, {}});
+}
+
 EditorPlay::EditorPlay(Editor& editor, Links links)
     : host(editor, std::move(links.app_name)),
       notices(editor, links.app, links.weak),
-      settings(editor, links.app, links.devices),
+      settings(editor, links.app, links.devices ? *links.devices : no_devices_),
       executor(links.app, std::move(links.weak)),
       journal(host, editor),
       finish_handlers(host, editor),
       playback(editor),
       clock(links.app, links.wall_clock),
-      services{notices, settings, links.devices, clock, executor} {}
+      services{notices, settings, links.devices ? *links.devices : no_devices_, clock, executor} {}
 
 }  // namespace sound_app::editor

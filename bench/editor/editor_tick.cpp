@@ -29,7 +29,7 @@ void BM_EditorTick(benchmark::State& state) {
   auto editor = h.app().new_entity<Editor>();
   editor.update(h.app(), [&](Editor& e, EditorContext& cx) {
     e.play_links =
-        std::make_shared<EditorPlay>(e, EditorPlay::Links{h.app(), cx.weak_entity(), devices, wall, "Orvandel"});
+        std::make_shared<EditorPlay>(e, EditorPlay::Links{h.app(), cx.weak_entity(), &devices, wall, "Orvandel"});
     e.services.playback = &e.play_links->playback;
     for (int tab = 1; tab < 20; ++tab) e.open_tab(testing::file_tab(48000), std::nullopt, cx);
     e.open_tab(testing::session_tab(64), std::nullopt, cx);

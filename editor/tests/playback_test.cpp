@@ -24,7 +24,7 @@ class EditorPlayback : public ::testing::Test {
   EditorPlayback() {
     fx.update([&](Editor& e, EditorContext& cx) {
       e.play_links = std::make_shared<EditorPlay>(
-          e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), devices, wall, "Orvandel"});
+          e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), &devices, wall, "Orvandel"});
       e.services.playback = &e.play_links->playback;
     });
   }
@@ -101,6 +101,21 @@ TEST_F(EditorPlayback, ATakeOnASessionTrackBecomesAClipUnderTheRecordStep) {
   EXPECT_EQ(placed.media.size(), 1u);
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Record");
   EXPECT_EQ(fx.shell.lessons.back(), "record");
+}
+
+TEST(EditorWithoutDevices, PlayingShowsWhyNothingPlays) {
+  const play::testing::ScopedEnvironment audio("SOUND_NO_AUDIO", nullptr);
+  EditorFixture fx;
+  base::testing::ManualClock wall;
+  fx.update([&](Editor& e, EditorContext& cx) {
+    e.play_links = std::make_shared<EditorPlay>(
+        e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), nullptr, wall, "Orvandel"});
+  });
+  fx.open(testing::file_tab(4800));
+  fx.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
+  EXPECT_FALSE(fx.read().play.player.has_value());
+  ASSERT_EQ(fx.notices.shown.size(), 1u);
+  EXPECT_TRUE(fx.notices.shown[0].error);
 }
 
 TEST_F(EditorPlayback, OnlyJournalRunsSetTheUnsavedWorkFlagAlsoDuringADrag) {

@@ -55,7 +55,7 @@ TEST(EditorThroughJack, PlaysASessionAndRecordsATakeOntoItsTrack) {
   fx.h.app().set_global(shell::prefs::PreferencesGlobal{shell::prefs::share(preferences)});
   fx.update([&](Editor& e, EditorContext& cx) {
     e.play_links = std::make_shared<EditorPlay>(
-        e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), *library, base::system_clock(), "Orvandel"});
+        e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), library.get(), base::system_clock(), "Orvandel"});
     e.services.playback = &e.play_links->playback;
   });
   base::testing::TempFolder folder;
