@@ -103,7 +103,7 @@ class EditorExecutor final : public play::Executor {
 // The journal run's pass: the editor's own autosave pass.
 class EditorJournalPass final : public play::JournalPass {
  public:
-  explicit EditorJournalPass(EditorPlayHost& host, Editor& editor) : host_(host), editor_(editor) {}
+  EditorJournalPass(EditorPlayHost& host, Editor& editor) : host_(host), editor_(editor) {}
   void run() override;
 
  private:
