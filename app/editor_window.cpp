@@ -1,5 +1,6 @@
 #include "app/editor_window.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -10,7 +11,9 @@
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
+#include "base/log.h"
 #include "editor/editor_initialize.h"
+#include "engine/portaudio_library.h"
 #include "editor/tab_journals.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
@@ -150,6 +153,21 @@ struct EditorWindowParts {
   Operations operations;
 };
 
+// The audio devices every editor window plays and records on, started with the first window;
+// without them (PortAudio refused to start) no device opens and playing says why.
+struct AppAudioDevices {
+  std::unique_ptr<engine::PortAudioLibrary> library;
+};
+
+engine::DeviceLibrary* audio_devices(ui::App& app) {
+  if (!app.has_global<AppAudioDevices>()) {
+    auto opened = engine::PortAudioLibrary::open();
+    if (!opened) ORV_LOG_WARN("sound_app::app", "the audio devices could not be started: {}", opened.error().message());
+    app.set_global(AppAudioDevices{opened ? std::move(*opened) : nullptr});
+  }
+  return app.global<AppAudioDevices>().library.get();
+}
+
 struct KeptEditorWindows {
   std::vector<std::shared_ptr<EditorWindowParts>> parts;
 };
@@ -179,13 +197,11 @@ void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<boo
   }
 }
 
-// The window's title bar: on macOS the system's menu bar holds the menus, elsewhere the bar's
-// menu strip does.
+// The window's title bar; the menus are the menu bar's, on every system.
 ui::chrome::TitleBar editor_title_bar() {
   ui::chrome::TitleBar bar;
-#if !defined(__APPLE__)
-  bar.show_menu = true;
-#endif
+  bar.compact_menu = true;
+  bar.keep_centre = true;
   return bar;
 }
 
@@ -237,6 +253,8 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
       .data_folder = shell::data_folder(),
       .services = editor_services(parts->notices),
       .handle = window,
+      .devices = audio_devices(app),
+      .app_name = shell::app().display_name,
   };
   ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
   parts->editor = editor;

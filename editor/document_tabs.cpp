@@ -43,7 +43,7 @@ void Editor::notify_info(std::string text) {
 }
 
 void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx) {
-  if (services.playback) services.playback->stop_all();
+  if (services.playback) services.playback->stop_all(cx);
   tab.id = next_tab_id++;
   tab.lesson = lesson;
   tabs.push_back(std::move(tab));
@@ -54,11 +54,8 @@ void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, Edito
 
 void Editor::close_tab(std::size_t index, EditorContext& cx) {
   if (index >= tabs.size()) return;
-  if (services.playback) services.playback->stop_all();
-  DocumentTab removed = std::move(tabs[index]);
-  tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(index));
-  view_caches.erase(removed.id);
-  if (services.journal) services.journal->remove_entry(removed.id);
+  if (services.playback) services.playback->stop_all(cx);
+  drop_tab(index);
   if (!tabs.empty() && active_tab) {
     const std::size_t a = *active_tab;
     active_tab = a > index ? a - 1 : a == index ? std::min(index, tabs.size() - 1) : a;
@@ -68,6 +65,13 @@ void Editor::close_tab(std::size_t index, EditorContext& cx) {
     show_start_screen(cx);
   }
   cx.notify();
+}
+
+void Editor::drop_tab(std::size_t index) {
+  const std::uint32_t id = tabs.at(index).id;
+  tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(index));
+  view_caches.erase(id);
+  if (services.journal) services.journal->remove_entry(id);
 }
 
 void Editor::request_close_tab(std::size_t index, EditorContext& cx) {
@@ -125,7 +129,7 @@ void Editor::review_unsaved_tabs(std::vector<std::uint32_t> skip, Continuation d
 void Editor::activate_tab(std::size_t index, EditorContext& cx) {
   if (index == active_tab || index >= tabs.size()) return;
   if (services.playback) {
-    services.playback->finish_take();
+    services.playback->finish_take(cx);
     if (Player* player = services.playback->player(); player && player->stop()) player->pump();
   }
   playing_file = false;
@@ -155,7 +159,7 @@ void Editor::clamp_view_start(DocumentTab& tab) {
   tab.view_start = std::min(std::max(0.0, length - half_view), std::max(0.0, tab.view_start));
 }
 
-void Editor::rebuild_or_drop_playback() {
+void Editor::rebuild_or_drop_playback(EditorContext& cx) {
   const DocumentTab* tab = active();
   Player* player = services.playback ? services.playback->player() : nullptr;
   if (!tab || !player || !prepared_playback) return;
@@ -165,7 +169,7 @@ void Editor::rebuild_or_drop_playback() {
     return;
   }
   if (player->playing()) {
-    services.playback->prepare_playback();
+    services.playback->prepare_playback(cx);
   } else {
     prepared_playback.reset();
   }
@@ -178,7 +182,7 @@ void Editor::document_changed(EditorContext& cx) {
   }
   load_session_media(cx);
   refresh_wave_peaks(cx);
-  rebuild_or_drop_playback();
+  rebuild_or_drop_playback(cx);
   cx.notify();
 }
 
@@ -187,7 +191,7 @@ void Editor::set_selection(document::ViewState view, EditorContext& cx) {
   if (!tab) return;
   if (!tab->is_session()) view = selection_within(std::move(view), tab->length_frames());
   tab->set_view_state(std::move(view));
-  if (services.playback) services.playback->update_loop();
+  if (services.playback) services.playback->update_loop(cx);
   cx.notify();
 }
 
@@ -196,7 +200,7 @@ document::ViewState Editor::view_state() const {
 }
 
 void Editor::show_start_screen(EditorContext& cx) {
-  if (services.playback) services.playback->stop_all();
+  if (services.playback) services.playback->stop_all(cx);
   active_tab.reset();
   drag_mode = document::kNoDrag;
   if (services.shell) {

@@ -26,6 +26,7 @@
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
 #include "editor/session_commands.h"
+#include "engine/play/play_state.h"
 #include "session/media_ref.h"
 
 namespace sound_app::editor {
@@ -51,6 +52,7 @@ enum class JournalOutcome : std::uint8_t { NothingToKeep, Kept, Failed };
 
 struct Editor;
 using EditorContext = ui::Context<Editor>;
+class EditorPlay;
 // A one-shot step that runs once an answer or a save allows it; dropping it cancels the step.
 using Continuation = std::move_only_function<void(Editor&, EditorContext&)>;
 
@@ -107,6 +109,10 @@ struct Editor {
   std::uint8_t right_panel_page = kFixesPage;
   std::uint8_t left_panel_tab = kFilesTab;
   bool focus_document_area = false;
+  // Playback and recording: the play module's state, and what the editor hands it (none
+  // until editor_initialize sets the editor up).
+  play::PlayState play;
+  std::shared_ptr<EditorPlay> play_links;
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
@@ -127,6 +133,8 @@ struct Editor {
   // Tabs.
   void open_tab(document::DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx);
   void close_tab(std::size_t index, EditorContext& cx);
+  // Takes the tab out with its caches and its journal entry; the active index is the caller's.
+  void drop_tab(std::size_t index);
   void request_close_tab(std::size_t index, EditorContext& cx);
   void ask_save_changes(std::uint32_t tab_id, Continuation next, EditorContext& cx);
   void review_unsaved_tabs(std::vector<std::uint32_t> skip, Continuation done, EditorContext& cx);
@@ -166,6 +174,30 @@ struct Editor {
   bool toggle_track_mute(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   bool toggle_track_solo(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   void place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx);
+
+  // Playback and recording, through the play module; without its links nothing plays.
+  void play_pause(EditorContext& cx);
+  // Ends a rack preview.
+  void stop_playback(EditorContext& cx);
+  // Finishes a take first.
+  void stop_all(EditorContext& cx);
+  void finish_take(EditorContext& cx);
+  // Finishes a take and drops the player with its device stream; the next play opens it again.
+  void give_up_player(EditorContext& cx);
+  // Starts a take, or finishes the running one.
+  void record(EditorContext& cx);
+  // `locate`: a click in the document, which previews briefly while stopped.
+  void set_play_position(std::uint64_t frame, bool locate, EditorContext& cx);
+  void seek_to_seconds(double seconds, EditorContext& cx);
+  void update_loop(EditorContext& cx);
+  // Rebuilds what plays after an edit of the played document.
+  void restart_playback(EditorContext& cx);
+  void set_click_track(EditorContext& cx);
+  // Plays up to 20 s of the active file through the rack items, looped.
+  void play_file_range(std::vector<dsp::RackItem> items, EditorContext& cx);
+  // The 40 ms tick: keeps the editor in step with the engine; on `slow` runs (every twelfth)
+  // also the unsaved-work flag, the end of the edit-merge window and the journal pass.
+  void tick(bool slow, EditorContext& cx);
 
   // Caches, scrolling and jobs.
   void autoscroll_near_edge(float x, EditorContext& cx);
@@ -211,7 +243,7 @@ struct Editor {
  private:
   // Holds the view start at most half a view before the document's end.
   static void clamp_view_start(document::DocumentTab& tab);
-  void rebuild_or_drop_playback();
+  void rebuild_or_drop_playback(EditorContext& cx);
   void on_insert_file_loaded(const std::filesystem::path& path,
                              std::expected<std::pair<audio::LoadedAudio, session::MediaRef>, audio::OpenError> result,
                              std::optional<std::size_t> target_track, std::uint32_t tab_id, std::uint64_t position,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dsp/rack/presets.h"
+#include "editor/editor_play.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -59,7 +60,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
                                      ++ticks;
                                      const bool slow = ticks % kSlowTickEvery == 0;
                                      e.operations->periodic_update(slow);
-                                     if (slow) e.journal_pass(cx);
+                                     e.tick(slow, cx);
                                      return true;
                                    }));
 
@@ -99,6 +100,9 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.learn_panel = learn_panel;
     e.subscriptions = std::move(subscriptions);
     e.recent_documents = std::move(recent_documents);
+    e.play_links = std::make_shared<EditorPlay>(
+        e, EditorPlay::Links{app, weak, neighbours.devices, *e.services.wall_clock, std::string(neighbours.app_name)});
+    if (!e.services.playback) e.services.playback = &e.play_links->playback;
   });
   return editor;
 }

@@ -13,6 +13,10 @@
 #include "editor/editor_services.h"
 #include "ui/app.h"
 
+namespace sound_app::engine {
+class DeviceLibrary;
+}
+
 namespace sound_app::editor {
 
 // Runs after each change; returns false when the observer has nothing left to observe
@@ -80,6 +84,10 @@ struct EditorNeighbours {
   std::optional<std::filesystem::path> data_folder;
   EditorServices services{};
   ui::WindowHandle handle{};  // the window the editor's prompts and panels belong to
+  // The audio devices playback and recording use; without them none opens.
+  engine::DeviceLibrary* devices = nullptr;
+  // The application's display name, which names the recordings folder.
+  std::string_view app_name = "Orvandel";
 };
 
 }  // namespace sound_app::editor

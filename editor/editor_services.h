@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,32 @@ namespace sound_app::document {
 struct DocumentTab;
 }
 
+namespace ui {
+template <typename T>
+class Context;
+}
+
 namespace sound_app::editor {
+
+struct Editor;
+using EditorContext = ui::Context<Editor>;
+
+// A notice's one button: its text and what it does.
+struct ToastButton {
+  std::string label;
+  std::function<void()> run;
+};
 
 // A short notice in the editor window: an error stays until closed, any other closes by itself.
 struct Toast {
   std::string message;
   bool error = false;
-  friend bool operator==(const Toast&, const Toast&) = default;
+  std::optional<ToastButton> button{};
+  // Buttons compare by their text.
+  friend bool operator==(const Toast& a, const Toast& b) {
+    return a.message == b.message && a.error == b.error && a.button.has_value() == b.button.has_value() &&
+           (!a.button || a.button->label == b.button->label);
+  }
 };
 
 class NoticeSink {
@@ -50,20 +70,20 @@ class Player {
   virtual bool playing() const = 0;
 };
 
-// Playback and recording as the documents see them.
+// Playback and recording as the documents see them, inside an update of the editor.
 class Playback {
  public:
   virtual ~Playback() = default;
   // Finishes a running recording take and stops playback.
-  virtual void stop_all() = 0;
+  virtual void stop_all(EditorContext& cx) = 0;
   // Ends a running recording and puts the take into its document.
-  virtual void finish_take() = 0;
+  virtual void finish_take(EditorContext& cx) = 0;
   // None while no engine runs.
   virtual Player* player() = 0;
   // Rebuilds what the engine plays for the active document while it plays.
-  virtual void prepare_playback() = 0;
+  virtual void prepare_playback(EditorContext& cx) = 0;
   // While playing, sends the loop span that follows the selection.
-  virtual void update_loop() = 0;
+  virtual void update_loop(EditorContext& cx) = 0;
 };
 
 // The start screen, the recent documents and the guides.

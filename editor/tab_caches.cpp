@@ -79,7 +79,7 @@ void Editor::load_session_media(EditorContext& cx) {
           e.notify_error(std::string(l10n::texts<l10n::EditorTexts>().media_missing));
         }
         e.refresh_wave_peaks(c);
-        e.rebuild_or_drop_playback();
+        e.rebuild_or_drop_playback(c);
         c.notify();
       });
 }

@@ -81,11 +81,11 @@ class RecordedNotices final : public NoticeSink {
 // Logs every playback call in order; the player exists when `has_player`.
 class LoggedPlayback final : public Playback, public Player {
  public:
-  void stop_all() override { log.push_back("stop all"); }
-  void finish_take() override { log.push_back("finish take"); }
+  void stop_all(EditorContext&) override { log.push_back("stop all"); }
+  void finish_take(EditorContext&) override { log.push_back("finish take"); }
   Player* player() override { return has_player ? this : nullptr; }
-  void prepare_playback() override { log.push_back("prepare"); }
-  void update_loop() override { log.push_back("update loop"); }
+  void prepare_playback(EditorContext&) override { log.push_back("prepare"); }
+  void update_loop(EditorContext&) override { log.push_back("update loop"); }
   bool stop() override {
     log.push_back("stop");
     return stop_accepted;

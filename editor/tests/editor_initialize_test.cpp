@@ -8,8 +8,11 @@
 
 #include "base/testing/temp_folder.h"
 #include "dsp/rack/presets.h"
+#include "document/unsaved_work.h"
 #include "editor/editor_initialize.h"
+#include "editor/editor_play.h"
 #include "editor/tests/editor_doubles.h"
+#include "engine/tests/fake_devices.h"
 #include "texts/language.h"
 
 namespace sound_app::editor {
@@ -218,6 +221,26 @@ TEST_F(EditorSetUp, EveryTwelfthTickIsFlagged) {
   std::vector<bool> expected(24, false);
   expected[11] = expected[23] = true;
   EXPECT_EQ(operations.ticks, expected);
+}
+
+// The editor plays through its own links, with or without audio devices, and its tick is the
+// play tick: the journal runs among the ticks write the unsaved-work flag.
+TEST_F(EditorSetUp, TheTickIsThePlayTickWithOrWithoutDevices) {
+  for (const bool with_devices : {false, true}) {
+    engine::testing::FakeDeviceLibrary devices;
+    auto n = neighbours(nullptr, false);
+    if (with_devices) n.devices = &devices;
+    const auto editor = set_up(n);
+    ASSERT_NE(read(editor).play_links, nullptr);
+    EXPECT_EQ(read(editor).services.playback, &read(editor).play_links->playback);
+    add_dirty_tab(editor);
+    document::UNSAVED_WORK.store(false);
+    ASSERT_EQ(window.run_ticks(11), 11);
+    EXPECT_FALSE(document::UNSAVED_WORK.load()) << with_devices;
+    ASSERT_EQ(window.run_ticks(1), 1);
+    EXPECT_TRUE(document::UNSAVED_WORK.load()) << with_devices;
+    document::UNSAVED_WORK.store(false);
+  }
 }
 
 TEST_F(EditorSetUp, ClosingAsksOnlyAboutUnsavedTabs) {

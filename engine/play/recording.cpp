@@ -229,7 +229,7 @@ void place_session_take(PlayEditor editor, const RecordingTake& take, const engi
   media->channels = finished.channels;
   media->frames = finished.frames;
   editor.host.place_recorded_take(TakePlacement{
-      .label = std::string(texts().history_record),
+      .label = texts().history_record,
       .target = take.target,
       .punch = take.punch,
       .track_id = take.track_id,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct RecordingTake {
 
 // Where a finished session take goes, for the editor to place as one step.
 struct TakePlacement {
-  std::string label;
+  std::string_view label;  // a static localised text: the undo step keeps it
   TakeTarget target = TakeTarget::SessionTrack;
   FrameSpan punch{};
   std::uint64_t track_id = 0;

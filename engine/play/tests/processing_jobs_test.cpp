@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "engine/play/job_runners.h"
 #include "engine/play/tests/play_doubles.h"
@@ -147,6 +149,67 @@ TEST(JobRunners, HandEachResultToItsOwnHandlerOnTheUserInterfaceThread) {
   EXPECT_EQ(handlers.calls,
             (std::vector<std::string>{"spectral e: draw an area in the spectrum first", "first a", "second b", "rack c",
                                       "convert d: " + base::AudioError::invalid_request("mono or stereo only").message()}));
+}
+
+// The repair runner hands the handler the processed copy or the failure of the
+// apply step, with the job's context, and passes the target on to the chain.
+TEST(JobRunners, HandTheRepairItsTargetAndItsOutcome) {
+  struct Row {
+    std::uint8_t target_index;
+    bool apply_fails;
+    dsp::OfflineOp::MatchLoudness last_step;
+  };
+  const Row rows[] = {{1, false, {-16.0, -1.0}}, {3, false, {-24.0, -2.0}}, {1, true, {-16.0, -1.0}}};
+  for (const Row& row : rows) {
+    testing::ManualExecutor executor;
+    struct RepairHandlers final : public FinishHandlers {
+      void first_approved_change(JobResult, JobContext) override { ADD_FAILURE(); }
+      void second_approved_change(JobResult, JobContext) override { ADD_FAILURE(); }
+      void rack_applied(JobResult, JobContext) override { ADD_FAILURE(); }
+      void converted(JobResult, JobContext) override { ADD_FAILURE(); }
+      void repair_suggested(RepairResult result, JobContext context) override {
+        results.push_back(std::move(result));
+        contexts.push_back(std::move(context));
+      }
+      void spectral_edited(JobResult, JobContext) override { ADD_FAILURE(); }
+      std::vector<RepairResult> results;
+      std::vector<JobContext> contexts;
+    } handlers;
+    std::vector<dsp::RackStep> seen;
+    const dsp::RepairApply apply = [&](const dsp::AudioBuffer& in, std::span<const dsp::RackStep> steps) {
+      seen.assign(steps.begin(), steps.end());
+      if (row.apply_fails) {
+        return std::expected<dsp::AudioBuffer, base::AudioError>(
+            std::unexpected(base::AudioError::invalid_request("the selection is empty")));
+      }
+      dsp::AudioBuffer out = in;
+      for (float& x : out.channels[0]) x *= 0.5f;
+      return std::expected<dsp::AudioBuffer, base::AudioError>(std::move(out));
+    };
+    const auto file = stereo_tone();
+    const auto slot = std::make_shared<dsp::FixSlot>();
+    start_repair_job(executor, handlers, {file.audio, row.target_index, slot, apply}, JobContext{7, 3, "Fix", nullptr});
+    EXPECT_TRUE(handlers.results.empty());
+    executor.finish_all();
+
+    ASSERT_EQ(handlers.results.size(), 1u);
+    EXPECT_EQ(handlers.contexts[0].tab_id, 7u);
+    EXPECT_EQ(handlers.contexts[0].edit_version, 3u);
+    EXPECT_EQ(handlers.contexts[0].label, "Fix");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), dsp::RackStep(dsp::OfflineOp{row.last_step})) << int{row.target_index};
+    const RepairResult& result = handlers.results[0];
+    if (row.apply_fails) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error().text(), "the selection is empty");
+      EXPECT_FALSE(slot->report.has_value());
+    } else {
+      ASSERT_TRUE(result.has_value()) << result.error().message();
+      EXPECT_EQ(result->channels[0][100], 0.5f * file.audio->channels[0][100]);
+      EXPECT_EQ(result->channels[1][100], file.audio->channels[1][100]);
+      EXPECT_TRUE(slot->report.has_value());
+    }
+  }
 }
 
 }  // namespace

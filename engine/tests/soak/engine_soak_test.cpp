@@ -6,11 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -25,43 +20,16 @@
 #include "engine/playback_graph.h"
 #include "engine/portaudio_library.h"
 #include "engine/take_writer.h"
+#include "engine/tests/jack_server.h"
 #include "engine/tests/session_builder.h"
 #include "session/effect_kinds.h"
-
-extern char** environ;
 
 namespace sound_app::engine {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::DummyJackServer;
 using testing::SessionBuilder;
-
-// A JACK server of its own name on the dummy driver, for the test's lifetime.
-class DummyJackServer {
- public:
-  DummyJackServer() : name_("orv-soak-" + std::to_string(::getpid())) {
-    std::vector<std::string> args = {"jackd", "--no-realtime", "-n", name_, "-d", "dummy",
-                                     "-r", "48000", "-p", "1024", "-C", "2", "-P", "2"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    started_ = ::posix_spawnp(&pid_, "jackd", nullptr, nullptr, argv.data(), environ) == 0;
-    ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-  }
-  ~DummyJackServer() {
-    if (started_) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  bool started() const { return started_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = 0;
-  bool started_ = false;
-};
 
 std::chrono::seconds soak_length() {
   const char* seconds = std::getenv("ORV_SOAK_SECONDS");
@@ -108,28 +76,12 @@ void tick(OutputStream& output, CaptureRing& capture) {
 
 TEST(EngineSoak, PlaysAndRecordsThroughJackWithoutLoss) {
   ORV_REQUIRE_PEER_TOOL("jackd");
-  const char* source = std::getenv("ORV_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const std::string alsa = std::string(source) + "/engine/tests/data/alsa-null.conf";
-  ::setenv("ALSA_CONFIG_PATH", alsa.c_str(), 1);
+  ASSERT_TRUE(testing::use_null_alsa()) << "ORV_SOURCE_DIR is not set";
   DummyJackServer server;
   ASSERT_TRUE(server.started());
 
-  // The server takes a moment to come up; PortAudio sees JACK only once it has.
-  std::unique_ptr<PortAudioLibrary> library;
-  std::optional<std::string> id;
-  for (int attempt = 0; attempt < 100 && !id; ++attempt) {
-    library.reset();
-    auto opened = PortAudioLibrary::open();
-    ASSERT_TRUE(opened.has_value()) << opened.error().message();
-    library = std::move(*opened);
-    if (auto devices = library->devices()) {
-      for (const auto& device : *devices) {
-        if (device->host() == "jack") id = device_id("jack", device->uid().value_or(""));
-      }
-    }
-    if (!id) std::this_thread::sleep_for(100ms);
-  }
+  auto [library, id] = testing::open_jack_library();
+  ASSERT_TRUE(library) << "PortAudio could not be opened";
   ASSERT_TRUE(id.has_value()) << "PortAudio found no JACK device";
 
   auto output = open_output_stream(*library, id);
