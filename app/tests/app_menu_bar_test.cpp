@@ -55,6 +55,9 @@ TEST_F(AppMenuBar, CtrlZRaisesUndoOnceWithTheBarPresent) {
     if (event.action) raised_by_keys.emplace_back(event.action->name());
   });
   EXPECT_EQ(item("Edit", 0)->text(), QString("Undo\tCtrl+Z"));
+  // A shortcut of the bar would take the key only from the active window.
+  qt.widget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(qt.widget));
   QTest::keyClick(qt.widget, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(undone, 1);
   EXPECT_EQ(raised_by_keys, std::vector<std::string>{"sound::Undo"});

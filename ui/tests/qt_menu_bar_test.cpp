@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ui/element.h"
+#include "ui/input/dispatch.h"
 #include "ui/keymap/keymap.h"
 #include "ui/menu_bar.h"
 #include "ui/test/harness.h"
@@ -143,8 +144,16 @@ TEST_F(QtMenuBarOnAWindow, AnItemRaisesItsActionOnce) {
 TEST_F(QtMenuBarOnAWindow, TheKeyReachesTheWindowWithTheBarPresent) {
   set_menu_bar_window(*app, handle);
   set_app_menus(*app, kMenus);
+  int keymap_raised = 0;
+  const Subscription keys = observe_keystrokes(*app, [&](const KeystrokeEvent& event, ViewContext&) {
+    if (event.action && event.action->as<Go>()) ++keymap_raised;
+  });
+  // A shortcut of the bar would take the key only from the active window.
+  widget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
   QTest::keyClick(widget, Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(gone, 1);
+  EXPECT_EQ(keymap_raised, 1);
 }
 
 }  // namespace
