@@ -109,8 +109,14 @@ class QtMenuBarOnAWindow : public ::testing::Test {
   QAction* go_item() const { return bar()->actions()[0]->menu()->actions()[0]; }
 
   int gone = 0;
+  int clicked = 0;
   test::QtWindow qt{[this](ViewContext&) {
-    return div().id("root").size_full().on_action<Go>([this](const Go&, EventContext&) { ++gone; }).into_any_element();
+    return div()
+        .id("root")
+        .size_full()
+        .on_action<Go>([this](const Go&, EventContext&) { ++gone; })
+        .child(div().id("corner").w(40).h(20).on_click([this](const ClickEvent&, EventContext&) { ++clicked; }))
+        .into_any_element();
   }};
   App* app = qt.app.get();
   Window* window = qt.window;
@@ -132,6 +138,20 @@ TEST_F(QtMenuBarOnAWindow, TheNamedWindowCarriesTheBarAboveItsContent) {
   EXPECT_NE(bar(), first);
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(bars_left(), 1) << "the rebuilt bar replaces the old one";
+}
+
+TEST_F(QtMenuBarOnAWindow, PointerPositionsCountFromBelowTheBar) {
+  set_menu_bar_window(*app, handle);
+  set_app_menus(*app, kMenus);
+  app->run_main_queue();
+  const int top = bar()->height();
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, top + 25));
+  app->run_main_queue();
+  EXPECT_EQ(clicked, 0) << "25 px below the bar is past the 20 px corner";
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, top + 15));
+  app->run_main_queue();
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(window->frame()->find("corner")->bounds.origin, (Point{0, 0}));
 }
 
 TEST_F(QtMenuBarOnAWindow, AnItemRaisesItsActionOnce) {
