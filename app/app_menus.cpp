@@ -3,6 +3,7 @@
 #include <array>
 
 #include "actions/action_types.h"
+#include "ai_connect/session.h"
 #include "app/shell_app.h"
 #include "base/fill_placeholders.h"
 #include "dsp/rack/rack_effect_id.h"
@@ -169,6 +170,7 @@ MenuState current_menu_state(ui::App& app) {
   state.metronome = preferences.metronome;
   state.spectrum = preferences.spectrum;
   state.appearance = app.has_global<ui::AppearanceSetting>() ? app.global<ui::AppearanceSetting>().value : 0;
+  if (shell::ai::session_exists(app)) state.ai_connect_on = shell::ai::is_on(app);
   return state;
 }
 

@@ -25,6 +25,7 @@
 #include "speech/manager/model_manager.h"
 #include "speech/model_environment.h"
 #include "ui/input/dispatch.h"
+#include "ui/menu_bar.h"
 
 namespace sound_app::app {
 namespace {
@@ -128,6 +129,7 @@ void editor_start_up(EditorStartUp start, ui::App& app, const StartUpNeighbours&
     return;
   }
   app.set_global(shell::MainWindow{opened->window});
+  ui::set_menu_bar_window(app, opened->window);
   app.set_global(shell::CurrentEditor{opened->editor.downgrade()});
   shell::on_app_quit(app, [weak = opened->editor.downgrade()](ui::App& quitting) {
     (void)editor::keep_work_for_recovery(quitting, &weak);

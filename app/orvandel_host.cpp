@@ -4,6 +4,7 @@
 
 #include "app/quit_guard.h"
 #include "audio/opening/openable_types.h"
+#include "document/session_file/read_session_thumbnail.h"
 #include "shell/current_editor.h"
 #include "texts/lookup.h"
 #include "texts/text_fields.h"
@@ -20,10 +21,6 @@ bool run_on_current_editor(ui::App& app, const shell::EditorStep& step) {
   editor->update(app, [&](Editor& e, EditorContext& cx) { step(e, cx); });
   return true;
 }
-
-// Reads a session file's thumbnail picture. The session reader's thumbnail entry is not part of
-// this build yet, so every file answers none; the reader is connected here.
-std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path&) { return std::nullopt; }
 
 }  // namespace
 
@@ -99,7 +96,7 @@ void OrvandelHost::open_paths(std::vector<std::filesystem::path> paths, ui::App&
   });
 }
 
-shell::ThumbnailReader OrvandelHost::thumbnail_reader() const { return read_session_thumbnail; }
+shell::ThumbnailReader OrvandelHost::thumbnail_reader() const { return document::read_session_thumbnail; }
 
 bool OrvandelHost::can_open_path(const std::filesystem::path& path) const { return audio::can_open_path(path); }
 

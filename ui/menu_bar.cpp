@@ -16,7 +16,31 @@ MenuBarItem MenuBarItem::submenu(std::string title, std::vector<MenuBarItem> ite
   return {Kind::Submenu, std::move(title), nullptr, false, std::move(items)};
 }
 
-void set_app_menus(App& app, std::vector<MenuBarMenu> menus) { app.set_global(AppMenus{std::move(menus)}); }
+namespace {
+
+struct MenuBarWindow {
+  std::optional<WindowHandle> window;
+};
+
+void show_on_platform(App& app) {
+  Window* carrier = nullptr;
+  if (app.has_global<MenuBarWindow>()) {
+    if (const auto& named = app.global<MenuBarWindow>().window) carrier = app.find_window(named->id);
+  }
+  app.platform().set_menus(app, app_menus(app), carrier);
+}
+
+}  // namespace
+
+void set_app_menus(App& app, std::vector<MenuBarMenu> menus) {
+  app.set_global(AppMenus{std::move(menus)});
+  show_on_platform(app);
+}
+
+void set_menu_bar_window(App& app, std::optional<WindowHandle> window) {
+  app.set_global(MenuBarWindow{window});
+  show_on_platform(app);
+}
 
 const std::vector<MenuBarMenu>& app_menus(App& app) {
   static const std::vector<MenuBarMenu> kNone;

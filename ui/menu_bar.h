@@ -6,14 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/actions/action.h"
+#include "ui/app.h"
 
 namespace ui {
-
-class App;
 
 struct MenuBarItem {
   enum class Kind : std::uint8_t { Action, Separator, Services, Submenu };
@@ -39,8 +39,11 @@ struct AppMenus {
   std::vector<MenuBarMenu> menus;
 };
 
-// Replaces the application's menus.
+// Replaces the application's menus and shows them on the platform's native bar.
 void set_app_menus(App& app, std::vector<MenuBarMenu> menus);
+// Names the window that carries the native bar where the bar sits in a window (everywhere but
+// macOS): the application's main window. None: the bar is in no window.
+void set_menu_bar_window(App& app, std::optional<WindowHandle> window);
 // The menus last set; none before the first.
 const std::vector<MenuBarMenu>& app_menus(App& app);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/clock.h"
 #include "ui/error.h"
@@ -15,6 +16,8 @@
 
 namespace ui {
 
+class App;
+struct MenuBarMenu;
 class TextMeasurer;
 class Window;
 struct WindowOptions;
@@ -51,6 +54,10 @@ class Platform {
   virtual void run_background(std::function<void()> work) = 0;
   virtual TextMeasurer& text_measurer() = 0;
   virtual void quit() = 0;
+  // Shows the application's menus, each item with the keystroke of its action's binding: in
+  // the system's bar on macOS, atop `carrier` elsewhere (nowhere without one). A platform
+  // without a native bar shows nothing.
+  virtual void set_menus(App&, const std::vector<MenuBarMenu>&, Window* /*carrier*/) {}
 };
 
 }  // namespace ui

@@ -200,9 +200,25 @@ TEST_F(AppMenus, EveryCommandButThreeHasAnItem) {
 TEST_F(AppMenus, TitlesFollowTheLanguage) {
   l10n::ui_language = static_cast<std::uint8_t>(l10n::Language::de);
   const std::vector<MenuBarMenu> menus = app_menu_model(state);
-  EXPECT_EQ(menus[1].title, "Ablage");
-  EXPECT_EQ(menus[0].items.back().title, "Orvandel beenden");
-  EXPECT_EQ(menus[7].title, "Fenster");
+  std::vector<std::string> titles;
+  for (const MenuBarMenu& menu : menus) titles.push_back(menu.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Orvandel", "Ablage", "Bearbeiten", "Effekte", "Mehrspur",
+                                              "Wiedergabe", "Darstellung", "Fenster"}));
+  EXPECT_EQ(lines_of(menus[0].items),
+            (std::vector<std::string>{"Über Orvandel", "Einstellungen…", "Nach Updates suchen…",
+                                      "Support kontaktieren…", "—", "[Dienste]", "—", "Orvandel ausblenden",
+                                      "Andere ausblenden", "Alle einblenden", "—", "Orvandel beenden"}));
+  EXPECT_EQ(lines_of(menus[1].items),
+            (std::vector<std::string>{"Neue Audiodatei…", "Neue Mehrspur-Session…", "Startbildschirm", "Öffnen…",
+                                      "Demo-Session öffnen", "—", "Schließen", "Speichern", "Speichern unter…", "—",
+                                      "Exportieren", "Dateiinfo…", "In neue Datei mischen", "Stapelverarbeitung…",
+                                      "—", "Marken importieren…", "Marken exportieren…"}));
+  EXPECT_EQ(lines_of(menus[3].items).back(), "▸ Zeit und Tonhöhe");
+  EXPECT_EQ(lines_of(menus[4].items), (std::vector<std::string>{"Spur hinzufügen", "Audio einfügen…", "Teilen", "—",
+                                                                "✓ Einrasten", "Lücken schließen"}));
+  EXPECT_EQ(lines_of(submenu_titled(menus[6].items, "Erscheinungsbild").items),
+            (std::vector<std::string>{"✓ System", "Hell", "Dunkel"}));
+  EXPECT_EQ(lines_of(menus[7].items), (std::vector<std::string>{"Im Dock ablegen", "Zoomen", "—"}));
 }
 
 TEST_F(AppMenus, TheBuilderReadsTheInstalledState) {

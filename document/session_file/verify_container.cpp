@@ -24,22 +24,6 @@ std::string_view text_of(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::expected<void, ProjectFileError> check_marker(const std::optional<std::vector<std::uint8_t>>& marker) {
-  if (!marker) {
-    return std::unexpected(ProjectFileError::not_a_container());
-  }
-  const std::string_view text = text_of(*marker);
-  if (base::utf8_lossy(text) != text || text.size() < kMarkerPrefix.size() + kMarkerSuffix.size() ||
-      !text.starts_with(kMarkerPrefix) || !text.ends_with(kMarkerSuffix)) {
-    return std::unexpected(ProjectFileError::not_a_container());
-  }
-  const std::string_view kind =
-      text.substr(kMarkerPrefix.size(), text.size() - kMarkerPrefix.size() - kMarkerSuffix.size());
-  if (kind != kContainerKind) {
-    return std::unexpected(ProjectFileError::wrong_format(std::string(kind), std::string(kContainerKind)));
-  }
-  return {};
-}
 
 std::expected<ContainerManifest, ProjectFileError> check_manifest(const std::optional<std::vector<std::uint8_t>>& bytes) {
   if (!bytes) {
@@ -81,9 +65,26 @@ std::map<base::ChunkId, base::ChunkId> content_ids_of(const std::map<base::Chunk
 
 }  // namespace
 
+std::expected<void, ProjectFileError> check_type_marker(const std::optional<std::vector<std::uint8_t>>& marker) {
+  if (!marker) {
+    return std::unexpected(ProjectFileError::not_a_container());
+  }
+  const std::string_view text = text_of(*marker);
+  if (base::utf8_lossy(text) != text || text.size() < kMarkerPrefix.size() + kMarkerSuffix.size() ||
+      !text.starts_with(kMarkerPrefix) || !text.ends_with(kMarkerSuffix)) {
+    return std::unexpected(ProjectFileError::not_a_container());
+  }
+  const std::string_view kind =
+      text.substr(kMarkerPrefix.size(), text.size() - kMarkerPrefix.size() - kMarkerSuffix.size());
+  if (kind != kContainerKind) {
+    return std::unexpected(ProjectFileError::wrong_format(std::string(kind), std::string(kContainerKind)));
+  }
+  return {};
+}
+
 std::expected<VerifiedContainer, ProjectFileError> verify_container(ContainerContents contents, bool require_marker) {
   if (require_marker) {
-    if (auto marker = check_marker(contents.mimetype); !marker) {
+    if (auto marker = check_type_marker(contents.mimetype); !marker) {
       return std::unexpected(std::move(marker.error()));
     }
   }

@@ -39,6 +39,11 @@ struct VerifiedContainer {
   std::uint32_t version = 0;
 };
 
+// The "mimetype" entry's bytes name a session container: NotAContainer without them or with
+// another text, WrongFormat for another container kind.
+[[nodiscard]] std::expected<void, ProjectFileError> check_type_marker(
+    const std::optional<std::vector<std::uint8_t>>& marker);
+
 // Checks gathered entries against their manifest, in a fixed order whose first
 // failure decides: the type marker (only when `require_marker`), the manifest
 // and its versions, the document, each listed part, each listed chunk (hashed

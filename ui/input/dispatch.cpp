@@ -142,6 +142,15 @@ class FocusWay {
   std::vector<int> path_;
 };
 
+bool run_app_action(App& app, const Action& action) {
+  auto& handlers = globals(app).app_actions;
+  const auto it = handlers.find(action.type_id());
+  if (it == handlers.end()) return false;
+  AppActionHandler handler = it->second;
+  handler(action, app);
+  return true;
+}
+
 bool dispatch_along(Window& window, App& app, const Action& action, const std::vector<int>& path) {
   bool handled = false;
   if (!path.empty()) {
@@ -159,13 +168,7 @@ bool dispatch_along(Window& window, App& app, const Action& action, const std::v
     });
     if (!went_through) return true;
   }
-  auto& handlers = globals(app).app_actions;
-  if (auto it = handlers.find(action.type_id()); it != handlers.end()) {
-    AppActionHandler handler = it->second;
-    handler(action, app);
-    handled = true;
-  }
-  return handled;
+  return run_app_action(app, action) || handled;
 }
 
 }  // namespace
@@ -285,6 +288,8 @@ bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event) {
   }
   return taken;
 }
+
+bool dispatch_app_action(App& app, const Action& action) { return run_app_action(app, action); }
 
 void on_app_action(App& app, ActionTypeId type, AppActionHandler handler) {
   globals(app).app_actions[type] = std::move(handler);

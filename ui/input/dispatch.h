@@ -40,6 +40,9 @@ bool dispatch_action(Window& window, App& app, const Action& action);
 // Answers whether the key was taken.
 bool dispatch_key_down(Window& window, App& app, const KeyDownEvent& event);
 
+// Raises the action where no window takes it: only the app-wide handler. Answers whether there is one.
+bool dispatch_app_action(App& app, const Action& action);
+
 // App-wide action handlers (one per action type; a later one replaces it).
 using AppActionHandler = std::function<void(const Action&, App&)>;
 void on_app_action(App& app, ActionTypeId type, AppActionHandler handler);

@@ -72,7 +72,8 @@ class ElementAccessible final : public QAccessibleInterface, public QAccessibleV
     const auto element = element_at(widget_, path_);
     if (!element) return {};
     const Bounds& b = element->bounds;
-    const QPoint origin = widget_->mapToGlobal(QPoint(static_cast<int>(b.origin.x), static_cast<int>(b.origin.y)));
+    const QPoint origin = widget_->mapToGlobal(
+        QPoint(static_cast<int>(b.origin.x), static_cast<int>(b.origin.y) + widget_->content_top()));
     return {origin, QSize(static_cast<int>(b.size.width), static_cast<int>(b.size.height))};
   }
 

@@ -22,6 +22,7 @@ namespace ui::qt {
 void HostWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
+  painter.translate(0, content_top());
   if (window_ && window_->frame()) paint_frame(*window_->frame(), painter, window_, &window_->app());
 }
 
@@ -33,8 +34,25 @@ void HostWidget::closeEvent(QCloseEvent* event) {
 }
 
 void HostWidget::resizeEvent(QResizeEvent*) {
+  if (menu_bar_) menu_bar_->setGeometry(0, 0, width(), menu_bar_->sizeHint().height());
   if (window_) window_->refresh();
 }
+
+void HostWidget::set_menu_bar(QMenuBar* bar) {
+  if (menu_bar_ && menu_bar_ != bar) {
+    menu_bar_->hide();
+    menu_bar_->deleteLater();
+  }
+  menu_bar_ = bar;
+  bar->setParent(this);
+  // Keys stay the window's: the bar never takes focus.
+  bar->setFocusPolicy(Qt::NoFocus);
+  bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+  bar->show();
+  if (window_) window_->refresh();
+}
+
+int HostWidget::content_top() const { return menu_bar_ && !menu_bar_->isHidden() ? menu_bar_->height() : 0; }
 
 void HostWidget::keyPressEvent(QKeyEvent* event) {
   const std::optional<KeyDownEvent> key = key_down_from_qt(*event);
@@ -46,8 +64,8 @@ void HostWidget::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-Point position_of(const QMouseEvent& event) {
-  return {static_cast<float>(event.position().x()), static_cast<float>(event.position().y())};
+Point position_of(const QPointF& position, const HostWidget& widget) {
+  return {static_cast<float>(position.x()), static_cast<float>(position.y()) - static_cast<float>(widget.content_top())};
 }
 
 }  // namespace
@@ -64,19 +82,19 @@ void HostWidget::pointer(F&& fn) {
 void HostWidget::mousePressEvent(QMouseEvent* event) {
   const std::optional<MouseButton> button = button_from_qt(event->button());
   if (!button) return;
-  const MouseDownEvent down{.button = *button, .position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers())};
+  const MouseDownEvent down{.button = *button, .position = position_of(event->position(), *this), .modifiers = modifiers_from_qt(event->modifiers())};
   pointer([&](Window& window, App& app) { dispatch_mouse_down(window, app, down); });
 }
 
 void HostWidget::mouseReleaseEvent(QMouseEvent* event) {
   const std::optional<MouseButton> button = button_from_qt(event->button());
   if (!button) return;
-  const MouseUpEvent up{.button = *button, .position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers())};
+  const MouseUpEvent up{.button = *button, .position = position_of(event->position(), *this), .modifiers = modifiers_from_qt(event->modifiers())};
   pointer([&](Window& window, App& app) { dispatch_mouse_up(window, app, up); });
 }
 
 void HostWidget::mouseMoveEvent(QMouseEvent* event) {
-  MouseMoveEvent move{.position = position_of(*event), .modifiers = modifiers_from_qt(event->modifiers()),
+  MouseMoveEvent move{.position = position_of(event->position(), *this), .modifiers = modifiers_from_qt(event->modifiers()),
                       .pressed = std::nullopt};
   for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     if (event->buttons().testFlag(held)) {
@@ -88,14 +106,17 @@ void HostWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void HostWidget::wheelEvent(QWheelEvent* event) {
-  const ScrollWheelEvent wheel = wheel_from_qt(*event);
+  ScrollWheelEvent wheel = wheel_from_qt(*event);
+  wheel.position = position_of(event->position(), *this);
   pointer([&](Window& window, App& app) { dispatch_scroll_wheel(window, app, wheel); });
 }
 
 bool HostWidget::event(QEvent* event) {
   if (event->type() != QEvent::NativeGesture) return QWidget::event(event);
-  const std::optional<PinchEvent> pinch = pinch_from_qt(*static_cast<QNativeGestureEvent*>(event));
+  const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+  std::optional<PinchEvent> pinch = pinch_from_qt(*gesture);
   if (!pinch) return QWidget::event(event);
+  pinch->position = position_of(gesture->position(), *this);
   pointer([&](Window& window, App& app) { dispatch_pinch(window, app, *pinch); });
   return true;
 }
@@ -119,7 +140,7 @@ void HostWidget::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void HostWidget::dragMoveEvent(QDragMoveEvent* event) {
-  const Point at{static_cast<float>(event->position().x()), static_cast<float>(event->position().y())};
+  const Point at = position_of(event->position(), *this);
   pointer([&](Window& window, App& app) { dispatch_file_drag(window, app, at, true); });
   event->acceptProposedAction();
 }
@@ -129,7 +150,7 @@ void HostWidget::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void HostWidget::dropEvent(QDropEvent* event) {
-  const Point at{static_cast<float>(event->position().x()), static_cast<float>(event->position().y())};
+  const Point at = position_of(event->position(), *this);
   std::vector<std::string> urls;
   for (const QUrl& url : event->mimeData()->urls()) urls.push_back(url.toString(QUrl::FullyEncoded).toStdString());
   bool taken = false;
@@ -203,7 +224,7 @@ void HostWindow::title_bar_double_click(bool may_zoom, bool may_minimize) {
 float HostWindow::scale_factor() const { return static_cast<float>(widget_->devicePixelRatioF()); }
 
 Size HostWindow::content_size() const {
-  return {static_cast<float>(widget_->width()), static_cast<float>(widget_->height())};
+  return {static_cast<float>(widget_->width()), static_cast<float>(widget_->height() - widget_->content_top())};
 }
 
 bool HostWindow::is_fullscreen() const { return widget_->isFullScreen(); }

@@ -3,6 +3,8 @@
 // The Qt side of a window: one host QWidget that paints the window's latest frame and turns
 // the system's close button into the window's close request.
 
+#include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -18,10 +20,15 @@ class HostWidget final : public QWidget {
   void forget_window() { window_ = nullptr; }
   // Places the native text fields over the text inputs of the window's latest frame.
   void sync_text_fields() {
-    if (window_) text_fields_.sync(*window_);
+    if (window_) text_fields_.sync(*window_, content_top());
   }
   const NativeTextFields& text_fields() const { return text_fields_; }
   Window* window_of() const { return window_; }
+  // The application's menu bar atop the window's content, which then starts below it.
+  void set_menu_bar(QMenuBar* bar);
+  QMenuBar* menu_bar() const { return menu_bar_; }
+  // Where the content starts: 0 without a menu bar.
+  int content_top() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +57,7 @@ class HostWidget final : public QWidget {
   template <typename F>
   void pointer(F&& fn);
   Window* window_;
+  QPointer<QMenuBar> menu_bar_;
   NativeTextFields text_fields_{this};
 };
 

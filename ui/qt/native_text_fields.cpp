@@ -94,7 +94,7 @@ void show_field(QLineEdit& edit, const FrameNode& node, const NativeTextField& f
 
 }  // namespace
 
-void NativeTextFields::sync(const Window& window) {
+void NativeTextFields::sync(const Window& window, int top) {
   std::set<std::string, std::less<>> shown_now;
   if (const Frame* frame = window.frame()) {
     const auto& nodes = frame->nodes();
@@ -107,7 +107,8 @@ void NativeTextFields::sync(const Window& window) {
       if (visible.isEmpty()) continue;
       QPointer<QLineEdit>& edit = fields_[node.path];
       if (!edit) edit = make_line_edit(host_);
-      show_field(*edit, node, *input->native_text, to_qrect(box), visible, host_->palette(),
+      show_field(*edit, node, *input->native_text, to_qrect(box).translated(0, top), visible.translated(0, top),
+                 host_->palette(),
                  backdrop(nodes, static_cast<int>(i), host_->palette()));
       shown_now.insert(node.path);
     }

@@ -22,7 +22,8 @@ class NativeTextFields {
   NativeTextFields(const NativeTextFields&) = delete;
   NativeTextFields& operator=(const NativeTextFields&) = delete;
 
-  void sync(const Window& window);
+  // `top` is where the window's content starts in the host (below a menu bar).
+  void sync(const Window& window, int top = 0);
   // The line edit shown for the element with this id path; null when there is none.
   const QLineEdit* shown(std::string_view path) const;
 

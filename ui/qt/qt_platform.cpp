@@ -1,10 +1,13 @@
 #include "ui/qt/qt_platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <chrono>
 
+#include "ui/input/dispatch.h"
 #include "ui/qt/host_window.h"
+#include "ui/qt/qt_menu_bar.h"
 
 namespace ui::qt {
 
@@ -16,7 +19,10 @@ QtPlatform::QtPlatform() {
   });
 }
 
-QtPlatform::~QtPlatform() { QThreadPool::globalInstance()->waitForDone(); }
+QtPlatform::~QtPlatform() {
+  delete menu_bar_.data();
+  QThreadPool::globalInstance()->waitForDone();
+}
 
 std::expected<std::unique_ptr<PlatformWindow>, Error> QtPlatform::open_window(Window& window,
                                                                               const WindowOptions& options) {
@@ -47,6 +53,50 @@ void QtPlatform::run_background(std::function<void()> work) {
 
 void QtPlatform::quit() {
   QMetaObject::invokeMethod(&context_, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// A menu item's action goes to the active window, else to the bar's window, else to the
+// app-wide handler.
+void raise_from_menu(App& app, const Action& action, WindowHandle carrier) {
+  Window* target = nullptr;
+  if (const auto* host = dynamic_cast<const HostWidget*>(QApplication::activeWindow())) target = host->window_of();
+  if (!target) target = app.find_window(carrier.id);
+  app.update([&](App& a) {
+    if (target) {
+      dispatch_action(*target, a, action);
+    } else {
+      dispatch_app_action(a, action);
+    }
+  });
+}
+
+}  // namespace
+
+void QtPlatform::set_menus(App& app, const std::vector<MenuBarMenu>& menus, Window* carrier) {
+  // Rebuilt whole; the old bar goes once the event that may have chosen one of its items is over.
+  if (menu_bar_) {
+    menu_bar_->hide();
+    menu_bar_->deleteLater();
+  }
+#ifdef __APPLE__
+  constexpr bool kWithServices = true;
+  auto* bar = new QMenuBar(nullptr);
+#else
+  constexpr bool kWithServices = false;
+  auto* host = carrier ? dynamic_cast<HostWindow*>(carrier->platform_window()) : nullptr;
+  if (!host) return;
+  auto* bar = new QMenuBar(host->widget());
+#endif
+  const WindowHandle carrier_handle{carrier ? carrier->id() : 0};
+  fill_menu_bar(*bar, menus, keymap(app),
+                {.with_services = kWithServices,
+                 .raise = [&app, carrier_handle](const Action& action) { raise_from_menu(app, action, carrier_handle); }});
+  menu_bar_ = bar;
+#ifndef __APPLE__
+  host->widget()->set_menu_bar(bar);
+#endif
 }
 
 }  // namespace ui::qt

@@ -3,7 +3,9 @@
 // The platform on Qt: host widgets for windows, queued calls into the main thread, a
 // single-shot QTimer for the next timer deadline, and the global QThreadPool.
 
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 
@@ -26,6 +28,7 @@ class QtPlatform : public Platform {
   void run_background(std::function<void()> work) override;
   TextMeasurer& text_measurer() override { return measurer_; }
   void quit() override;
+  void set_menus(App& app, const std::vector<MenuBarMenu>& menus, Window* carrier) override;
 
  protected:
   App* app() const { return app_; }
@@ -36,6 +39,8 @@ class QtPlatform : public Platform {
   QTimer timer_;
   std::atomic<bool> wake_pending_{false};
   QtTextMeasurer measurer_;
+  // The bar shown last: parentless on macOS, else a child of its carrier's host widget.
+  QPointer<QMenuBar> menu_bar_;
 };
 
 }  // namespace ui::qt

@@ -15,30 +15,14 @@
 #include "ui/qt/host_window.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/test/harness.h"
+#include "ui/tests/qt_window.h"
 #include "ui/window.h"
 
 namespace ui {
 namespace {
 
-struct QtWindowFixture {
-  test::Harness make_sure_qt_runs;
-  std::unique_ptr<App> app;
-  Window* window = nullptr;
-  QWidget* widget = nullptr;
-
-  explicit QtWindowFixture(RootView view) {
-    auto platform = std::make_unique<qt::QtPlatform>();
-    qt::QtPlatform* raw = platform.get();
-    app = std::make_unique<App>(std::move(platform), std::make_shared<SteadyClock>());
-    raw->set_app(app.get());
-    WindowOptions options;
-    options.size = {400, 300};
-    auto handle = app->open_window(options, std::move(view));
-    EXPECT_TRUE(handle.has_value());
-    window = app->find_window(handle->id);
-    widget = static_cast<qt::HostWindow*>(window->platform_window())->widget();
-    app->run_main_queue();
-  }
+struct QtWindowFixture : test::QtWindow {
+  using QtWindow::QtWindow;
 
   QAccessibleInterface* host() const { return QAccessible::queryAccessibleInterface(widget); }
   void click(QAccessibleInterface* element) const {

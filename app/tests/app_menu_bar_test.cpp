@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "actions/action_types.h"
+#include "actions/key_contexts.h"
+#include "app/app_menus.h"
+#include "app/key_bindings.h"
+#include "app/orvandel_app.h"
+#include "app/shell_app.h"
+#include "prefs/preferences.h"
+#include "texts/language.h"
+#include "ui/element.h"
+#include "ui/input/dispatch.h"
+#include "ui/menu_bar.h"
+#include "ui/tests/qt_window.h"
+
+namespace sound_app::app {
+namespace {
+
+// The editor's window as far as keys and menus go: its key context on a root filling it.
+class AppMenuBar : public ::testing::Test {
+ protected:
+  AppMenuBar() {
+    shell::set_app(orvandel_app());
+    l10n::ui_language = 0;
+    register_editor_key_bindings(app);
+    ui::set_menu_bar_window(app, ui::WindowHandle{qt.window->id()});
+    build_app_menus(app);
+  }
+
+  // The native bar's item at `index` of the menu titled `menu`.
+  QAction* item(const QString& menu, qsizetype index) const {
+    for (QAction* top : qt.widget->menu_bar()->actions()) {
+      if (top->text() == menu) return top->menu()->actions().at(index);
+    }
+    ADD_FAILURE() << "no menu " << menu.toStdString();
+    return nullptr;
+  }
+
+  ui::test::QtWindow qt{[](ui::ViewContext&) {
+    return ui::div().id("editor").key_context(std::string(actions::kSoundEditorContext)).size_full().into_any_element();
+  }};
+  ui::App& app = *qt.app;
+};
+
+TEST_F(AppMenuBar, CtrlZRaisesUndoOnceWithTheBarPresent) {
+  int undone = 0;
+  ui::on_app_action<sound::Undo>(app, [&](const sound::Undo&, ui::App&) { ++undone; });
+  // The key must reach the window's keymap, not a shortcut of the bar.
+  std::vector<std::string> raised_by_keys;
+  const ui::Subscription keys = ui::observe_keystrokes(app, [&](const ui::KeystrokeEvent& event, ui::ViewContext&) {
+    if (event.action) raised_by_keys.emplace_back(event.action->name());
+  });
+  EXPECT_EQ(item("Edit", 0)->text(), QString("Undo\tCtrl+Z"));
+  // A shortcut of the bar would take the key only from the active window.
+  qt.widget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(qt.widget));
+  QTest::keyClick(qt.widget, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(raised_by_keys, std::vector<std::string>{"sound::Undo"});
+  item("Edit", 0)->trigger();
+  EXPECT_EQ(undone, 2);
+}
+
+TEST_F(AppMenuBar, ToggleSnapFlipsItsTickAtOnce) {
+  // The editor's body: store the flipped preference, then rebuild the bar.
+  ui::on_app_action<sound::ToggleSnap>(app, [](const sound::ToggleSnap&, ui::App& a) {
+    shell::prefs::Preferences flipped = shell::prefs::Preferences::current(a);
+    flipped.snap = !flipped.snap;
+    a.set_global(shell::prefs::PreferencesGlobal{shell::prefs::share(flipped)});
+    build_app_menus(a);
+  });
+  ASSERT_EQ(item("Multitrack", 4)->text(), QString("Snap"));
+  EXPECT_TRUE(item("Multitrack", 4)->isChecked());
+  item("Multitrack", 4)->trigger();
+  EXPECT_FALSE(item("Multitrack", 4)->isChecked());
+  item("Multitrack", 4)->trigger();
+  EXPECT_TRUE(item("Multitrack", 4)->isChecked());
+}
+
+TEST_F(AppMenuBar, ARebuildAfterALanguageChangeRetitlesTheBar) {
+  l10n::ui_language = static_cast<std::uint8_t>(l10n::Language::de);
+  build_app_menus(app);
+  l10n::ui_language = 0;
+  EXPECT_EQ(qt.widget->menu_bar()->actions().at(1)->text(), QString("Ablage"));
+  EXPECT_EQ(item("Ablage", 7)->text(), QString("Speichern\tCtrl+S"));
+}
+
+}  // namespace
+}  // namespace sound_app::app

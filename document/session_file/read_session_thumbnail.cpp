@@ -1,0 +1,74 @@
+#include "document/session_file/read_session_thumbnail.h"
+
+#include <new>
+#include <stdexcept>
+#include <variant>
+
+#include "base/file.h"
+#include "document/session_file/entry_name.h"
+#include "document/session_file/read_container_file.h"
+#include "document/session_file/verify_container.h"
+#include "document/zip/zip_format.h"
+#include "document/zip/zip_reader.h"
+
+namespace sound_app::document {
+namespace {
+
+// The entry's bytes, exactly as many as it declares.
+std::optional<std::vector<std::uint8_t>> unpack_entry(zip::ZipReader& reader, std::size_t index) {
+  const zip::ZipEntry& entry = reader.entries()[index];
+  auto data = reader.locate(index);
+  if (!data) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  auto unpacked = reader.unpack(index, *data, entry.size, bytes);
+  if (!unpacked || unpacked->longer || unpacked->size != entry.size) return std::nullopt;
+  return bytes;
+}
+
+// Where the thumbnail is, once every entry's name and declared sizes pass the limits that
+// reading the whole file would apply; none for a refusal or without a thumbnail.
+std::optional<std::size_t> admitted_thumbnail(const std::vector<zip::ZipEntry>& entries) {
+  if (entries.empty()) return std::nullopt;
+  std::optional<std::size_t> thumbnail;
+  std::uint64_t total = 0;
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const zip::ZipEntry& entry = entries[index];
+    const auto kind = classify_entry_name(entry.name);
+    if (!kind) return std::nullopt;
+    if (index == 0 && (!std::holds_alternative<MimetypeEntry>(*kind) ||
+                       entry.method != static_cast<std::uint16_t>(zip::Method::Stored))) {
+      return std::nullopt;
+    }
+    if (std::holds_alternative<FolderEntry>(*kind)) continue;
+    if (!check_entry_limits(entry.name, *kind, entry.size, entry.compressed_size, total)) return std::nullopt;
+    if (std::holds_alternative<ThumbnailEntry>(*kind)) {
+      if (thumbnail) return std::nullopt;  // twice: a damaged directory
+      thumbnail = index;
+    }
+  }
+  return thumbnail;
+}
+
+std::optional<std::vector<std::uint8_t>> read_thumbnail(const std::filesystem::path& path) {
+  auto file = base::File::open_for_reading(path);
+  if (!file) return std::nullopt;
+  auto reader = zip::ZipReader::open(std::move(*file), ContainerLimits::kEntries);
+  if (!reader) return std::nullopt;
+  const std::optional<std::size_t> thumbnail = admitted_thumbnail(reader->entries());
+  if (!thumbnail) return std::nullopt;
+  if (!check_type_marker(unpack_entry(*reader, 0))) return std::nullopt;
+  return unpack_entry(*reader, *thumbnail);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path) {
+  try {
+    return read_thumbnail(path);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace sound_app::document

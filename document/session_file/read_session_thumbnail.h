@@ -1,0 +1,19 @@
+#pragma once
+
+// The picture a session file carries for the start screen's cards.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace sound_app::document {
+
+// The bytes of the "thumbnail.png" entry of the session file at `path`; none, without a
+// message, for a missing or unreadable file, one that is not a session file, one whose
+// directory or declared sizes pass the session reader's limits (checked before anything is
+// unpacked), or one without a thumbnail. Reads only that file and touches no other state, so it
+// may run on any thread.
+std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path);
+
+}  // namespace sound_app::document

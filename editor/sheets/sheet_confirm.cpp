@@ -1,0 +1,78 @@
+#include "editor/sheets/sheet_confirm.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/utf8_chars.h"
+#include "dsp/offline/loudness_targets.h"
+
+namespace sound_app::editor::sheets {
+namespace {
+
+constexpr std::size_t kTemplateChars = 64;
+
+// Closes the sheet now; after the current update, inside an update of the window, hands the
+// request to the editor, when both are still there.
+template <typename Start>
+void close_and_start(ui::kit::DialogHandle dialog, ui::Window& window, ui::App& app,
+                     std::weak_ptr<SheetStarter> editor, Start start) {
+  ui::kit::close_dialog(window, dialog);
+  const ui::WindowHandle handle{window.id()};
+  app.defer([handle, editor = std::move(editor), start = std::move(start)](ui::App& later) mutable {
+    (void)later.update_window(handle, [&](ui::Window& w, ui::App& a) {
+      if (const std::shared_ptr<SheetStarter> starter = editor.lock()) start(*starter, w, a);
+    });
+  });
+}
+
+}  // namespace
+
+std::optional<audio::ExportPreset> find_offered_preset(std::string_view id) { return audio::find_export_preset(id); }
+
+std::string batch_name_template(std::string_view typed) {
+  std::string kept(base::first_chars(typed, kTemplateChars));
+  std::ranges::replace_if(kept, [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
+  return kept;
+}
+
+LoudnessRequest loudness_request(BatchLoudness choice) {
+  if (choice == BatchLoudness::None) return {};
+  const dsp::LoudnessTarget& target = dsp::loudness_target(static_cast<std::uint8_t>(choice) - 1);
+  return {.match = true, .target_lufs = target.lufs, .true_peak_ceiling_db = target.ceiling_db};
+}
+
+void ExportSheet::confirm(ui::Window& window, ui::App& app) const {
+  const std::optional<audio::ExportPreset> preset = find_preset(preset_id);
+  if (!preset) return;
+  ExportRequest request{.format = preset->format,
+                        .preset_id = std::string(preset->id),
+                        .tags = {.title = title_field.read(app).text(),
+                                 .artist = artist_field.read(app).text(),
+                                 .album = tags.album,
+                                 .comment = tags.comment},
+                        .picture = picture,
+                        .choices = choices,
+                        .window = {window.id()}};
+  close_and_start(dialog, window, app, editor,
+                  [request = std::move(request)](SheetStarter& starter, ui::Window& w, ui::App& a) mutable {
+                    starter.start_export(std::move(request), w, a);
+                  });
+}
+
+void BatchSheet::confirm(ui::Window& window, ui::App& app) const {
+  const std::optional<audio::ExportPreset> preset = find_preset(preset_id);
+  if (!preset) return;
+  BatchRequest request{.loudness = loudness_request(loudness),
+                       .files = files,
+                       .steps = steps,
+                       .folder = {},
+                       .name_template = batch_name_template(template_field.read(app).text()),
+                       .format = preset->format,
+                       .window = {window.id()}};
+  close_and_start(dialog, window, app, editor,
+                  [request = std::move(request)](SheetStarter& starter, ui::Window& w, ui::App& a) mutable {
+                    starter.start_batch(std::move(request), w, a);
+                  });
+}
+
+}  // namespace sound_app::editor::sheets
