@@ -17,4 +17,18 @@ target_link_libraries(orv_make_builtin_logo PRIVATE orv_ui Qt6::Gui)
 if(TARGET orv_widgets_tests)
   target_compile_definitions(orv_widgets_tests PRIVATE
     ORV_LOGO_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/resources/logo")
+  # The logo's gallery pages on their own, until the chrome gallery draws them.
+  orv_add_test_executable(orv_widgets_gallery_logo
+                          SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/gallery_chrome/logo_pages.cpp
+                                  ${CMAKE_CURRENT_SOURCE_DIR}/tests/gallery_chrome/logo_gallery.cpp
+                          LIBS orv_widgets orv_ui_test LABELS gallery)
+endif()
+
+# A bitmap larger than the memory there is, under an address-space limit, which
+# AddressSanitizer's shadow memory does not allow: so in the release tree.
+if(ORV_BUILD_TESTS AND NOT ORV_SANITIZE)
+  orv_add_test_executable(orv_logo_memory_tests
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/logo_memory/logo_memory_test.cpp
+    LIBS orv_widgets
+    LABELS release)
 endif()
