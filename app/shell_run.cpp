@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "actions/action_types.h"
-#include "app/brand_logo.h"
 #include "app/key_bindings.h"
 #include "app/missing_windows.h"
 #include "app/orvandel_host.h"
@@ -23,6 +22,7 @@
 #include "ui/input/dispatch.h"
 #include "ui/window.h"
 #include "widgets/appearance.h"
+#include "widgets/logo/logo_source.h"
 #include "widgets/mode.h"
 
 namespace shell {
@@ -72,7 +72,7 @@ LaunchNeighbours program_launch_neighbours() {
   return LaunchNeighbours{
       .install_quit_guard = [](ui::App& app) { quit_guard::install(app); },
       .initialize_kit = [](ui::App&) {},
-      .keep_brand_logo = keep_brand_logo,
+      .keep_brand_logo = [](std::string_view svg) { (void)ui::logo::set_logo_source(std::string(svg)); },
       .set_up_updates = [](ui::App& app) { update::set_up_updates(app, program_update_environment()); },
       .editor_start_up =
           [](sound_app::app::EditorStartUp start, ui::App& app) {

@@ -16,6 +16,7 @@ struct Error {
     AppQuitting,
     BadImage,
     BadSvg,
+    SvgHasNoSize,
   };
   Kind kind;
   std::string message;

@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <fmt/format.h>
+
+#include "base/out_of_memory.h"
+
 namespace ui {
 namespace {
 
@@ -16,7 +20,7 @@ std::expected<Size, Error> size_of(QSvgRenderer& renderer) {
   const QRectF box = renderer.viewBoxF();
   const float w = static_cast<float>(size.width() > 0 ? size.width() : box.width());
   const float h = static_cast<float>(size.height() > 0 ? size.height() : box.height());
-  if (!(w > 0) || !(h > 0)) return std::unexpected(bad_svg("svg has no size"));
+  if (!(w > 0) || !(h > 0)) return std::unexpected(Error{Error::Kind::SvgHasNoSize, "svg has no size"});
   return Size{w, h};
 }
 
@@ -35,7 +39,11 @@ std::expected<RgbaPixels, Error> rasterize_svg(std::string_view svg, std::uint32
   if (width == 0 || height == 0 || width > 32768 || height > 32768) {
     return std::unexpected(Error{Error::Kind::BadSvg, "svg bitmap size is out of range"});
   }
+  auto no_memory = [&] {
+    return std::unexpected(Error{Error::Kind::BadSvg, fmt::format("svg bitmap {}x{} does not fit in memory", width, height)});
+  };
   QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888_Premultiplied);
+  if (image.isNull()) return no_memory();
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
@@ -45,7 +53,9 @@ std::expected<RgbaPixels, Error> rasterize_svg(std::string_view svg, std::uint32
     renderer.render(&painter, QRectF(0, 0, size->width, size->height));
   }
   RgbaPixels out{width, height, {}};
-  out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  if (!base::try_reserve(out.pixels, bytes)) return no_memory();
+  out.pixels.resize(bytes);
   for (std::uint32_t y = 0; y < height; ++y) {
     const uchar* line = image.constScanLine(static_cast<int>(y));
     std::copy(line, line + width * 4, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
