@@ -8,31 +8,13 @@
 
 #include "base/atomic_file.h"
 #include "base/file.h"
+#include "base/temporary_file_guard.h"
 #include "base/utf8_lossy.h"
 #include "platform/full_sync.h"
 
 namespace sound_app::ai_connect {
 
 namespace {
-
-// Removes a temporary file unless it was renamed into place.
-class TemporaryPath {
- public:
-  explicit TemporaryPath(std::filesystem::path path) : path_(std::move(path)) {}
-  TemporaryPath(const TemporaryPath&) = delete;
-  TemporaryPath& operator=(const TemporaryPath&) = delete;
-  ~TemporaryPath() {
-    if (!renamed_) {
-      ::unlink(path_.c_str());
-    }
-  }
-  const std::filesystem::path& path() const { return path_; }
-  void renamed() { renamed_ = true; }
-
- private:
-  std::filesystem::path path_;
-  bool renamed_ = false;
-};
 
 class Replacement {
  public:
@@ -86,7 +68,7 @@ class Replacement {
 
   // Writes `text` with `mode` (when given) to `temporary`, forces it to storage and renames
   // it over `target`.
-  std::expected<void, base::IoError> write_and_rename(base::File& file, TemporaryPath& temporary,
+  std::expected<void, base::IoError> write_and_rename(base::File& file, base::TemporaryFileGuard& temporary,
                                                       std::optional<mode_t> mode, std::string_view text,
                                                       const std::filesystem::path& target,
                                                       Steps steps = Steps::Settings) const {
@@ -114,7 +96,7 @@ class Replacement {
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
       return std::unexpected(base::IoError::last_os_error());
     }
-    temporary.renamed();
+    temporary.keep();
     return file.close();
   }
 
@@ -122,7 +104,7 @@ class Replacement {
   // backup stays whole until the new one is complete.
   std::expected<void, base::IoError> back_up(std::string_view text, mode_t mode,
                                              const std::filesystem::path& backup) const {
-    TemporaryPath temporary(backup.parent_path() / fmt::format(".{}.tmp", base::utf8_lossy(backup.filename().native())));
+    base::TemporaryFileGuard temporary(backup.parent_path() / fmt::format(".{}.tmp", base::utf8_lossy(backup.filename().native())));
     std::expected<base::File, base::IoError> file = create_exclusively(temporary.path());
     if (!file) {
       return std::unexpected(file.error());
@@ -191,7 +173,7 @@ std::expected<std::optional<SettingsWritten>, SetupError> update_settings_file(c
     }
   }
 
-  TemporaryPath temporary(folder / fmt::format(".{}.{}.tmp", name, server_name));
+  base::TemporaryFileGuard temporary(folder / fmt::format(".{}.{}.tmp", name, server_name));
   if (auto failed = replacement.fault(UpdateStep::CreateTemporary)) {
     return replacement.io_error(*failed);
   }

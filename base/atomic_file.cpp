@@ -8,30 +8,13 @@
 
 #include "base/sibling_paths.h"
 #include "base/temporary_file.h"
+#include "base/temporary_file_guard.h"
 #include "platform/file_clone.h"
 #include "platform/full_sync.h"
 
 namespace base {
 
 namespace {
-
-// Removes a temporary file unless the work that made it succeeded.
-class RemoveUnlessKept {
- public:
-  explicit RemoveUnlessKept(std::filesystem::path path) : path_(std::move(path)) {}
-  RemoveUnlessKept(const RemoveUnlessKept&) = delete;
-  RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
-  ~RemoveUnlessKept() {
-    if (!kept_) {
-      ::unlink(path_.c_str());
-    }
-  }
-  void keep() { kept_ = true; }
-
- private:
-  std::filesystem::path path_;
-  bool kept_ = false;
-};
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
@@ -81,7 +64,7 @@ std::expected<void, IoError> write_backup(const std::filesystem::path& target,
   if (!copy) {
     return std::unexpected(copy.error());
   }
-  RemoveUnlessKept cleanup(copy->path);
+  TemporaryFileGuard cleanup(copy->path);
   if (auto copied = copy_contents(*source, copy->file); !copied) {
     return copied;
   }
@@ -138,7 +121,7 @@ std::expected<void, std::optional<IoError>> replace_file(
   if (!temporary) {
     return std::unexpected(temporary.error());
   }
-  RemoveUnlessKept cleanup(temporary->path);
+  TemporaryFileGuard cleanup(temporary->path);
   if (!write_step(temporary->file)) {
     return std::unexpected(std::nullopt);
   }
