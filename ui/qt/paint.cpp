@@ -213,14 +213,18 @@ class FramePainter {
       return;
     }
     p_.save();
-    if (s.overflow_x != Overflow::Visible && s.overflow_y != Overflow::Visible && s.radius != Corners<float>{}) {
+    const bool rounded_clip =
+        s.overflow_x != Overflow::Visible && s.overflow_y != Overflow::Visible && s.radius != Corners<float>{};
+    if (rounded_clip) {
       const Edges<float>& bw = s.border_width;
       p_.setClipPath(rounded_path(to_rect(*inner), grow_radius(s.radius, -std::max(bw.left, bw.top))),
                      Qt::IntersectClip);
     } else {
       p_.setClipRect(to_rect(*inner), Qt::IntersectClip);
     }
+    path_clips_ += rounded_clip;
     paint_children(node, opacity);
+    path_clips_ -= rounded_clip;
     p_.restore();
     after_restore();
   }
@@ -274,6 +278,7 @@ class FramePainter {
     } else if (radius.top_left == radius.top_right && radius.top_left == radius.bottom_right &&
                radius.top_left == radius.bottom_left) {
       const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
+      if (blit_box(rect, r, brush)) return;
       p_.setPen(Qt::NoPen);
       pen_.reset();
       p_.setBrush(brush);
@@ -281,6 +286,21 @@ class FramePainter {
     } else {
       p_.fillPath(rounded_path(rect, radius), brush);
     }
+  }
+
+  // A solid box drawn from its cached pixels, where they blend exactly as the box would: at
+  // full opacity, shifted by whole pixels, under clips that cover pixels wholly or not at all.
+  bool blit_box(const QRectF& rect, qreal radius, const QBrush& brush) {
+    if (brush.style() != Qt::SolidPattern || opacity_ != 1 || path_clips_ > 0) return false;
+    const QTransform& t = p_.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())) {
+      return false;
+    }
+    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const auto box = rounded_box_image(rect.translated(shift), radius, brush.color());
+    if (!box) return false;
+    p_.drawImage(box->at - shift, box->image);
+    return true;
   }
 
   // Outer shadows show only outside the border box: the cached image has the box cut out.
@@ -423,6 +443,7 @@ class FramePainter {
   float opacity_ = 1;
   const QFont* font_ = nullptr;
   std::optional<QColor> pen_;
+  int path_clips_ = 0;  // clips along a rounded outline, which cover edge pixels in part
 };
 
 }  // namespace

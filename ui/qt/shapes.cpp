@@ -1,6 +1,10 @@
 #include "ui/qt/shapes.h"
 
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace ui::qt {
 
@@ -30,6 +34,50 @@ QPainterPath rounded_path(const QRectF& rect, Corners<float> radius) {
 Corners<float> grow_radius(Corners<float> radius, float by) {
   auto g = [by](float v) { return v > 0 ? std::max(0.0f, v + by) : 0.0f; };
   return {g(radius.top_left), g(radius.top_right), g(radius.bottom_right), g(radius.bottom_left)};
+}
+
+namespace {
+
+struct BoxKey {
+  qreal left, top, width, height, radius;  // within the image, whose origin is a whole pixel
+  QRgba64 color;
+  friend bool operator==(const BoxKey&, const BoxKey&) = default;
+};
+
+struct BoxKeyHash {
+  std::size_t operator()(const BoxKey& k) const {
+    std::size_t h = 0;
+    for (const qreal v : {k.left, k.top, k.width, k.height, k.radius}) h = h * 31 + std::hash<qreal>{}(v);
+    return h * 31 + std::hash<quint64>{}(k.color);
+  }
+};
+
+constexpr int kLargestBoxPixels = 256 * 256;
+
+}  // namespace
+
+std::optional<RoundedBoxImage> rounded_box_image(const QRectF& rect, qreal radius, QColor color) {
+  static std::unordered_map<BoxKey, QImage, BoxKeyHash> cache;
+  const qreal x = std::floor(rect.left());
+  const qreal y = std::floor(rect.top());
+  const QRectF local = rect.translated(-x, -y);
+  const int w = static_cast<int>(std::ceil(local.right())) + 1;
+  const int h = static_cast<int>(std::ceil(local.bottom())) + 1;
+  if (w <= 0 || h <= 0 || w * h > kLargestBoxPixels) return std::nullopt;
+  const QPoint at(static_cast<int>(x), static_cast<int>(y));
+  const BoxKey key{local.left(), local.top(), local.width(), local.height(), radius, color.rgba64()};
+  if (auto it = cache.find(key); it != cache.end()) return RoundedBoxImage{it->second, at};
+  if (cache.size() > 512) cache.clear();
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(local, radius, radius);
+  }
+  return RoundedBoxImage{cache.emplace(key, std::move(image)).first->second, at};
 }
 
 }  // namespace ui::qt
