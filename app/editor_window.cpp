@@ -8,12 +8,11 @@
 #include "actions/key_contexts.h"
 #include "ai_connect/session.h"
 #include "app/demo_session.h"
+#include "app/lazy_audio_devices.h"
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
-#include "base/log.h"
 #include "editor/editor_initialize.h"
-#include "engine/portaudio_library.h"
 #include "editor/tab_journals.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
@@ -153,18 +152,13 @@ struct EditorWindowParts {
   Operations operations;
 };
 
-// The audio devices every editor window plays and records on, started with the first window;
-// without them (PortAudio refused to start) no device opens and playing says why.
+// The audio devices every editor window plays and records on, one set for the app.
 struct AppAudioDevices {
-  std::unique_ptr<engine::PortAudioLibrary> library;
+  std::unique_ptr<LazyAudioDevices> library = std::make_unique<LazyAudioDevices>();
 };
 
 engine::DeviceLibrary* audio_devices(ui::App& app) {
-  if (!app.has_global<AppAudioDevices>()) {
-    auto opened = engine::PortAudioLibrary::open();
-    if (!opened) ORV_LOG_WARN("sound_app::app", "the audio devices could not be started: {}", opened.error().message());
-    app.set_global(AppAudioDevices{opened ? std::move(*opened) : nullptr});
-  }
+  if (!app.has_global<AppAudioDevices>()) app.set_global(AppAudioDevices{});
   return app.global<AppAudioDevices>().library.get();
 }
 
