@@ -7,11 +7,14 @@ namespace sound_app::document {
 
 base::ChunkId store_chunk(ChunkTable& chunks, std::string kind, Bytes bytes) {
   const base::ChunkId id = base::ChunkId::of(bytes);
-  if (!chunks.contains(id)) {
-    chunks.emplace(id,
-                   StoredChunk{std::move(kind), std::make_shared<const Bytes>(std::move(bytes))});
-  }
+  store_chunk(chunks, id, std::move(kind), std::move(bytes));
   return id;
+}
+
+void store_chunk(ChunkTable& chunks, const base::ChunkId& id, std::string kind, Bytes bytes) {
+  if (!chunks.contains(id)) {
+    chunks.emplace(id, StoredChunk{std::move(kind), std::make_shared<const Bytes>(std::move(bytes))});
+  }
 }
 
 base::json::Result<base::ChunkId> parse_chunk_id(const Json& value) {

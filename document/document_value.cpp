@@ -12,6 +12,8 @@
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "audio/sample_memory.h"
 #include "base/json/json.h"
@@ -56,10 +58,18 @@ Json file_value(const SoundFile& file, ChunkTable& chunks) {
   static const dsp::ChannelList kNoChannels;
   const dsp::ChannelList& channels = file.audio ? file.audio->channels : kNoChannels;
   const std::uint64_t frames = channels.empty() ? 0 : channels.front().size();
+  // Interleaving and hashing the blocks is most of a save's work; they are independent, so
+  // they are made on all cores and stored in order afterwards.
+  const std::size_t block_count = (frames + kBlockFrames - 1) / kBlockFrames;
+  std::vector<std::pair<base::ChunkId, Bytes>> made(block_count);
+  tbb::parallel_for(std::size_t{0}, block_count, [&](std::size_t index) {
+    const std::uint64_t first = index * kBlockFrames;
+    Bytes bytes = interleaved_block(channels, first, std::min(kBlockFrames, frames - first));
+    made[index] = {base::ChunkId::of(bytes), std::move(bytes)};
+  });
   Json blocks = Json::array();
-  for (std::uint64_t first = 0; first < frames; first += kBlockFrames) {
-    const std::uint64_t count = std::min(kBlockFrames, frames - first);
-    const base::ChunkId id = store_chunk(chunks, "f32", interleaved_block(channels, first, count));
+  for (auto& [id, bytes] : made) {
+    store_chunk(chunks, id, "f32", std::move(bytes));
     blocks.push_back(base::chunk_id_text(id));
   }
   Json markers = Json::array();

@@ -54,6 +54,8 @@ void set_document_tags(Document& document, const TagSet& tags);
 
 // Adds the bytes under their id unless the table holds that id already.
 base::ChunkId store_chunk(ChunkTable& chunks, std::string kind, Bytes bytes);
+// The same for bytes whose id is known already.
+void store_chunk(ChunkTable& chunks, const base::ChunkId& id, std::string kind, Bytes bytes);
 
 // A JSON text of exactly 64 lower-case hexadecimal digits.
 [[nodiscard]] base::json::Result<base::ChunkId> parse_chunk_id(const Json& value);

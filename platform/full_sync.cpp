@@ -39,4 +39,13 @@ int full_sync_with(int fd, const SyncCalls& calls) {
 
 int full_sync(int fd) { return full_sync_with(fd, kSystemCalls); }
 
+int sync_file_system(int fd) {
+#ifdef __linux__
+  return ::syncfs(fd) == 0 ? 0 : errno;
+#else
+  (void)fd;
+  return ENOSYS;
+#endif
+}
+
 }  // namespace platform

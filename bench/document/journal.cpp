@@ -36,12 +36,13 @@ const document::Document& document() {
 
 void BM_FirstJournalWrite(benchmark::State& state) {
   const document::Journal journal(bench_folder());
+  const document::Document& hour = document();  // made before the clock runs
   for (auto _ : state) {
     state.PauseTiming();
     journal.remove_entry(1);
     state.ResumeTiming();
     auto dir = document::prepare_journal_dir(journal, 1);
-    auto data = document::journal_container(document(), {}, {}, {});
+    auto data = document::journal_container(hour, {}, {}, {});
     if (!dir || !data || data->chunks.size() != 660) return state.SkipWithError("expected 660 blocks");
     auto written = document::write_journal_folder(*dir, *data, 1700000000);
     if (!written) return state.SkipWithError("the journal could not be written");

@@ -1,21 +1,29 @@
 #include "document/journal/journal_folder.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
 #include <variant>
 
 #include "base/atomic_file.h"
+#include "base/file.h"
+#include "base/temporary_file.h"
+#include "base/temporary_file_guard.h"
 #include "base/log.h"
 #include "base/utf8_lossy.h"
 #include "document/document_value.h"
 #include "document/session_file/container_manifest.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/json_text.h"
+#include "platform/full_sync.h"
 
 namespace sound_app::document {
 
@@ -41,18 +49,53 @@ std::expected<void, ProjectFileError> write_whole_file(const fs::path& target, s
       false);
 }
 
-// Writes the chunk files on a few threads at once, so that their flushes to the disk overlap;
-// per chunk, in the same order, why it failed or nothing.
+// Writes one chunk into a new temporary file beside its target; the temporary's path. Synced by
+// itself only where the file system cannot be flushed as a whole afterwards.
+std::expected<fs::path, base::IoError> write_chunk_temporary(const fs::path& target,
+                                                            std::span<const std::uint8_t> bytes) {
+  const std::string name = target.filename().native();
+  auto temporary =
+      base::create_temporary_file(target.parent_path(), [&name] { return base::random_temporary_name(name); });
+  if (!temporary) {
+    return std::unexpected(std::move(temporary.error()));
+  }
+  base::TemporaryFileGuard cleanup(temporary->path);
+  if (auto written = temporary->file.write_all(bytes); !written) {
+    return std::unexpected(std::move(written.error()));
+  }
+  if constexpr (!platform::kSyncsWholeFileSystems) {
+    if (const int error = platform::full_sync(temporary->file.fd()); error != 0) {
+      return std::unexpected(base::IoError::from_errno(error));
+    }
+  }
+  if (auto closed = temporary->file.close(); !closed) {
+    return std::unexpected(std::move(closed.error()));
+  }
+  cleanup.keep();
+  return std::move(temporary->path);
+}
+
+// Writes the chunk files as a cp followed by sync would: every chunk into a temporary on a few
+// threads at once, one flush of the file system for all of them, then the renames and one sync
+// of the folder. A chunk file therefore either holds its whole content or does not exist. Per
+// chunk, in the same order, why it failed or nothing.
 std::vector<std::optional<ProjectFileError>> write_chunk_files(
     const JournalDir& dir, std::span<const std::pair<const base::ChunkId, StoredChunk>* const> chunks) {
   static const Bytes kNoBytes;
   std::vector<std::optional<ProjectFileError>> failures(chunks.size());
+  std::vector<fs::path> targets(chunks.size());
+  std::vector<std::optional<base::TemporaryFileGuard>> temporaries(chunks.size());
   std::atomic<std::size_t> next = 0;
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < chunks.size();) {
       const auto& [id, chunk] = *chunks[i];
-      auto result = write_whole_file(chunk_file(dir, id, chunk.kind), chunk.bytes ? *chunk.bytes : kNoBytes);
-      if (!result) failures[i] = std::move(result.error());
+      targets[i] = chunk_file(dir, id, chunk.kind);
+      auto temporary = write_chunk_temporary(targets[i], chunk.bytes ? *chunk.bytes : kNoBytes);
+      if (temporary) {
+        temporaries[i].emplace(std::move(*temporary));
+      } else {
+        failures[i] = ProjectFileError(std::move(temporary.error()));
+      }
     }
   };
   constexpr std::size_t kWriters = 4;
@@ -61,6 +104,30 @@ std::vector<std::optional<ProjectFileError>> write_chunk_files(
     for (std::size_t w = 1; w < std::min(kWriters, chunks.size()); ++w) writers.emplace_back(work);
     work();
   }
+  if (chunks.empty()) {
+    return failures;
+  }
+
+  const fs::path folder = dir.path / kJournalChunksName;
+  if constexpr (platform::kSyncsWholeFileSystems) {
+    const base::File opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = opened.is_open() ? platform::sync_file_system(opened.fd()) : errno;
+    if (error != 0) {
+      for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (!failures[i]) failures[i] = ProjectFileError(base::IoError::from_errno(error));
+      }
+      return failures;
+    }
+  }
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    if (failures[i]) continue;
+    if (::rename(temporaries[i]->path().c_str(), targets[i].c_str()) != 0) {
+      failures[i] = ProjectFileError(base::IoError::last_os_error());
+      continue;
+    }
+    temporaries[i]->keep();
+  }
+  base::sync_path(folder);
   return failures;
 }
 

@@ -88,6 +88,27 @@ TEST(JournalFolder, WritesEachChunkOnceAndDropsStaleOnesOnlyAfterTheState) {
   EXPECT_EQ(listed->known, dir->known);
 }
 
+TEST(JournalFolder, AChunkThatCannotBeRenamedFailsTheWriteAndLeavesNoTemporary) {
+  TempFolder temp;
+  std::optional<JournalDir> dir = prepare_journal_dir(Journal(temp.path()), 5);
+  ASSERT_TRUE(dir.has_value());
+  const ContainerData data = container_of(two_block_file());
+  const std::set<std::string> names = chunk_names(data);
+  const std::string blocked = *names.begin();
+  fs::create_directories(dir->path / "chunks" / blocked / "inside");
+
+  EXPECT_FALSE(write_journal_folder(*dir, data, 1000).has_value());
+  EXPECT_FALSE(fs::exists(dir->path / "state.json"));
+  EXPECT_EQ(chunk_files(*dir), names);  // the other chunk, whole, beside the folder in the way
+  EXPECT_TRUE(fs::is_directory(dir->path / "chunks" / blocked));
+
+  fs::remove_all(dir->path / "chunks" / blocked);
+  auto written = write_journal_folder(*dir, data, 1001);
+  ASSERT_TRUE(written.has_value()) << written.error().display();
+  EXPECT_EQ(written->chunk_files, 1u);  // only the one that failed
+  EXPECT_EQ(chunk_files(*dir), names);
+}
+
 TEST(JournalFolder, StateIsOneCompactObjectInKeyOrder) {
   TempFolder temp;
   std::optional<JournalDir> dir = prepare_journal_dir(Journal(temp.path()), 1);

@@ -80,5 +80,13 @@ TEST(FullSyncTest, SyncsARealFileAndRefusesABadDescriptor) {
   EXPECT_EQ(full_sync(fd), EBADF);
 }
 
+TEST(FullSyncTest, FlushesTheFileSystemOfAFolderWhereTheSystemCan) {
+  const int folder = ::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(sync_file_system(folder), kSyncsWholeFileSystems ? 0 : ENOSYS);
+  ::close(folder);
+  EXPECT_EQ(sync_file_system(folder), kSyncsWholeFileSystems ? EBADF : ENOSYS);
+}
+
 }  // namespace
 }  // namespace platform
