@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "base/saturating.h"
@@ -71,24 +72,26 @@ std::vector<std::uint32_t> spectrogram_row_bins(std::uint32_t height, std::uint3
 
 std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
                                              std::uint32_t sample_rate) {
-  const auto& colours = bgra_of_levels();
   const std::size_t width = std::max(key.width, 1u);
   const std::uint32_t height = std::max(key.height, 1u);
-  std::vector<std::uint8_t> pixels(width * height * 4);
-  for (std::size_t at = 0; at < pixels.size(); at += 4) std::ranges::copy(colours[0], pixels.begin() + at);
-  if (key.width == 0 || cache.tiles.empty()) return pixels;
-  const std::vector<std::uint32_t> row_bins = spectrogram_row_bins(height, sample_rate);
-  for (std::size_t x = 0; x < width; ++x) {
+  // The levels of the frame each column shows; empty where no tile holds it.
+  std::vector<std::span<const std::uint8_t>> columns(width);
+  for (std::size_t x = 0; key.width != 0 && !cache.tiles.empty() && x < width; ++x) {
     const double position = ((x + 0.5) * key.frames_per_pixel + key.view_start) / kSpectrogramHop;
     const auto frame = base::saturating_truncate<std::uint64_t>(std::floor(std::max(position, 0.0)));
     const auto found = cache.tiles.find({key.channel, frame / kFramesPerSpectrogramTile});
     if (found == cache.tiles.end()) continue;
     const SpectrogramTile& tile = *found->second;
     if (frame < tile.first_frame || frame - tile.first_frame >= tile.frame_count) continue;
-    const std::uint8_t* levels = tile.levels.data() + (frame - tile.first_frame) * tile.bins;
-    for (std::size_t y = 0; y < row_bins.size(); ++y) {
-      const std::uint8_t level = row_bins[y] < tile.bins ? levels[row_bins[y]] : 0;
-      std::ranges::copy(colours[level], pixels.begin() + (y * width + x) * 4);
+    columns[x] = std::span(tile.levels).subspan((frame - tile.first_frame) * tile.bins, tile.bins);
+  }
+  // Row by row, so that the pixels are written in order.
+  const auto& colours = bgra_of_levels();
+  std::vector<std::uint8_t> pixels(width * height * 4);
+  auto out = pixels.begin();
+  for (const std::uint32_t bin : spectrogram_row_bins(height, sample_rate)) {
+    for (const std::span<const std::uint8_t> levels : columns) {
+      out = std::ranges::copy(colours[bin < levels.size() ? levels[bin] : 0], out).out;
     }
   }
   return pixels;
