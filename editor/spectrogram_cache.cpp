@@ -7,15 +7,6 @@
 #include "base/saturating.h"
 
 namespace sound_app::editor {
-namespace {
-
-// The transform frame at sample position `position`, 0 before the start.
-std::uint64_t hop_at(double position) {
-  return base::saturating_truncate<std::uint64_t>(std::floor(std::max(position, 0.0) / kSpectrogramHop));
-}
-
-}  // namespace
-
 std::uint16_t spectrogram_channel(std::uint8_t channel_mask, std::size_t channel_count) {
   for (std::uint16_t channel = 0; channel < 8 && channel < channel_count; ++channel) {
     if (channel_mask & (1u << channel)) return channel;
@@ -56,7 +47,7 @@ std::optional<SpectrogramRequest> SpectrogramCache::request_missing(std::shared_
   const std::uint64_t length = samples->channels.empty() ? 0 : samples->channels.front().size();
   const std::uint64_t frames = spectrogram_frame_count(length);
   const double right_edge = std::floor(std::max(span.width, 0.0f)) * span.frames_per_pixel + span.view_start;
-  const std::uint64_t first = hop_at(span.view_start) / kFramesPerSpectrogramTile;
+  const std::uint64_t first = spectrogram_frame_at(span.view_start) / kFramesPerSpectrogramTile;
   const std::uint64_t right_frame =
       base::saturating_truncate<std::uint64_t>(std::ceil(std::max(right_edge, 0.0) / kSpectrogramHop));
   const std::uint64_t last = std::min(right_frame, frames) / kFramesPerSpectrogramTile;

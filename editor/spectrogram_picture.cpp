@@ -77,8 +77,7 @@ std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, cons
   // The levels of the frame each column shows; empty where no tile holds it.
   std::vector<std::span<const std::uint8_t>> columns(width);
   for (std::size_t x = 0; key.width != 0 && !cache.tiles.empty() && x < width; ++x) {
-    const double position = ((x + 0.5) * key.frames_per_pixel + key.view_start) / kSpectrogramHop;
-    const auto frame = base::saturating_truncate<std::uint64_t>(std::floor(std::max(position, 0.0)));
+    const std::uint64_t frame = spectrogram_frame_at((x + 0.5) * key.frames_per_pixel + key.view_start);
     const auto found = cache.tiles.find({key.channel, frame / kFramesPerSpectrogramTile});
     if (found == cache.tiles.end()) continue;
     const SpectrogramTile& tile = *found->second;

@@ -1,9 +1,11 @@
 #include "editor/spectrogram_tiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <span>
 
+#include "base/saturating.h"
 #include "dsp/analysis/spectrogram.h"
 #include "dsp/stft.h"
 
@@ -19,6 +21,10 @@ std::span<const float> channel_samples(const dsp::AudioBuffer& samples, std::uin
 }
 
 }  // namespace
+
+std::uint64_t spectrogram_frame_at(double position) {
+  return base::saturating_truncate<std::uint64_t>(std::floor(std::max(position, 0.0) / kSpectrogramHop));
+}
 
 std::size_t SpectrogramTileIdHash::operator()(const SpectrogramTileId& id) const noexcept {
   return std::hash<std::uint64_t>{}(id.tile * 0x9E3779B97F4A7C15ull ^ id.channel);

@@ -25,6 +25,9 @@ constexpr std::uint64_t spectrogram_frame_count(std::uint64_t length) {
   return length / kSpectrogramHop + (length % kSpectrogramHop != 0 ? 1 : 0) + 1;
 }
 
+// The transform frame whose hop holds sample position `position`; 0 before the start.
+std::uint64_t spectrogram_frame_at(double position);
+
 // The level bytes of consecutive transform frames of one channel, frame-major: the bins of
 // the first frame, then those of the next. A level byte runs from 0 at -110 dB and below to
 // 255 at 0 dB and above.
