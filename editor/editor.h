@@ -26,6 +26,9 @@
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
 #include "editor/session_commands.h"
+#include "editor/spectrogram_cache.h"
+#include "editor/spectrogram_picture.h"
+#include "editor/tile_image.h"
 #include "engine/play/play_state.h"
 #include "session/media_ref.h"
 
@@ -34,7 +37,7 @@ namespace sound_app::editor {
 // The editor's byte-budgeted cache of tile images. Cleared images wait in
 // `pending_release` until the renderer frees them.
 struct TileCache {
-  using Image = std::shared_ptr<const std::vector<std::uint8_t>>;
+  using Image = TileImage;
 
   static constexpr std::size_t kDefaultByteLimit = 96u * 1024u * 1024u;
 
@@ -65,6 +68,8 @@ struct PreparedPlayback {
 
 // The document area's caches of one tab, kept under its id.
 struct TabViewCaches {
+  // A single file's spectrogram tiles and picture.
+  SpectrogramCache spectrogram;
   // A single file's summary and the sample buffer it was built from (owner identity).
   std::weak_ptr<const dsp::AudioBuffer> summary_source;
   SharedSummary wave_summary;
@@ -207,6 +212,19 @@ struct Editor {
   void show_automation_lane(std::uint64_t track_id, std::optional<document::AutomationLane> lane,
                             EditorContext& cx);
   void start_tab_job(std::string label, std::vector<dsp::RackItem> items, EditorContext& cx);
+
+  // A single file's spectrogram (none for a session): the tab's cache, emptied first when the
+  // tab's samples or document state are not those it was filled for.
+  SpectrogramCache* spectrogram_cache(const document::DocumentTab& tab);
+  // Starts one background job for the missing tiles of the tab's view, `area_width` pixels
+  // wide; the tiles come back through store_spectrogram_tiles.
+  void request_spectrogram_tiles(const document::DocumentTab& tab, float area_width, EditorContext& cx);
+  // A job's tiles, kept when the tab still shows the samples and document state they were
+  // computed from; the view is redrawn in every case.
+  void store_spectrogram_tiles(std::uint32_t tab_id, std::uint64_t source_identity, std::uint64_t document_generation,
+                               std::vector<SpectrogramResult> results, EditorContext& cx);
+  // The picture of the tab's visible spectrogram; a picture it replaces is released.
+  TileImage spectrogram_view_picture(const document::DocumentTab& tab, const SpectrogramView& view);
 
   // Whole-document jobs. Mixes the active session into a new unsaved single file.
   void mix_to_file(EditorContext& cx);
