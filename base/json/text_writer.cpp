@@ -19,18 +19,19 @@ const Error kNotUtf8{"a string is not valid UTF-8"};
 // (which is checked).
 constexpr bool is_plain(unsigned char byte) { return byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80; }
 
-// The first byte from `at` on that is not plain, or the size of `text`. Eight
+// The first byte from `at` on that is not plain, or the size of `text`. Sixteen
 // bytes are tested at a time, as names are long and almost always plain.
 std::size_t next_special(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const auto has_zero_byte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, 8);
-    const std::uint64_t special = (word & kHighs) | ((word - 0x20 * kOnes) & ~word & kHighs) |
-                                  has_zero_byte(word ^ ('"' * kOnes)) | has_zero_byte(word ^ ('\\' * kOnes));
-    if (special != 0) {
+  // Compiles to the target's vector instructions (SSE2, NEON) or to plain code.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  for (; at + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
+    Bytes bytes;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    // As signed bytes, those from 0x80 on are negative: below 0x20 as well.
+    const Bytes special = (bytes < 0x20) | (bytes == '"') | (bytes == '\\');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &special, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) {
       break;
     }
   }

@@ -9,6 +9,7 @@
 //   out.begin_object().key("name").string(name).key("seconds").f64(seconds).end_object();
 //   json::Result<std::string> text = std::move(out).take();
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ namespace base::json {
 
 class TextWriter {
  public:
+  // Room for `bytes` more of text, so that a long text is not moved as it grows.
+  void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
+
   TextWriter& begin_object();
   TextWriter& end_object();
   TextWriter& begin_array();
