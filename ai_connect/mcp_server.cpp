@@ -99,7 +99,12 @@ json::Value tool_result_from_reply(const ToolReply& reply) {
   }
   json::Value result = object_of({{"content", std::move(content)}});
   if (output.data) {
-    json::members_of(result).emplace_back("structuredContent", *output.data);
+    // Replies read from the socket hold trees; only data written with a fault fails here.
+    auto data = output.data->tree();
+    if (!data) {
+      return error_result(data.error().text());
+    }
+    json::members_of(result).emplace_back("structuredContent", std::move(*data));
   }
   json::members_of(result).emplace_back("isError", false);
   return result;

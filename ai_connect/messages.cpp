@@ -9,7 +9,7 @@
 
 #include "base/json/parse.h"
 #include "base/json/read.h"
-#include "base/json/write.h"
+#include "base/json/text_writer.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::ai_connect {
@@ -172,7 +172,7 @@ json::Result<ToolOutput> read_tool_output(json::Value& value) {
       {"data", false,
        [&](json::Value& data) -> json::Result<void> {
          if (!data.is_null()) {
-           output.data = std::move(data);
+           output.data = ToolData(std::move(data));
          }
          return {};
        }},
@@ -215,26 +215,33 @@ json::Result<ToolError> read_tool_error(json::Value& value) {
   return error;
 }
 
-json::Value output_value(const ToolOutput& output) {
-  json::Value value = json::Value::object();
-  json::Members& members = json::members_of(value);
-  members.emplace_back("text", output.text);
-  if (output.data) {
-    members.emplace_back("data", *output.data);
+void write_reply(json::TextWriter& out, const ToolReply& reply) {
+  out.begin_object();
+  if (const auto* output = std::get_if<ToolOutput>(&reply)) {
+    // Room made once for the long parts and the short rest of the message.
+    constexpr std::size_t kShortParts = 256;
+    out.reserve(output->text.size() + (output->data ? output->data->text_size() : 0) +
+                (output->image ? output->image->data.size() : 0) + kShortParts);
+    out.key("Ok").begin_object().key("text").string(output->text);
+    if (output->data) {
+      out.key("data");
+      output->data->write_to(out);
+    }
+    if (output->image) {
+      out.key("image").begin_object().key("mime").string(output->image->mime).key("data").string(output->image->data);
+      out.end_object();
+    }
+    out.end_object();
+  } else {
+    const auto& error = std::get<ToolError>(reply);
+    out.key("Err").begin_object().key("code").string(code_name(error.code)).key("message").string(error.message);
+    out.end_object();
   }
-  if (output.image) {
-    json::Value image = json::Value::object();
-    json::members_of(image).emplace_back("mime", output.image->mime);
-    json::members_of(image).emplace_back("data", output.image->data);
-    members.emplace_back("image", std::move(image));
-  }
-  return value;
+  out.end_object();
 }
 
-json::Value tagged(std::string_view type) {
-  json::Value value = json::Value::object();
-  json::members_of(value).emplace_back("type", type);
-  return value;
+json::TextWriter& tagged(json::TextWriter& out, std::string_view type) {
+  return out.begin_object().key("type").string(type);
 }
 
 constexpr std::string_view kClientTypes[] = {"hello", "call"};
@@ -246,20 +253,6 @@ std::string fault_text(const json::Error& error) {
   json::Error kind = error;
   kind.message = kind.message.substr(0, kind.message.find(';'));
   return base::utf8_lossy(kind.text());
-}
-
-json::Value reply_value(const ToolReply& reply) {
-  json::Value value = json::Value::object();
-  if (const auto* output = std::get_if<ToolOutput>(&reply)) {
-    json::members_of(value).emplace_back("Ok", output_value(*output));
-  } else {
-    const auto& error = std::get<ToolError>(reply);
-    json::Value error_value = json::Value::object();
-    json::members_of(error_value).emplace_back("code", code_name(error.code));
-    json::members_of(error_value).emplace_back("message", error.message);
-    json::members_of(value).emplace_back("Err", std::move(error_value));
-  }
-  return value;
 }
 
 json::Result<ToolReply> read_tool_reply(json::Value& value) {
@@ -288,40 +281,31 @@ json::Result<ToolReply> read_tool_reply(json::Value& value) {
 }
 
 json::Result<std::string> message_text(const ClientMessage& message) {
-  json::Value value;
+  json::TextWriter out;
   if (const auto* hello = std::get_if<Hello>(&message)) {
-    value = tagged("hello");
-    json::Members& members = json::members_of(value);
-    members.emplace_back("version", hello->version);
-    members.emplace_back("secret", hello->secret.reveal());
-    members.emplace_back("client", hello->client);
+    tagged(out, "hello").key("version").u64(hello->version).key("secret").string(hello->secret.reveal());
+    out.key("client").string(hello->client);
   } else {
     const auto& call = std::get<Call>(message);
-    value = tagged("call");
-    json::Members& members = json::members_of(value);
-    members.emplace_back("id", call.id);
-    members.emplace_back("tool", call.tool);
-    members.emplace_back("args", call.args);
+    tagged(out, "call").key("id").u64(call.id).key("tool").string(call.tool).key("args").value(call.args);
   }
-  return json::to_text(value);
+  out.end_object();
+  return std::move(out).take();
 }
 
 json::Result<std::string> message_text(const ServerMessage& message) {
-  json::Value value;
+  json::TextWriter out;
   if (const auto* welcome = std::get_if<Welcome>(&message)) {
-    value = tagged("welcome");
-    json::members_of(value).emplace_back("app", welcome->app);
-    json::members_of(value).emplace_back("version", welcome->version);
+    tagged(out, "welcome").key("app").string(welcome->app).key("version").string(welcome->version);
   } else if (const auto* refused = std::get_if<Refused>(&message)) {
-    value = tagged("refused");
-    json::members_of(value).emplace_back("message", refused->message);
+    tagged(out, "refused").key("message").string(refused->message);
   } else {
     const auto& reply = std::get<Reply>(message);
-    value = tagged("reply");
-    json::members_of(value).emplace_back("id", reply.id);
-    json::members_of(value).emplace_back("result", reply_value(reply.result));
+    tagged(out, "reply").key("id").u64(reply.id).key("result");
+    write_reply(out, reply.result);
   }
-  return json::to_text(value);
+  out.end_object();
+  return std::move(out).take();
 }
 
 json::Result<ClientMessage> parse_client_message(std::string_view body) {

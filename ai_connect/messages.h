@@ -70,9 +70,8 @@ using ServerMessage = std::variant<Welcome, Refused, Reply>;
 // secret); everything from the first ';' on is left out.
 std::string fault_text(const base::json::Error& error);
 
-// The JSON form of a ToolReply ({"Ok": …} or {"Err": …}) and its reader.
-base::json::Value reply_value(const ToolReply& reply);
-// Reads in place: large members of `value` are moved into the reply.
+// Reads the JSON form of a ToolReply ({"Ok": …} or {"Err": …}) in place: large
+// members of `value` are moved into the reply.
 [[nodiscard]] base::json::Result<ToolReply> read_tool_reply(base::json::Value& value);
 
 }  // namespace sound_app::ai_connect

@@ -34,10 +34,6 @@ class Members {
   json::Value object_;
 };
 
-json::Value seconds_value(std::uint64_t frames, std::uint32_t rate) {
-  return json::f64_value(result_seconds(frames, rate));
-}
-
 json::Value track_item(const session::Track& track) {
   json::Value effects = json::Value::array();
   for (const session::Insert& insert : track.inserts) {
@@ -58,18 +54,19 @@ json::Value track_item(const session::Track& track) {
   return item.take();
 }
 
-json::Value clip_item(const session::Clip& clip, std::uint64_t track, std::uint32_t rate, bool file_missing) {
-  Members item(9);
-  item.set("id", clip.id)
-      .set("track", track)
-      .set("name", clip.name)
-      .set("start", seconds_value(clip.start, rate))
-      .set("length", seconds_value(clip.length, rate))
-      .set("gain_db", json::f32_value(clip.gain_db))
-      .set("fade_in", seconds_value(clip.fade_in.length, rate))
-      .set("fade_out", seconds_value(clip.fade_out.length, rate))
-      .set("file_missing", file_missing);
-  return item.take();
+void write_seconds(json::TextWriter& out, std::uint64_t frames, std::uint32_t rate) {
+  out.f64(result_seconds(frames, rate));
+}
+
+void write_clip_item(json::TextWriter& out, const session::Clip& clip, std::uint64_t track, std::uint32_t rate,
+                     bool file_missing) {
+  out.begin_object().key("id").u64(clip.id).key("track").u64(track).key("name").string(clip.name);
+  write_seconds(out.key("start"), clip.start, rate);
+  write_seconds(out.key("length"), clip.length, rate);
+  out.key("gain_db").f32(clip.gain_db);
+  write_seconds(out.key("fade_in"), clip.fade_in.length, rate);
+  write_seconds(out.key("fade_out"), clip.fade_out.length, rate);
+  out.key("file_missing").boolean(file_missing).end_object();
 }
 
 json::Value setting_item(const dsp::RackParam& param) {
@@ -119,30 +116,44 @@ json::Value track_json_items(const session::Session& session, std::size_t limit)
   return items;
 }
 
-json::Value clip_json_items(const session::Session& session, std::span<const std::uint64_t> missing_media,
-                            std::size_t limit) {
+std::size_t write_clip_items(json::TextWriter& out, const session::Session& session,
+                             std::span<const std::uint64_t> missing_media, std::size_t limit) {
   // Sorted once, so a session with many missing files is not searched whole per clip.
   std::vector<std::uint64_t> missing_ids(missing_media.begin(), missing_media.end());
   std::ranges::sort(missing_ids);
-  json::Value items = json::Value::array();
+  // Room for the names and the rest of each item, made once: a long text that
+  // grows by steps takes fresh memory at every step.
+  constexpr std::size_t kRestOfItem = 256;
+  std::size_t room = 0;
+  std::size_t counted = 0;
   for (const session::Track& track : session.tracks) {
-    for (const session::Clip& clip : track.clips) {
-      if (items.size() == limit) {
-        return items;
-      }
-      const bool missing = std::ranges::binary_search(missing_ids, clip.media);
-      items.push_back(clip_item(clip, track.id, session.sample_rate, missing));
+    for (auto clip = track.clips.begin(); clip != track.clips.end() && counted < limit; ++clip, ++counted) {
+      room += (*clip).name.size() + kRestOfItem;
     }
   }
-  return items;
+  out.reserve(room);
+  out.begin_array();
+  std::size_t count = 0;
+  for (const session::Track& track : session.tracks) {
+    for (const session::Clip& clip : track.clips) {
+      if (count == limit) {
+        out.end_array();
+        return count;
+      }
+      const bool missing = std::ranges::binary_search(missing_ids, clip.media);
+      write_clip_item(out, clip, track.id, session.sample_rate, missing);
+      ++count;
+    }
+  }
+  out.end_array();
+  return count;
 }
 
-json::Value marker_json_item(const session::Marker& marker, std::uint32_t rate) {
-  Members item(3);
-  item.set("name", marker.name)
-      .set("start", seconds_value(marker.start, rate))
-      .set("length", seconds_value(marker.length, rate));
-  return item.take();
+void write_marker_item(json::TextWriter& out, const session::Marker& marker, std::uint32_t rate) {
+  out.begin_object().key("name").string(marker.name);
+  write_seconds(out.key("start"), marker.start, rate);
+  write_seconds(out.key("length"), marker.length, rate);
+  out.end_object();
 }
 
 json::Value effect_json_items() {

@@ -9,6 +9,7 @@
 #include "ai_connect/query_results.h"
 #include "ai_connect/tool_jobs.h"
 #include "ai_connect/tool_time.h"
+#include "base/json/text_writer.h"
 #include "base/json/write.h"
 
 namespace sound_app::ai {
@@ -24,72 +25,62 @@ namespace {
 constexpr std::size_t kDefaultPoints = 100;
 constexpr std::size_t kMaxPoints = 400;
 
-ToolOutput done(std::string text, json::Value data) { return ToolOutput{std::move(text), std::move(data), std::nullopt}; }
+ToolOutput done(std::string text, ai_connect::ToolData data) {
+  return ToolOutput{std::move(text), std::move(data), std::nullopt};
+}
 
 ToolError invalid(std::string message) { return {ToolErrorCode::InvalidArguments, std::move(message)}; }
 
-json::Value seconds_value(std::uint64_t frames, std::uint32_t rate) {
-  return json::f64_value(result_seconds(frames, rate));
+void write_seconds(json::TextWriter& out, std::uint64_t frames, std::uint32_t rate) {
+  out.f64(result_seconds(frames, rate));
 }
 
-json::Value list_data(std::string_view key, json::Value items) {
-  json::ObjectBuilder data;
-  data.set(std::string(key), std::move(items));
-  return data.take();
-}
-
-json::Value current_file(const DocumentTab& tab, const document::SoundFile& file, std::uint64_t playhead) {
+void write_current_file(json::TextWriter& out, const DocumentTab& tab, const document::SoundFile& file,
+                        std::uint64_t playhead) {
   const std::uint32_t rate = tab.sample_rate();
-  json::ObjectBuilder selection;
-  selection.set("start", seconds_value(tab.view.start, rate)).set("end", seconds_value(tab.view.end, rate));
-  json::ObjectBuilder current;
-  current.set("name", tab.name)
-      .set("kind", "file")
-      .set("seconds", seconds_value(file.audio->frames(), rate))
-      .set("sample_rate", rate)
-      .set("channels", static_cast<std::uint64_t>(file.audio->channels.size()))
-      .set("markers", static_cast<std::uint64_t>(file.markers->size()))
-      .set("selection", selection.take())
-      .set("playhead", seconds_value(playhead, rate));
-  return current.take();
+  out.begin_object().key("name").string(tab.name).key("kind").string("file");
+  write_seconds(out.key("seconds"), file.audio->frames(), rate);
+  out.key("sample_rate").u64(rate).key("channels").u64(file.audio->channels.size());
+  out.key("markers").u64(file.markers->size()).key("selection").begin_object();
+  write_seconds(out.key("start"), tab.view.start, rate);
+  write_seconds(out.key("end"), tab.view.end, rate);
+  out.end_object();
+  write_seconds(out.key("playhead"), playhead, rate);
+  out.end_object();
 }
 
-json::Value current_session(const DocumentTab& tab, const session::Session& session, std::uint64_t playhead) {
+void write_current_session(json::TextWriter& out, const DocumentTab& tab, const session::Session& session,
+                           std::uint64_t playhead) {
   std::uint64_t clips = 0;
   for (const session::Track& track : session.tracks) {
     clips += track.clips.size();
   }
-  json::ObjectBuilder current;
-  current.set("name", tab.name)
-      .set("kind", "session")
-      .set("seconds", seconds_value(session.length(), session.sample_rate))
-      .set("sample_rate", session.sample_rate)
-      .set("tracks", static_cast<std::uint64_t>(session.tracks.size()))
-      .set("clips", clips)
-      .set("markers", static_cast<std::uint64_t>(session.markers.size()))
-      .set("missing_files", static_cast<std::uint64_t>(tab.missing_media.size()))
-      .set("playhead", seconds_value(playhead, session.sample_rate));
-  return current.take();
+  out.begin_object().key("name").string(tab.name).key("kind").string("session");
+  write_seconds(out.key("seconds"), session.length(), session.sample_rate);
+  out.key("sample_rate").u64(session.sample_rate).key("tracks").u64(session.tracks.size()).key("clips").u64(clips);
+  out.key("markers").u64(session.markers.size()).key("missing_files").u64(tab.missing_media.size());
+  write_seconds(out.key("playhead"), playhead, session.sample_rate);
+  out.end_object();
 }
 
 QueryOutcome app_status(const ToolEditor& editor, const DocumentTab* tab) {
-  json::Value documents = json::Value::array();
+  json::TextWriter out;
+  out.begin_object().key("documents").begin_array();
   for (const DocumentTab& open : editor.tabs()) {
-    json::ObjectBuilder item;
-    item.set("name", open.name)
-        .set("kind", open.is_session() ? "session" : "file")
-        .set("unsaved", !open.history.clean());
-    documents.push_back(item.take());
+    out.begin_object().key("name").string(open.name).key("kind").string(open.is_session() ? "session" : "file");
+    out.key("unsaved").boolean(!open.history.clean()).end_object();
   }
-  json::Value current = nullptr;
-  if (tab != nullptr) {
-    current = tab->is_session() ? current_session(*tab, *tab->session(), editor.play_position())
-                                : current_file(*tab, *tab->sound_file(), editor.play_position());
+  out.end_array().key("current");
+  if (tab == nullptr) {
+    out.null();
+  } else if (tab->is_session()) {
+    write_current_session(out, *tab, *tab->session(), editor.play_position());
+  } else {
+    write_current_file(out, *tab, *tab->sound_file(), editor.play_position());
   }
-  const std::size_t count = documents.size();
-  json::ObjectBuilder data;
-  data.set("documents", std::move(documents)).set("current", std::move(current));
-  return done(fmt::format("{} documents open.", count), data.take());
+  out.end_object();
+  return done(fmt::format("{} documents open.", editor.tabs().size()),
+              ai_connect::ToolData::of_text(std::move(out).take()));
 }
 
 // The file's range that the call names, from its times or the tab's selection.
@@ -133,13 +124,28 @@ QueryOutcome get_peaks(const PeaksArgs& args, const DocumentTab& tab) {
 
 QueryOutcome list_of(std::string_view noun, json::Value items) {
   const std::size_t count = items.size();
-  return done(fmt::format("{} {}.", count, noun), list_data(noun, std::move(items)));
+  json::ObjectBuilder data;
+  data.set(std::string(noun), std::move(items));
+  return done(fmt::format("{} {}.", count, noun), data.take());
+}
+
+// The list {noun: [...]} written as text by `write_items`, which returns how
+// many items it wrote.
+template <class WriteItems>
+QueryOutcome written_list(std::string_view noun, WriteItems write_items) {
+  json::TextWriter out;
+  out.begin_object().key(noun);
+  const std::size_t count = write_items(out);
+  out.end_object();
+  return done(fmt::format("{} {}.", count, noun), ai_connect::ToolData::of_text(std::move(out).take()));
 }
 
 QueryOutcome list_markers(const DocumentTab& tab) {
   const std::uint32_t rate = tab.sample_rate();
-  return list_of("markers", tab.is_session() ? marker_json_items(tab.session()->markers, rate, kMaxListItems)
-                                             : marker_json_items(*tab.sound_file()->markers, rate, kMaxListItems));
+  return written_list("markers", [&](json::TextWriter& out) {
+    return tab.is_session() ? write_marker_items(out, tab.session()->markers, rate, kMaxListItems)
+                            : write_marker_items(out, *tab.sound_file()->markers, rate, kMaxListItems);
+  });
 }
 
 // The checks common to all tools, then `run` with the record and the tab.
@@ -170,7 +176,9 @@ QueryOutcome run_query_tool(const ToolSpec& tool, const json::Value& args, const
   }
   if (name == "list_clips") {
     return with_checked<NoArgs>(tool, args, *editor, [](const NoArgs&, const DocumentTab* tab) {
-      return list_of("clips", clip_json_items(*tab->session(), tab->missing_media, kMaxListItems));
+      return written_list("clips", [&](json::TextWriter& out) {
+        return write_clip_items(out, *tab->session(), tab->missing_media, kMaxListItems);
+      });
     });
   }
   if (name == "list_markers") {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "base/json/value.h"
+#include "ai_connect/tool_data.h"
 
 namespace sound_app::ai_connect {
 
@@ -49,7 +49,7 @@ struct Image {
 
 struct ToolOutput {
   std::string text;
-  std::optional<base::json::Value> data;
+  std::optional<ToolData> data;
   std::optional<Image> image;
   bool operator==(const ToolOutput&) const = default;
 };

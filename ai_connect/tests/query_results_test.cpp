@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
+#include "base/json/parse.h"
+#include "base/json/text_writer.h"
 #include "base/json/write.h"
 #include "session/effect.h"
 #include "texts/lookup.h"
@@ -18,6 +22,21 @@ std::string text_of(const base::json::Value& value) {
   auto text = base::json::to_text(value);
   EXPECT_TRUE(text.has_value());
   return text ? *text : "";
+}
+
+// The text of a list, and how many items were written.
+using Written = std::pair<std::string, std::size_t>;
+
+Written clips_written(const session::Session& session, std::span<const std::uint64_t> missing, std::size_t limit) {
+  base::json::TextWriter out;
+  const std::size_t count = write_clip_items(out, session, missing, limit);
+  return {std::move(out).take().value_or(""), count};
+}
+
+Written markers_written(std::span<const session::Marker> markers, std::size_t limit) {
+  base::json::TextWriter out;
+  const std::size_t count = write_marker_items(out, markers, 48000, limit);
+  return {std::move(out).take().value_or(""), count};
 }
 
 session::Clip clip(std::uint64_t id, std::uint64_t media, std::uint64_t start, std::uint64_t length) {
@@ -69,12 +88,12 @@ TEST(QueryResults, TracksInSessionOrder) {
 TEST(QueryResults, ClipsInSecondsWithMissingFiles) {
   const std::vector<std::uint64_t> missing = {900, 101, 5};  // in no order
   // 44,100 frames at 48 kHz are 0.91875 s, 0.919 once rounded; one frame is 0.0 s.
-  EXPECT_EQ(text_of(clip_json_items(two_track_session(), missing, kMaxListItems)),
-            R"([{"id":10,"track":1,"name":"take 10","start":0.0,"length":0.919,"gain_db":1.5,)"
+  EXPECT_EQ(clips_written(two_track_session(), missing, kMaxListItems),
+            (Written{R"([{"id":10,"track":1,"name":"take 10","start":0.0,"length":0.919,"gain_db":1.5,)"
             R"("fade_in":0.5,"fade_out":0.0,"file_missing":false},)"
             R"({"id":11,"track":2,"name":"take 11","start":1.0,"length":2.0,"gain_db":0.0,)"
-            R"("fade_in":0.0,"fade_out":0.0,"file_missing":true}])");
-  EXPECT_EQ(text_of(clip_json_items(session::Session::create(48000), missing, kMaxListItems)), "[]");
+            R"("fade_in":0.0,"fade_out":0.0,"file_missing":true}])", 2}));
+  EXPECT_EQ(clips_written(session::Session::create(48000), missing, kMaxListItems), (Written{"[]", 0}));
 }
 
 TEST(QueryResults, ListsStopAtTheLimitInOrder) {
@@ -87,7 +106,9 @@ TEST(QueryResults, ListsStopAtTheLimitInOrder) {
     }
     session.tracks.push_back(track);
   }
-  const base::json::Value clips = clip_json_items(session, {}, kMaxListItems);
+  const auto [clips_text, clip_count] = clips_written(session, {}, kMaxListItems);
+  EXPECT_EQ(clip_count, 5000u);
+  const base::json::Value clips = base::json::parse(clips_text).value_or(nullptr);
   ASSERT_EQ(clips.size(), 5000u);
   EXPECT_EQ(clips[0]["id"], 0u);
   EXPECT_EQ(clips[1999]["id"], 1999u);
@@ -96,14 +117,16 @@ TEST(QueryResults, ListsStopAtTheLimitInOrder) {
   EXPECT_EQ(clips[4999]["track"], 3u);
 
   std::vector<session::Marker> markers(6000, session::Marker{"m", 0, 0, "note"});
-  EXPECT_EQ(marker_json_items(markers, 48000, kMaxListItems).size(), 5000u);
+  const auto [markers_text, marker_count] = markers_written(markers, kMaxListItems);
+  EXPECT_EQ(marker_count, 5000u);
+  EXPECT_EQ(base::json::parse(markers_text).value_or(nullptr).size(), 5000u);
   EXPECT_EQ(track_json_items(session, 2).size(), 2u);
 }
 
 TEST(QueryResults, MarkersLeaveTheNoteOut) {
   const std::vector<session::Marker> markers = {{"Intro", 0, 0, "hidden"}, {"Ad", 72'000, 24'000, ""}};
-  EXPECT_EQ(text_of(marker_json_items(markers, 48000, kMaxListItems)),
-            R"([{"name":"Intro","start":0.0,"length":0.0},{"name":"Ad","start":1.5,"length":0.5}])");
+  EXPECT_EQ(markers_written(markers, kMaxListItems),
+            (Written{R"([{"name":"Intro","start":0.0,"length":0.0},{"name":"Ad","start":1.5,"length":0.5}])", 2}));
 }
 
 TEST(QueryResults, SecondsRoundHalvesAwayFromZero) {

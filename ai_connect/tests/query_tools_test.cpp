@@ -95,6 +95,8 @@ ToolOutput output_of(QueryOutcome outcome) {
 }
 
 std::string text_of(const base::json::Value& value) { return base::json::to_text(value).value_or(""); }
+std::string text_of(const ai_connect::ToolData& data) { return data.text().value_or(""); }
+base::json::Value tree_of(const ai_connect::ToolData& data) { return data.tree().value_or(nullptr); }
 
 TEST(QueryTools, EachToolInEachSituation) {
   const struct {
@@ -185,12 +187,12 @@ TEST(QueryTools, AppStatusOfAFileAndASession) {
 
   world.editor.active = 1;
   world.editor.playhead = 22'050;
-  EXPECT_EQ(text_of((*output_of(world.run("app_status")).data)["current"]),
+  EXPECT_EQ(text_of(tree_of(*output_of(world.run("app_status")).data)["current"]),
             R"({"name":"show.zsound","kind":"session","seconds":3.0,"sample_rate":44100,"tracks":1,"clips":1,)"
             R"("markers":1,"missing_files":1,"playhead":0.5})");
 
   world.editor.active = 2;  // past the list: nothing in view
-  EXPECT_TRUE((*output_of(world.run("app_status")).data)["current"].is_null());
+  EXPECT_TRUE(tree_of(*output_of(world.run("app_status")).data)["current"].is_null());
 }
 
 TEST(QueryTools, UnsavedFollowsTheSavedMark) {
@@ -198,9 +200,9 @@ TEST(QueryTools, UnsavedFollowsTheSavedMark) {
   DocumentTab& tab = world.editor.open[0];
   tab.history.steps.push_back(tab.history.steps[0]);
   tab.history.current = 1;  // an edit after the save
-  EXPECT_EQ((*output_of(world.run("app_status")).data)["documents"][0]["unsaved"], true);
+  EXPECT_EQ(tree_of(*output_of(world.run("app_status")).data)["documents"][0]["unsaved"], true);
   tab.history.current = 0;  // undone back to the saved step
-  EXPECT_EQ((*output_of(world.run("app_status")).data)["documents"][0]["unsaved"], false);
+  EXPECT_EQ(tree_of(*output_of(world.run("app_status")).data)["documents"][0]["unsaved"], false);
 }
 
 TEST(QueryTools, ListsOfTheDocumentInView) {
@@ -220,11 +222,11 @@ TEST(QueryTools, ListsOfTheDocumentInView) {
             R"("fade_out":0.0,"file_missing":true}]})");
   const ToolOutput tracks = output_of(session.run("list_tracks"));
   EXPECT_EQ(tracks.text, "1 tracks.");
-  EXPECT_EQ(tracks.data->at("tracks")[0]["name"], "Voice");
+  EXPECT_EQ(tree_of(*tracks.data).at("tracks")[0]["name"], "Voice");
 
   const ToolOutput effects = output_of(World(Situation::NoTab).run("list_effects"));
   EXPECT_EQ(effects.text, "32 effects.");
-  EXPECT_EQ(effects.data->at("effects").size(), 32u);
+  EXPECT_EQ(tree_of(*effects.data).at("effects").size(), 32u);
 }
 
 TEST(QueryTools, MeasurementsRunOnWhatTheCallSaw) {
@@ -237,16 +239,16 @@ TEST(QueryTools, MeasurementsRunOnWhatTheCallSaw) {
 
   const ToolOutput levels = output_of(std::move(peaks));
   EXPECT_EQ(levels.text, "Levels read.");
-  EXPECT_EQ(text_of(levels.data->at("envelope")),
+  EXPECT_EQ(text_of(tree_of(*levels.data).at("envelope")),
             R"([{"at":0.0,"peak_db":-12.0},{"at":0.125,"peak_db":-12.0},{"at":0.25,"peak_db":-12.0},)"
             R"({"at":0.375,"peak_db":-12.0}])");
-  EXPECT_EQ(levels.data->at("channels")[1]["peak_db"], -160.0);
+  EXPECT_EQ(tree_of(*levels.data).at("channels")[1]["peak_db"], -160.0);
   EXPECT_EQ(output_of(std::move(loudness)).text, "Measured.");
 
   const World session(Situation::Session);
   const ToolOutput mix = output_of(session.run("get_loudness"));
   EXPECT_EQ(mix.text, "Measured the whole mix.");
-  EXPECT_TRUE(mix.data->at("integrated_lufs").is_null());
+  EXPECT_TRUE(tree_of(*mix.data).at("integrated_lufs").is_null());
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ std::shared_ptr<audio::MediaCache> media_of(const engine::testing::SessionBuilde
 }
 
 std::string text_of(const base::json::Value& value) { return base::json::to_text(value).value_or(""); }
+std::string text_of(const ai_connect::ToolData& data) { return data.text().value_or(""); }
+base::json::Value tree_of(const ai_connect::ToolData& data) { return data.tree().value_or(nullptr); }
 
 TEST(LevelStatsJob, ChannelsAndEnvelopeOfTheRange) {
   // Frames 2..6 of two channels: the envelope's times count from the document's start.
@@ -43,7 +45,7 @@ TEST(LevelStatsJob, ChannelsAndEnvelopeOfTheRange) {
   const ToolOutput output = output_of(level_stats_job(samples, 2, 6, 2, 1000));
   EXPECT_EQ(output.text, "Levels read.");
   ASSERT_TRUE(output.data.has_value());
-  const base::json::Value& data = *output.data;
+  const base::json::Value data = tree_of(*output.data);
   ASSERT_EQ(data["channels"].size(), 2u);
   EXPECT_FLOAT_EQ(data["channels"][0]["peak_db"].get<float>(), 20.0f * std::log10(0.5f));
   EXPECT_FLOAT_EQ(data["channels"][0]["rms_db"].get<float>(),
@@ -58,7 +60,7 @@ TEST(LevelStatsJob, MorePointsThanFramesRepeatWindows) {
     channels[0].push_back(static_cast<float>(i + 1) / 100.0f);
   }
   const ToolOutput output = output_of(level_stats_job(shared(channels), 0, 100, 400, 48000));
-  const base::json::Value& points = (*output.data)["envelope"];
+  const base::json::Value points = tree_of(*output.data)["envelope"];
   ASSERT_EQ(points.size(), 400u);
   for (std::size_t k = 0; k < 400; ++k) {
     EXPECT_EQ(points[k], points[k - k % 4]) << k;
@@ -66,7 +68,7 @@ TEST(LevelStatsJob, MorePointsThanFramesRepeatWindows) {
   EXPECT_NE(points[0], points[4]);
   EXPECT_EQ(points[399]["peak_db"], 0.0);
   // One point over a few frames still gives that many points.
-  EXPECT_EQ((*output_of(level_stats_job(shared(channels), 10, 13, 7, 48000)).data)["envelope"].size(), 7u);
+  EXPECT_EQ(tree_of(*output_of(level_stats_job(shared(channels), 10, 13, 7, 48000)).data)["envelope"].size(), 7u);
 }
 
 TEST(LevelStatsJob, SilenceAndNotANumber) {
@@ -77,7 +79,7 @@ TEST(LevelStatsJob, SilenceAndNotANumber) {
             R"({"at":0.003,"peak_db":-160.0},{"at":0.007,"peak_db":-160.0}]})");
 
   const ToolOutput with_nan = output_of(level_stats_job(shared({{0.5f, nan, 0.5f}}), 0, 3, 1, 48000));
-  const base::json::Value& data = *with_nan.data;
+  const base::json::Value data = tree_of(*with_nan.data);
   EXPECT_FLOAT_EQ(data["channels"][0]["peak_db"].get<float>(), 20.0f * std::log10(0.5f));
   EXPECT_EQ(data["envelope"][0]["peak_db"], -6.0);
 
@@ -91,7 +93,7 @@ TEST(MeasureJobs, RangeAndMixLoudness) {
   const auto tone = shared({dsp::testing::sine(440.0, 0.5, 48000, 96000)});
   const ToolOutput range = output_of(measure_range_job(tone, 0, 96000));
   EXPECT_EQ(range.text, "Measured.");
-  EXPECT_LT((*range.data)["integrated_lufs"].get<double>(), -3.0);
+  EXPECT_LT(tree_of(*range.data)["integrated_lufs"].get<double>(), -3.0);
 
   engine::testing::SessionBuilder builder;
   const std::uint64_t media = builder.add_media({dsp::testing::sine(440.0, 0.5, 48000, 96000)}, 48000);
@@ -102,7 +104,7 @@ TEST(MeasureJobs, RangeAndMixLoudness) {
   EXPECT_EQ(mix.text, "Measured the whole mix.");
   const auto lufs = mix_loudness_job(builder.session.clone(), cache);
   ASSERT_TRUE(lufs.has_value());
-  EXPECT_NEAR(*lufs, (*mix.data)["integrated_lufs"].get<double>(), 0.01);
+  EXPECT_NEAR(*lufs, tree_of(*mix.data)["integrated_lufs"].get<double>(), 0.01);
 }
 
 TEST(MeasureJobs, SilentMixIsTooQuietToMeasure) {

@@ -42,6 +42,10 @@
 //   object.set("gain_db", json::f32_value(gain)).set("id", json::Value(id));
 //   json::Result<std::string> text = json::to_text(object.take());
 //
+//   // Large answers written straight as text, byte for byte as to_text() would.
+//   json::TextWriter out;
+//   out.begin_array().string(name).f32(gain).end_array();
+//
 // Errors: Error{message, line, column}; text() gives "{} at line {} column {}" when
 // the error has a position (parse errors), else the message. The typed readers word
 // their messages as "invalid type: {found}, expected {what}", "invalid value: …",
@@ -53,5 +57,6 @@
 #include "base/json/parse.h"
 #include "base/json/read.h"
 #include "base/json/record.h"
+#include "base/json/text_writer.h"
 #include "base/json/value.h"
 #include "base/json/write.h"

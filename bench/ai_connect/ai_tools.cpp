@@ -1,7 +1,8 @@
 // app_status, list_clips and list_markers on a session at every limit of the
 // session model (tracks, clips, media, markers, effects per rack, name length),
 // with every media file missing. Target: each ≤ 5 ms on one core, the bound of
-// the main thread.
+// the main thread. The *Reply forms add writing the reply message, the rest of
+// the main thread's share of an answer.
 // The level statistics of get_peaks over ten minutes of stereo at 48 kHz, to be
 // set against `sox FILE -n stats` on the same audio as a WAV. Target: ratio ≤ 1.
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai_connect/messages.h"
 #include "ai_connect/query_tools.h"
 #include "ai_connect/tool_jobs.h"
 #include "base/json/value.h"
@@ -95,9 +97,23 @@ void run_tool(benchmark::State& state, std::string_view name) {
   }
 }
 
+void reply_to_tool(benchmark::State& state, std::string_view name) {
+  const LargeEditor& editor = editor_at_the_limits();
+  const ai::ToolSpec& tool = *ai::find_tool(name);
+  const base::json::Value args = base::json::Value::object();
+  for (auto _ : state) {
+    auto output = std::get<ai_connect::ToolOutput>(ai::run_query_tool(tool, args, &editor));
+    auto text = ai_connect::message_text(ai_connect::ServerMessage(ai_connect::Reply{1, std::move(output)}));
+    benchmark::DoNotOptimize(text);
+  }
+}
+
 void AppStatus(benchmark::State& state) { run_tool(state, "app_status"); }
 void ListClips(benchmark::State& state) { run_tool(state, "list_clips"); }
 void ListMarkers(benchmark::State& state) { run_tool(state, "list_markers"); }
+void AppStatusReply(benchmark::State& state) { reply_to_tool(state, "app_status"); }
+void ListClipsReply(benchmark::State& state) { reply_to_tool(state, "list_clips"); }
+void ListMarkersReply(benchmark::State& state) { reply_to_tool(state, "list_markers"); }
 
 void LevelStats(benchmark::State& state) {
   constexpr std::size_t kFrames = 48'000 * 600;
@@ -116,6 +132,9 @@ void LevelStats(benchmark::State& state) {
 BENCHMARK(AppStatus)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListClips)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppStatusReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListClipsReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListMarkersReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelStats)->Unit(benchmark::kMillisecond);
 
 }  // namespace
