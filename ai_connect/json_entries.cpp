@@ -9,7 +9,6 @@
 #include <memory_resource>
 #include <unordered_set>
 
-#include "ai_connect/json_entries_bytes.h"
 #include "ai_connect/json_entries_check.h"
 #include "base/utf8_lossy.h"
 
@@ -19,10 +18,6 @@ namespace {
 
 constexpr std::string_view kServersKey = "mcpServers";
 
-using json_bytes::bytes_equal;
-using json_bytes::kOnes;
-using json_bytes::skip_space;
-
 std::string invalid_settings(std::string_view fault) { return fmt::format("not valid JSON settings ({})", fault); }
 
 std::string place_of(std::string_view text, std::size_t at) {
@@ -30,68 +25,6 @@ std::string place_of(std::string_view text, std::size_t at) {
   const std::size_t newline = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
   const std::size_t column = newline == std::string_view::npos ? at + 1 : at - newline;
   return fmt::format("line {}, column {}", line, column);
-}
-
-constexpr json_bytes::ByteTable kStringStops = json_bytes::byte_table("\"\\");
-constexpr json_bytes::ByteTable kNestingStops = json_bytes::byte_table("\"{}[]");
-// What may follow a number or literal in checked text: white space, a comma or a closing bracket.
-constexpr json_bytes::ByteTable kScalarEnds = json_bytes::byte_table(",}] \t\n\r");
-
-std::size_t next_string_stop(std::string_view text, std::size_t at) {
-  return json_bytes::next_in(text, at, kStringStops,
-                             [](std::uint64_t word) { return bytes_equal(word, '"') | bytes_equal(word, '\\'); });
-}
-
-// Brackets are found two at a time: setting bit 0x20 makes '[' a '{' and ']' a '}', and no other
-// byte becomes either.
-std::size_t next_nesting_stop(std::string_view text, std::size_t at) {
-  return json_bytes::next_in(text, at, kNestingStops, [](std::uint64_t word) {
-    const std::uint64_t braced = word | (kOnes * 0x20);
-    return bytes_equal(word, '"') | bytes_equal(braced, '{') | bytes_equal(braced, '}');
-  });
-}
-
-// Scalars are short: a byte at a time.
-std::size_t scalar_end(std::string_view text, std::size_t at) {
-  while (at < text.size() && !kScalarEnds[static_cast<unsigned char>(text[at])]) {
-    ++at;
-  }
-  return at;
-}
-
-// The end of the string literal that starts at `at`.
-std::size_t string_end(std::string_view text, std::size_t at) {
-  for (at = next_string_stop(text, at + 1); at < text.size() && text[at] == '\\';
-       at = next_string_stop(text, at + 2)) {
-  }
-  return std::min(at + 1, text.size());
-}
-
-// The end of the value that starts at `at`, in text already checked as strict JSON: nested
-// values are counted by depth, not followed by recursion, and only quotes and brackets are
-// looked at inside them.
-std::size_t value_end(std::string_view text, std::size_t at) {
-  if (text[at] == '"') {
-    return string_end(text, at);
-  }
-  if (text[at] != '{' && text[at] != '[') {
-    return scalar_end(text, at);
-  }
-  std::size_t depth = 0;
-  while (at < text.size()) {
-    const char c = text[at];
-    if (c == '"') {
-      at = string_end(text, at);
-    } else {
-      depth = c == '{' || c == '[' ? depth + 1 : depth - 1;
-      ++at;
-      if (depth == 0) {
-        return at;
-      }
-    }
-    at = next_nesting_stop(text, at);
-  }
-  return at;
 }
 
 void append_utf8(std::string& out, std::uint32_t code) {
@@ -169,26 +102,6 @@ std::string decoded_key(std::string_view literal) {
   return decode_string(literal);
 }
 
-// Walks the members of the object at `at` in `text` (checked as strict JSON) in file order:
-// `visit(key literal, value start)` gives the end of the member's value. The object's end, or
-// nothing when the value at `at` is not an object.
-template <class Visit>
-std::optional<std::size_t> walk_members(std::string_view text, std::size_t at, Visit&& visit) {
-  if (at >= text.size() || text[at] != '{') {
-    return std::nullopt;
-  }
-  at = skip_space(text, at + 1);
-  while (at < text.size() && text[at] == '"') {
-    const std::size_t key_end = string_end(text, at);
-    const std::size_t value = skip_space(text, skip_space(text, key_end) + 1);
-    at = skip_space(text, visit(text.substr(at, key_end - at), value));
-    if (at < text.size() && text[at] == ',') {
-      at = skip_space(text, at + 1);
-    }
-  }
-  return std::min(at + 1, text.size());
-}
-
 // Keeps only the last occurrence of each key.
 void drop_earlier_twins(std::vector<MemberView>& members) {
   // Walked from the end, a key already seen marks an earlier occurrence.
@@ -213,54 +126,44 @@ void drop_earlier_twins(std::vector<MemberView>& members) {
   members = std::move(kept);
 }
 
-struct ObjectMembers {
-  std::vector<MemberView> members;
-  std::size_t end = 0;
-};
-
-// The members of the object at `at` in `text` (checked as strict JSON) and the object's end, or
-// nothing when the value there is not an object.
-std::optional<ObjectMembers> object_members(std::string_view text, std::size_t at) {
-  ObjectMembers object;
-  const std::optional<std::size_t> end = walk_members(text, at, [&](std::string_view key, std::size_t value) {
-    const std::size_t value_stop = value_end(text, value);
-    object.members.push_back({decoded_key(key), text.substr(value, value_stop - value)});
-    return value_stop;
-  });
-  if (!end) {
+// The scan of the object that `text` holds, checked as strict JSON; nothing for white space only.
+std::expected<std::optional<JsonScan>, std::string> scan_object(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\n\r");
+  if (start == std::string_view::npos) {
     return std::nullopt;
   }
-  drop_earlier_twins(object.members);
-  object.end = *end;
-  return object;
-}
-
-// Where the object that `text` holds begins, once the text is checked as strict JSON; nothing
-// for white space only.
-std::expected<std::optional<std::size_t>, std::string> checked_object_start(std::string_view text) {
-  const std::size_t start = skip_space(text, 0);
-  if (start == text.size()) {
-    return std::nullopt;
+  auto scan = scan_strict_json(text);
+  if (!scan) {
+    return std::unexpected(invalid_settings(scan.error()));
   }
-  if (auto checked = check_strict_json(text); !checked) {
-    return std::unexpected(invalid_settings(checked.error()));
-  }
-  if (text[start] != '{') {
+  // A text that nlohmann accepts and the scan did not read whole begins with a byte order mark.
+  if (text[start] != '{' || !scan->whole) {
     return std::unexpected(invalid_settings(fmt::format("the top level is not an object at {}", place_of(text, start))));
   }
-  return start;
+  return std::move(*scan);
+}
+
+MemberView member_of(const JsonMemberSpan& span) { return {decoded_key(span.key), span.value}; }
+
+// The members of the spans with their keys decoded; of a key given twice, the last counts.
+std::vector<MemberView> members_of(const std::vector<JsonMemberSpan>& spans) {
+  std::vector<MemberView> members;
+  members.reserve(spans.size());
+  std::transform(spans.begin(), spans.end(), std::back_inserter(members), member_of);
+  drop_earlier_twins(members);
+  return members;
 }
 
 // The members of the strict JSON object that `text` holds, as parse_json_entries reads them.
 std::expected<std::vector<MemberView>, std::string> parse_members(std::string_view text) {
-  const auto start = checked_object_start(text);
-  if (!start) {
-    return std::unexpected(start.error());
+  const auto scan = scan_object(text);
+  if (!scan) {
+    return std::unexpected(scan.error());
   }
-  if (!*start) {
+  if (!*scan) {
     return std::vector<MemberView>{};
   }
-  return std::move(object_members(text, **start)->members);
+  return members_of((*scan)->members);
 }
 
 std::string not_an_object() { return fmt::format("\"{}\" is not an object", kServersKey); }
@@ -280,35 +183,34 @@ struct ClaudeSettings {
 };
 
 std::expected<ClaudeSettings, std::string> read_claude_settings(std::string_view text) {
-  const auto start = checked_object_start(text);
-  if (!start) {
-    return std::unexpected(start.error());
+  const auto scan = scan_object(text);
+  if (!scan) {
+    return std::unexpected(scan.error());
   }
   ClaudeSettings settings;
-  if (!*start) {
+  if (!*scan) {
     return settings;
   }
-  // The servers are gathered on the way, so that the largest value is walked once; of a key
-  // given twice, the last value counts.
-  bool servers_are_an_object = true;
-  walk_members(text, **start, [&](std::string_view literal, std::size_t value) {
-    std::string key = decoded_key(literal);
-    std::size_t value_stop = 0;
-    if (key == kServersKey) {
-      std::optional<ObjectMembers> servers = object_members(text, value);
-      servers_are_an_object = servers.has_value();
-      value_stop = servers ? servers->end : value_end(text, value);
-      settings.servers = servers ? std::move(servers->members) : std::vector<MemberView>{};
-    } else {
-      value_stop = value_end(text, value);
-    }
-    settings.members.push_back({std::move(key), text.substr(value, value_stop - value)});
-    return value_stop;
+  const std::vector<JsonMemberSpan>& members = (*scan)->members;
+  settings.members = members_of(members);
+  // The servers of the last `mcpServers`, as a key given twice keeps its last value.
+  const auto servers = std::find_if(members.rbegin(), members.rend(), [](const JsonMemberSpan& member) {
+    return decoded_key(member.key) == kServersKey;
   });
-  if (!servers_are_an_object) {
+  if (servers == members.rend()) {
+    return settings;
+  }
+  if (!servers->value.starts_with('{')) {
     return std::unexpected(not_an_object());
   }
-  drop_earlier_twins(settings.members);
+  const std::size_t parent = static_cast<std::size_t>(members.rend() - servers) - 1;
+  settings.servers.reserve((*scan)->nested.size());
+  for (const JsonNestedSpan& nested : (*scan)->nested) {
+    if (nested.parent == parent) {
+      settings.servers.push_back(member_of(nested.member));
+    }
+  }
+  drop_earlier_twins(settings.servers);
   return settings;
 }
 
@@ -452,11 +354,11 @@ std::expected<std::vector<JsonEntry>, std::string> mcp_server_entries(const std:
   if (servers == nullptr) {
     return std::vector<JsonEntry>{};
   }
-  std::optional<ObjectMembers> entries = object_members(servers->raw, 0);
-  if (!entries) {
+  const auto scan = scan_strict_json(servers->raw);
+  if (!scan || !servers->raw.starts_with('{')) {
     return std::unexpected(not_an_object());
   }
-  return owned(std::move(entries->members));
+  return owned(members_of(scan->members));
 }
 
 void set_json_entry(std::vector<JsonEntry>& members, std::string_view key, std::string raw) {

@@ -4,11 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
-#include "ai_connect/json_entries_bytes.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::ai_connect {
@@ -21,18 +25,62 @@ namespace {
 constexpr long kLargestSureMagnitude = 300;
 constexpr std::size_t kLongestSureExponent = 4;
 
-using json_bytes::bytes_below;
-using json_bytes::bytes_equal;
+// Strings of settings files can be long: their plain runs are looked at eight bytes at a time,
+// each byte of a word marked by its high bit.
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = kOnes * 0x80;
+
+// The high bit of every byte of `word` below `bound` (at most 0x80). A byte's mark can be
+// wrong only above a right one: the borrow that makes it comes from a lower marked byte.
+constexpr std::uint64_t bytes_below(std::uint64_t word, unsigned char bound) {
+  return (word - kOnes * bound) & ~word & kHighBits;
+}
+
+// The high bit of every byte of `word` equal to `byte`, wrong only above a right one.
+constexpr std::uint64_t bytes_equal(std::uint64_t word, unsigned char byte) {
+  return bytes_below(word ^ (kOnes * byte), 1);
+}
 
 // The bytes that end the plain run of a string: quotes, backslashes, control characters and the
 // bytes that are not ASCII.
-constexpr json_bytes::ByteTable kStringStops = [] {
-  json_bytes::ByteTable stops{};
+constexpr std::array<bool, 256> kStringStops = [] {
+  std::array<bool, 256> stops{};
   for (std::size_t byte = 0; byte < stops.size(); ++byte) {
     stops[byte] = byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\';
   }
   return stops;
 }();
+
+// The first position at or after `at` that ends a string's plain run, or the text's end. On
+// little-endian machines the lowest mark of a word is the first such byte; elsewhere the word
+// is searched a byte at a time.
+std::size_t plain_run_end(std::string_view text, std::size_t at) {
+  for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t stops =
+        bytes_below(word, 0x20) | (word & kHighBits) | bytes_equal(word, '"') | bytes_equal(word, '\\');
+    if (stops != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      }
+      break;
+    }
+  }
+  while (at < text.size() && !kStringStops[static_cast<unsigned char>(text[at])]) {
+    ++at;
+  }
+  return at;
+}
+
+bool is_json_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Runs of white space are short, an indentation at most: a byte at a time.
+std::size_t space_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_json_space(text[at])) {
+    ++at;
+  }
+  return at;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,6 +97,11 @@ class Scanner {
   explicit Scanner(std::string_view text) : text_(text) {}
 
   bool at_end() const { return at_ == text_.size(); }
+  std::size_t at() const { return at_; }
+  // False once a form was read whose verdict is left to nlohmann.
+  bool sure() const { return sure_; }
+  // The literal of the last key read, quotes included.
+  std::string_view last_key() const { return last_key_; }
 
   // Takes `c` when it comes next. At the end there is nothing to take.
   bool take(char c) {
@@ -59,16 +112,22 @@ class Scanner {
     return true;
   }
 
-  void skip_space() { at_ = json_bytes::skip_space(text_, at_); }
+  void skip_space() { at_ = space_end(text_, at_); }
 
   // A member's key and its colon, with the white space before and after each.
   bool key() {
     skip_space();
+    const std::size_t start = at_;
     if (!string()) {
       return false;
     }
+    last_key_ = text_.substr(start, at_ - start);
     skip_space();
-    return take(':');
+    if (!take(':')) {
+      return false;
+    }
+    skip_space();
+    return true;
   }
 
   // A string, a number or a literal.
@@ -100,7 +159,7 @@ class Scanner {
     }
     const std::size_t start = at_;
     bool ascii = true;
-    for (skip_plain_run(); at_ < text_.size() && text_[at_] != '"'; skip_plain_run()) {
+    for (at_ = plain_run_end(text_, at_); at_ < text_.size() && text_[at_] != '"'; at_ = plain_run_end(text_, at_)) {
       const auto byte = static_cast<unsigned char>(text_[at_]);
       if (byte == '\\') {
         if (!escape()) {
@@ -119,14 +178,6 @@ class Scanner {
     const std::string_view content = text_.substr(start, at_ - start);
     ++at_;
     return ascii || base::is_valid_utf8(content);
-  }
-
-  // Moves past the bytes that stand for themselves in a string.
-  void skip_plain_run() {
-    at_ = json_bytes::next_in(text_, at_, kStringStops, [](std::uint64_t word) {
-      return bytes_below(word, 0x20) | (word & json_bytes::kHighBits) | bytes_equal(word, '"') |
-             bytes_equal(word, '\\');
-    });
   }
 
   // The escape at the backslash here. An escaped surrogate is left to nlohmann, which pairs
@@ -152,7 +203,8 @@ class Scanner {
       code = code * 16 + digit;
     }
     at_ += 6;
-    return code < 0xD800 || code > 0xDFFF;
+    sure_ = sure_ && (code < 0xD800 || code > 0xDFFF);
+    return true;
   }
 
   // The digits here, and how many there were.
@@ -181,8 +233,12 @@ class Scanner {
       }
       const std::size_t start = at_;
       const std::size_t count = digits();
-      if (count == 0 || count > kLongestSureExponent) {
+      if (count == 0) {
         return false;
+      }
+      if (count > kLongestSureExponent) {
+        sure_ = false;
+        return true;
       }
       long exponent = 0;
       for (const char c : text_.substr(start, count)) {
@@ -190,11 +246,14 @@ class Scanner {
       }
       magnitude += negative ? -exponent : exponent;
     }
-    return magnitude <= kLargestSureMagnitude;
+    sure_ = sure_ && magnitude <= kLargestSureMagnitude;
+    return true;
   }
 
   std::string_view text_;
   std::size_t at_ = 0;
+  bool sure_ = true;
+  std::string_view last_key_;
 };
 
 // Accepts every event: the parse only checks that the text is strict JSON, and keeps the first
@@ -243,10 +302,36 @@ class StrictCheck final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-bool surely_strict_json(std::string_view text) {
+JsonScan scan_json(std::string_view text) {
   Scanner in(text);
+  JsonScan scan;
   // The closing bracket of each object or array begun and not yet ended.
   std::vector<char> open;
+  // Per depth 1 and 2, the key of the member whose value is being read and where it begins.
+  struct Pending {
+    std::string_view key;
+    std::size_t value = 0;
+  };
+  std::array<std::optional<Pending>, 2> pending;
+  const auto key_read = [&] {
+    if (open.size() <= pending.size()) {
+      pending[open.size() - 1] = Pending{in.last_key(), in.at()};
+    }
+  };
+  // The value that ends here stands inside open.size() objects and arrays.
+  const auto value_read = [&] {
+    const std::size_t depth = open.size();
+    if (depth == 0 || depth > pending.size() || !pending[depth - 1]) {
+      return;
+    }
+    const Pending member = *std::exchange(pending[depth - 1], std::nullopt);
+    const JsonMemberSpan span{member.key, text.substr(member.value, in.at() - member.value)};
+    if (depth == 1) {
+      scan.members.push_back(span);
+    } else {
+      scan.nested.push_back({scan.members.size(), span});
+    }
+  };
   while (true) {
     // A value: a scalar, an empty object or array, or the beginning of one that holds more.
     in.skip_space();
@@ -255,8 +340,9 @@ bool surely_strict_json(std::string_view text) {
       if (!in.take('}')) {
         open.push_back('}');
         if (!in.key()) {
-          return false;
+          return scan;
         }
+        key_read();
         continue;
       }
     } else if (in.take('[')) {
@@ -266,37 +352,44 @@ bool surely_strict_json(std::string_view text) {
         continue;
       }
     } else if (!in.scalar()) {
-      return false;
+      return scan;
     }
     // After a whole value: end what ends here, then go on with the next member or element.
     while (true) {
+      value_read();
       in.skip_space();
       if (open.empty()) {
-        return in.at_end();
+        scan.whole = true;
+        scan.sure = in.at_end() && in.sure();
+        return scan;
       }
       if (in.take(',')) {
-        if (open.back() == '}' && !in.key()) {
-          return false;
+        if (open.back() == '}') {
+          if (!in.key()) {
+            return scan;
+          }
+          key_read();
         }
         break;
       }
       if (!in.take(open.back())) {
-        return false;
+        return scan;
       }
       open.pop_back();
     }
   }
 }
 
-std::expected<void, std::string> check_strict_json(std::string_view text) {
-  if (surely_strict_json(text)) {
-    return {};
+std::expected<JsonScan, std::string> scan_strict_json(std::string_view text) {
+  JsonScan scan = scan_json(text);
+  if (scan.sure) {
+    return scan;
   }
   StrictCheck check;
   if (!nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, true, false)) {
     return std::unexpected(check.fault());
   }
-  return {};
+  return scan;
 }
 
 }  // namespace sound_app::ai_connect

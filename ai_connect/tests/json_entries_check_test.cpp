@@ -1,5 +1,6 @@
-// The quick strict-JSON check against nlohmann's own verdict: a text the quick check vouches
-// for must be one nlohmann accepts, and the whole check must accept exactly what nlohmann does.
+// The one-pass scan against nlohmann's own verdict: a text the scan vouches for must be one
+// nlohmann accepts, the whole check must accept exactly what nlohmann does, and an accepted
+// object must be read whole, since its members are taken from the scan.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,15 @@ bool nlohmann_accepts(std::string_view text) { return nlohmann::json::accept(tex
 
 void expect_same_verdict(std::string_view text) {
   const bool accepted = nlohmann_accepts(text);
-  if (surely_strict_json(text)) {
+  const JsonScan scan = scan_json(text);
+  if (scan.sure) {
     EXPECT_TRUE(accepted) << "vouched for a text nlohmann refuses: " << text;
   }
-  EXPECT_EQ(check_strict_json(text).has_value(), accepted) << text;
+  EXPECT_EQ(scan_strict_json(text).has_value(), accepted) << text;
+  const std::size_t start = text.find_first_not_of(" \t\n\r");
+  if (accepted && start != std::string_view::npos && text[start] == '{') {
+    EXPECT_TRUE(scan.whole) << "an accepted object not read whole: " << text;
+  }
 }
 
 struct Case {
@@ -125,7 +131,7 @@ TEST(JsonEntriesCheckTest, VouchesOnlyForWhatNlohmannAccepts) {
   };
   for (const auto& [text, sure] : cases) {
     expect_same_verdict(text);
-    EXPECT_EQ(surely_strict_json(text), sure) << text;
+    EXPECT_EQ(scan_json(text).sure, sure) << text;
   }
 }
 
@@ -146,7 +152,7 @@ TEST(JsonEntriesCheckTest, EverySmallDamageGivesNlohmannsVerdict) {
   const std::string seed =
       "{\n  \"mcpServers\": {\n    \"a-b\": {\"command\": \"npx\", \"args\": [\"-y\", \"x\\\"y\"],\n"
       "      \"env\": {\"KEY\": \"sk-\\u00e9\"}, \"n\": [-1.5e3, 0, true, null]}\n  },\n  \"theme\": \"dark\"\n}\n";
-  ASSERT_TRUE(surely_strict_json(seed));
+  ASSERT_TRUE(scan_json(seed).sure);
   const std::string replacements = "\"\\{}[],: 0-e.u\x01\x80\xC3"s + '\0';
   for (std::size_t at = 0; at < seed.size(); ++at) {
     for (const char c : replacements) {
@@ -158,6 +164,16 @@ TEST(JsonEntriesCheckTest, EverySmallDamageGivesNlohmannsVerdict) {
     shorter.erase(at, 1);
     expect_same_verdict(shorter);
   }
+}
+
+// Forms left to nlohmann are read as well as the others once it accepts them.
+TEST(JsonEntriesCheckTest, MembersOfTextsLeftToNlohmann) {
+  const auto members = parse_json_entries(R"({"\uD83C\uDFB5": 1e300, "b": ["\uD83C\uDFB5", 1e00001]})" + "\0 x"s);
+  ASSERT_TRUE(members.has_value()) << members.error();
+  EXPECT_EQ(*members, (std::vector<JsonEntry>{{"\xF0\x9F\x8E\xB5", "1e300"},
+                                               {"b", R"(["\uD83C\uDFB5", 1e00001])"}}));
+  EXPECT_EQ(parse_json_entries("\xEF\xBB\xBF{}"),
+            std::unexpected(std::string("not valid JSON settings (the top level is not an object at line 1, column 1)")));
 }
 
 TEST(JsonEntriesCheckTest, DeeplyNestedValuesAreReadWhole) {
