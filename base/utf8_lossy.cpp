@@ -46,23 +46,6 @@ std::size_t valid_sequence_length(std::string_view bytes, std::size_t& invalid_l
   return length;
 }
 
-// The length of the ASCII run at the start of `bytes`, looked at eight bytes at a time: settings
-// and names are mostly ASCII.
-std::size_t ascii_prefix_length(std::string_view bytes) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t at = 0;
-  for (std::uint64_t word = 0; at + sizeof word <= bytes.size(); at += sizeof word) {
-    std::memcpy(&word, bytes.data() + at, sizeof word);
-    if ((word & kHighBits) != 0) {
-      break;
-    }
-  }
-  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
-    ++at;
-  }
-  return at;
-}
-
 }  // namespace
 
 std::string utf8_lossy(std::string_view bytes) {
@@ -80,6 +63,21 @@ std::string utf8_lossy(std::string_view bytes) {
     }
   }
   return text;
+}
+
+std::size_t ascii_prefix_length(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (std::uint64_t word = 0; at + sizeof word <= bytes.size(); at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
+    ++at;
+  }
+  return at;
 }
 
 bool is_valid_utf8(std::string_view bytes) {
