@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "ai_connect/assistant_setup_update.h"
@@ -32,27 +30,8 @@ std::expected<std::optional<std::string>, std::string> edit_settings(Assistant a
 // text cannot be read as the assistant's settings.
 std::expected<std::optional<std::string>, std::string> command_found(Assistant assistant, std::string_view text,
                                                                      std::string_view server_name) {
-  if (assistant == Assistant::Codex) {
-    return codex_entry_command(text, server_name);
-  }
-  const auto members = parse_json_entries(text);
-  if (!members) {
-    return std::unexpected(members.error());
-  }
-  const auto servers = mcp_server_entries(*members);
-  if (!servers) {
-    return std::unexpected(servers.error());
-  }
-  const auto entry = std::find_if(servers->begin(), servers->end(),
-                                  [server_name](const JsonEntry& server) { return server.key == server_name; });
-  if (entry == servers->end()) {
-    return std::nullopt;
-  }
-  const nlohmann::json value = nlohmann::json::parse(entry->raw, nullptr, false);
-  if (!value.is_object() || !value.contains("command") || !value["command"].is_string()) {
-    return std::nullopt;
-  }
-  return value["command"].get<std::string>();
+  return assistant == Assistant::Codex ? codex_entry_command(text, server_name)
+                                       : claude_entry_command(text, server_name);
 }
 
 // The state one settings file gives, or nothing when it has no entry with a command.

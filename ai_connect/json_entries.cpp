@@ -5,10 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <memory_resource>
+#include <unordered_set>
 
+#include "ai_connect/json_entries_check.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::ai_connect {
@@ -17,60 +18,6 @@ namespace {
 
 constexpr std::string_view kServersKey = "mcpServers";
 
-bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::size_t skip_space(std::string_view text, std::size_t at) {
-  while (at < text.size() && is_json_space(text[at])) {
-    ++at;
-  }
-  return at;
-}
-
-// Accepts every event: the parse only checks that the text is strict JSON, and keeps the first
-// fault's description without the input that nlohmann quotes in it ("last read: …"), since the
-// settings files hold other servers' keys and the description reaches the log.
-class StrictCheck final : public nlohmann::json_sax<nlohmann::json> {
- public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    fault_ = without_quoted_input(error.what());
-    return false;
-  }
-
-  const std::string& fault() const { return fault_; }
-
- private:
-  // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error … - …; last
-  // read: '…'; expected …" becomes "syntax error … - … at line 2, column 3".
-  static std::string without_quoted_input(std::string_view what) {
-    constexpr std::string_view kAt = "parse error at ";
-    std::string_view place;
-    if (const std::size_t at = what.find(kAt); at != std::string_view::npos) {
-      what.remove_prefix(at + kAt.size());
-      const std::size_t colon = what.find(": ");
-      place = what.substr(0, colon);
-      what.remove_prefix(colon == std::string_view::npos ? what.size() : colon + 2);
-    }
-    if (const std::size_t quoted = what.find("; last read: "); quoted != std::string_view::npos) {
-      what = what.substr(0, quoted);
-    }
-    return place.empty() ? std::string(what) : fmt::format("{} at {}", what, place);
-  }
-
-  std::string fault_;
-};
-
 std::string invalid_settings(std::string_view fault) { return fmt::format("not valid JSON settings ({})", fault); }
 
 std::string place_of(std::string_view text, std::size_t at) {
@@ -78,63 +25,6 @@ std::string place_of(std::string_view text, std::size_t at) {
   const std::size_t newline = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
   const std::size_t column = newline == std::string_view::npos ? at + 1 : at - newline;
   return fmt::format("line {}, column {}", line, column);
-}
-
-// A set of bytes to look for, as a table: std::string_view::find_first_of searches its set for
-// every byte of the text.
-struct ByteSet {
-  std::array<bool, 256> has{};
-  explicit constexpr ByteSet(std::string_view bytes) {
-    for (const char c : bytes) {
-      has[static_cast<unsigned char>(c)] = true;
-    }
-  }
-  // The first position at or after `at` that holds one of the bytes, or the text's end.
-  std::size_t next(std::string_view text, std::size_t at) const {
-    while (at < text.size() && !has[static_cast<unsigned char>(text[at])]) {
-      ++at;
-    }
-    return at;
-  }
-};
-
-constexpr ByteSet kStringStops("\"\\");
-constexpr ByteSet kNestingStops("\"{}[]");
-constexpr ByteSet kScalarStops(" \t\n\r,}]");
-
-// The end of the string literal that starts at `at`.
-std::size_t string_end(std::string_view text, std::size_t at) {
-  for (at = kStringStops.next(text, at + 1); at < text.size() && text[at] == '\\';
-       at = kStringStops.next(text, at + 2)) {
-  }
-  return std::min(at + 1, text.size());
-}
-
-// The end of the value that starts at `at`, in text already checked as strict JSON: nested
-// values are counted by depth, not followed by recursion, and only quotes and brackets are
-// looked at inside them.
-std::size_t value_end(std::string_view text, std::size_t at) {
-  if (text[at] == '"') {
-    return string_end(text, at);
-  }
-  if (text[at] != '{' && text[at] != '[') {
-    return kScalarStops.next(text, at);
-  }
-  std::size_t depth = 0;
-  while (at < text.size()) {
-    const char c = text[at];
-    if (c == '"') {
-      at = string_end(text, at);
-    } else {
-      depth = c == '{' || c == '[' ? depth + 1 : depth - 1;
-      ++at;
-      if (depth == 0) {
-        return at;
-      }
-    }
-    at = kNestingStops.next(text, at);
-  }
-  return at;
 }
 
 void append_utf8(std::string& out, std::uint32_t code) {
@@ -197,59 +87,228 @@ std::string decode_string(std::string_view literal) {
   return out;
 }
 
-// The members of the object at the start of `text` (checked as strict JSON), or nothing when
-// the value there is not an object.
-std::optional<std::vector<JsonEntry>> object_members(std::string_view text, std::size_t at) {
-  if (at >= text.size() || text[at] != '{') {
+// A member as found in a text: its key decoded and its value's text where it stands.
+struct MemberView {
+  std::string key;
+  std::string_view raw;
+  bool operator==(const MemberView&) const = default;
+};
+
+// The key of a string literal checked as strict JSON: most keys hold no escape.
+std::string decoded_key(std::string_view literal) {
+  if (literal.find('\\') == std::string_view::npos) {
+    return std::string(literal.substr(1, literal.size() - 2));
+  }
+  return decode_string(literal);
+}
+
+// Keeps only the last occurrence of each key.
+void drop_earlier_twins(std::vector<MemberView>& members) {
+  // Walked from the end, a key already seen marks an earlier occurrence.
+  std::pmr::monotonic_buffer_resource arena;
+  std::pmr::unordered_set<std::string_view> seen(&arena);
+  seen.reserve(members.size());
+  std::vector<bool> earlier(members.size());
+  bool any_earlier = false;
+  for (std::size_t i = members.size(); i-- > 0;) {
+    earlier[i] = !seen.insert(members[i].key).second;
+    any_earlier = any_earlier || earlier[i];
+  }
+  if (!any_earlier) {
+    return;
+  }
+  std::vector<MemberView> kept;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (!earlier[i]) {
+      kept.push_back(std::move(members[i]));
+    }
+  }
+  members = std::move(kept);
+}
+
+// The scan of the object that `text` holds, checked as strict JSON; nothing for white space only.
+std::expected<std::optional<JsonScan>, std::string> scan_object(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\n\r");
+  if (start == std::string_view::npos) {
     return std::nullopt;
   }
-  // Every occurrence in file order; an earlier one of a key given again is dropped at the end.
-  std::vector<JsonEntry> members;
-  std::unordered_map<std::string, std::size_t> last_of;
-  at = skip_space(text, at + 1);
-  while (at < text.size() && text[at] == '"') {
-    const std::size_t key_end = string_end(text, at);
-    std::string key = decode_string(text.substr(at, key_end - at));
-    at = skip_space(text, skip_space(text, key_end) + 1);
-    const std::size_t end = value_end(text, at);
-    last_of.insert_or_assign(key, members.size());
-    members.push_back({std::move(key), std::string(text.substr(at, end - at))});
-    at = skip_space(text, end);
-    if (at < text.size() && text[at] == ',') {
-      at = skip_space(text, at + 1);
-    }
+  auto scan = scan_strict_json(text);
+  if (!scan) {
+    return std::unexpected(invalid_settings(scan.error()));
   }
-  if (last_of.size() < members.size()) {
-    std::vector<JsonEntry> kept;
-    kept.reserve(last_of.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      if (last_of.at(members[i].key) == i) {
-        kept.push_back(std::move(members[i]));
-      }
-    }
-    members = std::move(kept);
+  // A text that nlohmann accepts and the scan did not read whole begins with a byte order mark.
+  if (text[start] != '{' || !scan->whole) {
+    return std::unexpected(invalid_settings(fmt::format("the top level is not an object at {}", place_of(text, start))));
   }
+  return std::move(*scan);
+}
+
+MemberView member_of(const JsonMemberSpan& span) { return {decoded_key(span.key), span.value}; }
+
+// The members of the spans with their keys decoded; of a key given twice, the last counts.
+std::vector<MemberView> members_of(const std::vector<JsonMemberSpan>& spans) {
+  std::vector<MemberView> members;
+  members.reserve(spans.size());
+  std::transform(spans.begin(), spans.end(), std::back_inserter(members), member_of);
+  drop_earlier_twins(members);
   return members;
 }
 
-std::string json_string(std::string_view text) {
-  return nlohmann::json(base::utf8_lossy(text)).dump();
+// The members of the strict JSON object that `text` holds, as parse_json_entries reads them.
+std::expected<std::vector<MemberView>, std::string> parse_members(std::string_view text) {
+  const auto scan = scan_object(text);
+  if (!scan) {
+    return std::unexpected(scan.error());
+  }
+  if (!*scan) {
+    return std::vector<MemberView>{};
+  }
+  return members_of((*scan)->members);
 }
 
-const JsonEntry* find_entry(const std::vector<JsonEntry>& members, std::string_view key) {
+std::string not_an_object() { return fmt::format("\"{}\" is not an object", kServersKey); }
+
+template <class Member>
+const Member* find_member(const std::vector<Member>& members, std::string_view key) {
   const auto found = std::find_if(members.begin(), members.end(),
-                                  [key](const JsonEntry& member) { return member.key == key; });
+                                  [key](const Member& member) { return member.key == key; });
   return found == members.end() ? nullptr : &*found;
 }
 
-std::vector<JsonEntry> without(std::vector<JsonEntry> members, std::string_view key) {
-  std::erase_if(members, [key](const JsonEntry& member) { return member.key == key; });
-  return members;
+// Claude Desktop's settings as the installer reads them.
+struct ClaudeSettings {
+  std::vector<MemberView> members;
+  // The members of the `mcpServers` member's value.
+  std::vector<MemberView> servers;
+};
+
+std::expected<ClaudeSettings, std::string> read_claude_settings(std::string_view text) {
+  const auto scan = scan_object(text);
+  if (!scan) {
+    return std::unexpected(scan.error());
+  }
+  ClaudeSettings settings;
+  if (!*scan) {
+    return settings;
+  }
+  const std::vector<JsonMemberSpan>& members = (*scan)->members;
+  settings.members = members_of(members);
+  // The servers of the last `mcpServers`, as a key given twice keeps its last value.
+  const auto servers = std::find_if(members.rbegin(), members.rend(), [](const JsonMemberSpan& member) {
+    return decoded_key(member.key) == kServersKey;
+  });
+  if (servers == members.rend()) {
+    return settings;
+  }
+  if (!servers->value.starts_with('{')) {
+    return std::unexpected(not_an_object());
+  }
+  const std::size_t parent = static_cast<std::size_t>(members.rend() - servers) - 1;
+  settings.servers.reserve((*scan)->nested.size());
+  for (const JsonNestedSpan& nested : (*scan)->nested) {
+    if (nested.parent == parent) {
+      settings.servers.push_back(member_of(nested.member));
+    }
+  }
+  drop_earlier_twins(settings.servers);
+  return settings;
+}
+
+std::vector<JsonEntry> owned(std::vector<MemberView> members) {
+  std::vector<JsonEntry> entries;
+  entries.reserve(members.size());
+  for (MemberView& member : members) {
+    entries.push_back({std::move(member.key), std::string(member.raw)});
+  }
+  return entries;
+}
+
+template <class Member, class Raw>
+void set_member(std::vector<Member>& members, std::string_view key, Raw raw) {
+  const auto found = std::find_if(members.begin(), members.end(),
+                                  [key](const Member& member) { return member.key == key; });
+  if (found != members.end()) {
+    found->raw = std::move(raw);
+  } else {
+    members.push_back({std::string(key), std::move(raw)});
+  }
+}
+
+// Whether the JSON writer would write `key` between quotes as it is: it escapes only quotes,
+// backslashes and control characters. Keys that are not ASCII go through it, as it also mends
+// what is not UTF-8.
+bool is_plain_key(std::string_view key) {
+  return std::all_of(key.begin(), key.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+  });
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  if (is_plain_key(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += nlohmann::json(base::utf8_lossy(text)).dump();
+  }
+}
+
+// The room `members` take written as an object, their values as they are.
+template <class Member>
+std::size_t object_size(const std::vector<Member>& members, std::size_t indent) {
+  std::size_t size = indent + 4;
+  for (const Member& member : members) {
+    size += indent + member.key.size() + member.raw.size() + 8;
+  }
+  return size;
+}
+
+// Appends the object with its members on lines of their own, indented by indent + 2 spaces, the
+// closing brace by `indent`; "{}" for no members. `append_value(out, member)` writes each value.
+template <class Member, class AppendValue>
+void append_object(std::string& out, const std::vector<Member>& members, std::size_t indent,
+                   AppendValue&& append_value) {
+  if (members.empty()) {
+    out += "{}";
+    return;
+  }
+  out += "{\n";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) {
+      out += ",\n";
+    }
+    out.append(indent + 2, ' ');
+    append_json_string(out, members[i].key);
+    out += ": ";
+    append_value(out, members[i]);
+  }
+  out += '\n';
+  out.append(indent, ' ');
+  out += '}';
+}
+
+constexpr auto kAsTheyAre = [](std::string& out, const auto& member) { out += member.raw; };
+
+// Claude Desktop's settings file: the top-level members with the servers as the value of
+// `mcpServers`, whatever that member holds, and one final line feed.
+std::string write_settings(const std::vector<MemberView>& members, const std::vector<MemberView>& servers) {
+  std::string text;
+  text.reserve(object_size(members, 0) + object_size(servers, 2) + 1);
+  append_object(text, members, 0, [&](std::string& out, const MemberView& member) {
+    if (member.key == kServersKey) {
+      append_object(out, servers, 2, kAsTheyAre);
+    } else {
+      out += member.raw;
+    }
+  });
+  text += '\n';
+  return text;
 }
 
 // Whether both lists hold the same members in the same order once `key` is left out of each.
-bool equal_but_for(const std::vector<JsonEntry>& a, const std::vector<JsonEntry>& b, std::string_view key) {
-  const auto other = [key](const JsonEntry& member) { return member.key != key; };
+bool equal_but_for(const std::vector<MemberView>& a, const std::vector<MemberView>& b, std::string_view key) {
+  const auto other = [key](const MemberView& member) { return member.key != key; };
   auto in_a = std::find_if(a.begin(), a.end(), other);
   auto in_b = std::find_if(b.begin(), b.end(), other);
   while (in_a != a.end() && in_b != b.end()) {
@@ -265,19 +324,14 @@ bool equal_but_for(const std::vector<JsonEntry>& a, const std::vector<JsonEntry>
 // Whether `edited` is `original` with only the server entry changed: every other top-level
 // member and every other server with the same text in the same order, and the entry holding
 // `entry` (or gone without one).
-bool differs_only_in_entry(const std::vector<JsonEntry>& original, const std::vector<JsonEntry>& original_servers,
-                           std::string_view edited, std::string_view server_name,
+bool differs_only_in_entry(const ClaudeSettings& original, std::string_view edited, std::string_view server_name,
                            const std::optional<std::string>& entry) {
-  const auto members = parse_json_entries(edited);
-  if (!members) {
+  const auto settings = read_claude_settings(edited);
+  if (!settings || !equal_but_for(settings->members, original.members, kServersKey) ||
+      !equal_but_for(settings->servers, original.servers, server_name)) {
     return false;
   }
-  const auto servers = mcp_server_entries(*members);
-  if (!servers || !equal_but_for(*members, original, kServersKey) ||
-      !equal_but_for(*servers, original_servers, server_name)) {
-    return false;
-  }
-  const JsonEntry* written = find_entry(*servers, server_name);
+  const MemberView* written = find_member(settings->servers, server_name);
   if (!entry) {
     return written == nullptr;
   }
@@ -288,93 +342,78 @@ bool differs_only_in_entry(const std::vector<JsonEntry>& original, const std::ve
 }  // namespace
 
 std::expected<std::vector<JsonEntry>, std::string> parse_json_entries(std::string_view text) {
-  const std::size_t start = skip_space(text, 0);
-  if (start == text.size()) {
-    return std::vector<JsonEntry>{};
-  }
-  StrictCheck check;
-  if (!nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, true, false)) {
-    return std::unexpected(invalid_settings(check.fault()));
-  }
-  std::optional<std::vector<JsonEntry>> members = object_members(text, start);
+  auto members = parse_members(text);
   if (!members) {
-    return std::unexpected(invalid_settings(fmt::format("the top level is not an object at {}", place_of(text, start))));
+    return std::unexpected(std::move(members.error()));
   }
-  return std::move(*members);
+  return owned(std::move(*members));
 }
 
 std::expected<std::vector<JsonEntry>, std::string> mcp_server_entries(const std::vector<JsonEntry>& members) {
-  const JsonEntry* servers = find_entry(members, kServersKey);
+  const JsonEntry* servers = find_member(members, kServersKey);
   if (servers == nullptr) {
     return std::vector<JsonEntry>{};
   }
-  std::optional<std::vector<JsonEntry>> entries = object_members(servers->raw, 0);
-  if (!entries) {
-    return std::unexpected(fmt::format("\"{}\" is not an object", kServersKey));
+  const auto scan = scan_strict_json(servers->raw);
+  if (!scan || !servers->raw.starts_with('{')) {
+    return std::unexpected(not_an_object());
   }
-  return std::move(*entries);
+  return owned(members_of(scan->members));
 }
 
 void set_json_entry(std::vector<JsonEntry>& members, std::string_view key, std::string raw) {
-  const auto found = std::find_if(members.begin(), members.end(),
-                                  [key](const JsonEntry& member) { return member.key == key; });
-  if (found != members.end()) {
-    found->raw = std::move(raw);
-  } else {
-    members.push_back({std::string(key), std::move(raw)});
-  }
+  set_member(members, key, std::move(raw));
 }
 
 std::string write_json_object(const std::vector<JsonEntry>& members, std::size_t indent) {
-  if (members.empty()) {
-    return "{}";
-  }
-  const std::string member_indent(indent + 2, ' ');
-  std::string text = "{\n";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) {
-      text += ",\n";
-    }
-    text += member_indent;
-    text += json_string(members[i].key);
-    text += ": ";
-    text += members[i].raw;
-  }
-  text += '\n';
-  text.append(indent, ' ');
-  text += '}';
+  std::string text;
+  text.reserve(object_size(members, indent));
+  append_object(text, members, indent, kAsTheyAre);
   return text;
+}
+
+std::expected<std::optional<std::string>, std::string> claude_entry_command(std::string_view text,
+                                                                            std::string_view server_name) {
+  const auto settings = read_claude_settings(text);
+  if (!settings) {
+    return std::unexpected(settings.error());
+  }
+  const MemberView* entry = find_member(settings->servers, server_name);
+  if (entry == nullptr) {
+    return std::nullopt;
+  }
+  const nlohmann::json value = nlohmann::json::parse(entry->raw, nullptr, false);
+  if (!value.is_object() || !value.contains("command") || !value["command"].is_string()) {
+    return std::nullopt;
+  }
+  return value["command"].get<std::string>();
 }
 
 std::expected<std::optional<std::string>, std::string> edit_claude_config(
     std::optional<std::string_view> text, std::string_view server_name,
     const std::optional<std::string>& program) {
-  const auto members = parse_json_entries(text.value_or(""));
-  if (!members) {
-    return std::unexpected(members.error());
+  const auto settings = read_claude_settings(text.value_or(""));
+  if (!settings) {
+    return std::unexpected(settings.error());
   }
-  const auto servers = mcp_server_entries(*members);
-  if (!servers) {
-    return std::unexpected(servers.error());
-  }
-  std::vector<JsonEntry> new_servers = *servers;
+  std::vector<MemberView> new_servers = settings->servers;
   std::optional<std::string> entry;
   if (program) {
     nlohmann::ordered_json value;
     value["command"] = base::utf8_lossy(*program);
     value["args"] = nlohmann::ordered_json::array({"--mcp"});
     entry = value.dump();
-    set_json_entry(new_servers, server_name, *entry);
+    set_member(new_servers, server_name, std::string_view(*entry));
   } else {
-    if (find_entry(new_servers, server_name) == nullptr) {
+    if (find_member(new_servers, server_name) == nullptr) {
       return std::nullopt;
     }
-    new_servers = without(std::move(new_servers), server_name);
+    std::erase_if(new_servers, [server_name](const MemberView& member) { return member.key == server_name; });
   }
-  std::vector<JsonEntry> new_members = *members;
-  set_json_entry(new_members, kServersKey, write_json_object(new_servers, 2));
-  std::string written = write_json_object(new_members, 0) + "\n";
-  if (!differs_only_in_entry(*members, *servers, written, server_name, entry)) {
+  std::vector<MemberView> new_members = settings->members;
+  set_member(new_members, kServersKey, std::string_view());
+  const std::string written = write_settings(new_members, new_servers);
+  if (!differs_only_in_entry(*settings, written, server_name, entry)) {
     return std::unexpected(std::string("the file could not be edited safely"));
   }
   return written;

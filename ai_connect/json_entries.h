@@ -39,6 +39,12 @@ void set_json_entry(std::vector<JsonEntry>& members, std::string_view key, std::
 // closing brace by `indent`; "{}" for no members. Values are written as they are.
 std::string write_json_object(const std::vector<JsonEntry>& members, std::size_t indent);
 
+// The `command` of the server entry `server_name` in Claude Desktop's settings when it is a
+// string; nothing without the entry, or when its command is missing or of another type. A text
+// that is not a JSON object, or whose `mcpServers` is not an object, is an error.
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> claude_entry_command(
+    std::string_view text, std::string_view server_name);
+
 // Claude Desktop's settings file with the server entry `server_name` set to run `program` with
 // "--mcp", or, without a program, removed. Nothing means no change. An absent file counts as an
 // empty one. The new text is read back and must differ from the old only in the entry, else

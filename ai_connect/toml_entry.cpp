@@ -65,7 +65,8 @@ class Locator {
   Locator(std::string_view text, const LineIndex& lines) : text_(text), lines_(lines) {}
 
   std::expected<DocumentPlaces, std::string> walk(const toml::table& root) {
-    walk_table(root, {});
+    Path path;
+    walk_table(root, path);
     if (faulty_) {
       return std::unexpected(std::string(kUnsafe));
     }
@@ -106,22 +107,24 @@ class Locator {
     }
   }
 
-  void walk_table(const toml::table& table, const Path& path) {
+  // `path` is the table's own on the way in and out; each member's is made in it in turn, so
+  // that only the headers' paths are copied.
+  void walk_table(const toml::table& table, Path& path) {
     for (auto&& [key, node] : table) {
-      Path child = path;
-      child.emplace_back(key.str());
-      note_node(node, child);
+      path.emplace_back(key.str());
+      note_node(node, path);
       if (const toml::table* inner = node.as_table(); inner != nullptr && !inner->is_inline()) {
-        walk_table(*inner, child);
+        walk_table(*inner, path);
       } else if (const toml::array* array = node.as_array(); array != nullptr) {
         for (const toml::node& element : *array) {
           if (const toml::table* element_table = element.as_table();
               element_table != nullptr && !element_table->is_inline()) {
-            note_node(element, child);
-            walk_table(*element_table, child);
+            note_node(element, path);
+            walk_table(*element_table, path);
           }
         }
       }
+      path.pop_back();
     }
   }
 

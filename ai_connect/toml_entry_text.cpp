@@ -4,12 +4,19 @@
 
 #include <algorithm>
 
+#include "base/utf8_lossy.h"
+
 namespace sound_app::ai_connect {
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
   for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
     starts_.push_back(at + 1);
+  }
+  ascii_.assign(starts_.size(), true);
+  for (std::size_t at = base::ascii_prefix_length(text); at < text.size();
+       at += 1 + base::ascii_prefix_length(text.substr(at + 1))) {
+    ascii_[static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin()) - 1] = false;
   }
 }
 
@@ -18,6 +25,12 @@ std::optional<std::size_t> LineIndex::offset(const toml::source_position& place)
     return std::nullopt;
   }
   std::size_t at = starts_[place.line - 1];
+  if (ascii_[place.line - 1]) {
+    // A column is a byte here; the place may stand on the line's end but not beyond it.
+    const std::size_t end = place.line < starts_.size() ? starts_[place.line] - 1 : text_.size();
+    at += place.column - 1;
+    return at <= end ? std::optional(at) : std::nullopt;
+  }
   for (toml::source_index column = 1; column < place.column; ++column) {
     if (at >= text_.size() || text_[at] == '\n') {
       return std::nullopt;

@@ -30,6 +30,8 @@ class LineIndex {
  private:
   std::string_view text_;
   std::vector<std::size_t> starts_;
+  // Per line, whether it is all ASCII, so that its columns are bytes.
+  std::vector<bool> ascii_;
 };
 
 // "\r\n" when the text's first line ends so, else "\n".

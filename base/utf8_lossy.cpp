@@ -1,6 +1,8 @@
 #include "base/utf8_lossy.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace base {
 
@@ -63,8 +65,27 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
+std::size_t ascii_prefix_length(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (std::uint64_t word = 0; at + sizeof word <= bytes.size(); at += sizeof word) {
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) {
+    ++at;
+  }
+  return at;
+}
+
 bool is_valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    bytes.remove_prefix(ascii_prefix_length(bytes));
+    if (bytes.empty()) {
+      return true;
+    }
     std::size_t invalid_length = 0;
     const std::size_t valid_length = valid_sequence_length(bytes, invalid_length);
     if (valid_length == 0) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ai_connect/json_entries.h"
 #include "ai_connect/toml_entry.h"
+#include "ai_connect/toml_entry_text.h"
 
 namespace sound_app::ai_connect {
 namespace {
@@ -34,6 +36,25 @@ TEST(JsonEntriesTest, WritesOneMemberAndTheEntryOnLinesOfTheirOwn) {
                                                  "  }\n"
                                                  "}\n"));
   EXPECT_EQ(write_json_object({}, 4), "{}");
+}
+
+// Columns count characters: bytes on lines of ASCII, whole UTF-8 sequences on the others.
+TEST(AssistantSetupFormatsTest, LineIndexTurnsPlacesIntoOffsets) {
+  const std::string text = "ab\ncaf\xC3\xA9 x\n\xE2\x82\xAC\nlast";
+  const LineIndex lines(text);
+  struct Case {
+    toml::source_index line;
+    toml::source_index column;
+    std::optional<std::size_t> offset;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 0},  {1, 3, 2},  {1, 4, std::nullopt},  {2, 1, 3},  {2, 4, 6},  {2, 5, 8},  {2, 7, 10},
+      {2, 8, std::nullopt}, {3, 1, 11}, {3, 2, 14}, {3, 3, std::nullopt}, {4, 5, 19}, {4, 6, std::nullopt},
+      {5, 1, std::nullopt}, {0, 1, std::nullopt}, {1, 0, std::nullopt},
+  };
+  for (const auto& [line, column, offset] : cases) {
+    EXPECT_EQ(lines.offset({line, column}), offset) << line << ":" << column;
+  }
 }
 
 TEST(AssistantSetupFormatsTest, ProgramsThatAreNoUtf8AreWrittenWithReplacements) {
