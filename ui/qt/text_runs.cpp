@@ -5,7 +5,9 @@
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -32,16 +34,18 @@ struct RunKey {
 struct RunKeyHash {
   std::size_t operator()(const RunKey& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
-    auto mix = [&h](std::size_t v) { h = h * 31 + v; };
+    // Numbers by their bits: the standard hashes of floating types hash their bytes.
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
     mix(std::hash<std::string>{}(k.font.family));
-    mix(std::hash<float>{}(k.font.size));
-    mix(std::hash<float>{}(k.font.weight));
+    mix(std::bit_cast<std::uint32_t>(k.font.size));
+    mix(std::bit_cast<std::uint32_t>(k.font.weight));
     mix(k.font.italic);
-    mix(std::hash<quint64>{}(k.color));
-    mix(std::hash<double>{}(k.within_x));
-    mix(std::hash<double>{}(k.within_y));
-    mix(static_cast<std::size_t>(k.format));
-    return h * 31 + static_cast<std::size_t>(k.hints);
+    mix(k.color);
+    mix(std::bit_cast<std::uint64_t>(k.within_x));
+    mix(std::bit_cast<std::uint64_t>(k.within_y));
+    mix(static_cast<std::uint64_t>(k.format));
+    mix(static_cast<std::uint64_t>(k.hints));
+    return h;
   }
 };
 
@@ -194,8 +198,8 @@ void draw_text_run(QPainter& p, QPointF at, const TextRun& run, bool rect_clips)
   c.probe.text.assign(run.text);
   c.probe.font = run.font;
   c.probe.color = p.pen().color().rgba64();
-  c.probe.within_x = within.x();
-  c.probe.within_y = within.y();
+  c.probe.within_x = within.x() + 0.0;  // no negative zero, whose bits differ
+  c.probe.within_y = within.y() + 0.0;
   c.probe.format = target->format();
   c.probe.hints = static_cast<int>(p.renderHints().toInt());
   if (c.runs.size() >= kMostRuns || c.bytes >= kMostBytes) {
