@@ -183,7 +183,7 @@ void keep(Cache& c, RunPixels& run, Kept pixels) {
 
 }  // namespace
 
-void draw_text_run(QPainter& p, QPointF at, const TextRun& run, bool rect_clips) {
+void draw_text_run(QPainter& p, QPointF at, const PreparedRun& run, bool rect_clips) {
   const QImage* target = plain_target(p, rect_clips);
   if (!target) {
     p.drawStaticText(at, run.prepared);

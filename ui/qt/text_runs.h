@@ -15,7 +15,7 @@
 
 namespace ui::qt {
 
-struct TextRun {
+struct PreparedRun {
   std::string_view text;
   const FontSpec& font;
   const QStaticText& prepared;  // laid out for `font` with no transform
@@ -26,7 +26,7 @@ struct TextRun {
 // image, at full opacity, shifted by whole pixels, blending over, clips that are rectangles
 // (`rect_clips`) cutting the run as where it was kept, and the same pixels under it; otherwise
 // the run is drawn as usual.
-void draw_text_run(QPainter& p, QPointF at, const TextRun& run, bool rect_clips);
+void draw_text_run(QPainter& p, QPointF at, const PreparedRun& run, bool rect_clips);
 
 struct TextRunCacheStats {
   std::size_t runs = 0;   // runs kept
