@@ -145,7 +145,8 @@ void BM_ControlsWarmFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ControlsWarmFrame)->Unit(benchmark::kMillisecond);
 
-// What one panel-tab row shapes on every frame: its six labels and "More".
+// What one panel-tab row measures on every frame: its six labels and "More" (shaped once, then
+// kept).
 void BM_PanelTabShaping(benchmark::State& state) {
   Bench bench;
   const std::vector<std::string> labels{"Fixes", "Effects", "Markers", "Analysis", "Mixer", "Loudness", "More"};

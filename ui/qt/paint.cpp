@@ -17,6 +17,7 @@
 #include "ui/qt/image_cache.h"
 #include "ui/qt/shadow.h"
 #include "ui/qt/shapes.h"
+#include "ui/qt/text_runs.h"
 #include "ui/view_context.h"
 #include "ui/window.h"
 
@@ -420,7 +421,7 @@ class FramePainter {
         const float run_top = top + (line_height - (prepared.metrics.ascent + prepared.metrics.descent)) / 2;
         set_font(prepared.font);
         set_text_pen(to_qcolor(segment.color));
-        p_.drawStaticText(QPointF(x + segment.x, run_top), prepared.text);
+        draw_text_run(p_, QPointF(x + segment.x, run_top), {segment.text, segment.font, prepared.text}, path_clips_ == 0);
       }
       top += line_height;
     }

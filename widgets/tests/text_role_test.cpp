@@ -54,17 +54,22 @@ TEST(TextRoles, MeasuredWidthIsTheShapedWidthRoundedUpPlusOneAndThePadding) {
     const char* text;
     float size, weight, padding;
   };
-  const Case cases[] = {{"", 13, 400, 0}, {"", 12, 600, 5}, {"Normalize", 13, 600, 0}, {"Wave ∿ Ω", 12, 400, 3.5f}};
+  // One text in several fonts: each keeps a width of its own.
+  const Case cases[] = {{"", 13, 400, 0},          {"", 12, 600, 5},          {"Normalize", 13, 600, 0},
+                        {"Normalize", 13, 400, 2}, {"Normalize", 12, 600, 0}, {"Wave ∿ Ω", 12, 400, 3.5f}};
   for (const Case& c : cases) {
     test::Harness h;
     float measured = -1;
+    float again = -1;  // from the kept width
     h.render([&](ViewContext& cx) {
       measured = measure_text_width(c.text, cx.window(), c.size, c.weight, c.padding);
+      again = measure_text_width(c.text, cx.window(), c.size, c.weight, c.padding);
       return div().into_any_element();
     });
     const QFont font = qt::font_for({"DejaVu Sans", c.size, c.weight, false});
     const float shaped = static_cast<float>(QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(c.text)));
     EXPECT_EQ(measured, std::ceil(shaped) + 1 + 2 * c.padding) << c.text;
+    EXPECT_EQ(again, measured) << c.text;
     if (std::string_view(c.text).empty()) {
       EXPECT_EQ(measured, 1 + 2 * c.padding);
     }
