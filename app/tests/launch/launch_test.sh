@@ -10,7 +10,7 @@ binary=$1
 artefacts=$2
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import identify; do
+for tool in Xvfb xwininfo xdotool import identify dbus-daemon; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is missing"
     if [ -n "${CI:-}" ]; then exit 1; fi
@@ -21,9 +21,11 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+bus_pid=""
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,6 +37,15 @@ fail() {
 
 export LSAN_OPTIONS="suppressions=${ORV_SOURCE_DIR:-.}/scripts/lsan.supp"
 unset XDG_DATA_HOME
+
+# A session bus of its own, as a desktop session gives the program: without one, Qt's
+# accessibility bridge has libdbus fork a child to start a bus, and under the sanitizers that
+# child can hang, holding the start-up before the first window for good.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid" ||
+  fail "no session bus"
+bus_pid=$(cat "$work/bus-pid")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
 
 fresh_home() {
   home="$work/home-$1"
