@@ -118,9 +118,15 @@ json::Value track_json_items(const session::Session& session, std::size_t limit)
 
 std::size_t write_clip_items(json::TextWriter& out, const session::Session& session,
                              std::span<const std::uint64_t> missing_media, std::size_t limit) {
-  // Sorted once, so a session with many missing files is not searched whole per clip.
-  std::vector<std::uint64_t> missing_ids(missing_media.begin(), missing_media.end());
-  std::ranges::sort(missing_ids);
+  // Sorted once, so a session with many missing files is not searched whole per clip; the list
+  // is usually in media order already.
+  std::vector<std::uint64_t> sorted;
+  std::span<const std::uint64_t> missing_ids = missing_media;
+  if (!std::ranges::is_sorted(missing_ids)) {
+    sorted.assign(missing_media.begin(), missing_media.end());
+    std::ranges::sort(sorted);
+    missing_ids = sorted;
+  }
   // Room for the names and the rest of each item, made once: a long text that
   // grows by steps takes fresh memory at every step.
   constexpr std::size_t kRestOfItem = 256;

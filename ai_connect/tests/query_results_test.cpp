@@ -94,6 +94,9 @@ TEST(QueryResults, ClipsInSecondsWithMissingFiles) {
             R"({"id":11,"track":2,"name":"take 11","start":1.0,"length":2.0,"gain_db":0.0,)"
             R"("fade_in":0.0,"fade_out":0.0,"file_missing":true}])", 2}));
   EXPECT_EQ(clips_written(session::Session::create(48000), missing, kMaxListItems), (Written{"[]", 0}));
+  const std::vector<std::uint64_t> in_order = {5, 101, 900};
+  EXPECT_EQ(clips_written(two_track_session(), in_order, kMaxListItems),
+            clips_written(two_track_session(), missing, kMaxListItems));
 }
 
 TEST(QueryResults, ListsStopAtTheLimitInOrder) {
