@@ -41,6 +41,8 @@ std::size_t next_special(std::string_view text, std::size_t at) {
   return at;
 }
 
+}  // namespace
+
 void append_escape(std::string& out, unsigned char byte) {
   switch (byte) {
     case '\b': out += "\\b"; return;
@@ -58,8 +60,6 @@ void append_escape(std::string& out, unsigned char byte) {
     }
   }
 }
-
-}  // namespace
 
 void TextWriter::separate() {
   if (after_value_) {

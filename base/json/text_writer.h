@@ -20,6 +20,10 @@
 
 namespace base::json {
 
+// Appends the escape of an ASCII byte that a JSON string cannot hold as it is: a
+// control character, a quote or a backslash (\b \t \n \f \r \" \\, else \u00xx).
+void append_escape(std::string& out, unsigned char byte);
+
 class TextWriter {
  public:
   // Room for `bytes` more of text, so that a long text is not moved as it grows.

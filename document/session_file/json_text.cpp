@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/json/text_writer.h"
 #include "base/utf8_lossy.h"
 
 namespace sound_app::document {
@@ -21,20 +22,10 @@ std::expected<void, std::string> append_string(std::string_view text, std::strin
   out += '"';
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          out += fmt::format("\\u{:04x}", byte);
-        } else {
-          out += c;
-        }
+    if (byte < 0x20 || c == '"' || c == '\\') {
+      base::json::append_escape(out, byte);
+    } else {
+      out += c;
     }
   }
   out += '"';
