@@ -98,10 +98,10 @@ std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, cons
 
 TileImage spectrogram_picture(SpectrogramCache& cache, const SpectrogramView& view, std::uint32_t sample_rate,
                               std::vector<TileImage>& released) {
-  const SpectrogramPictureKey key{view.view_start,
-                                  view.frames_per_pixel,
+  const SpectrogramPictureKey key{view.span.view_start,
+                                  view.span.frames_per_pixel,
                                   cache.tiles.size(),
-                                  base::saturating_truncate<std::uint32_t>(view.width),
+                                  base::saturating_truncate<std::uint32_t>(view.span.width),
                                   base::saturating_truncate<std::uint32_t>(view.height),
                                   view.channel};
   if (cache.picture && cache.picture_key == key) return cache.picture;

@@ -28,10 +28,8 @@ std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, cons
 // What the document area asks a picture of.
 struct SpectrogramView {
   std::uint16_t channel = 0;
-  double view_start = 0.0;
-  double frames_per_pixel = 1.0;
-  float width = 0.0f;   // the area's width
-  float height = 0.0f;  // the spectrogram's height
+  SpectrogramSpan span;  // the area's part of the file and its width
+  float height = 0.0f;   // the spectrogram's height
 };
 
 // The cache's picture of the view (see spectrogram_pixels), made anew (the old one going to `released`) when the cache

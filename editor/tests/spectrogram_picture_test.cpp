@@ -118,7 +118,7 @@ TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {
   SpectrogramCache cache;
   cache.tiles[{0, 0}] = tile_lit_at(0, 2, 42);
   std::vector<TileImage> released;
-  const SpectrogramView view{0, 0.0, 512.0, 520.5f, 200.9f};
+  const SpectrogramView view{0, {0.0, 512.0, 520.5f}, 200.9f};
   const TileImage first = spectrogram_picture(cache, view, 48000, released);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->size(), 520u * 200 * 4);
@@ -127,9 +127,9 @@ TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {
   EXPECT_TRUE(released.empty());
 
   std::vector<SpectrogramView> changed(6, view);
-  changed[0].view_start = 1.0;
-  changed[1].frames_per_pixel = 256.0;
-  changed[2].width = 521.0f;
+  changed[0].span.view_start = 1.0;
+  changed[1].span.frames_per_pixel = 256.0;
+  changed[2].span.width = 521.0f;
   changed[3].height = 100.0f;
   changed[4].channel = 1;
   TileImage last = first;

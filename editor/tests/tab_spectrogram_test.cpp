@@ -70,7 +70,7 @@ TEST(TabSpectrogram, AnEditOrUndoEmptiesTheCacheAndReleasesItsPicture) {
   fx.settle();
   const auto picture = [&] {
     return fx.update([](Editor& e, EditorContext&) {
-      return e.spectrogram_view_picture(*e.active(), {0, 0.0, 256.0, 800.0f, 200.0f});
+      return e.spectrogram_view_picture(*e.active(), {0, {0.0, 256.0, 800.0f}, 200.0f});
     });
   };
   const TileImage before_edit = picture();
@@ -175,7 +175,7 @@ TEST(TabSpectrogram, ASessionHasNoSpectrogram) {
   request(fx);
   fx.update([](Editor& e, EditorContext&) {
     EXPECT_EQ(e.spectrogram_cache(*e.active()), nullptr);
-    EXPECT_EQ(e.spectrogram_view_picture(*e.active(), {0, 0.0, 256.0, 800.0f, 200.0f}), nullptr);
+    EXPECT_EQ(e.spectrogram_view_picture(*e.active(), {0, {0.0, 256.0, 800.0f}, 200.0f}), nullptr);
   });
   fx.settle();
   EXPECT_TRUE(!fx.read().view_caches.contains(1) || cache_of(fx).tiles.empty());
