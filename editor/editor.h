@@ -31,6 +31,8 @@
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
 #include "session/media_ref.h"
+#include "ui/element.h"
+#include "ui/view_context.h"
 
 namespace sound_app::editor {
 
@@ -92,11 +94,11 @@ struct Editor {
   std::vector<dsp::Favourite> favourites;  // built-in presets first
   std::unique_ptr<dsp::FavouritesFile> favourites_file;
   TileCache tile_cache;
-  ui::EntityId job_registry = 0;
+  ui::Entity<doc::jobs::Jobs> job_registry;
   std::chrono::steady_clock::time_point created;
-  ui::EntityId start_screen = 0;
-  ui::EntityId tour = 0;
-  ui::EntityId learn_panel = 0;
+  ui::Entity<shell::StartScreen> start_screen;
+  ui::Entity<ui::components::tour::Tour> tour;
+  ui::Entity<shell::learn::LearnPanel> learn_panel;
   std::vector<ui::Subscription> subscriptions;
   std::vector<std::string> recent_documents;
 
@@ -118,6 +120,9 @@ struct Editor {
   // until editor_initialize sets the editor up).
   play::PlayState play;
   std::shared_ptr<EditorPlay> play_links;
+
+  // The window's root view.
+  ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
