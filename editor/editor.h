@@ -79,11 +79,9 @@ struct TabViewCaches {
   std::map<std::uint64_t, SharedSummary> media_summaries;
 };
 
-// The right panel's pages and the left panel's tabs.
-// A single file's selection held within its length: the start at most the length, an end
-// before the start raised to the start, the end at most the length.
-document::ViewState selection_within(document::ViewState view, std::uint64_t length);
+using document::selection_within;
 
+// The right panel's pages and the left panel's tabs.
 enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
 enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
 
@@ -165,6 +163,14 @@ struct Editor {
                   EditorContext& cx);
   void save(std::uint32_t tab_id, bool force_new_name, Continuation next, EditorContext& cx);
   void save_as(std::uint32_t tab_id, const std::filesystem::path& path, Continuation next, EditorContext& cx);
+
+  // Markers of the active document, a single file's or a session's; each is one undo step. Adding
+  // puts a point marker at the play position while playing or in a session, else one over the
+  // selection, named "Marker {n}". An index that no longer names a marker changes nothing. Moves
+  // merge quick repeats, so that one drag is one step.
+  void add_marker(EditorContext& cx);
+  void rename_marker(std::size_t index, std::string name, EditorContext& cx);
+  void delete_marker(std::size_t index, EditorContext& cx);
   void move_marker(std::size_t index, std::uint64_t start, EditorContext& cx);
 
   // One-gesture session commands; the label is a static localised text. The volume, pan, clip
@@ -277,10 +283,11 @@ struct Editor {
   void retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx);
   bool merge_session_edit(document::EditKind kind, std::string_view label,
                           const std::function<void(session::Session&)>& change, EditorContext& cx);
-  // The plain commit of mute, solo and takes: a refusal is logged and shown, and the change hook
-  // runs in every case.
-  bool record_session_edit(std::string_view label, document::Document next, document::ViewState view,
-                           EditorContext& cx);
+  // The plain commit of an edit command: a single file's selection held within the new document,
+  // a refusal logged and shown, and the change hook run in every case. True when a step was
+  // recorded.
+  bool record_edit(std::string_view label, document::Document next, document::ViewState view,
+                   EditorContext& cx);
   void refuse_edit(const std::string& reason);
   bool toggle_track_switch(std::string_view label, std::uint64_t track_id, bool session::Strip::*flag, bool& state,
                            EditorContext& cx);
