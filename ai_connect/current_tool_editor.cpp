@@ -8,7 +8,7 @@ namespace sound_app::ai {
 std::optional<CurrentToolEditor> find_tool_editor(ui::App& app) {
   if (!app.has_global<CurrentToolEditor>()) return std::nullopt;
   const CurrentToolEditor& current = app.global<CurrentToolEditor>();
-  if (app.find_window(current.window.id) == nullptr) return std::nullopt;
+  if (!current.editor_alive() || app.find_window(current.window.id) == nullptr) return std::nullopt;
   return current;
 }
 

@@ -23,6 +23,7 @@ using ToolEditorUpdater = std::function<bool(ui::App&, const ToolEditorWork&)>;
 
 struct CurrentToolEditor {
   ui::WindowHandle window;
+  std::function<bool()> editor_alive;
   ToolEditorUpdater update;
 };
 
@@ -31,12 +32,13 @@ struct CurrentToolEditor {
 template <class E, class Adapt>
 void set_current_tool_editor(ui::App& app, ui::WindowHandle window, ui::WeakEntity<E> editor, Adapt adapt) {
   app.set_global(CurrentToolEditor{
-      window, [editor = std::move(editor), adapt = std::move(adapt)](ui::App& app, const ToolEditorWork& work) {
+      window, [editor] { return editor.upgrade().has_value(); },
+      [editor = std::move(editor), adapt = std::move(adapt)](ui::App& app, const ToolEditorWork& work) {
         return editor.update(app, [&](E& value, ui::Context<E>& cx) { work(adapt(value, cx)); }).has_value();
       }});
 }
 
-// The global when its window is still open; its editor may have gone.
+// The global while its window is open and its editor lives.
 std::optional<CurrentToolEditor> find_tool_editor(ui::App& app);
 // Whether `window` shows a dialog that is not already closing; false when it has gone.
 bool window_shows_dialog(ui::App& app, ui::WindowHandle window);

@@ -35,7 +35,7 @@ class EditorToolHost final : public ToolHost {
   ApplyChange apply_action(ChangeAsk change, ui::App& app) override {
     return [change = std::move(change), editor = find_tool_editor(app)](PendingReply reply, ui::App& app) mutable {
       if (!editor) return;
-      (void)app.update_window(editor->window, [&](ui::Window&, ui::App& app) {
+      (void)app.update_window(editor->window, [&](ui::Window&, ui::App&) {
         (void)editor->update(app, [&](ToolEditor& in_view) {
           apply_approved_change(in_view, change.tab, std::move(change.request), reply);
         });
