@@ -120,6 +120,59 @@ bool Harness::save_png(const std::string& path) const {
   return shown && shown->save_png(path);
 }
 
+namespace {
+
+// The nearest id path at or above the node, "(root)" when none has an id.
+std::string named_path(const std::vector<FrameNode>& nodes, int index) {
+  while (index >= 0 && nodes[static_cast<std::size_t>(index)].path.empty()) index = nodes[static_cast<std::size_t>(index)].parent;
+  return index >= 0 ? nodes[static_cast<std::size_t>(index)].path : "(root)";
+}
+
+// The box a text must stay inside: the content box of the element holding it, the inside of the
+// border of an enclosing one (where it clips, or where its neighbours begin).
+Bounds inner_box(const FrameNode& box, bool holder) {
+  const Style& s = box.style();
+  Edges<float> inset = s.border_width;
+  if (holder) {
+    inset = {inset.top + s.padding.top, inset.right + s.padding.right, inset.bottom + s.padding.bottom,
+             inset.left + s.padding.left};
+  }
+  return {{box.bounds.origin.x + inset.left, box.bounds.origin.y + inset.top},
+          {box.bounds.size.width - inset.left - inset.right, box.bounds.size.height - inset.top - inset.bottom}};
+}
+
+bool past(float start, float end, float box_start, float box_end) {
+  constexpr float kSlack = 0.5f;
+  return start < box_start - kSlack || end > box_end + kSlack;
+}
+
+// The innermost box the text reaches past: its holder, or an enclosing element that clips or has
+// a width or height in px, up to the first deferred one (which only the window clips). A scrolling
+// axis lets its content reach past it and past every box above it along that axis.
+std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNode& text_node) {
+  const Bounds text{text_node.bounds.origin, {text_node.text().width, text_node.text().height}};
+  bool bound_x = true;
+  bool bound_y = true;
+  for (int at = text_node.parent; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
+    const FrameNode& box = nodes[static_cast<std::size_t>(at)];
+    const Style& s = box.style();
+    const bool holder = at == text_node.parent;
+    bound_x = bound_x && s.overflow_x != Overflow::Scroll;
+    bound_y = bound_y && s.overflow_y != Overflow::Scroll;
+    const bool check_x = bound_x && (holder || s.overflow_x != Overflow::Visible || s.width.kind == Length::Kind::Px);
+    const bool check_y = bound_y && (holder || s.overflow_y != Overflow::Visible || s.height.kind == Length::Kind::Px);
+    const Bounds inner = inner_box(box, holder);
+    if ((check_x && past(text.left(), text.right(), inner.left(), inner.right())) ||
+        (check_y && past(text.top(), text.bottom(), inner.top(), inner.bottom()))) {
+      return at;
+    }
+    if (s.deferred) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> Harness::texts_past_their_box() const {
   std::vector<std::string> found;
   const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
@@ -128,19 +181,11 @@ std::vector<std::string> Harness::texts_past_their_box() const {
   for (const FrameNode& node : nodes) {
     if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
     if (node.text_style.overflow == TextOverflow::Ellipsis) continue;
-    const FrameNode& holder = nodes[static_cast<std::size_t>(node.parent)];
-    const Style& box = holder.style();
-    const float content_right = holder.bounds.origin.x + holder.bounds.size.width - box.padding.right - box.border_width.right;
-    const float content_bottom =
-        holder.bounds.origin.y + holder.bounds.size.height - box.padding.bottom - box.border_width.bottom;
-    const TextBlock& text = node.text();
-    const bool past = node.bounds.origin.x + text.width > content_right + 0.5f ||
-                      node.bounds.origin.y + text.height > content_bottom + 0.5f;
-    if (!past) continue;
-    int named = node.parent;
-    while (named >= 0 && nodes[static_cast<std::size_t>(named)].path.empty()) named = nodes[static_cast<std::size_t>(named)].parent;
-    const std::string where = named >= 0 ? nodes[static_cast<std::size_t>(named)].path : "(root)";
-    found.push_back(where + ": " + frame->text_content(node));
+    const std::optional<int> box = box_passed(nodes, node);
+    if (!box) continue;
+    std::string finding = named_path(nodes, node.parent) + ": " + frame->text_content(node);
+    if (*box != node.parent) finding += " (past " + named_path(nodes, *box) + ")";
+    found.push_back(std::move(finding));
   }
   return found;
 }
