@@ -128,17 +128,14 @@ std::string named_path(const std::vector<FrameNode>& nodes, int index) {
   return index >= 0 ? nodes[static_cast<std::size_t>(index)].path : "(root)";
 }
 
-// The box a text must stay inside: the content box of the element holding it, the inside of the
-// border of an enclosing one (where it clips, or where its neighbours begin).
-Bounds inner_box(const FrameNode& box, bool holder) {
+// The content box of an element: where the texts inside it must stay.
+Bounds content_box(const FrameNode& box) {
   const Style& s = box.style();
-  Edges<float> inset = s.border_width;
-  if (holder) {
-    inset = {inset.top + s.padding.top, inset.right + s.padding.right, inset.bottom + s.padding.bottom,
-             inset.left + s.padding.left};
-  }
-  return {{box.bounds.origin.x + inset.left, box.bounds.origin.y + inset.top},
-          {box.bounds.size.width - inset.left - inset.right, box.bounds.size.height - inset.top - inset.bottom}};
+  const float left = s.border_width.left + s.padding.left;
+  const float top = s.border_width.top + s.padding.top;
+  return {{box.bounds.origin.x + left, box.bounds.origin.y + top},
+          {box.bounds.size.width - left - s.border_width.right - s.padding.right,
+           box.bounds.size.height - top - s.border_width.bottom - s.padding.bottom}};
 }
 
 bool past(float start, float end, float box_start, float box_end) {
@@ -161,7 +158,7 @@ std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNo
     bound_y = bound_y && s.overflow_y != Overflow::Scroll;
     const bool check_x = bound_x && (holder || s.overflow_x != Overflow::Visible || s.width.kind == Length::Kind::Px);
     const bool check_y = bound_y && (holder || s.overflow_y != Overflow::Visible || s.height.kind == Length::Kind::Px);
-    const Bounds inner = inner_box(box, holder);
+    const Bounds inner = content_box(box);
     if ((check_x && past(text.left(), text.right(), inner.left(), inner.right())) ||
         (check_y && past(text.top(), text.bottom(), inner.top(), inner.bottom()))) {
       return at;

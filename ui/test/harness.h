@@ -82,7 +82,7 @@ class Harness {
   Bounds bounds(std::string_view id) const;
   std::optional<ComputedStyle> style(std::string_view id) const;
   // The texts of the latest frame that reach (by more than half a pixel) past the content box of
-  // the element holding them, or past an enclosing element that clips or has a width or height in
+  // the element holding them or of an enclosing element that clips or has a width or height in
   // px, each as "<holder's nearest id path>: <text>", followed by " (past <box's nearest id
   // path>)" when the box is an enclosing one. Content may reach past a scrolling axis; texts cut
   // with an ellipsis by design and hidden ones are passed over.
