@@ -143,14 +143,19 @@ bool past(float start, float end, float box_start, float box_end) {
   return start < box_start - kSlack || end > box_end + kSlack;
 }
 
-// The innermost box the text reaches past: its holder, or an enclosing element that clips or has
-// a width or height in px, up to the first deferred one (which only the window clips). A scrolling
-// axis lets its content reach past it and past every box above it along that axis.
-std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNode& text_node) {
+// The innermost box the text reaches past: its holder, an enclosing element that clips or has a
+// width or height in px (a deferred one is clipped by the window only), or the window itself. A
+// scrolling axis lets its content reach past it and past every box above it along that axis.
+// Answers the node index of the box, -1 for the window.
+std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNode& text_node, Size window) {
   const Bounds text{text_node.bounds.origin, {text_node.text().width, text_node.text().height}};
   bool bound_x = true;
   bool bound_y = true;
-  for (int at = text_node.parent; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
+  const auto reaches_past = [&](const Bounds& box, bool check_x, bool check_y) {
+    return (check_x && past(text.left(), text.right(), box.left(), box.right())) ||
+           (check_y && past(text.top(), text.bottom(), box.top(), box.bottom()));
+  };
+  for (int at = text_node.parent; at >= 0;) {
     const FrameNode& box = nodes[static_cast<std::size_t>(at)];
     const Style& s = box.style();
     const bool holder = at == text_node.parent;
@@ -158,13 +163,10 @@ std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNo
     bound_y = bound_y && s.overflow_y != Overflow::Scroll;
     const bool check_x = bound_x && (holder || s.overflow_x != Overflow::Visible || s.width.kind == Length::Kind::Px);
     const bool check_y = bound_y && (holder || s.overflow_y != Overflow::Visible || s.height.kind == Length::Kind::Px);
-    const Bounds inner = content_box(box);
-    if ((check_x && past(text.left(), text.right(), inner.left(), inner.right())) ||
-        (check_y && past(text.top(), text.bottom(), inner.top(), inner.bottom()))) {
-      return at;
-    }
-    if (s.deferred) break;
+    if (reaches_past(content_box(box), check_x, check_y)) return at;
+    at = s.deferred ? -1 : box.parent;
   }
+  if (reaches_past({{0, 0}, window}, bound_x, bound_y)) return -1;
   return std::nullopt;
 }
 
@@ -175,13 +177,15 @@ std::vector<std::string> Harness::texts_past_their_box() const {
   const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
   if (!frame) return found;
   const std::vector<FrameNode>& nodes = frame->nodes();
+  const Size viewport = app_->find_window(window_->id)->viewport_size();
   for (const FrameNode& node : nodes) {
     if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
     if (node.text_style.overflow == TextOverflow::Ellipsis) continue;
-    const std::optional<int> box = box_passed(nodes, node);
+    const std::optional<int> box = box_passed(nodes, node, viewport);
     if (!box) continue;
     std::string finding = named_path(nodes, node.parent) + ": " + frame->text_content(node);
-    if (*box != node.parent) finding += " (past " + named_path(nodes, *box) + ")";
+    if (*box < 0) finding += " (past the window)";
+    else if (*box != node.parent) finding += " (past " + named_path(nodes, *box) + ")";
     found.push_back(std::move(finding));
   }
   return found;

@@ -47,6 +47,16 @@ TEST(HarnessTextWalk, FindsTextsPastAnEnclosingBoxThatClipsOrHasAFixedSize) {
                                                                 "root/clip/clipped: Cut off by the half-wide box (past root/clip)"}));
 }
 
+TEST(HarnessTextWalk, FindsTextsPastTheWindow) {
+  Harness h;
+  h.render(
+      [](ViewContext&) {
+        return div().id("root").flex_row().child(div().id("row").flex_shrink_0().whitespace_nowrap().child("Wider than the window")).into_any_element();
+      },
+      {80, 40});
+  EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{"root/row: Wider than the window (past the window)"});
+}
+
 // A scrolling axis holds more than it shows: its content may reach past it, scrolled or not, and
 // past the boxes around it along that axis, but not along the other axis.
 TEST(HarnessTextWalk, LetsContentReachPastAScrollingAxisOnly) {
