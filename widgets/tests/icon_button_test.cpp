@@ -6,7 +6,7 @@
 #include "ui/kit/theme.h"
 #include "ui/test/input.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ui/test/input.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 #include "widgets/text_role.h"
 
 #include <gtest/gtest.h>
