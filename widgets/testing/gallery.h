@@ -33,6 +33,9 @@ struct Cell {
   std::function<AnyElement(ViewContext&)> view;
   // What the pointer or the keyboard does before the shot.
   std::function<void(test::Harness&)> act;
+  // Opens the cell's window itself instead of rendering `view`: for a root view made with its
+  // window (the editor's).
+  std::function<void(test::WidgetHarness&, Size)> open = nullptr;
 };
 
 struct Sheet {
