@@ -23,6 +23,7 @@ Div popover_panel(const ElementId& id, ViewContext& cx) {
       .p(4)
       .rounded(6)
       .bg(theme_color(app, ThemeColor::PopoverBackground))
+      .text_color(theme_color(app, ThemeColor::Foreground))
       .border(1)
       .border_color(theme_color(app, ThemeColor::Border))
       .occlude();

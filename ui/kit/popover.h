@@ -32,7 +32,7 @@ using PopoverPanelStyle = std::function<Div(Div, ViewContext&)>;
 
 // The floating panel popovers and menus are drawn in: absolutely placed by the caller, in the
 // theme's popover colours, deferred above the rest of the window and hiding what lies below it
-// from the pointer.
+// from the pointer. Its texts start from the window's text style, not the opener's.
 Div popover_panel(const ElementId& id, ViewContext& cx);
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,

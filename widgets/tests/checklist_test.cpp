@@ -134,8 +134,8 @@ TEST_P(ChecklistFixture, TheCloseButtonIsNamedAndExplainedInTheLanguage) {
   EXPECT_TRUE(named);
   test::mouse_move(h, test::centre(h, "close"));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), "Anleitung schließen");
-  EXPECT_EQ(h.text("tooltip-shortcut"), "Esc");
+  EXPECT_EQ(h.text("guide.close.tooltip-title"), "Anleitung schließen");
+  EXPECT_EQ(h.text("guide.close.tooltip-shortcut"), "Esc");
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ChecklistFixture, ::testing::Values(false, true),

@@ -84,10 +84,12 @@ TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
 
   test::mouse_move(h, test::middle(test::bounds_in(h, "doc-tabs-b", "close")));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), "Close tab");
-  EXPECT_EQ(h.text("tooltip-shortcut"), "⌘W");
-  EXPECT_EQ(h.text("tooltip-detail"), "Not saved");
-  EXPECT_EQ(h.find_all("tooltip-card").size(), 1u);  // the other tabs' buttons keep theirs
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-title"), "Close tab");
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-shortcut"), "⌘W");
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-detail"), "Not saved");
+  for (const char* other : {"doc-tabs-a.close.tooltip-card", "doc-tabs-c.close.tooltip-card"}) {
+    EXPECT_FALSE(h.find(other)) << other;  // the other tabs' buttons keep theirs
+  }
 }
 
 TEST_P(TabStripFixture, TheCloseButtonOnlyClosesAndAClickSelects) {
