@@ -36,7 +36,7 @@ struct TabStripFixture : ::testing::TestWithParam<bool> {
     h.app().refresh_windows();
     h.run_until_idle();
   }
-  const FrameNode* close_icon(const char* tab) { return test::find_in(h, tab, "icon"); }
+  const FrameNode* close_icon(const char* tab) { return h.find(part_id(tab, "close-icon").text()); }
 };
 
 TEST_P(TabStripFixture, SizesIdsAndColours) {
@@ -67,7 +67,7 @@ TEST_P(TabStripFixture, SizesIdsAndColours) {
 TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   show();
   const UiPalette& p = h.palette();
-  const FrameNode* dot = test::find_in(h, "doc-tabs-b", "dot");
+  const FrameNode* dot = h.find("doc-tabs-b.dot");
   ASSERT_NE(dot, nullptr);
   EXPECT_FALSE(dot->hidden);
   EXPECT_TRUE(close_icon("doc-tabs-b")->hidden);
@@ -79,7 +79,7 @@ TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   EXPECT_TRUE(close_icon("doc-tabs-c")->hidden);
 
   test::mouse_move(h, test::centre(h, "doc-tabs-b"));
-  EXPECT_TRUE(test::find_in(h, "doc-tabs-b", "dot")->hidden);
+  EXPECT_TRUE(h.find("doc-tabs-b.dot")->hidden);
   EXPECT_FALSE(close_icon("doc-tabs-b")->hidden);
 
   test::mouse_move(h, test::middle(test::bounds_in(h, "doc-tabs-b", "close")));
