@@ -4,10 +4,10 @@
 
 #include "texts/lookup.h"
 #include "ui/kit/popover.h"
+#include "ui/measuring_canvas.h"
 #include "widgets/appearance.h"
 #include "widgets/consuming_component.h"
 #include "widgets/icon_button.h"
-#include "widgets/measuring_canvas.h"
 
 namespace ui::components::overflow {
 namespace {

@@ -8,9 +8,9 @@
 #include "ui/input/dispatch.h"
 #include "ui/input/window_listeners.h"
 #include "ui/kit/tooltip.h"
+#include "ui/measuring_canvas.h"
 #include "widgets/appearance.h"
 #include "widgets/focus_ring.h"
-#include "widgets/measuring_canvas.h"
 #include "widgets/slider_value.h"
 #include "widgets/text_role.h"
 

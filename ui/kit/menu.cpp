@@ -223,10 +223,12 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Vie
   const MenuState& built = state.read(app);
   if (!open.read(app) || !built) return root;
   const PopoverHandle handle(open);
-  Div panel = popover_panel(part_id(id, "panel"), cx)
-                  .left(built->at.x)
-                  .top(built->at.y)
-                  .child(menu_list(built->items, built->focus, handle, options, id));
+  const ElementId panel_id = part_id(id, "panel");
+  Div panel = keep_in_window(popover_panel(panel_id, cx)
+                                 .left(built->at.x)
+                                 .top(built->at.y)
+                                 .child(menu_list(built->items, built->focus, handle, options, id)),
+                             panel_id, cx);
   register_open_popover(cx.window(), handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }

@@ -84,8 +84,9 @@ std::vector<MenuItem> entries(const std::vector<std::string>& labels) {
   return items;
 }
 
-// Draws the menu of `kind` with `labels` at the window's top left and opens it; answers the id
-// of its panel and of its rows, or nothing when there is no menu to open.
+// Draws the menu of `kind` with `labels` at the window's top right, where a panel hanging from its
+// opener would leave the window, and opens it; answers the ids of its panel and of its rows, or
+// nothing when there is no menu to open.
 struct OpenMenu {
   std::string panel;
   std::vector<std::string> rows;
@@ -109,16 +110,23 @@ std::optional<OpenMenu> open_menu(test::WidgetHarness& h, MenuKind kind, const s
           }
           return items;
         };
-        return div().size_full().child(kit::context_menu("labels", div().id("lane").w(300).h(60).child("Lane"), build, cx)).into_any_element();
+        return div()
+            .size_full()
+            .flex_row()
+            .justify_end()
+            .child(kit::context_menu("labels", div().id("lane").w(300).h(60).child("Lane"), build, cx))
+            .into_any_element();
       }, kWindow);
-      test::mouse_down(h, {10, 10}, MouseButton::Right);
-      test::mouse_up(h, {10, 10}, MouseButton::Right);
+      test::mouse_down(h, {kWindow.width - 20, 10}, MouseButton::Right);
+      test::mouse_up(h, {kWindow.width - 20, 10}, MouseButton::Right);
       return OpenMenu{"labels.panel", row_ids, 24};
     case MenuKind::Widget:
       h.render([labels](ViewContext& cx) {
         return div()
             .size_full()
             .p(10)
+            .flex_row()
+            .justify_end()
             .child(kit::popover(
                 "labels", Trigger(div().id("open").child("Open")).into_any_element(),
                 [labels](const kit::PopoverHandle&, ViewContext&) { return Menu{entries(labels)}.into_any_element(); }, cx,
@@ -135,7 +143,7 @@ std::optional<OpenMenu> open_menu(test::WidgetHarness& h, MenuKind kind, const s
         row.align_start = true;
         for (MenuItem& item : entries(labels)) row.items.push_back({div().w(60).h(28).into_any_element(), std::get<MenuEntry>(std::move(item))});
         row.items.push_back({div().id("fixed").w(40).h(28).into_any_element(), std::nullopt});
-        return div().size_full().p(10).child(div().w(80).h(28).flex_row().child(std::move(row))).into_any_element();
+        return div().size_full().p(10).flex_row().justify_end().child(div().w(80).h(28).flex_row().child(std::move(row))).into_any_element();
       }, kWindow);
       if (!h.find("tools-more-button")) return std::nullopt;
       test::click(h, "tools-more-button");
