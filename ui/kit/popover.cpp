@@ -49,11 +49,15 @@ Div keep_in_window(Div panel, const ElementId& id, ViewContext& cx) {
   const Point kept = shift.read(cx.app());
   panel.style().margin.left += kept.x;
   panel.style().margin.top += kept.y;
-  return std::move(panel).child(measuring_canvas([shift](Bounds bounds, ViewContext& c) {
+  // The canvas covers the panel inside its border.
+  const Edges<float> border = panel.style().border_width;
+  return std::move(panel).child(measuring_canvas([shift, border](Bounds inner, ViewContext& c) {
     const Point kept = shift.read(c.app());
     const Size window = c.window().viewport_size();
-    const Point wanted{shift_inside(bounds.origin.x - kept.x, bounds.size.width, window.width),
-                       shift_inside(bounds.origin.y - kept.y, bounds.size.height, window.height)};
+    const Bounds outer{{inner.left() - border.left, inner.top() - border.top},
+                       {inner.size.width + border.left + border.right, inner.size.height + border.top + border.bottom}};
+    const Point wanted{shift_inside(outer.left() - kept.x, outer.size.width, window.width),
+                       shift_inside(outer.top() - kept.y, outer.size.height, window.height)};
     if (std::abs(wanted.x - kept.x) <= 0.5f && std::abs(wanted.y - kept.y) <= 0.5f) return;
     shift.update(c.app(), [&](Point& s, Context<Point>&) { s = wanted; });
     c.window().refresh();

@@ -1,6 +1,7 @@
 #include "ui/kit/tooltip.h"
 
 #include "ui/kit/binding_text.h"
+#include "ui/kit/popover.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
@@ -57,8 +58,9 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
   cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
-  return std::move(element).child(
-      div().id(part_id(id, "tooltip")).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(id, cx)));
+  const ElementId tooltip_id = part_id(id, "tooltip");
+  return std::move(element).child(keep_in_window(
+      div().id(tooltip_id).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(id, cx)), tooltip_id, cx));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {

@@ -20,7 +20,8 @@ inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 using TooltipBuilder = std::function<AnyElement(const ElementId& owner, ViewContext&)>;
 
 // Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id: a
-// box below the element holding what the builder draws for `id`, its own card.
+// box below the element holding what the builder draws for `id`, its own card, kept inside the
+// window (`keep_in_window`).
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx);
 
 // The kit's plain tooltip card for the tooltip of the element `id`: a label `part_id(id, "tooltip-label")`
