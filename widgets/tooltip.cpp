@@ -5,10 +5,10 @@
 #include "base/fill_placeholders.h"
 #include "texts/lookup.h"
 #include "ui/keymap/keystroke_glyphs.h"
+#include "ui/type_name.h"
 #include "widgets/appearance.h"
 #include "widgets/kbd.h"
 #include "widgets/text_role.h"
-#include "ui/type_name.h"
 
 namespace ui::components::tooltip {
 namespace {
@@ -80,7 +80,7 @@ Div Tip::render(const ElementId& owner, ViewContext& cx) const {
 }
 
 AnyElement Tip::build(Tip tip, ViewContext&, ElementId owner) {
-  // The view is the tip's own component, holding the owner beside it.
+  // A component under the tip's own type path that holds the owner beside the tip.
   auto view = std::make_unique<ElementData>();
   view->kind = ElementKind::Component;
   view->type_path = type_name<Tip>();
