@@ -9,6 +9,8 @@
 #include "base/fill_placeholders.h"
 #include "base/log.h"
 #include "document/edits/file_edits.h"
+#include "document/edits/marker_edits.h"
+#include "document/edits/session_edits.h"
 #include "dsp/rack/rack_conversions.h"
 #include "texts/lookup.h"
 
@@ -31,8 +33,6 @@ constexpr std::string_view kChangedSince =
 constexpr std::string_view kNothingChanged = "Nothing changed.";
 constexpr std::string_view kNoMoreMarkers = "Nothing changed: the file holds as many markers as it can.";
 constexpr std::string_view kTooQuiet = "Nothing changed: the file is too quiet to measure.";
-constexpr float kLowestMaster = -40.0f;
-constexpr float kHighestMaster = 24.0f;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 
@@ -52,13 +52,8 @@ std::uint64_t first_channel_frames(const SoundFile& file) { return file.audio ? 
 
 // The tab's view with its selection clamped into the new document; a session's is kept.
 ViewState clamped_view(const DocumentTab& tab, const Document& next) {
-  ViewState view = tab.view;
-  if (const auto* file = std::get_if<SoundFile>(&next.body)) {
-    const std::uint64_t length = first_channel_frames(*file);
-    view.start = std::min(view.start, length);
-    view.end = std::min(std::max(view.end, view.start), length);
-  }
-  return view;
+  const auto* file = std::get_if<SoundFile>(&next.body);
+  return file ? document::selection_within(tab.view, first_channel_frames(*file)) : tab.view;
 }
 
 // The refusal as the user's own edits show it: logged and shown as an ordinary notice.
@@ -96,16 +91,9 @@ void session_loudness(ToolEditor& editor, DocumentTab& tab, const SessionLoudnes
   std::string success;
   if (auto* session = std::get_if<session::Session>(&next.body)) {
     const float before = session->master.volume_db;
-    const float wanted = before + request.gain_db;
-    const float after = std::clamp(wanted, kLowestMaster, kHighestMaster);
-    session->master.volume_db = after;
-    std::erase_if(session->master_inserts, [](const session::Insert& insert) {
-      return insert.effect.get_if<session::Limiter>() != nullptr;
-    });
-    const session::Limiter limiter{static_cast<float>(request.true_peak_db) - 0.3f, 0.0f, 100.0f};
-    session->master_inserts.push_back(session::Insert{limiter, true, {}});
-    session->loudness_target = session::LoudnessTarget{request.lufs, request.true_peak_db};
-    success = after == wanted
+    const float after = document::match_master_loudness(
+        *session, session::LoudnessTarget{request.lufs, request.true_peak_db}, request.gain_db);
+    success = after == before + request.gain_db
                   ? fmt::format("The master moved by {:.1f} dB; exports match the target exactly.", request.gain_db)
                   : fmt::format("The master moved by {:.1f} dB, as far as it goes ({:.1f} dB were needed).",
                                 after - before, request.gain_db);
@@ -118,12 +106,7 @@ void track_effect(ToolEditor& editor, DocumentTab& tab, const TrackEffectRequest
                   const PendingReply& reply) {
   Document next = tab.document();
   if (auto* session = std::get_if<session::Session>(&next.body)) {
-    for (std::size_t index = 0; index < session->tracks.size(); ++index) {
-      if (session->tracks[index].id == request.track) {
-        session->tracks.edit(index).inserts.push_back(session::Insert{request.effect, true, {}});
-        break;
-      }
-    }
+    (void)document::add_track_insert(*session, request.track, request.effect);
   }
   commit_direct(editor, tab, assistant_label(request.label), std::move(next), {"The effect is on the track."}, reply);
 }
@@ -152,20 +135,19 @@ void cut_range(ToolEditor& editor, DocumentTab& tab, const CutRequest& request, 
   commit_direct(editor, tab, assistant_label(request.step_label), std::move(next), {"Done."}, reply);
 }
 
-void add_marker(ToolEditor& editor, DocumentTab& tab, const MarkerRequest& request, const PendingReply& reply) {
-  Document next = tab.document();
-  const auto by_start = [](const session::Marker& a, const session::Marker& b) { return a.start < b.start; };
-  if (auto* file = std::get_if<SoundFile>(&next.body)) {
+// In a file the marker lies inside the samples; in a session it goes where it was asked for.
+session::Marker requested_marker(const DocumentTab& tab, const MarkerRequest& request) {
+  session::Marker marker{request.name, request.at, request.length, {}};
+  if (const SoundFile* file = tab.sound_file()) {
     const std::uint64_t length = first_channel_frames(*file);
-    const std::uint64_t start = std::min(request.at, length);
-    auto markers = file->markers ? *file->markers : std::vector<session::Marker>{};
-    markers.push_back(session::Marker{request.name, start, std::min(request.length, length - start), {}});
-    std::ranges::stable_sort(markers, by_start);
-    file->markers = std::make_shared<const std::vector<session::Marker>>(std::move(markers));
-  } else if (auto* session = std::get_if<session::Session>(&next.body)) {
-    session->markers.push_back(session::Marker{request.name, request.at, request.length, {}});
-    session->markers.stable_sort(by_start);
+    marker.start = std::min(request.at, length);
+    marker.length = std::min(request.length, length - marker.start);
   }
+  return marker;
+}
+
+void add_marker(ToolEditor& editor, DocumentTab& tab, const MarkerRequest& request, const PendingReply& reply) {
+  Document next = document::with_marker_added(tab.document(), requested_marker(tab, request));
   commit_direct(editor, tab, assistant_label(texts().history_marker), std::move(next), {"Marker added.", kNoMoreMarkers},
                 reply);
 }

@@ -76,16 +76,14 @@ json::Result<ArgValues::Value> read_field(const ArgField& field, const json::Val
   return std::unexpected(json::invalid_type(value, name));
 }
 
-json::Result<ArgValues> read_object(const ArgRecord& record, const json::Value& object) {
-  ArgValues values(record);
-  std::vector<bool> given(record.fields.size(), false);
-  for (const auto& [key, value] : json::members_of(object)) {
+// The slots of the members' values; fails unless every required field is among them.
+json::Result<ArgValues::Slots> read_members(const ArgRecord& record, const json::Members& members) {
+  ArgValues::Slots slots(record.fields.size());
+  for (const auto& [key, value] : members) {
     const auto field = std::ranges::find(record.fields, std::string_view(key), &ArgField::key);
     if (field == record.fields.end()) {
       return std::unexpected(unknown_field(record, key));
     }
-    const auto index = static_cast<std::size_t>(field - record.fields.begin());
-    given[index] = true;
     if (value.is_null() && !field->required) {
       continue;
     }
@@ -93,23 +91,21 @@ json::Result<ArgValues> read_object(const ArgRecord& record, const json::Value& 
     if (!read) {
       return std::unexpected(std::move(read.error()));
     }
-    values.set(index, std::move(*read));
+    slots[static_cast<std::size_t>(field - record.fields.begin())] = std::move(*read);
   }
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
-    if (record.fields[i].required && !given[i]) {
+    if (record.fields[i].required && !slots[i]) {
       return std::unexpected(json::missing_field(record.fields[i].key));
     }
   }
-  return values;
+  return slots;
 }
 
 }  // namespace
 
-ArgValues::ArgValues(const ArgRecord& record) : record_(&record), values_(record.fields.size()) {}
-
-std::size_t ArgValues::index_of(std::string_view key) const {
+const std::optional<ArgValues::Value>& ArgValues::slot(std::string_view key) const {
   const auto field = std::ranges::find(record_->fields, key, &ArgField::key);
-  return static_cast<std::size_t>(field - record_->fields.begin());
+  return values_[static_cast<std::size_t>(field - record_->fields.begin())];
 }
 
 std::expected<ArgValues, ToolError> read_tool_args(const ArgRecord& record, const json::Value& args) {
@@ -124,17 +120,15 @@ std::expected<ArgValues, ToolError> read_tool_args(const ArgRecord& record, cons
     return std::unexpected(
         ToolError{ToolErrorCode::TooLarge, fmt::format("The arguments are larger than {} bytes.", MAX_ARGS_BYTES)});
   }
-  if (args.is_null()) {
-    return ArgValues(record);
-  }
-  if (!args.is_object()) {
+  if (!args.is_null() && !args.is_object()) {
     return invalid(json::invalid_type(args, fmt::format("struct {}", record.name)).message);
   }
-  json::Result<ArgValues> values = read_object(record, args);
-  if (!values) {
-    return invalid(values.error().message);
+  const json::Members no_members;
+  json::Result<ArgValues::Slots> slots = read_members(record, args.is_null() ? no_members : json::members_of(args));
+  if (!slots) {
+    return invalid(slots.error().message);
   }
-  return std::move(*values);
+  return ArgValues(record, std::move(*slots));
 }
 
 }  // namespace sound_app::ai

@@ -45,7 +45,7 @@ struct SelectArgs {
   double end = 0;
 
   static const ArgRecord& record() { return kSelectArgs; }
-  static SelectArgs from(const ArgValues& values) { return {*values.f64("start"), *values.f64("end")}; }
+  static SelectArgs from(const ArgValues& values) { return {values.required_f64("start"), values.required_f64("end")}; }
 };
 
 struct EffectArgs {
@@ -58,8 +58,8 @@ struct EffectArgs {
 
   static const ArgRecord& record() { return kEffectArgs; }
   static EffectArgs from(const ArgValues& values) {
-    return {*values.text("effect"), values.f32("amount"), values.text("preset"),
-            values.f64("start"),    values.f64("end"),    values.u64("track")};
+    return {values.required_text("effect"), values.f32("amount"), values.text("preset"),
+            values.f64("start"),             values.f64("end"),    values.u64("track")};
   }
 };
 
@@ -67,7 +67,7 @@ struct LoudnessArgs {
   std::string target;
 
   static const ArgRecord& record() { return kLoudnessArgs; }
-  static LoudnessArgs from(const ArgValues& values) { return {*values.text("target")}; }
+  static LoudnessArgs from(const ArgValues& values) { return {values.required_text("target")}; }
 };
 
 struct CutArgs {
@@ -77,7 +77,7 @@ struct CutArgs {
 
   static const ArgRecord& record() { return kCutArgs; }
   static CutArgs from(const ArgValues& values) {
-    return {*values.f64("start"), *values.f64("end"), values.text("mode")};
+    return {values.required_f64("start"), values.required_f64("end"), values.text("mode")};
   }
 };
 
@@ -88,7 +88,7 @@ struct MarkerArgs {
 
   static const ArgRecord& record() { return kMarkerArgs; }
   static MarkerArgs from(const ArgValues& values) {
-    return {*values.text("name"), values.f64("at"), values.f64("length")};
+    return {values.required_text("name"), values.f64("at"), values.f64("length")};
   }
 };
 

@@ -9,6 +9,7 @@
 #include "ai_connect/tool_jobs.h"
 #include "ai_connect/tool_time.h"
 #include "ai_connect/white_space.h"
+#include "base/clock_time_text.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_chars.h"
 #include "document/loudness_target_label.h"
@@ -41,8 +42,8 @@ ChangeAsk ask(const DocumentTab& tab, std::string text, bool undoable, ChangeReq
 std::uint64_t file_length(const DocumentTab& tab) { return tab.sound_file()->audio->frames(); }
 
 std::string range_question(std::string_view text, std::uint64_t start, std::uint64_t end, std::uint32_t rate) {
-  const std::string from = format_time(start, rate);
-  const std::string to = format_time(end, rate);
+  const std::string from = base::clock_time_text(start, rate);
+  const std::string to = base::clock_time_text(end, rate);
   return ui::fill_placeholders(text, {{"start", from}, {"end", to}});
 }
 
@@ -182,7 +183,7 @@ ChangeOutcome add_marker(const MarkerArgs& args, const DocumentTab& tab, std::ui
     }
     length = *frames;
   }
-  const std::string when = format_time(at, rate);
+  const std::string when = base::clock_time_text(at, rate);
   std::string text = ui::fill_placeholders(editor_texts().assistant_add_marker, {{"name", name}, {"at", when}});
   return ask(tab, std::move(text), true, MarkerRequest{std::string(name), at, length});
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ai_connect/toml_digest.h"
 #include "ai_connect/toml_entry_text.h"
 #include "base/utf8_lossy.h"
 
@@ -174,8 +175,8 @@ class EntryFinder {
       return std::unexpected(places.error());
     }
     EntryPlaces found;
-    found.headers = places->headers;
     found.sections = sections_of(text_, lines_, *places);
+    found.headers = std::move(places->headers);
     const auto servers = root.find(kServersKey);
     if (servers == root.end()) {
       return found;
@@ -454,27 +455,73 @@ std::string applied(std::string_view body, const std::vector<TextSplice>& splice
   return text;
 }
 
-// Whether `edited` parses to `expected`, the original document, once its entry is set to
-// `entry`, or removed.
-bool differs_only_in_entry(toml::table expected, std::string_view edited, std::string_view server_name,
-                           const std::optional<toml::table>& entry) {
+// The digest the edited text must read back as: the original document with its entry set to
+// `entry`, or removed. A removal that leaves `mcp_servers` empty leaves it out, as the edited
+// text may; see `edited_digest`.
+std::string expected_digest(toml::table document, std::string_view server_name,
+                            const std::optional<toml::table>& entry) {
+  if (entry) {
+    if (!document.contains(kServersKey)) {
+      document.insert(kServersKey, toml::table{});
+    }
+    document[kServersKey].as_table()->insert_or_assign(server_name, *entry);
+  } else {
+    toml::table* servers = document[kServersKey].as_table();
+    servers->erase(server_name);
+    if (servers->empty()) {
+      document.erase(kServersKey);
+    }
+  }
+  return toml_digest(document);
+}
+
+// The digest of the edited text; after a removal an empty `mcp_servers` is left out.
+std::optional<std::string> edited_digest(std::string_view edited, bool removed) {
   auto reread = parse_toml(edited);
   if (!reread) {
-    return false;
+    return std::nullopt;
   }
-  if (entry) {
-    if (!expected.contains(kServersKey)) {
-      expected.insert(kServersKey, toml::table{});
-    }
-    expected[kServersKey].as_table()->insert_or_assign(server_name, *entry);
+  if (const toml::table* servers = (*reread)[kServersKey].as_table(); removed && servers && servers->empty()) {
+    reread->erase(kServersKey);
+  }
+  return toml_digest(*reread);
+}
+
+// The edit with what it must read back as. The original's tree and places are gone once this
+// is made, so that the edited text is parsed with only one tree alive.
+struct PlannedEdit {
+  CodexEdit edit;
+  std::string expected;
+};
+
+std::expected<std::optional<PlannedEdit>, std::string> plan_edit(std::string_view text, std::string_view server_name,
+                                                                 const std::optional<std::string>& program) {
+  auto located = locate(text, server_name);
+  if (!located) {
+    return std::unexpected(located.error());
+  }
+  std::vector<TextSplice> splices;
+  std::optional<toml::table> entry;
+  if (program) {
+    const EntryTexts texts{line_ending_of(located->body), toml_key(server_name),
+                           toml_basic_string(base::utf8_lossy(*program))};
+    splices = set_up_splices(*located, texts);
+    entry = entry_table(base::utf8_lossy(*program));
   } else {
-    toml::table* servers = expected[kServersKey].as_table();
-    servers->erase(server_name);
-    if (servers->empty() && !reread->contains(kServersKey)) {
-      expected.erase(kServersKey);
+    if (located->places.stretches.empty()) {
+      return std::nullopt;
+    }
+    for (const Stretch& stretch : located->places.stretches) {
+      splices.push_back({stretch.span.begin, stretch.span.end, {}});
     }
   }
-  return *reread == expected;
+  std::string edited = applied(located->body, splices);
+  for (TextSplice& splice : splices) {
+    splice.begin += located->mark;
+    splice.end += located->mark;
+  }
+  return PlannedEdit{{std::move(edited), std::move(splices)},
+                     expected_digest(std::move(located->document), server_name, entry)};
 }
 
 }  // namespace
@@ -494,35 +541,17 @@ std::expected<std::vector<TextSpan>, std::string> codex_entry_spans(std::string_
 
 std::expected<std::optional<CodexEdit>, std::string> edit_codex_config_spliced(
     std::optional<std::string_view> text, std::string_view server_name, const std::optional<std::string>& program) {
-  auto located = locate(text.value_or(""), server_name);
-  if (!located) {
-    return std::unexpected(located.error());
+  auto planned = plan_edit(text.value_or(""), server_name, program);
+  if (!planned) {
+    return std::unexpected(planned.error());
   }
-  std::vector<TextSplice> splices;
-  std::optional<toml::table> entry;
-  if (program) {
-    const EntryTexts texts{line_ending_of(located->body), toml_key(server_name),
-                           toml_basic_string(base::utf8_lossy(*program))};
-    splices = set_up_splices(*located, texts);
-    entry = entry_table(base::utf8_lossy(*program));
-  } else {
-    if (located->places.stretches.empty()) {
-      return std::nullopt;
-    }
-    for (const Stretch& stretch : located->places.stretches) {
-      splices.push_back({stretch.span.begin, stretch.span.end, {}});
-    }
+  if (!*planned) {
+    return std::nullopt;
   }
-  CodexEdit edit{applied(located->body, splices), {}};
-  if (!differs_only_in_entry(std::move(located->document), edit.text, server_name, entry)) {
+  if (edited_digest((*planned)->edit.text, !program) != (*planned)->expected) {
     return std::unexpected(std::string(kUnsafe));
   }
-  for (TextSplice& splice : splices) {
-    splice.begin += located->mark;
-    splice.end += located->mark;
-  }
-  edit.splices = std::move(splices);
-  return edit;
+  return std::move((*planned)->edit);
 }
 
 std::expected<std::optional<std::string>, std::string> edit_codex_config(

@@ -3,7 +3,8 @@
 // What the assistant's tools see of the editor window in view: its document
 // tabs, the active one and the play position, and the few operations an
 // approved change runs on it. The editor window implements it on its editor;
-// every call is on the main thread and lasts only for that call.
+// every call is on the main thread, inside an update of the editor's entity
+// (`CurrentToolEditor`), and lasts only for that call.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,11 @@
 #pragma once
 
-// Times of tool arguments and questions: seconds to frames, the range a call
-// names, and the time texts of the questions.
+// Times of tool arguments: seconds to frames and the range a call names. The
+// questions write their times with base::clock_time_text.
 
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "ai_connect/tool_reply.h"
@@ -32,9 +31,5 @@ struct FrameRange {
                                                                             std::optional<double> end,
                                                                             FrameRange selection, std::uint32_t rate,
                                                                             std::uint64_t length);
-
-// "1:05.250" below an hour, "2:00:00.000" from one on; the milliseconds are exact
-// and rounded down; a rate of 0 counts as 1.
-std::string format_time(std::uint64_t frames, std::uint32_t rate);
 
 }  // namespace sound_app::ai

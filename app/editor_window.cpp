@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "actions/action_types.h"
-#include "actions/key_contexts.h"
 #include "ai_connect/session.h"
 #include "app/demo_session.h"
 #include "app/lazy_audio_devices.h"
@@ -17,11 +15,7 @@
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "shell/app_host.h"
-#include "ui/kit/root.h"
-#include "ui/kit/theme.h"
-#include "ui/view_context.h"
 #include "widgets/appearance.h"
-#include "widgets/chrome/title_bar.h"
 #include "widgets/toast.h"
 
 namespace sound_app::app {
@@ -75,14 +69,14 @@ class WindowTasks final : public editor::WindowTasks {
 };
 
 // The start screen, the tour, the learn panel and the job registry come with their own views;
-// until then the editor keeps no id for them.
+// until then the editor holds empty handles.
 class WindowViews final : public editor::WindowViews {
  public:
   explicit WindowViews(ui::App& app) : app_(app) {}
-  ui::EntityId create_start_screen(std::string_view) override { return 0; }
-  ui::EntityId create_tour() override { return 0; }
-  ui::EntityId create_learn_panel() override { return 0; }
-  ui::EntityId create_job_registry() override { return 0; }
+  ui::Entity<shell::StartScreen> create_start_screen(std::string_view) override { return {}; }
+  ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
+  ui::Entity<shell::learn::LearnPanel> create_learn_panel() override { return {}; }
+  ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
   void apply_reduce_motion() override { shell::prefs::reduce_motion_enabled(app_); }
 
  private:
@@ -142,7 +136,6 @@ editor::EditorServices editor_services(editor::NoticeSink& notices) {
 // What an editor window's set-up was given, and its editor, kept while the window is open.
 struct EditorWindowParts {
   ui::WindowHandle window;
-  std::optional<ui::Entity<Editor>> editor;
   PreferencesObservation preferences;
   std::optional<AiSessionObservation> ai_session;
   Notices notices;
@@ -177,10 +170,6 @@ void keep_editor_window(ui::App& app, std::shared_ptr<EditorWindowParts> parts) 
   app.global<KeptEditorWindows>().parts.push_back(std::move(parts));
 }
 
-void set_appearance_preference(actions::Appearance appearance, ui::App& app) {
-  shell::prefs::update_preferences(app, [appearance](shell::prefs::Preferences& next) { next.appearance = appearance; });
-}
-
 }  // namespace
 
 void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<bool()> guard) {
@@ -191,69 +180,41 @@ void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<boo
   }
 }
 
-// The window's title bar; the menus are the menu bar's, on every system.
-ui::chrome::TitleBar editor_title_bar() {
-  ui::chrome::TitleBar bar;
-  bar.compact_menu = true;
-  bar.keep_centre = true;
-  return bar;
-}
-
-ui::AnyElement render_editor_view(ui::ViewContext& cx) {
-  // The kit's root is the view's own root, so that its commands and keys work before anything
-  // has the focus.
-  return ui::kit::root()
-      .id("sound-editor")
-      .key_context(std::string(actions::kSoundEditorContext))
-      .bg(ui::kit::theme_color(cx.app(), ui::kit::ThemeColor::Background))
-      .on_action<::shell::Minimize>([](const ::shell::Minimize&, ui::EventContext& e) { e.window().minimize(); })
-      .on_action<::shell::ZoomWindow>([](const ::shell::ZoomWindow&, ui::EventContext& e) { e.window().zoom(); })
-      .on_action<::shell::SetAppearance>([](const ::shell::SetAppearance& action, ui::EventContext& e) {
-        set_appearance_preference(action.payload(), e.app());
-      })
-      .flex_col()
-      .child(editor_title_bar().into_any_element())
-      .child(ui::div().id("sound-area").key_context(std::string(actions::kSoundAreaContext)).w_full().flex_1())
-      .into_any_element();
-}
-
 std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
                                                           std::vector<std::string> recent_documents,
                                                           std::function<void(ui::App&)> rebuild_menus) {
-  auto opened = app.open_window(options, render_editor_view);
-  if (!opened) return std::unexpected(opened.error());
-  const ui::WindowHandle window = *opened;
-
-  auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
-      .window = window,
-      .editor = std::nullopt,
-      .preferences = PreferencesObservation(app),
-      .ai_session = std::nullopt,
-      .notices = Notices(app),
-      .tasks = WindowTasks(app, window),
-      .views = WindowViews(app),
-      .content = std::nullopt,
-      .operations = Operations(app, window, std::move(rebuild_menus)),
+  auto opened = app.open_window_with(options, [&](ui::WindowHandle window, ui::App& app) {
+    auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
+        .window = window,
+        .preferences = PreferencesObservation(app),
+        .ai_session = std::nullopt,
+        .notices = Notices(app),
+        .tasks = WindowTasks(app, window),
+        .views = WindowViews(app),
+        .content = std::nullopt,
+        .operations = Operations(app, window, std::move(rebuild_menus)),
+    });
+    if (const auto session = shell::ai::find_session(app)) parts->ai_session.emplace(app, session->id());
+    if (app.has_global<shell::AppHostGlobal>()) parts->content.emplace(app.global<shell::AppHostGlobal>().host->home_content());
+    editor::EditorNeighbours neighbours{
+        .preferences = parts->preferences,
+        .ai_session = parts->ai_session ? &*parts->ai_session : nullptr,
+        .window = parts->tasks,
+        .views = parts->views,
+        .content = parts->content ? &*parts->content : nullptr,
+        .operations = parts->operations,
+        .data_folder = shell::data_folder(),
+        .services = editor_services(parts->notices),
+        .handle = window,
+        .devices = audio_devices(app),
+        .app_name = shell::app().display_name,
+    };
+    ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
+    keep_editor_window(app, std::move(parts));
+    return editor;
   });
-  if (const auto session = shell::ai::find_session(app)) parts->ai_session.emplace(app, session->id());
-  if (app.has_global<shell::AppHostGlobal>()) parts->content.emplace(app.global<shell::AppHostGlobal>().host->home_content());
-  editor::EditorNeighbours neighbours{
-      .preferences = parts->preferences,
-      .ai_session = parts->ai_session ? &*parts->ai_session : nullptr,
-      .window = parts->tasks,
-      .views = parts->views,
-      .content = parts->content ? &*parts->content : nullptr,
-      .operations = parts->operations,
-      .data_folder = shell::data_folder(),
-      .services = editor_services(parts->notices),
-      .handle = window,
-      .devices = audio_devices(app),
-      .app_name = shell::app().display_name,
-  };
-  ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
-  parts->editor = editor;
-  keep_editor_window(app, std::move(parts));
-  return OpenedEditor{window, std::move(editor)};
+  if (!opened) return std::unexpected(opened.error());
+  return OpenedEditor{opened->read(app).window, std::move(*opened)};
 }
 
 }  // namespace sound_app::app

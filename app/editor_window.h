@@ -1,7 +1,7 @@
 #pragma once
 
-// An editor window on the user-interface layer: the window opened with the kit's root around the
-// editor's view, and what the editor's set-up uses of the window and the application around it.
+// An editor window on the user-interface layer: the window opened with its editor as the root
+// view, and what the editor's set-up uses of the window and the application around it.
 
 #include <expected>
 #include <functional>
@@ -20,11 +20,6 @@ struct OpenedEditor {
   ui::WindowHandle window;
   ui::Entity<editor::Editor> editor;
 };
-
-// The editor's view until the editor window's own layout replaces it: the kit theme's
-// "background" under the `SoundEditor` key context, a `SoundArea` child filling it, and the
-// window's minimise, zoom and appearance commands.
-ui::AnyElement render_editor_view(ui::ViewContext& cx);
 
 // Installs `guard` as the window's close check. Once the quit is confirmed the window closes
 // without asking: its work is kept already, and a second review would hold the quit up.

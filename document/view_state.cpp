@@ -1,5 +1,7 @@
 #include "document/view_state.h"
 
+#include <algorithm>
+
 namespace sound_app::document {
 
 bool operator==(const ViewState& a, const ViewState& b) {
@@ -14,6 +16,13 @@ ViewState plain_view(std::uint64_t start, std::uint64_t end) {
   ViewState view;
   view.start = start;
   view.end = end;
+  return view;
+}
+
+ViewState selection_within(ViewState view, std::uint64_t length) {
+  const std::uint64_t start = std::min(view.start, length);
+  view.end = std::min(std::max(view.end, start), length);
+  view.start = start;
   return view;
 }
 

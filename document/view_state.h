@@ -35,6 +35,11 @@ struct ViewState {
 // the selection [start, end).
 ViewState plain_view(std::uint64_t start, std::uint64_t end);
 
+// A single file's selection held within its length: the start at most the
+// length, an end before the start raised to the start, the end at most the
+// length. Every edit of a file stores its selection so with the step.
+ViewState selection_within(ViewState view, std::uint64_t length);
+
 // The spectral selection ready for changing: in place when `holder` is its only
 // reference, otherwise a copy of it (points included) that `holder` then refers
 // to. `holder` must not be null.

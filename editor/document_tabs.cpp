@@ -27,13 +27,6 @@ std::optional<std::size_t> Editor::tab_index(std::uint32_t id) const {
   return static_cast<std::size_t>(it - tabs.begin());
 }
 
-document::ViewState selection_within(document::ViewState view, std::uint64_t length) {
-  const std::uint64_t start = std::min(view.start, length);
-  view.end = std::min(view.end < start ? view.start : view.end, length);
-  view.start = start;
-  return view;
-}
-
 void Editor::notify_error(std::string text) {
   if (services.notices) services.notices->show_toast({std::move(text), true});
 }

@@ -31,6 +31,8 @@
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
 #include "session/media_ref.h"
+#include "ui/element.h"
+#include "ui/view_context.h"
 
 namespace sound_app::editor {
 
@@ -77,11 +79,9 @@ struct TabViewCaches {
   std::map<std::uint64_t, SharedSummary> media_summaries;
 };
 
-// The right panel's pages and the left panel's tabs.
-// A single file's selection held within its length: the start at most the length, an end
-// before the start raised to the start, the end at most the length.
-document::ViewState selection_within(document::ViewState view, std::uint64_t length);
+using document::selection_within;
 
+// The right panel's pages and the left panel's tabs.
 enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
 enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
 
@@ -92,11 +92,11 @@ struct Editor {
   std::vector<dsp::Favourite> favourites;  // built-in presets first
   std::unique_ptr<dsp::FavouritesFile> favourites_file;
   TileCache tile_cache;
-  ui::EntityId job_registry = 0;
+  ui::Entity<doc::jobs::Jobs> job_registry;
   std::chrono::steady_clock::time_point created;
-  ui::EntityId start_screen = 0;
-  ui::EntityId tour = 0;
-  ui::EntityId learn_panel = 0;
+  ui::Entity<shell::StartScreen> start_screen;
+  ui::Entity<ui::components::tour::Tour> tour;
+  ui::Entity<shell::learn::LearnPanel> learn_panel;
   std::vector<ui::Subscription> subscriptions;
   std::vector<std::string> recent_documents;
 
@@ -118,6 +118,9 @@ struct Editor {
   // until editor_initialize sets the editor up).
   play::PlayState play;
   std::shared_ptr<EditorPlay> play_links;
+
+  // The window's root view.
+  ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
@@ -160,6 +163,14 @@ struct Editor {
                   EditorContext& cx);
   void save(std::uint32_t tab_id, bool force_new_name, Continuation next, EditorContext& cx);
   void save_as(std::uint32_t tab_id, const std::filesystem::path& path, Continuation next, EditorContext& cx);
+
+  // Markers of the active document, a single file's or a session's; each is one undo step. Adding
+  // puts a point marker at the play position while playing or in a session, else one over the
+  // selection, named "Marker {n}". An index that no longer names a marker changes nothing. Moves
+  // merge quick repeats, so that one drag is one step.
+  void add_marker(EditorContext& cx);
+  void rename_marker(std::size_t index, std::string name, EditorContext& cx);
+  void delete_marker(std::size_t index, EditorContext& cx);
   void move_marker(std::size_t index, std::uint64_t start, EditorContext& cx);
 
   // One-gesture session commands; the label is a static localised text. The volume, pan, clip
@@ -272,10 +283,11 @@ struct Editor {
   void retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx);
   bool merge_session_edit(document::EditKind kind, std::string_view label,
                           const std::function<void(session::Session&)>& change, EditorContext& cx);
-  // The plain commit of mute, solo and takes: a refusal is logged and shown, and the change hook
-  // runs in every case.
-  bool record_session_edit(std::string_view label, document::Document next, document::ViewState view,
-                           EditorContext& cx);
+  // The plain commit of an edit command: a single file's selection held within the new document,
+  // a refusal logged and shown, and the change hook run in every case. True when a step was
+  // recorded.
+  bool record_edit(std::string_view label, document::Document next, document::ViewState view,
+                   EditorContext& cx);
   void refuse_edit(const std::string& reason);
   bool toggle_track_switch(std::string_view label, std::uint64_t track_id, bool session::Strip::*flag, bool& state,
                            EditorContext& cx);

@@ -70,7 +70,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
                                      })]() mutable { return !guard(); });
 
   // 5: the start screen.
-  const ui::EntityId start_screen =
+  ui::Entity<shell::StartScreen> start_screen =
       neighbours.views.create_start_screen(search_placeholder(neighbours.content));
   neighbours.views.apply_reduce_motion();
 
@@ -82,9 +82,9 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
   }
 
   // 7, 8: the editor's own tour and learn panel, and its job registry.
-  const ui::EntityId tour = neighbours.views.create_tour();
-  const ui::EntityId learn_panel = neighbours.views.create_learn_panel();
-  const ui::EntityId jobs = neighbours.views.create_job_registry();
+  ui::Entity<ui::components::tour::Tour> tour = neighbours.views.create_tour();
+  ui::Entity<shell::learn::LearnPanel> learn_panel = neighbours.views.create_learn_panel();
+  ui::Entity<doc::jobs::Jobs> jobs = neighbours.views.create_job_registry();
 
   // 9: the record.
   editor.update(app, [&](Editor& e, EditorContext&) {
@@ -93,11 +93,11 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.window = neighbours.handle;
     e.favourites = std::move(favourites);
     e.favourites_file = std::move(favourites_file);
-    e.job_registry = jobs;
+    e.job_registry = std::move(jobs);
     e.created = std::chrono::steady_clock::now();
-    e.start_screen = start_screen;
-    e.tour = tour;
-    e.learn_panel = learn_panel;
+    e.start_screen = std::move(start_screen);
+    e.tour = std::move(tour);
+    e.learn_panel = std::move(learn_panel);
     e.subscriptions = std::move(subscriptions);
     e.recent_documents = std::move(recent_documents);
     e.play_links = std::make_shared<EditorPlay>(

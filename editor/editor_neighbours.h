@@ -16,6 +16,19 @@
 namespace sound_app::engine {
 class DeviceLibrary;
 }
+namespace doc::jobs {
+class Jobs;
+}
+namespace ui::components::tour {
+class Tour;
+}
+// The shell's views sit above the editor, which holds them only by handle.
+namespace shell {
+class StartScreen;
+}
+namespace shell::learn {
+class LearnPanel;
+}
 
 namespace sound_app::editor {
 
@@ -49,16 +62,16 @@ class AppContent {
   virtual std::size_t template_count() = 0;
 };
 
-// The views and registries the editor creates in its window. The window owns them; the editor
-// keeps their entity ids.
+// The views and registries the editor creates in its window; the editor keeps their handles.
+// An empty handle stands for a view the window does not have.
 class WindowViews {
  public:
   virtual ~WindowViews() = default;
   // The start screen, with its own tour card, learn panel and their subscriptions.
-  virtual ui::EntityId create_start_screen(std::string_view search_placeholder) = 0;
-  virtual ui::EntityId create_tour() = 0;
-  virtual ui::EntityId create_learn_panel() = 0;
-  virtual ui::EntityId create_job_registry() = 0;
+  virtual ui::Entity<shell::StartScreen> create_start_screen(std::string_view search_placeholder) = 0;
+  virtual ui::Entity<ui::components::tour::Tour> create_tour() = 0;
+  virtual ui::Entity<shell::learn::LearnPanel> create_learn_panel() = 0;
+  virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;
   // Applies the reduce-motion preference to the application.
   virtual void apply_reduce_motion() = 0;
 };

@@ -1,5 +1,5 @@
-// Opening paths into tabs, asking for files to open or insert, inserting decoded audio into
-// the active session, and the marker drag.
+// Opening paths into tabs, asking for files to open or insert, and inserting decoded audio
+// into the active session.
 
 #include <algorithm>
 #include <cmath>
@@ -212,26 +212,6 @@ void Editor::insert_decoded(std::uint32_t tab_id, std::uint64_t media_id, audio:
   after_delay(cx, kBusyCacheRetry, [tab_id, media_id, audio = std::move(audio)](Editor& e, EditorContext& c) {
     e.insert_decoded(tab_id, media_id, audio, c);
   });
-}
-
-void Editor::move_marker(std::size_t index, std::uint64_t start, EditorContext& cx) {
-  DocumentTab* tab = active();
-  if (!tab) return;
-  document::Document next = tab->document();
-  if (auto* file = std::get_if<document::SoundFile>(&next.body)) {
-    if (index >= file->markers->size()) return;
-    auto markers = std::make_shared<std::vector<session::Marker>>(*file->markers);
-    (*markers)[index].start = start;
-    file->markers = std::move(markers);
-  } else {
-    auto& session = std::get<session::Session>(next.body);
-    if (index >= session.markers.size()) return;
-    session.markers.edit(index).start = start;
-  }
-  auto committed = tab->commit_merging(std::move(next), document::edit_kind(document::Adjustment::MarkerDrag),
-                                       l10n::texts<l10n::EditorTexts>().history_move_marker, now(cx));
-  if (!committed) return notify_info(std::move(committed.error()));
-  if (*committed) document_changed(cx);
 }
 
 }  // namespace sound_app::editor

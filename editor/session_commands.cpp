@@ -141,9 +141,12 @@ bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
   return *committed;
 }
 
-bool Editor::record_session_edit(std::string_view label, document::Document next, document::ViewState view,
-                                 EditorContext& cx) {
+bool Editor::record_edit(std::string_view label, document::Document next, document::ViewState view,
+                         EditorContext& cx) {
   DocumentTab& tab = *active();
+  if (const auto* file = std::get_if<document::SoundFile>(&next.body)) {
+    view = selection_within(std::move(view), file->audio->frames());
+  }
   const auto committed = tab.commit(std::move(next), label, std::move(view), now(cx));
   if (!committed) refuse_edit(committed.error());
   document_changed(cx);
@@ -225,8 +228,7 @@ bool Editor::toggle_track_switch(std::string_view label, std::uint64_t track_id,
       state = value;
     }
   }
-  const document::ViewState view = tab->is_session() ? tab->view : selection_within(tab->view, tab->length_frames());
-  return record_session_edit(label, std::move(next), view, cx);
+  return record_edit(label, std::move(next), tab->view, cx);
 }
 
 void Editor::place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx) {
@@ -252,7 +254,7 @@ void Editor::place_recorded_take(std::string_view label, TakePlacement take, Edi
   document::ViewState view = tab->view;
   view.selected_track = take.track_id;
   view.selected_clips = {*clip_id};
-  record_session_edit(label, std::move(next), std::move(view), cx);
+  record_edit(label, std::move(next), std::move(view), cx);
 }
 
 }  // namespace sound_app::editor

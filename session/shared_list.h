@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <compare>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ class SharedList {
   using Records = std::vector<std::shared_ptr<T>>;
 
  public:
+  // Random access over the records, as a vector's iterator gives it, so that a
+  // list can be searched and sorted into other containers by the standard algorithms.
   class const_iterator {
    public:
     using value_type = T;
@@ -28,17 +32,39 @@ class SharedList {
     using reference = const T&;
     using pointer = const T*;
     using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
 
     const_iterator() = default;
     explicit const_iterator(typename Records::const_iterator at) : at_(at) {}
     const T& operator*() const { return **at_; }
     const T* operator->() const { return at_->get(); }
+    const T& operator[](difference_type n) const { return *at_[n]; }
+
     const_iterator& operator++() {
       ++at_;
       return *this;
     }
     const_iterator operator++(int) { return const_iterator(at_++); }
+    const_iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    const_iterator operator--(int) { return const_iterator(at_--); }
+    const_iterator& operator+=(difference_type n) {
+      at_ += n;
+      return *this;
+    }
+    const_iterator& operator-=(difference_type n) {
+      at_ -= n;
+      return *this;
+    }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
+
     bool operator==(const const_iterator&) const = default;
+    auto operator<=>(const const_iterator&) const = default;
 
    private:
     typename Records::const_iterator at_;

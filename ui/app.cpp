@@ -221,6 +221,14 @@ std::expected<WindowHandle, Error> App::open_window(const WindowOptions& options
   return WindowHandle{id};
 }
 
+void App::set_window_root(WindowHandle handle, RootView root, EntityId root_entity) {
+  Window* window = find_window(handle.id);
+  if (!window) return;
+  window->root_ = std::move(root);
+  window->root_entity_ = root_entity;
+  window->refresh();
+}
+
 std::vector<WindowHandle> App::windows() const {
   std::vector<WindowHandle> handles;
   for (const auto& w : windows_) handles.push_back(w->handle());

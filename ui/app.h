@@ -5,6 +5,7 @@
 // Everything here runs on the main thread unless a function says otherwise.
 
 #include <atomic>
+#include <concepts>
 #include <condition_variable>
 #include <cstdint>
 #include <coroutine>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -111,6 +113,9 @@ class Entity;
 template <typename T>
 class WeakEntity;
 
+template <typename V, typename F>
+class ViewListener;
+
 // What an entity's update receives besides the value.
 template <typename T>
 class Context {
@@ -121,11 +126,20 @@ class Context {
   void notify();
   Entity<T> entity() const;
   WeakEntity<T> weak_entity() const;
+  // A callback of the entity's own view: called as any listener or handler is, with the event
+  // and its context or the context alone, it runs fn(value, <those arguments>, context) as an
+  // update of the entity, and nothing (beyond a debug line) once the entity has gone.
+  template <typename F>
+  ViewListener<T, std::decay_t<F>> listener(F&& fn) const;
 
  private:
   App& app_;
   std::shared_ptr<detail::EntitySlot<T>> slot_;
 };
+
+// An entity that is a view: it renders with its own context, inside an update of itself.
+template <typename V>
+concept EntityView = requires(V& view, ViewContext& cx, Context<V>& self) { view.render(cx, self); };
 
 // A strong handle on a value owned by the app; copies share the value.
 template <typename T>
@@ -141,8 +155,11 @@ class Entity {
   template <typename F>
   decltype(auto) update(App& app, F&& fn) const;
   WeakEntity<T> downgrade() const;
-  explicit operator bool() const { return slot_ != nullptr; }
-  friend bool operator==(const Entity& a, const Entity& b) { return a.slot_ == b.slot_; }
+  // Neither needs `T` complete, so a handle may name a view of a folder above its holder.
+  explicit operator bool() const { return static_cast<bool>(slot_); }
+  friend bool operator==(const Entity& a, const Entity& b) {
+    return static_cast<const void*>(a.slot_.get()) == static_cast<const void*>(b.slot_.get());
+  }
 
  private:
   std::shared_ptr<detail::EntitySlot<T>> slot_;
@@ -168,6 +185,33 @@ class WeakEntity {
  private:
   std::weak_ptr<detail::EntitySlot<T>> slot_;
   EntityId id_ = 0;
+};
+
+// The callable `Context::listener` makes; copies share the function.
+template <typename V, typename F>
+class ViewListener {
+ public:
+  ViewListener(WeakEntity<V> view, F fn) : view_(std::move(view)), fn_(std::make_shared<F>(std::move(fn))) {}
+
+  template <typename First, typename... Rest>
+    requires std::invocable<F&, V&, First, Rest..., Context<V>&>
+  void operator()(First&& first, Rest&&... rest) const {
+    App& app = app_of(first, rest...);
+    const auto ran = view_.update(app, [&](V& value, Context<V>& cx) {
+      (*fn_)(value, std::forward<First>(first), std::forward<Rest>(rest)..., cx);
+    });
+    if (!ran) detail::log(detail::LogLevel::Debug, fmt::format("a listener of {} found it gone", type_name<V>()));
+  }
+
+ private:
+  // The context, the last of the arguments, leads to the app.
+  template <typename... A>
+  static App& app_of(A&... args) {
+    return std::get<sizeof...(A) - 1>(std::forward_as_tuple(args...)).app();
+  }
+
+  WeakEntity<V> view_;
+  std::shared_ptr<F> fn_;
 };
 
 // A weak handle on the app, for work that may outlive it.
@@ -294,15 +338,23 @@ class App {
   // Windows.
   [[nodiscard]] std::expected<WindowHandle, Error> open_window(const WindowOptions& options, RootView root,
                                                                std::optional<EntityId> root_entity = {});
-  template <typename V>
+  // A window whose root view is the entity: it renders as `render(ViewContext&, Context<V>&)`
+  // inside an update of its own.
+  template <EntityView V>
   [[nodiscard]] std::expected<WindowHandle, Error> open_window(const WindowOptions& options, Entity<V> view) {
-    EntityId id = view.id();
-    // The window's app is this one.
-    return open_window(
-        options, [this, view](ViewContext& cx) -> AnyElement {
-          return AnyElement(view.update(*this, [&](V& v, Context<V>&) { return v.render(cx); }));
-        },
-        id);
+    const EntityId id = view.id();
+    return open_window(options, entity_root(std::move(view)), id);
+  }
+  // Opens a window, then makes its root view with `build(handle, app)`, inside an update, from
+  // the new window's handle: for a root that needs its window from the start.
+  template <typename Build>
+  [[nodiscard]] auto open_window_with(const WindowOptions& options, Build&& build)
+      -> std::expected<std::invoke_result_t<Build&, WindowHandle, App&>, Error> {
+    auto opened = open_window(options, [](ViewContext&) { return AnyElement(); });
+    if (!opened) return std::unexpected(opened.error());
+    auto view = update([&](App& app) { return build(*opened, app); });
+    set_window_root(*opened, entity_root(view), view.id());
+    return view;
   }
   std::vector<WindowHandle> windows() const;
   Window* find_window(WindowId id) const;
@@ -358,6 +410,14 @@ class App {
     std::function<void(App&)> fn;
   };
 
+  template <EntityView V>
+  RootView entity_root(Entity<V> view) {
+    // The window's app is this one.
+    return [this, view = std::move(view)](ViewContext& cx) -> AnyElement {
+      return AnyElement(view.update(*this, [&](V& v, Context<V>& self) { return v.render(cx, self); }));
+    };
+  }
+  void set_window_root(WindowHandle window, RootView root, EntityId root_entity);
   Subscription add_observer(std::vector<Observer>& list, std::function<bool(App&)> fn);
   void run_observers(std::vector<Observer>& list);
   void global_changed(const void* key);
@@ -405,6 +465,11 @@ template <typename T>
 Entity<T> Context<T>::entity() const { return Entity<T>(slot_); }
 template <typename T>
 WeakEntity<T> Context<T>::weak_entity() const { return WeakEntity<T>(slot_); }
+template <typename T>
+template <typename F>
+ViewListener<T, std::decay_t<F>> Context<T>::listener(F&& fn) const {
+  return ViewListener<T, std::decay_t<F>>(weak_entity(), std::forward<F>(fn));
+}
 
 template <typename T>
 const T& Entity<T>::read(App& app) const {

@@ -77,6 +77,7 @@ struct ElementData {
   PrepaintFn prepaint;         // Canvas
   PaintFn paint;               // Canvas
   std::string_view type_path;  // Component
+  std::string key_scope;       // Component: tells apart the keyed state of views of one type
   RenderFn render;             // Component
   std::unique_ptr<Interactivity> interactivity;
 };

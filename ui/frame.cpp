@@ -77,6 +77,10 @@ class FrameBuilder {
       const TextStyle* saved_style = state_->text_style;
       state_->key_prefix += '/';
       state_->key_prefix += data->type_path;
+      if (!data->key_scope.empty()) {
+        state_->key_prefix += '#';
+        state_->key_prefix += data->key_scope;
+      }
       state_->component = ++component_serial_;
       state_->text_style = &inherited;
       ViewContext cx(*inputs_.window, *inputs_.app);

@@ -5,6 +5,8 @@
 // listener of a dispatched event, plus the switches that end or keep the event's way. A context
 // is valid only during the call it is handed to: never keep one or capture it in a listener.
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "ui/app.h"
@@ -35,6 +37,19 @@ class ViewContext {
   template <typename T, typename Init>
   Entity<T> use_keyed_state(const ElementId& id, Init&& init) {
     return window_.use_keyed_state<T>(id, std::forward<Init>(init));
+  }
+  // Runs fn(*this) with the keyed state it uses kept under `id` as well: a view function opens
+  // a scope of its own, so that equal inner ids of two views never meet.
+  template <typename Fn>
+  decltype(auto) scope(const ElementId& id, Fn&& fn) {
+    struct Scope {
+      std::string& prefix;
+      std::size_t size;
+      ~Scope() { prefix.resize(size); }
+    } scope{window_.build_state().key_prefix, window_.build_state().key_prefix.size()};
+    scope.prefix += '/';
+    id.append_text(scope.prefix);
+    return std::forward<Fn>(fn)(*this);
   }
   // The focus handle kept under `id`, made as a tab stop on the first call.
   FocusHandle use_focus_handle(const ElementId& id);

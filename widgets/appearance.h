@@ -8,6 +8,7 @@
 
 #include "ui/app.h"
 #include "ui/platform.h"
+#include "ui/view_context.h"
 #include "widgets/palette.h"
 
 namespace ui {
@@ -32,5 +33,7 @@ void set_theme_mode(bool dark, App& app);
 // The palette of the kit theme's mode; the same object every time for a mode, built when first
 // asked for.
 const UiPalette& theme_colors(App& app);
+// The same, as a view reaches it from its context; the kit theme is `ViewContext::theme`.
+inline const UiPalette& theme_colors(ViewContext& cx) { return theme_colors(cx.app()); }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/view_context.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -56,5 +57,9 @@ E apply_text_role(E element, const TextRole& role) {
 // and `weight`, with `padding` on each side: ceil(shaped width) + 1 + 2 × padding. Called while
 // the window draws.
 float measure_text_width(std::string_view text, const Window& window, float size, float weight, float padding);
+// The same in the window a view draws in.
+inline float measure_text_width(std::string_view text, ViewContext& cx, float size, float weight, float padding) {
+  return measure_text_width(text, cx.window(), size, weight, padding);
+}
 
 }  // namespace ui

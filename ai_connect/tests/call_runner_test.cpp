@@ -151,20 +151,21 @@ TEST_F(CallRunner, ADialogOpenedAboveTheQuestionStaysWhenTheQuestionCloses) {
 TEST_F(CallRunner, AQuestionNeedsAnEditorWindowAndAnEditorToApplyIt) {
   live_.editor->open.clear();
   live_.editor->active.reset();
-  set_current_tool_editor(live_.app(), ui::WindowHandle{999}, live_.editor);
+  const auto no_window_entity = testing::make_current_tool_editor(live_.app(), ui::WindowHandle{999}, live_.editor);
   Replies no_window = live_.hand_over(1, "list_markers");
   EXPECT_EQ(no_window.try_receive(), (ToolReply{ToolError{ToolErrorCode::Failed, "The app's window is not open."}}));
 
   auto gone = std::make_shared<testing::FakeToolEditor>();
   gone->open.push_back(testing::silent_file_tab());
   gone->active = 0;
-  set_current_tool_editor(live_.app(), live_.harness.window().handle(), gone);
+  auto gone_entity = testing::make_current_tool_editor(live_.app(), live_.harness.window().handle(), gone);
   Replies released = live_.hand_over(2, "select_range", kSelect);
   ASSERT_TRUE(asking());
-  gone.reset();  // the editor goes while the user is asked
+  gone_entity = {};  // the editor goes while the user is asked
   click("ai-allow-once");
   EXPECT_EQ(released.try_receive(),
             (ToolReply{ToolError{ToolErrorCode::Cancelled, "The user closed it without finishing."}}));
+  EXPECT_TRUE(gone->selections.empty());
 }
 
 TEST_F(CallRunner, EveryCallLogsOneLine) {

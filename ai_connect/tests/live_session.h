@@ -14,11 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "ai_connect/current_tool_editor.h"
 #include "ai_connect/frames.h"
 #include "ai_connect/local_socket.h"
 #include "ai_connect/session.h"
-#include "ai_connect/tests/fake_tool_editor.h"
+#include "ai_connect/tests/scripted_editor_entity.h"
 #include "base/json/parse.h"
 #include "base/testing/temp_folder.h"
 #include "ui/test/harness.h"
@@ -53,7 +52,7 @@ class LiveSession {
  public:
   LiveSession() {
     harness.render([](ui::ViewContext&) { return ui::div().id("editor").size_full().into_any_element(); });
-    set_current_tool_editor(harness.app(), harness.window().handle(), editor);
+    editor_entity = make_current_tool_editor(harness.app(), harness.window().handle(), editor);
     installed = shell::ai::install_ai_session(harness.app(), editor_tool_host(), session_identity());
   }
   ~LiveSession() { installed.on_quit(harness.app()); }
@@ -130,6 +129,7 @@ class LiveSession {
   DataHome home;
   ui::test::Harness harness;
   std::shared_ptr<FakeToolEditor> editor = std::make_shared<FakeToolEditor>();
+  ui::Entity<ScriptedEditorEntity> editor_entity;
   shell::ai::InstalledAiSession installed;
 };
 

@@ -13,6 +13,7 @@
 #include "actions/action_types.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/layers.h"
+#include "ui/test/input.h"
 
 namespace sound_app::ai {
 namespace {
@@ -146,6 +147,62 @@ TEST(AiSession, TheActivityIsTheTitleOfTheToolBeingRun) {
   ASSERT_TRUE(live.session().activity.has_value());
   EXPECT_EQ(**live.session().activity, find_tool("cut_range")->title);
   EXPECT_TRUE(live.session().running);
+}
+
+// A call frame may carry null arguments; every tool reads them as an empty object, so those
+// with required fields refuse as for a field left out.
+TEST(AiSession, NullArgumentsFromTheSocketAreAnEmptyObjectForEveryTool) {
+  const struct {
+    std::string_view tool;
+    std::string_view missing;  // the first required field; empty when there is none
+  } cases[] = {
+      {"app_status", ""},          {"list_tracks", ""},   {"list_clips", ""},
+      {"list_markers", ""},        {"list_effects", ""},  {"get_loudness", ""},
+      {"get_peaks", ""},           {"select_range", "start"}, {"apply_effect", "effect"},
+      {"match_loudness", "target"}, {"cut_range", "start"}, {"add_marker", "name"},
+      {"export_audio", ""},
+  };
+  ASSERT_EQ(std::size(cases), TOOLS.size());
+  LiveSession live;
+  live.editor->open.push_back(testing::silent_file_tab());
+  live.editor->active = 0;
+  live.turn(true);
+  base::File bridge = live.greeted("Claude");
+  std::uint64_t id = 0;
+  // The export asks the user first, and is denied.
+  const auto deny_export = [&](const ToolSpec& tool) {
+    if (tool.kind != ToolKind::Export) return;
+    EXPECT_TRUE(live.pump_until([&] { return live.session().approval.has_value(); })) << tool.name;
+    ui::test::click(live.harness, "ai-deny");
+  };
+  // Null over the socket; the empty object, the oracle, handed to the session directly (the
+  // connection's rate limit allows fewer calls than twice the tools).
+  const auto answer_to_null = [&](const ToolSpec& tool) {
+    live.call(bridge, ++id, std::string(tool.name), "null");
+    deny_export(tool);
+    return live.reply_on(bridge);
+  };
+  const auto answer_to_empty_object = [&](const ToolSpec& tool) {
+    base::Receiver<ToolReply> reply = live.hand_over(++id, std::string(tool.name), "{}");
+    deny_export(tool);
+    std::optional<ToolReply> answered;
+    EXPECT_TRUE(live.pump_until([&] { return (answered = reply.try_receive()).has_value(); })) << tool.name;
+    return answered;
+  };
+  for (const auto& c : cases) {
+    const ToolSpec* tool = find_tool(c.tool);
+    ASSERT_NE(tool, nullptr) << c.tool;
+    const std::optional<ToolReply> from_null = answer_to_null(*tool);
+    ASSERT_TRUE(from_null.has_value()) << c.tool;
+    EXPECT_EQ(from_null, answer_to_empty_object(*tool)) << c.tool;
+    if (!c.missing.empty()) {
+      EXPECT_EQ(*from_null, (ToolReply{ToolError{ToolErrorCode::InvalidArguments,
+                                                 fmt::format("Invalid arguments: missing field `{}`", c.missing)}}))
+          << c.tool;
+    }
+  }
+  EXPECT_EQ(live.editor->open[0].history.steps.size(), 1u);
+  EXPECT_TRUE(live.editor->selections.empty());
 }
 
 }  // namespace

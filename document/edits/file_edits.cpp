@@ -1,7 +1,5 @@
 #include "document/edits/file_edits.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -221,15 +219,6 @@ EditResult apply_effect(SoundFile& file, const ViewState& view, std::span<const 
     result.end = range.b;
   }
   return result;
-}
-
-std::string next_marker_name(const std::vector<session::Marker>& markers, std::string_view word) {
-  for (std::uint64_t n = markers.size() + 1;; ++n) {
-    std::string name = fmt::format("{} {}", word, n);
-    const bool taken = std::ranges::any_of(
-        markers, [&](const session::Marker& marker) { return marker.name == name; });
-    if (!taken) return name;
-  }
 }
 
 }  // namespace sound_app::document

@@ -9,7 +9,6 @@
 #include <expected>
 #include <span>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -53,8 +52,5 @@ ViewState silence_range(SoundFile& file, const ViewState& view);
 [[nodiscard]] EditResult apply_effect(SoundFile& file, const ViewState& view,
                                       std::span<const DocumentOp> list,
                                       const dsp::NoiseProfile* noise_profile);
-
-// "{word} {n}" with the first n from the marker count + 1 that no marker has.
-std::string next_marker_name(const std::vector<session::Marker>& markers, std::string_view word);
 
 }  // namespace sound_app::document

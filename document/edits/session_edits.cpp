@@ -280,18 +280,36 @@ std::pair<Session, std::shared_ptr<audio::MediaCache>> from_sound_file(
   return {std::move(session), std::move(cache)};
 }
 
+bool add_track_insert(Session& session, std::uint64_t track_id, session::Effect effect) {
+  const auto track = std::ranges::find(session.tracks, track_id, &Track::id);
+  if (track == session.tracks.end()) return false;
+  const auto index = static_cast<std::size_t>(track - session.tracks.begin());
+  session.tracks.edit(index).inserts.push_back(session::Insert{std::move(effect), true, {}});
+  return true;
+}
+
 void add_compressor_insert(Session& session, std::uint64_t track_id) {
-  for (std::size_t t = 0; t < session.tracks.size(); ++t) {
-    if (session.tracks[t].id != track_id) continue;
-    const session::Compressor compressor{.threshold_db = -20.0f,
-                                         .ratio = 3.0f,
-                                         .attack_ms = 10.0f,
-                                         .release_ms = 150.0f,
-                                         .knee_db = 6.0f,
-                                         .makeup_db = 0.0f};
-    session.tracks.edit(t).inserts.push_back(session::Insert{compressor, true, {}});
-    return;
-  }
+  const session::Compressor compressor{.threshold_db = -20.0f,
+                                       .ratio = 3.0f,
+                                       .attack_ms = 10.0f,
+                                       .release_ms = 150.0f,
+                                       .knee_db = 6.0f,
+                                       .makeup_db = 0.0f};
+  (void)add_track_insert(session, track_id, compressor);
+}
+
+float match_master_loudness(Session& session, const session::LoudnessTarget& target, float gain_db) {
+  constexpr float kLowestMaster = -40.0f;
+  constexpr float kHighestMaster = 24.0f;
+  constexpr float kCeilingBelowTarget = 0.3f;
+  session.master.volume_db = std::clamp(session.master.volume_db + gain_db, kLowestMaster, kHighestMaster);
+  std::erase_if(session.master_inserts, [](const session::Insert& insert) {
+    return insert.effect.get_if<session::Limiter>() != nullptr;
+  });
+  const session::Limiter limiter{static_cast<float>(target.true_peak_db) - kCeilingBelowTarget, 0.0f, 100.0f};
+  session.master_inserts.push_back(session::Insert{limiter, true, {}});
+  session.loudness_target = target;
+  return session.master.volume_db;
 }
 
 }  // namespace sound_app::document

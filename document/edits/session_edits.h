@@ -84,7 +84,16 @@ session::Session podcast_template(std::uint32_t sample_rate);
 std::pair<session::Session, std::shared_ptr<audio::MediaCache>> from_sound_file(
     std::shared_ptr<const dsp::AudioBuffer> audio);
 
+// Appends an enabled insert of `effect`, without automation, to the rack of the
+// first track with this id; false when no track has it.
+bool add_track_insert(session::Session& session, std::uint64_t track_id, session::Effect effect);
+
 // Appends an enabled compressor with its standard settings to the track's rack.
 void add_compressor_insert(session::Session& session, std::uint64_t track_id);
+
+// Brings the mix to `target`: the master moves by `gain_db`, held within -40 … +24 dB; its
+// limiters give way to one limiter 0.3 dB under the target's true peak, last in the chain;
+// the target becomes the session's. Result: the master's new volume.
+float match_master_loudness(session::Session& session, const session::LoudnessTarget& target, float gain_db);
 
 }  // namespace sound_app::document

@@ -217,13 +217,5 @@ TEST(FileEditsTest, AMarkerOnlyChangeKeepsTheSamplesShared) {
   EXPECT_EQ(step_size(next, previous), 4096u + 64);
 }
 
-TEST(FileEditsTest, NextMarkerNameSkipsTakenNames) {
-  EXPECT_EQ(next_marker_name({marker(0, 0, "Marker 2"), marker(0, 0, "Marker 3")}, "Marker"),
-            "Marker 4");
-  EXPECT_EQ(next_marker_name({marker(0, 0, "Marker 3"), marker(0, 0, "Marker 4")}, "Marker"),
-            "Marker 5");
-  EXPECT_EQ(next_marker_name({}, "Marker"), "Marker 1");
-}
-
 }  // namespace
 }  // namespace sound_app::document

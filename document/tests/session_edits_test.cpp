@@ -322,5 +322,40 @@ TEST(CompressorInsertTest, AppendsTheStandardCompressor) {
   EXPECT_EQ(*compressor, (session::Compressor{-20.0f, 3.0f, 10.0f, 150.0f, 6.0f, 0.0f}));
 }
 
+TEST(TrackInsertTest, GoesOnTheFirstTrackWithTheIdOrNowhere) {
+  Session session = small_session();
+  const Session before = session;
+  const session::Effect gain = session::Gain{-3.0f};
+  EXPECT_FALSE(add_track_insert(session, 99, gain));
+  EXPECT_TRUE(session.tracks.same_list(before.tracks));  // nothing was copied
+  EXPECT_TRUE(add_track_insert(session, 3, gain));
+  EXPECT_TRUE(add_track_insert(session, 3, session::Gain{1.0f}));
+  EXPECT_TRUE(session.tracks[0].inserts.empty());
+  EXPECT_EQ(session.tracks[1].inserts,
+            (std::vector<session::Insert>{{gain, true, {}}, {session::Gain{1.0f}, true, {}}}));
+  EXPECT_TRUE(before.tracks[1].inserts.empty());
+}
+
+TEST(MasterLoudnessTest, MovesTheMasterWithinItsRangeAndLeavesOneLimiterLast) {
+  const struct {
+    float before;
+    float gain;
+    float after;
+  } cases[] = {{-3.0f, 2.5f, -0.5f}, {20.0f, 6.0f, 24.0f}, {-38.0f, -5.0f, -40.0f}};
+  for (const auto& c : cases) {
+    Session session = small_session();
+    session.master.volume_db = c.before;
+    session.master_inserts = {{session::Limiter{-6.0f, 3.0f, 50.0f}, true, {}},
+                              {session::Gain{1.0f}, true, {}},
+                              {session::Limiter{}, false, {}}};
+    EXPECT_FLOAT_EQ(match_master_loudness(session, session::LoudnessTarget{-19.0, -3.0}, c.gain), c.after);
+    EXPECT_FLOAT_EQ(session.master.volume_db, c.after);
+    EXPECT_EQ(session.master_inserts,
+              (std::vector<session::Insert>{{session::Gain{1.0f}, true, {}},
+                                            {session::Limiter{-3.0f - 0.3f, 0.0f, 100.0f}, true, {}}}));
+    EXPECT_EQ(session.loudness_target, (session::LoudnessTarget{-19.0, -3.0}));
+  }
+}
+
 }  // namespace
 }  // namespace sound_app::document

@@ -21,13 +21,16 @@
 #include "audio/media_cache.h"
 #include "document/history/document_tab.h"
 #include "editor/editor.h"
+#include "editor/editor_play.h"
 #include "editor/editor_tasks.h"
 #include "editor/tab_journals.h"
+#include "base/testing/manual_clock.h"
 #include "base/testing/temp_folder.h"
 #include "document/journal/journal.h"
 #include "texts/language.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
+#include "widgets/tests/widget_harness.h"
 
 namespace sound_app::editor {
 
@@ -176,19 +179,37 @@ inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string nam
   return tab;
 }
 
-// An editor entity on the harness's window, with every double installed, in English.
+// How an `EditorFixture` is made.
+struct EditorFixtureOptions {
+  // The play module's own playback instead of the logging double.
+  bool real_playback = false;
+  // The audio devices of the play links; none opens without them.
+  engine::DeviceLibrary* devices = nullptr;
+  ui::Size size{1440, 900};
+};
+
+// A real editor as the root view of the harness's window, made with its window in one step,
+// with its play links and every double installed, in English. The window shows the editor's
+// own view; a test that renders a view of its own replaces it.
 class EditorFixture {
  public:
-  EditorFixture() {
+  explicit EditorFixture(EditorFixtureOptions options = {}) {
     l10n::ui_language.store(0);
     panels = std::make_shared<ScriptedPanels>();
     ui::set_panels(h.app(), panels);
-    h.render([](ui::ViewContext&) { return ui::div().into_any_element(); });
-    editor = h.app().new_entity<Editor>();
-    editor.update(h.app(), [&](Editor& e, EditorContext&) {
-      e.window = h.window().handle();
-      e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
-    });
+    editor = h.render_with(
+        [&](ui::WindowHandle window, ui::App& app) {
+          ui::Entity<Editor> made = app.new_entity<Editor>();
+          made.update(app, [&](Editor& e, EditorContext& cx) {
+            e.window = window;
+            e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
+            e.play_links = std::make_shared<EditorPlay>(
+                e, EditorPlay::Links{app, cx.weak_entity(), options.devices, wall, "Orvandel"});
+            if (options.real_playback) e.services.playback = &e.play_links->playback;
+          });
+          return made;
+        },
+        options.size);
   }
   ~EditorFixture() { l10n::ui_language.store(language_); }
 
@@ -230,7 +251,8 @@ class EditorFixture {
   // Runs the work and answers in flight to their end.
   void settle() { h.run_until_idle(); }
 
-  ui::test::Harness h;
+  ui::test::WidgetHarness h;
+  base::testing::ManualClock wall;
   std::shared_ptr<ScriptedPanels> panels;
   RecordedNotices notices;
   LoggedPlayback playback;

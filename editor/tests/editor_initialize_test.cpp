@@ -13,7 +13,9 @@
 #include "editor/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/tests/fake_devices.h"
+#include "speech/jobs/jobs.h"
 #include "texts/language.h"
+#include "widgets/components/tour/tour.h"
 
 namespace sound_app::editor {
 namespace {
@@ -76,22 +78,31 @@ class FakeWindow final : public WindowTasks {
 
 class FakeViews final : public WindowViews {
  public:
-  explicit FakeViews(Log& log) : log_(log) {}
-  ui::EntityId create_start_screen(std::string_view placeholder) override {
+  FakeViews(Log& log, ui::App& app) : log_(log), app_(app) {}
+  ui::Entity<shell::StartScreen> create_start_screen(std::string_view placeholder) override {
     log_.push_back(fmt::format("start screen \"{}\"", placeholder));
-    return 1;
+    return {};
   }
-  ui::EntityId create_tour() override { return created("tour", 2); }
-  ui::EntityId create_learn_panel() override { return created("learn panel", 3); }
-  ui::EntityId create_job_registry() override { return created("job registry", 4); }
+  ui::Entity<ui::components::tour::Tour> create_tour() override {
+    log_.push_back("tour");
+    return tour = app_.new_entity<ui::components::tour::Tour>();
+  }
+  ui::Entity<shell::learn::LearnPanel> create_learn_panel() override {
+    log_.push_back("learn panel");
+    return {};
+  }
+  ui::Entity<doc::jobs::Jobs> create_job_registry() override {
+    log_.push_back("job registry");
+    return jobs = app_.new_entity<doc::jobs::Jobs>();
+  }
   void apply_reduce_motion() override { log_.push_back("reduce motion"); }
 
+  ui::Entity<ui::components::tour::Tour> tour;
+  ui::Entity<doc::jobs::Jobs> jobs;
+
  private:
-  ui::EntityId created(std::string what, ui::EntityId handle) {
-    log_.push_back(std::move(what));
-    return handle;
-  }
   Log& log_;
+  ui::App& app_;
 };
 
 class FakeContent final : public AppContent {
@@ -162,7 +173,7 @@ class EditorSetUp : public ::testing::Test {
   FakeGlobal preferences{log, "preferences"};
   FakeGlobal ai{log, "AI Connect"};
   FakeWindow window{log};
-  FakeViews views{log};
+  FakeViews views{log, h.app()};
   FakeOperations operations;
   base::testing::TempFolder folder;
 
@@ -179,10 +190,12 @@ TEST_F(EditorSetUp, StepsRunInOrder) {
                       "start screen \"Search tasks, templates and files\"", "reduce motion", "tour",
                       "learn panel", "job registry"}));
   const Editor& e = read(editor);
-  EXPECT_EQ(e.start_screen, 1u);
-  EXPECT_EQ(e.tour, 2u);
-  EXPECT_EQ(e.learn_panel, 3u);
-  EXPECT_EQ(e.job_registry, 4u);
+  EXPECT_FALSE(e.start_screen);
+  ASSERT_TRUE(e.tour);
+  EXPECT_EQ(e.tour, views.tour);
+  EXPECT_FALSE(e.learn_panel);
+  ASSERT_TRUE(e.job_registry);
+  EXPECT_EQ(e.job_registry, views.jobs);
   EXPECT_EQ(e.recent_documents, std::vector<std::string>{"/a.wav"});
   EXPECT_EQ(e.subscriptions.size(), 3u);
   EXPECT_EQ(e.tile_cache.byte_limit, 100'663'296u);

@@ -26,6 +26,7 @@
 #include "base/testing/temp_folder.h"
 #include "document/document_value.h"
 #include "document/edits/file_edits.h"
+#include "document/edits/marker_edits.h"
 #include "document/journal/gone_instances.h"
 #include "document/journal/read_journal.h"
 #include "document/journal/recovery_folder.h"

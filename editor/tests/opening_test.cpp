@@ -242,22 +242,5 @@ TEST(OpeningTest, InsertingAsksForFilesAndAimsAtTheSelectedTrack) {
   EXPECT_EQ(file.tab(1).name, "x.wav");
 }
 
-TEST(OpeningTest, MovingAMarkerMergesIntoOneStepAndAMissingOneChangesNothing) {
-  EditorFixture fx;
-  DocumentTab tab = file_tab(1000);
-  std::get<document::SoundFile>(tab.history.steps[0].document.body).markers =
-      std::make_shared<const std::vector<session::Marker>>(5, session::Marker{});
-  fx.open(std::move(tab));
-  fx.run([](Editor& e, EditorContext& cx) { e.move_marker(7, 10, cx); });
-  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
-  fx.run([](Editor& e, EditorContext& cx) {
-    e.move_marker(1, 10, cx);
-    e.move_marker(1, 20, cx);
-  });
-  ASSERT_EQ(fx.tab(0).history.steps.size(), 2u);
-  EXPECT_EQ(fx.tab(0).history.steps[1].label.text(), "Move marker");
-  EXPECT_EQ((*fx.tab(0).sound_file()->markers)[1].start, 20u);
-}
-
 }  // namespace
 }  // namespace sound_app::editor

@@ -21,13 +21,6 @@ using testing::EditorFixture;
 // An editor with its play links on the fake device library, its own engine and a manual clock.
 class EditorPlayback : public ::testing::Test {
  protected:
-  EditorPlayback() {
-    fx.update([&](Editor& e, EditorContext& cx) {
-      e.play_links = std::make_shared<EditorPlay>(
-          e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), &devices, wall, "Orvandel"});
-      e.services.playback = &e.play_links->playback;
-    });
-  }
   ~EditorPlayback() override { document::UNSAVED_WORK.store(false); }
 
   // One run of the editor's tick after `step` on the app's clock.
@@ -37,9 +30,8 @@ class EditorPlayback : public ::testing::Test {
   }
 
   play::testing::ScopedEnvironment no_audio{"SOUND_NO_AUDIO", "1"};
-  EditorFixture fx;
   engine::testing::FakeDeviceLibrary devices;
-  base::testing::ManualClock wall;
+  EditorFixture fx{{.real_playback = true, .devices = &devices}};
 };
 
 TEST_F(EditorPlayback, PlaysTheActiveFileThroughItsOwnEngineAndFollowsThePosition) {
@@ -106,11 +98,6 @@ TEST_F(EditorPlayback, ATakeOnASessionTrackBecomesAClipUnderTheRecordStep) {
 TEST(EditorWithoutDevices, PlayingShowsWhyNothingPlays) {
   const play::testing::ScopedEnvironment audio("SOUND_NO_AUDIO", nullptr);
   EditorFixture fx;
-  base::testing::ManualClock wall;
-  fx.update([&](Editor& e, EditorContext& cx) {
-    e.play_links = std::make_shared<EditorPlay>(
-        e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), nullptr, wall, "Orvandel"});
-  });
   fx.open(testing::file_tab(4800));
   fx.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
   EXPECT_FALSE(fx.read().play.player.has_value());
@@ -172,6 +159,8 @@ TEST_F(EditorPlayback, ANoticeButtonActsOnlyWhileTheEditorLives) {
   EXPECT_EQ(shown.button->label, "Open Settings");
   shown.button->run();
   EXPECT_EQ(ran, 1);
+  // The window holds its root editor: both go.
+  fx.h.window().close();
   fx.editor = ui::Entity<Editor>();
   shown.button->run();
   EXPECT_EQ(ran, 1);

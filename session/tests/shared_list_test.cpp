@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <ranges>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,44 @@ TEST(SharedList, EraseInsertAndIterateOnACopy) {
   EXPECT_EQ(names, (std::vector<std::string>{"b", "z"}));
   EXPECT_EQ(original.size(), 2u);
   EXPECT_EQ(original[0].name, "a");
+}
+
+static_assert(std::random_access_iterator<SharedList<Clip>::const_iterator>);
+static_assert(std::ranges::random_access_range<const SharedList<Clip>>);
+static_assert(std::ranges::sized_range<const SharedList<Clip>>);
+
+TEST(SharedList, TheStandardAlgorithmsSearchAndCopyIt) {
+  const SharedList<Clip> list{clip_named("a", 10), clip_named("b", 20), clip_named("c", 20), clip_named("d", 40)};
+  EXPECT_EQ(std::distance(list.begin(), list.end()), 4);
+  EXPECT_EQ(std::ranges::distance(list), 4);
+
+  const std::vector<Clip> copied(list.begin(), list.end());
+  ASSERT_EQ(copied.size(), 4u);
+  EXPECT_EQ(copied[3].name, "d");
+  const auto names = list | std::views::transform(&Clip::name);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"a", "b", "c", "d"}));
+
+  const auto by_id = [](const Clip& clip, std::uint64_t id) { return clip.id < id; };
+  const auto first_20 = std::lower_bound(list.begin(), list.end(), 20u, by_id);
+  EXPECT_EQ(first_20 - list.begin(), 1);
+  EXPECT_EQ(std::ranges::lower_bound(list, 20u, {}, &Clip::id)->name, "b");
+  EXPECT_EQ(std::ranges::upper_bound(list, 20u, {}, &Clip::id)->name, "d");
+  EXPECT_EQ(std::ranges::lower_bound(list, 50u, {}, &Clip::id), list.end());
+  const auto [from, to] = std::ranges::equal_range(list, 20u, {}, &Clip::id);
+  EXPECT_EQ(to - from, 2);
+
+  // Stepping back and jumping agree with the indices.
+  auto it = list.end();
+  --it;
+  EXPECT_EQ(it->name, "d");
+  it -= 2;
+  EXPECT_EQ(it->name, "b");
+  EXPECT_EQ((it + 2)->name, "d");
+  EXPECT_EQ((1 + list.begin())->name, "b");
+  EXPECT_EQ(list.begin()[2].name, "c");
+  EXPECT_LT(list.begin(), it);
+  EXPECT_GE(list.end(), it);
+  EXPECT_EQ(std::ranges::find(std::views::reverse(list), 20u, &Clip::id)->name, "c");
 }
 
 TEST(SharedList, TrackCloneSharesClipsUntilOneSideEdits) {

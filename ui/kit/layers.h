@@ -7,6 +7,7 @@
 
 #include "ui/app.h"
 #include "ui/element.h"
+#include "ui/entity_view.h"
 #include "ui/kit/popover.h"
 #include "ui/view_context.h"
 
@@ -21,9 +22,10 @@ using LayerContent = RenderFn;
 
 // Shows `content` as a sheet `width` px wide on top of the window's sheets.
 void push_sheet(Window& window, LayerContent content, float width);
-template <typename V>
+// The same for an entity's view (ui/entity_view.h).
+template <EntityView V>
 void push_sheet(Window& window, Entity<V> view, float width) {
-  push_sheet(window, [view](ViewContext& cx) { return AnyElement(view.update(cx.app(), [&](V& v, Context<V>&) { return v.render(cx); })); }, width);
+  push_sheet(window, [view](ViewContext&) { return entity_view(view); }, width);
 }
 // Closes the top sheet, gives focus back to what had it when the sheet opened, and redraws; with
 // no sheet open it only redraws.

@@ -9,10 +9,12 @@
 //   EXPECT_EQ(h.bounds("a").size.width, 10);
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ui/app.h"
@@ -62,6 +64,20 @@ class Harness {
     open(sized_options(size), [&](const WindowOptions& options) { return app_->open_window(options, view); });
     last_idle_ = run_until_idle();
     return window();
+  }
+  // Opens the harness window with the root view `build(handle, app)` makes from the window's
+  // handle (`App::open_window_with`), runs until idle and gives the root back.
+  template <typename Build>
+  auto render_with(Build&& build, Size size = {800, 600}) {
+    std::optional<std::invoke_result_t<Build&, WindowHandle, App&>> root;
+    open(sized_options(size), [&](const WindowOptions& options) {
+      auto opened = app_->open_window_with(options, build);
+      if (!opened) return std::expected<WindowHandle, Error>(std::unexpected(opened.error()));
+      root = *opened;
+      return app_->window_of(opened->id());
+    });
+    last_idle_ = run_until_idle();
+    return std::move(*root);
   }
   Window& window();
   // The result of the run_until_idle that `render` made.

@@ -56,7 +56,7 @@ TEST(Windows, AWindowClosedByWorkDeferredFromItsOwnDrawingIsGoneAfterIt) {
 TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
   Harness h;
   struct View {
-    AnyElement render(ViewContext&) { return div().id("root"); }
+    AnyElement render(ViewContext&, Context<View>&) { return div().id("root"); }
   };
   auto view = h.app().new_entity<View>();
   Window& window = h.render(view);
@@ -95,7 +95,7 @@ TEST(Windows, ErrorsOfGoneWindowsAndEntities) {
 TEST(Windows, AQuittingAppUpdatesNoWindow) {
   Harness h;
   struct View {
-    AnyElement render(ViewContext&) { return div(); }
+    AnyElement render(ViewContext&, Context<View>&) { return div(); }
   };
   auto view = h.app().new_entity<View>();
   const WindowHandle handle = h.render(view).handle();

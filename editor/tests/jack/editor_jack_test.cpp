@@ -48,16 +48,11 @@ TEST(EditorThroughJack, PlaysASessionAndRecordsATakeOntoItsTrack) {
   ASSERT_TRUE(library) << "PortAudio could not be opened";
   ASSERT_EQ(jack, "jack:system");
 
-  testing::EditorFixture fx;
+  testing::EditorFixture fx{{.real_playback = true, .devices = library.get()}};
   shell::prefs::Preferences preferences;
   preferences.output = engine::device_key(*jack);
   preferences.input = engine::device_key(*jack);
   fx.h.app().set_global(shell::prefs::PreferencesGlobal{shell::prefs::share(preferences)});
-  fx.update([&](Editor& e, EditorContext& cx) {
-    e.play_links = std::make_shared<EditorPlay>(
-        e, EditorPlay::Links{fx.h.app(), cx.weak_entity(), library.get(), base::system_clock(), "Orvandel"});
-    e.services.playback = &e.play_links->playback;
-  });
   base::testing::TempFolder folder;
   document::DocumentTab session = testing::session_tab(1);
   session.path = folder.path() / "Interview.zsound";
