@@ -12,6 +12,7 @@
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
+#include "app/window_appearance.h"
 #include "editor/editor_initialize.h"
 #include "editor/tab_journals.h"
 #include "prefs/preferences.h"
@@ -223,6 +224,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
   auto opened = app.open_window(options, render_editor_view);
   if (!opened) return std::unexpected(opened.error());
   const ui::WindowHandle window = *opened;
+  follow_window_appearance(app, window);
 
   auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
       .window = window,
