@@ -1,5 +1,7 @@
 #include "audio/stretches/decode_record.h"
 
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,33 +54,90 @@ std::span<const float> DecodeRecord::samples_of(const Frame& frame) const {
   return std::span(samples_).subspan(frame.offset, frame.channels * frame.frames);
 }
 
+namespace {
+
+// Frames of one rate and channel count that follow each other, appended to
+// the collector at once: no damaged packet lies between them, so the
+// collector counts them as it would one by one, and the copying is shared out.
+template <typename Frame>
+class FrameRun {
+ public:
+  explicit FrameRun(std::span<const float> samples) : samples_(samples) {}
+
+  // Adds the frame to the run, appending the run before it when the frame
+  // cannot join it.
+  std::expected<void, AudioError> add(const Frame& frame, SampleCollector& collector) {
+    if (!frames_.empty() &&
+        (frame.sample_rate != frames_.front().sample_rate || frame.channels != frames_.front().channels)) {
+      if (auto appended = append_to(collector); !appended) {
+        return appended;
+      }
+    }
+    frames_.push_back(frame);
+    length_ += frame.frames;
+    return {};
+  }
+
+  std::expected<void, AudioError> append_to(SampleCollector& collector) {
+    if (frames_.empty()) {
+      return {};
+    }
+    std::vector<std::size_t> starts;  // of each frame in the run
+    std::size_t start = 0;
+    for (const Frame& frame : frames_) {
+      starts.push_back(start);
+      start += frame.frames;
+    }
+    auto appended = collector.append_all(
+        frames_.front().sample_rate, frames_.front().channels, length_,
+        [&](std::span<const std::span<float>> destinations) {
+          tbb::parallel_for(std::size_t{0}, frames_.size(), [&](std::size_t i) {
+            const Frame& frame = frames_[i];
+            for (std::size_t c = 0; c < destinations.size(); ++c) {
+              const auto from = samples_.subspan(frame.offset + c * frame.frames, frame.frames);
+              std::ranges::copy(from, destinations[c].begin() + static_cast<std::ptrdiff_t>(starts[i]));
+            }
+          });
+        });
+    frames_.clear();
+    length_ = 0;
+    return appended;
+  }
+
+ private:
+  std::span<const float> samples_;
+  std::vector<Frame> frames_;
+  std::size_t length_ = 0;
+};
+
+}  // namespace
+
 std::expected<void, AudioError> DecodeRecord::replay(SampleCollector& collector) const {
+  FrameRun<Frame> run(samples_);
   std::size_t frame_index = 0;
   for (const Packet& packet : packets_) {
     for (; frame_index < packet.frames_end; ++frame_index) {
-      const Frame& frame = frames_[frame_index];
-      const std::span<const float> samples = samples_of(frame);
-      auto appended = collector.append(frame.sample_rate, frame.channels, frame.frames,
-                                       [&](std::size_t channel, std::span<float> out) {
-                                         const auto from = samples.subspan(channel * frame.frames, frame.frames);
-                                         std::ranges::copy(from, out.begin());
-                                       });
-      if (!appended) {
-        return appended;
+      if (auto added = run.add(frames_[frame_index], collector); !added) {
+        return added;
       }
+    }
+    if (packet.outcome && *packet.outcome == Outcome::Decoded) {
+      if (!packet.drain) {
+        collector.count_decoded();
+      }
+      continue;
+    }
+    if (auto appended = run.append_to(collector); !appended) {
+      return appended;
     }
     if (!packet.outcome) {
       return std::unexpected(packet.outcome.error());
     }
-    if (*packet.outcome == Outcome::Damaged) {
-      if (auto counted = collector.count_damaged(); !counted) {
-        return counted;
-      }
-    } else if (!packet.drain) {
-      collector.count_decoded();
+    if (auto counted = collector.count_damaged(); !counted) {
+      return counted;
     }
   }
-  return {};
+  return run.append_to(collector);
 }
 
 bool DecodeRecord::clean_tail(std::size_t count) const {

@@ -19,12 +19,20 @@ namespace sound_app::audio {
 // would have: each packet's frames and then its outcome.
 class DecodeRecord {
  public:
+  DecodeRecord() = default;
+  // Records into `buffer`, emptied first, so that its memory is used again.
+  explicit DecodeRecord(std::vector<float> buffer) : samples_(std::move(buffer)) { samples_.clear(); }
+
+  // The buffer of the samples, for another record.
+  std::vector<float> take_buffer() && { return std::move(samples_); }
+
   // Decodes the packets in turn, then drains the decoder when `drain` is set;
   // stops after the first packet that fails.
   void decode(FfmpegPacketDecoder& decoder, std::span<const PacketPtr> packets, bool drain);
 
-  // Gives the collector every frame and outcome, as FfmpegPacketDecoder's
-  // decode and drain give them; the first failure ends it.
+  // Gives the collector every frame and outcome, with the samples, counts
+  // and first failure of FfmpegPacketDecoder's decode and drain; the frames
+  // between damaged packets go in at once, copied on the data-parallel pool.
   [[nodiscard]] std::expected<void, base::AudioError> replay(SampleCollector& collector) const;
 
   // True when a packet failed; the record ends with it.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -72,6 +73,30 @@ struct Stretch {
   DecodeRecord record;
 };
 using StretchPtr = std::shared_ptr<Stretch>;
+
+// The sample buffers of the records, handed from stretch to stretch: fresh
+// memory for each would cost a page fault per page, which the kernel takes
+// one thread at a time.
+class BufferPool {
+ public:
+  std::vector<float> take() {
+    const std::scoped_lock lock(mutex_);
+    if (buffers_.empty()) {
+      return {};
+    }
+    std::vector<float> buffer = std::move(buffers_.back());
+    buffers_.pop_back();
+    return buffer;
+  }
+  void give(std::vector<float> buffer) {
+    const std::scoped_lock lock(mutex_);
+    buffers_.push_back(std::move(buffer));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<float>> buffers_;
+};
 
 // Reads the track's packets, a stretch at a time.
 class StretchReader {
@@ -159,8 +184,9 @@ class StretchReader {
 // Joins the decoded stretches into the collector in stream order.
 class StretchJoiner {
  public:
-  StretchJoiner(SampleCollector& collector, Priming priming, std::unique_ptr<FfmpegPacketDecoder> first)
-      : collector_(collector), priming_(priming), current_(std::move(first)) {}
+  StretchJoiner(SampleCollector& collector, Priming priming, std::unique_ptr<FfmpegPacketDecoder> first,
+                BufferPool& buffers)
+      : collector_(collector), priming_(priming), current_(std::move(first)), buffers_(buffers) {}
 
   void join(Stretch& stretch) {
     if (failure_) {
@@ -170,7 +196,7 @@ class StretchJoiner {
       current_ = std::move(stretch.decoder);
       ++kept_seams_;
     } else {
-      stretch.record = DecodeRecord();
+      stretch.record = DecodeRecord(std::move(stretch.record).take_buffer());
       stretch.record.decode(*current_, stretch.packets, stretch.last);
     }
     if (auto replayed = stretch.record.replay(collector_); !replayed) {
@@ -178,6 +204,8 @@ class StretchJoiner {
     } else if (stretch.read_error) {
       fail(*stretch.read_error);
     }
+    buffers_.give(std::move(previous_).take_buffer());
+    buffers_.give(std::move(stretch.primed).take_buffer());
     previous_ = std::move(stretch.record);
   }
 
@@ -200,6 +228,7 @@ class StretchJoiner {
   SampleCollector& collector_;
   Priming priming_;
   std::unique_ptr<FfmpegPacketDecoder> current_;
+  BufferPool& buffers_;
   DecodeRecord previous_;
   std::size_t kept_seams_ = 0;
   std::optional<AudioError> failure_;
@@ -255,7 +284,8 @@ std::expected<std::string, AudioError> decode_in_stretches(FfmpegInput& input, i
     return std::unexpected(first.error());
   }
   StretchReader reader(input, stream_index, stretch_packets, max_packets);
-  StretchJoiner joiner(collector, reader.priming(), std::move(*first));
+  BufferPool buffers;
+  StretchJoiner joiner(collector, reader.priming(), std::move(*first), buffers);
   // Stretches past one whose decoder failed are left to the joiner, which
   // decodes them only when that failure turns out not to be one decode's.
   std::atomic<std::size_t> failed_stretch{std::numeric_limits<std::size_t>::max()};
@@ -276,6 +306,8 @@ std::expected<std::string, AudioError> decode_in_stretches(FfmpegInput& input, i
     if (!decoder) {
       return stretch;
     }
+    stretch->primed = DecodeRecord(buffers.take());
+    stretch->record = DecodeRecord(buffers.take());
     stretch->primed.decode(**decoder, stretch->priming, false);
     stretch->record.decode(**decoder, stretch->packets, stretch->last);
     stretch->decoder = std::move(*decoder);
