@@ -25,20 +25,22 @@ namespace {
 using base::AudioError;
 
 // How a decoder of the codec is primed: the packets before its stretch that
-// it decodes first, and how many of their last ones must come out as the
-// decoder before the seam gave them.
+// it decodes first, at least `packets` of them and `bytes` in all, and how
+// many of their last ones must come out as the decoder before the seam gave
+// them.
 struct Priming {
   std::size_t packets;
+  std::size_t bytes;
   std::size_t compared;
 };
 
 // A FLAC frame stands alone; one frame before the stretch brings the
 // decoder's stream parameters along. An MP3 frame takes up to 511 bytes of
 // its data from the frames before it and overlaps the granule before it:
-// ten frames are more than that reservoir even at the lowest bit rate, with
-// the overlap and the synthesis filter's history filled after it.
+// 2 KiB and ten frames are more than that reservoir, with the overlap and
+// the synthesis filter's history filled after it.
 Priming priming_for(AVCodecID codec) {
-  return codec == AV_CODEC_ID_FLAC ? Priming{1, 1} : Priming{10, 2};
+  return codec == AV_CODEC_ID_FLAC ? Priming{1, 0, 1} : Priming{10, 2048, 2};
 }
 
 // True when the packet begins with a frame header that the seam can stand
@@ -159,7 +161,12 @@ class StretchReader {
 
   // Shares the stretch's last packets with the next stretch, to prime its decoder.
   void keep_tail(const Stretch& stretch) {
-    const std::size_t count = std::min(priming_.packets, stretch.packets.size());
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    while (count < stretch.packets.size() && (count < priming_.packets || bytes < priming_.bytes)) {
+      ++count;
+      bytes += static_cast<std::size_t>(stretch.packets[stretch.packets.size() - count]->size);
+    }
     for (const PacketPtr& packet : std::span(stretch.packets).last(count)) {
       tail_.emplace_back(av_packet_clone(packet.get()));
       if (!tail_.back()) {
@@ -216,7 +223,8 @@ class StretchJoiner {
 
  private:
   bool seam_holds(const Stretch& stretch) const {
-    return stretch.decoded && previous_.clean_tail(priming_.packets) &&
+    return stretch.decoded && stretch.priming.size() >= priming_.packets &&
+           previous_.clean_tail(stretch.priming.size()) &&
            stretch.primed.same_tail(previous_, priming_.compared);
   }
 

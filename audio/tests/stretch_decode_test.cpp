@@ -165,6 +165,7 @@ TEST_F(StretchDecodeTest, DecodesRealFilesToTheSamplesOfOneDecode) {
       {"mono.mp3", 44100, 1, 16, "lame --quiet -m m -b 96 {in} {out}", 40},
       {"32k.mp3", 32000, 2, 16, "lame --quiet -b 128 {in} {out}", 40},
       {"low-rate.mp3", 44100, 2, 16, "lame --quiet -b 32 {in} {out}", 40},
+      {"mpeg-2.5.mp3", 44100, 1, 16, "lame --quiet --resample 8 -b 8 {in} {out}", 24},
       {"id3v2.mp3", 44100, 2, 16, "lame --quiet -b 192 --tt Seams --add-id3v2 --pad-id3v2-size 4096 {in} {out}", 40},
       {"junk-first.mp3", 44100, 2, 16, "lame --quiet -b 192 {in} - | (head -c 3000 /dev/zero; cat) | dd status=none of={out}", 40},
       {"free-format.mp3", 44100, 2, 16, "lame --quiet --freeformat -b 320 {in} {out}", 40, false},
