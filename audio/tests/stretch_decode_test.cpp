@@ -13,6 +13,7 @@
 #include "audio/ffmpeg_input.h"
 #include "audio/regular_file.h"
 #include "audio/stretches/stretch_decode.h"
+#include "audio/tests/flac_variable_blocks.h"
 #include "audio/tests/peer_fixtures.h"
 #include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
@@ -199,6 +200,29 @@ TEST_F(StretchDecodeTest, DecodesAFileOfWholeStretchesToTheSamplesOfOneDecode) {
   expect_same_decode(ours, decode_with(file, kOnePiece));
   ASSERT_TRUE(ours);
   EXPECT_EQ(ours->samples.frames(), 196'608u);
+}
+
+TEST_F(StretchDecodeTest, DecodesVariableBlockSizesToTheSamplesOfOneDecode) {
+  // 40 blocks of 4096 frames, then blocks of 1152.
+  const std::filesystem::path wav = source(44100, 2, 16);
+  const std::filesystem::path first =
+      make("first.flac", wav, "sox {in} -t wav - trim 0 163840s | flac -5 -b 4096 -s -f - -o {out}");
+  const std::filesystem::path rest =
+      make("rest.flac", wav, "sox {in} -t wav - trim 163840s | flac -5 -b 1152 -s -f - -o {out}");
+  const std::filesystem::path file = folder_ / "variable.flac";
+  const testing::FixedBlockPart parts[] = {{first, packet_positions(first), 4096},
+                                           {rest, packet_positions(rest), 1152}};
+  testing::join_as_variable_blocks(parts, file);
+
+  std::size_t kept_seams = 0;
+  StretchPlan plan = in_stretches_of(16);
+  plan.kept_seams = &kept_seams;
+  const auto ours = decode_with(file, plan);
+  expect_same_decode(ours, decode_with(file, kOnePiece));
+  ASSERT_TRUE(ours);
+  EXPECT_EQ(ours->samples.frames(), 352'800u);
+  EXPECT_EQ(ffprobe_frames(file), 352'800u);
+  EXPECT_GE(kept_seams, 10u);
 }
 
 struct Damage {

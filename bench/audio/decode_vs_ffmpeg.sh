@@ -92,6 +92,7 @@ print(" ".join(random.choice(words) for _ in range(1200)))' >"$folder/speech.txt
 make_speech
 make_work_folder
 
+# shellcheck disable=SC2317  # the runners are called through interleaved_medians_ms
 # One run of ours, the benchmark named; prints its milliseconds and keeps
 # its peak memory / decoded bytes in $work/memory-<benchmark>.
 ours() {  # benchmark
@@ -102,6 +103,7 @@ b = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iter
 print(b["peak_rss_bytes"] / b["decoded_bytes"], file=open(sys.argv[1], "a"))
 print(b["real_time"])' "$work/memory-$(echo "$1" | tr / _)"
 }
+# shellcheck disable=SC2317
 ffmpeg_ms() {  # threads, file
     one_run_ms ffmpeg -nostdin -hide_banner -loglevel error -threads "$1" -i "$2" -f f32le -y /dev/null
 }
