@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "audio/packet_decoder.h"
@@ -121,7 +122,7 @@ class StretchReader {
     }
     auto stretch = std::make_shared<Stretch>();
     stretch->index = next_index_++;
-    stretch->priming = std::move(tail_);
+    stretch->priming = std::exchange(tail_, {});
     while (stretch->packets.size() < stretch_packets_ && !ended_) {
       read_packet(*stretch);
     }
