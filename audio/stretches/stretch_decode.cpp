@@ -44,6 +44,11 @@ Priming priming_for(AVCodecID codec) {
   return codec == AV_CODEC_ID_FLAC ? Priming{1, 0, 1} : Priming{10, 2048, 2};
 }
 
+// The most frames a stretch holds, whatever its packet count, so that the
+// stretches in flight stay small beside the decoded track even where the
+// blocks are far longer than the track declares.
+constexpr std::int64_t kMostStretchFrames = std::int64_t{1} << 20;
+
 // True when the packet begins with a frame header that the seam can stand
 // on: a FLAC frame's sync code, or an MPEG layer III header of a known bit
 // rate (a free-format stream has none) and sample rate.
@@ -108,7 +113,8 @@ class StretchReader {
                 std::uint64_t max_packets)
       : input_(input),
         stream_index_(stream_index),
-        codec_(input.context()->streams[stream_index]->codecpar->codec_id),
+        stream_(*input.context()->streams[stream_index]),
+        codec_(stream_.codecpar->codec_id),
         priming_(priming_for(codec_)),
         stretch_packets_(stretch_packets),
         max_packets_(max_packets) {}
@@ -123,8 +129,9 @@ class StretchReader {
     auto stretch = std::make_shared<Stretch>();
     stretch->index = next_index_++;
     stretch->priming = std::exchange(tail_, {});
-    while (stretch->packets.size() < stretch_packets_ && !ended_) {
-      read_packet(*stretch);
+    std::int64_t frames = 0;
+    while (stretch->packets.size() < stretch_packets_ && frames < kMostStretchFrames && !ended_) {
+      frames += read_packet(*stretch);
     }
     stretch->trusted = stretch->index > 0 && !stretch->packets.empty() &&
                        std::ranges::all_of(stretch->priming, [&](const PacketPtr& p) { return trusted(*p); }) &&
@@ -136,11 +143,13 @@ class StretchReader {
  private:
   bool trusted(const AVPacket& packet) const { return starts_with_trusted_header(codec_, packet); }
 
-  void read_packet(Stretch& stretch) {
+  // Reads a packet, adding it to the stretch when it is of the track;
+  // returns the frames it declares.
+  std::int64_t read_packet(Stretch& stretch) {
     PacketPtr packet(av_packet_alloc());
     if (!packet) {
       end_with(stretch, AudioError(base::IoError::from_errno(ENOMEM)));
-      return;
+      return 0;
     }
     const int read = av_read_frame(input_.context(), packet.get());
     if (read == AVERROR_EOF) {
@@ -151,8 +160,12 @@ class StretchReader {
     } else if (++packets_read_ > max_packets_) {
       end_with(stretch, AudioError::over_limit("too many packets"));
     } else if (packet->stream_index == stream_index_) {
+      const std::int64_t frames = av_rescale_q(std::max<std::int64_t>(packet->duration, 0), stream_.time_base,
+                                               AVRational{1, stream_.codecpar->sample_rate});
       stretch.packets.push_back(std::move(packet));
+      return frames;
     }
+    return 0;
   }
 
   void end_with(Stretch& stretch, AudioError error) {
@@ -179,6 +192,7 @@ class StretchReader {
 
   FfmpegInput& input_;
   int stream_index_;
+  const AVStream& stream_;
   AVCodecID codec_;
   Priming priming_;
   std::size_t stretch_packets_;
