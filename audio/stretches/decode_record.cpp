@@ -24,7 +24,7 @@ class DecodeRecord::Sink final : public DecodedFrameSink {
     for (std::size_t c = 0; c < frame.channels; ++c) {
       frame.convert(c, std::span(record_.samples_).subspan(offset + c * frame.frames, frame.frames));
     }
-    record_.frames_.push_back(Frame{frame.sample_rate, frame.channels, frame.frames, offset});
+    record_.frames_.push_back(Frame{frame.sample_rate, frame.format, frame.channels, frame.frames, offset});
     return {};
   }
 
@@ -164,7 +164,8 @@ bool DecodeRecord::same_tail(const DecodeRecord& other, std::size_t count) const
   return std::ranges::equal(ours, theirs, [&](const Frame& a, const Frame& b) {
     const std::span<const float> a_samples = samples_of(a);
     const std::span<const float> b_samples = other.samples_of(b);
-    return a.sample_rate == b.sample_rate && a.channels == b.channels && a.frames == b.frames &&
+    return a.sample_rate == b.sample_rate && a.format == b.format && a.channels == b.channels &&
+           a.frames == b.frames &&
            std::memcmp(a_samples.data(), b_samples.data(), a_samples.size_bytes()) == 0;
   });
 }

@@ -39,7 +39,7 @@ class DecodeRecord {
   bool failed() const { return !packets_.empty() && !packets_.back().outcome; }
 
   // True when the last `count` packets of this record and of `other` all
-  // decoded undamaged into the same samples, to the bit. Both must hold at
+  // decoded undamaged into the same samples, to the bit, of the same form. Both must hold at
   // least `count` packets.
   bool same_tail(const DecodeRecord& other, std::size_t count) const;
   // True when the last `count` packets all decoded undamaged.
@@ -48,6 +48,7 @@ class DecodeRecord {
  private:
   struct Frame {
     std::uint32_t sample_rate;
+    AVSampleFormat format;  // the decoder's, which follows the sample size it decodes at
     std::size_t channels;
     std::size_t frames;
     std::size_t offset;  // of its first channel's samples in samples_; the others follow
