@@ -17,6 +17,7 @@
 #include "platform/app_hiding.h"
 #include "prefs/preferences_saver.h"
 #include "prefs/preferences_update.h"
+#include "shell/settings/settings_window.h"
 #include "shell/update/updates.h"
 #include "texts/language.h"
 #include "ui/input/dispatch.h"
@@ -56,7 +57,7 @@ void register_app_handlers(ui::App& app) {
     a.defer([](ui::App& later) { later.global<AppHostGlobal>().host->handle_quit_request(later); });
   });
   ui::on_app_action<::shell::OpenSettings>(
-      app, [](const ::shell::OpenSettings&, ui::App& a) { sound_app::app::open_settings_window(a); });
+      app, [](const ::shell::OpenSettings&, ui::App& a) { settings::open_settings_window(a); });
   ui::on_app_action<::shell::CheckForUpdates>(
       app, [](const ::shell::CheckForUpdates&, ui::App& a) { update::on_check_for_updates(a); });
   ui::on_app_action<::shell::Hide>(app, [](const ::shell::Hide&, ui::App& a) { hide(platform::HideRequest::HideThis, a); });
