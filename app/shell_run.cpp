@@ -6,7 +6,6 @@
 
 #include "actions/action_types.h"
 #include "app/key_bindings.h"
-#include "app/missing_windows.h"
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/qt_quit_guard.h"
@@ -17,6 +16,8 @@
 #include "platform/app_hiding.h"
 #include "prefs/preferences_saver.h"
 #include "prefs/preferences_update.h"
+#include "shell/main_window.h"
+#include "shell/settings/about_dialog.h"
 #include "shell/settings/settings_window.h"
 #include "shell/update/updates.h"
 #include "texts/language.h"
@@ -51,6 +52,16 @@ void hide(platform::HideRequest request, ui::App& app) {
   }
 }
 
+// The About dialog over the main window, else over the first window open.
+void open_about(ui::App& app) {
+  std::optional<ui::WindowHandle> over;
+  if (app.has_global<MainWindow>()) over = app.global<MainWindow>().window;
+  if (!over && !app.windows().empty()) over = app.windows().front();
+  if (ui::Window* window = over ? app.find_window(over->id) : nullptr) {
+    settings::open_about_dialog(*window, std::string(shell::app().display_name));
+  }
+}
+
 // The application-wide commands the launch owns, in their order.
 void register_app_handlers(ui::App& app) {
   ui::on_app_action<::shell::Quit>(app, [](const ::shell::Quit&, ui::App& a) {
@@ -64,7 +75,7 @@ void register_app_handlers(ui::App& app) {
   ui::on_app_action<::shell::HideOthers>(
       app, [](const ::shell::HideOthers&, ui::App& a) { hide(platform::HideRequest::HideOthers, a); });
   ui::on_app_action<::shell::ShowAll>(app, [](const ::shell::ShowAll&, ui::App& a) { hide(platform::HideRequest::ShowAll, a); });
-  ui::on_app_action<::shell::About>(app, [](const ::shell::About&, ui::App& a) { sound_app::app::open_about_dialog(a); });
+  ui::on_app_action<::shell::About>(app, [](const ::shell::About&, ui::App& a) { open_about(a); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "actions/action_types.h"
 #include "ai_connect/session.h"
+#include "shell/settings/settings_layout.h"
 #include "shell/settings/settings_view.h"
 #include "shell/settings/shell_pages.h"
 #include "texts/lookup.h"
@@ -85,14 +86,14 @@ std::vector<ui::AnyElement> page_content(const SettingsPage& page, ui::ViewConte
   ui::App& app = cx.app();
   AppHost* host = app_host(app);
   const prefs::ShellSettings settings = prefs::installed_preferences(app)->shell_settings();
-  std::optional<ui::AnyElement> app_rows;
+  std::vector<ui::AnyElement> app_rows;
   if (host) app_rows = host->settings_rows(id_tail(page), cx);
   switch (page.kind) {
     case Kind::General: return general_page(settings, host, std::move(app_rows), cx);
     case Kind::Appearance: return appearance_page(settings, host, std::move(app_rows), cx);
     case Kind::App: {
       std::vector<ui::AnyElement> cards;
-      if (app_rows) cards.push_back(std::move(*app_rows));
+      cards.push_back(settings_group(cx, std::move(app_rows)).into_any_element());
       return cards;
     }
     case Kind::AiConnect:

@@ -11,7 +11,7 @@ using ui::kit::theme_color;
 using ui::kit::ThemeColor;
 
 ui::Div choice_dropdown(const std::string& id, std::vector<Choice> choices, std::uint64_t current,
-                        settings_view::ShellChoiceSetter setter, ui::ViewContext& cx) {
+                        ChoiceHandler choose, ui::ViewContext& cx) {
   ui::App& app = cx.app();
   const auto chosen = std::ranges::find(choices, current, &Choice::value);
   ui::Div trigger = ui::div()
@@ -29,19 +29,24 @@ ui::Div choice_dropdown(const std::string& id, std::vector<Choice> choices, std:
                         .text_color(theme_color(app, ThemeColor::Foreground))
                         .child(ui::div().whitespace_nowrap().child(chosen == choices.end() ? std::string() : chosen->label))
                         .child(ui::svg("icons/chevrons-up-down.svg").size(14));
-  ui::kit::MenuBuilder build = [choices = std::move(choices), current, setter](ui::ViewContext&) {
+  ui::kit::MenuBuilder build = [choices = std::move(choices), current, choose = std::move(choose)](ui::ViewContext&) {
     std::vector<ui::kit::MenuItem> items;
     for (const Choice& choice : choices) {
-      items.push_back(ui::kit::MenuItem::with_handler(choice.label,
-                                                      [setter, value = choice.value](ui::ViewContext& c) {
-                                                        settings_view::apply_shell_choice(setter, value, c.app());
-                                                      })
+      items.push_back(ui::kit::MenuItem::with_handler(
+                          choice.label, [choose, value = choice.value](ui::ViewContext& c) { choose(value, c.app()); })
                           .check(choice.value == current));
     }
     return items;
   };
   return ui::kit::dropdown_menu(ui::ElementId("dropdown-menu:" + id), std::move(trigger).into_any_element(),
                                 std::move(build), cx);
+}
+
+ui::Div shell_dropdown(const std::string& id, std::vector<Choice> choices, std::uint64_t current,
+                       settings_view::ShellChoiceSetter setter, ui::ViewContext& cx) {
+  return choice_dropdown(id, std::move(choices), current,
+                         [setter](std::uint64_t value, ui::App& app) { settings_view::apply_shell_choice(setter, value, app); },
+                         cx);
 }
 
 ui::BoxShadow selected_option_shadow() { return {ui::Hsla{0, 0, 0, 0.05F}, {0, 1}, 2, 0}; }

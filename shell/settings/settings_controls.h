@@ -4,6 +4,7 @@
 // appearance option card.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,13 @@ struct Choice {
 
 // A trigger `id` showing the label of the choice equal to `current` (empty when none is) and
 // the up-down chevrons, opening the menu "dropdown-menu:<id>" of every choice with the current
-// one checked; an item stores its value through `setter`.
+// one checked; an item hands its value to `choose`.
+using ChoiceHandler = std::function<void(std::uint64_t value, ui::App& app)>;
 ui::Div choice_dropdown(const std::string& id, std::vector<Choice> choices, std::uint64_t current,
-                        settings_view::ShellChoiceSetter setter, ui::ViewContext& cx);
+                        ChoiceHandler choose, ui::ViewContext& cx);
+// The same over a shell-level field.
+ui::Div shell_dropdown(const std::string& id, std::vector<Choice> choices, std::uint64_t current,
+                       settings_view::ShellChoiceSetter setter, ui::ViewContext& cx);
 
 // "appearance-<name>" holding the icon and the label; drawn selected when `index` is the
 // current appearance; a click chooses it.

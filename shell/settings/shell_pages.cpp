@@ -42,7 +42,7 @@ ui::AnyElement language_dropdown(const prefs::ShellSettings& settings, ui::ViewC
   for (std::size_t language = 0; language < kOwnNames.size(); ++language) {
     choices.push_back({str(kOwnNames[language]), language});
   }
-  return choice_dropdown("language", std::move(choices), prefs::language_byte(settings.language),
+  return shell_dropdown("language", std::move(choices), prefs::language_byte(settings.language),
                          settings_view::set_language, cx)
       .into_any_element();
 }
@@ -54,7 +54,7 @@ ui::AnyElement recent_limit_controls(const prefs::ShellSettings& settings, AppHo
       .flex_row()
       .items_center()
       .gap(8)
-      .child(choice_dropdown("recent-limit", std::move(choices), settings.recent_limit,
+      .child(shell_dropdown("recent-limit", std::move(choices), settings.recent_limit,
                              settings_view::set_recent_limit, cx))
       .child(Button("clear-recent-list", str(l10n::texts<l10n::ShellTexts>().clear))
                  .with_variant(ButtonVariant::Secondary)
@@ -95,14 +95,14 @@ std::string follow_system_label() {
 }
 
 std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, AppHost* host,
-                                         std::optional<ui::AnyElement> app_rows, ui::ViewContext& cx) {
+                                         std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx) {
   const auto& texts = l10n::texts<l10n::ShellTexts>();
   std::vector<ui::AnyElement> rows;
   rows.push_back(settings_row(cx, str(texts.language), str(texts.changes_apply_at_once), language_dropdown(settings, cx))
                      .into_any_element());
   if (host && host->uses_documents()) {
     rows.push_back(settings_row(cx, str(texts.on_launch), std::nullopt,
-                                choice_dropdown("on-launch",
+                                shell_dropdown("on-launch",
                                                 {{str(texts.on_launch_start_screen), 0},
                                                  {str(texts.on_launch_last_document), 1}},
                                                 static_cast<std::uint64_t>(settings.on_launch),
@@ -113,7 +113,7 @@ std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, A
                                 recent_limit_controls(settings, *host, cx))
                        .into_any_element());
   }
-  if (app_rows) rows.push_back(std::move(*app_rows));
+  for (ui::AnyElement& row : app_rows) rows.push_back(std::move(row));
   std::vector<ui::AnyElement> cards;
   cards.push_back(settings_group(cx, std::move(rows)).into_any_element());
   if (offers_guidance(host)) cards.push_back(guidance_group(settings, cx));
@@ -121,7 +121,7 @@ std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, A
 }
 
 std::vector<ui::AnyElement> appearance_page(const prefs::ShellSettings& settings, AppHost* host,
-                                            std::optional<ui::AnyElement> app_rows, ui::ViewContext& cx) {
+                                            std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx) {
   const auto& texts = l10n::texts<l10n::ShellTexts>();
   const auto current = static_cast<std::uint8_t>(settings.appearance);
   ui::Div options = ui::div()
@@ -139,7 +139,7 @@ std::vector<ui::AnyElement> appearance_page(const prefs::ShellSettings& settings
                                 shell_switch("reduce-motion", settings.reduce_motion, settings_view::set_reduce_motion, cx))
                        .into_any_element());
   }
-  if (app_rows) rows.push_back(std::move(*app_rows));
+  for (ui::AnyElement& row : app_rows) rows.push_back(std::move(row));
   std::vector<ui::AnyElement> cards;
   cards.push_back(settings_group(cx, std::move(rows)).into_any_element());
   return cards;

@@ -14,9 +14,9 @@ namespace shell::settings {
 
 // `host` may be null (no application hooks); `app_rows` are the application's rows for the page.
 std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, AppHost* host,
-                                         std::optional<ui::AnyElement> app_rows, ui::ViewContext& cx);
+                                         std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx);
 std::vector<ui::AnyElement> appearance_page(const prefs::ShellSettings& settings, AppHost* host,
-                                            std::optional<ui::AnyElement> app_rows, ui::ViewContext& cx);
+                                            std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx);
 
 // The label of the language choice that follows the system, naming the detected language in
 // its own words.

@@ -65,9 +65,11 @@ class FakeHost final : public AppHost {
   }
   std::string_view text(std::size_t) const override { return {}; }
   const AppContent& home_content() const override { return content; }
-  ui::AnyElement settings_rows(std::string_view page, ui::ViewContext&) override {
+  std::vector<ui::AnyElement> settings_rows(std::string_view page, ui::ViewContext&) override {
     rows_asked.emplace_back(page);
-    return ui::div().id("app-rows-" + std::string(page)).child(std::string(page) + " rows").into_any_element();
+    std::vector<ui::AnyElement> rows;
+    rows.push_back(ui::div().id("app-rows-" + std::string(page)).child(std::string(page) + " rows").into_any_element());
+    return rows;
   }
 };
 
