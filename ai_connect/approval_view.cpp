@@ -50,7 +50,8 @@ ui::AnyElement render_approval(const std::shared_ptr<ApprovalView>& self, ui::Vi
                      .text_color(palette.secondary_text)
                      .child(ui::fill_placeholders(texts.approval_document, {{"name", *self->document}})));
 
-  ui::Div buttons = ui::div().id("ai-approval-buttons").flex_row().justify_end().gap(8).pt(4).child(
+  // Long answers (in Hungarian, say) wrap onto a second line rather than reach past the dialog.
+  ui::Div buttons = ui::div().id("ai-approval-buttons").flex_row().flex_wrap().justify_end().gap(8).pt(4).child(
       answer_button(weak, "ai-deny", std::string(texts.dont_allow), ApprovalDecision::Deny,
                     button::ButtonVariant::Secondary)
           .into_any_element());

@@ -5,8 +5,10 @@
 # sub-folders with a row of their own excluded). The library links the libraries of the
 # folders the table lets it use, and DEPS adds the outside libraries it needs. When tests are on,
 # one GoogleTest executable orv_<name>_tests is made from <folder>/tests/*.cpp, linked with the
-# library, the test support the folder may use (cmake/Layers.cmake) and TEST_DEPS. Sources are
-# globbed so that a new file needs no edit here. Folders with extra test binaries add them with
+# library, the test support the folder may use (cmake/Layers.cmake) and TEST_DEPS, and when the
+# folder has pages in <folder>/tests/gallery/*.cpp, the gallery orv_<name>_gallery (CTest label
+# `gallery`, widgets/testing/gallery.h) from them, linked the same way. Sources are globbed so
+# that a new file needs no edit here. Folders with extra test binaries add them with
 # orv_add_test_executable.
 function(orv_add_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -57,6 +59,16 @@ function(orv_add_folder name)
       orv_test_support_libraries(${folder} test_support)
       orv_add_test_executable(orv_${name}_tests SOURCES ${test_sources}
                               LIBS orv_${name} ${test_support} ${ARG_TEST_DEPS})
+    endif()
+    file(GLOB gallery_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gallery/*.cpp)
+    if(gallery_sources)
+      orv_test_support_libraries(${folder} test_support)
+      if(NOT "$<TARGET_NAME_IF_EXISTS:orv_widgets_testing>" IN_LIST test_support)
+        message(FATAL_ERROR "orv_add_folder(${name}): ${folder}/tests/gallery/ draws pages with widgets/testing, "
+                            "which ${folder}/ may not use")
+      endif()
+      orv_add_test_executable(orv_${name}_gallery SOURCES ${gallery_sources}
+                              LIBS orv_${name} ${test_support} ${ARG_TEST_DEPS} LABELS gallery)
     endif()
   endif()
 endfunction()

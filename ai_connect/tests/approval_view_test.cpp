@@ -73,6 +73,17 @@ TEST_F(Approval, AChangeShowsItsTextsTheUndoNoteAndThreeAnswers) {
   EXPECT_TRUE(harness_.texts_past_their_box().empty());
 }
 
+// Hungarian's three answers are wider than the dialog: they wrap, the row still ending at its end.
+TEST_F(Approval, AnswersTooWideForOneLineWrapInsideTheDialog) {
+  l10n::ui_language.store(static_cast<std::uint8_t>(l10n::Language::hu));
+  ask(ToolKind::Change, true);
+  EXPECT_EQ(harness_.texts_past_their_box(), std::vector<std::string>{});
+  const ui::Bounds stack = harness_.bounds("ai-approval");
+  EXPECT_GE(harness_.bounds("ai-deny").origin.x, stack.origin.x);
+  EXPECT_GT(harness_.bounds("ai-allow-once").origin.y, harness_.bounds("ai-deny").origin.y);
+  EXPECT_FLOAT_EQ(harness_.bounds("ai-allow-once").right(), stack.right());
+}
+
 TEST_F(Approval, TheLinesHaveTheirSizesAndThePartsTheirGaps) {
   ask(ToolKind::Change, true);
   const struct {

@@ -14,7 +14,7 @@
 #include "texts/tests/language_guard.h"
 #include "ui/kit/root.h"
 #include "ui/test/input.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace shell::ai::page {
 namespace {

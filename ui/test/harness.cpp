@@ -120,27 +120,73 @@ bool Harness::save_png(const std::string& path) const {
   return shown && shown->save_png(path);
 }
 
+namespace {
+
+// The nearest id path at or above the node, "(root)" when none has an id.
+std::string named_path(const std::vector<FrameNode>& nodes, int index) {
+  while (index >= 0 && nodes[static_cast<std::size_t>(index)].path.empty()) index = nodes[static_cast<std::size_t>(index)].parent;
+  return index >= 0 ? nodes[static_cast<std::size_t>(index)].path : "(root)";
+}
+
+// The content box of an element: where the texts inside it must stay.
+Bounds content_box(const FrameNode& box) {
+  const Style& s = box.style();
+  const float left = s.border_width.left + s.padding.left;
+  const float top = s.border_width.top + s.padding.top;
+  return {{box.bounds.origin.x + left, box.bounds.origin.y + top},
+          {box.bounds.size.width - left - s.border_width.right - s.padding.right,
+           box.bounds.size.height - top - s.border_width.bottom - s.padding.bottom}};
+}
+
+bool past(float start, float end, float box_start, float box_end) {
+  constexpr float kSlack = 0.5f;
+  return start < box_start - kSlack || end > box_end + kSlack;
+}
+
+// The innermost box the text reaches past: its holder, an enclosing element that clips or has a
+// width or height in px (a deferred one is clipped by the window only), or the window itself. A
+// scrolling axis lets its content reach past it and past every box above it along that axis.
+// Answers the node index of the box, -1 for the window.
+std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNode& text_node, Size window) {
+  const Bounds text{text_node.bounds.origin, {text_node.text().width, text_node.text().height}};
+  bool bound_x = true;
+  bool bound_y = true;
+  const auto reaches_past = [&](const Bounds& box, bool check_x, bool check_y) {
+    return (check_x && past(text.left(), text.right(), box.left(), box.right())) ||
+           (check_y && past(text.top(), text.bottom(), box.top(), box.bottom()));
+  };
+  for (int at = text_node.parent; at >= 0;) {
+    const FrameNode& box = nodes[static_cast<std::size_t>(at)];
+    const Style& s = box.style();
+    const bool holder = at == text_node.parent;
+    bound_x = bound_x && s.overflow_x != Overflow::Scroll;
+    bound_y = bound_y && s.overflow_y != Overflow::Scroll;
+    const bool check_x = bound_x && (holder || s.overflow_x != Overflow::Visible || s.width.kind == Length::Kind::Px);
+    const bool check_y = bound_y && (holder || s.overflow_y != Overflow::Visible || s.height.kind == Length::Kind::Px);
+    if (reaches_past(content_box(box), check_x, check_y)) return at;
+    at = s.deferred ? -1 : box.parent;
+  }
+  if (reaches_past({{0, 0}, window}, bound_x, bound_y)) return -1;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> Harness::texts_past_their_box() const {
   std::vector<std::string> found;
   const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
   if (!frame) return found;
   const std::vector<FrameNode>& nodes = frame->nodes();
+  const Size viewport = app_->find_window(window_->id)->viewport_size();
   for (const FrameNode& node : nodes) {
     if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
     if (node.text_style.overflow == TextOverflow::Ellipsis) continue;
-    const FrameNode& holder = nodes[static_cast<std::size_t>(node.parent)];
-    const Style& box = holder.style();
-    const float content_right = holder.bounds.origin.x + holder.bounds.size.width - box.padding.right - box.border_width.right;
-    const float content_bottom =
-        holder.bounds.origin.y + holder.bounds.size.height - box.padding.bottom - box.border_width.bottom;
-    const TextBlock& text = node.text();
-    const bool past = node.bounds.origin.x + text.width > content_right + 0.5f ||
-                      node.bounds.origin.y + text.height > content_bottom + 0.5f;
-    if (!past) continue;
-    int named = node.parent;
-    while (named >= 0 && nodes[static_cast<std::size_t>(named)].path.empty()) named = nodes[static_cast<std::size_t>(named)].parent;
-    const std::string where = named >= 0 ? nodes[static_cast<std::size_t>(named)].path : "(root)";
-    found.push_back(where + ": " + frame->text_content(node));
+    const std::optional<int> box = box_passed(nodes, node, viewport);
+    if (!box) continue;
+    std::string finding = named_path(nodes, node.parent) + ": " + frame->text_content(node);
+    if (*box < 0) finding += " (past the window)";
+    else if (*box != node.parent) finding += " (past " + named_path(nodes, *box) + ")";
+    found.push_back(std::move(finding));
   }
   return found;
 }

@@ -97,9 +97,12 @@ class Harness {
   // The element's border box in window coordinates; zero when there is no such element.
   Bounds bounds(std::string_view id) const;
   std::optional<ComputedStyle> style(std::string_view id) const;
-  // The texts of the latest frame that reach past the content box of the element holding them
-  // (by more than half a pixel), each as "<nearest id path>: <text>"; texts cut with an ellipsis
-  // by design and hidden ones are passed over.
+  // The texts of the latest frame that reach (by more than half a pixel) past the content box of
+  // the element holding them or of an enclosing element that clips or has a width or height in
+  // px, or past the window, each as "<holder's nearest id path>: <text>", followed by " (past
+  // <box's nearest id path>)" or " (past the window)" when the box is not the holder. Content
+  // may reach past a scrolling axis; texts cut with an ellipsis by design and hidden ones are
+  // passed over.
   std::vector<std::string> texts_past_their_box() const;
   // Fakes the system's light or dark mode for the window, as its host reports it.
   void set_system_appearance(WindowAppearance appearance);

@@ -1,5 +1,7 @@
 #include "ui/test/input.h"
 
+#include <gtest/gtest.h>
+
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer.h"
 #include "ui/keymap/keystroke.h"
@@ -15,7 +17,10 @@ bool press(Harness& harness, const KeyDownEvent& event) {
 
 bool press(Harness& harness, std::string_view keystrokes) {
   auto parsed = parse_keystrokes(keystrokes);
-  if (!parsed) detail::fatal(parsed.error().message);
+  if (!parsed) {
+    ADD_FAILURE() << "press could not read the keystrokes \"" << keystrokes << "\": " << parsed.error().message;
+    return false;
+  }
   bool taken = false;
   for (const Keystroke& keystroke : *parsed) {
     KeyDownEvent event{.keystroke = keystroke, .text = {}, .is_held = false};

@@ -12,7 +12,8 @@
 namespace ui::test {
 
 // Presses each keystroke of `keystrokes` ("cmd-z", "a b"); a printable key types its character.
-// Answers whether the last one was taken. A text that does not parse is a test's own fault.
+// Answers whether the last one was taken. A text that does not parse presses nothing and fails
+// the running test with the text.
 bool press(Harness& harness, std::string_view keystrokes);
 bool press(Harness& harness, const KeyDownEvent& event);
 

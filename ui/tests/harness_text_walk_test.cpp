@@ -24,5 +24,54 @@ TEST(HarnessTextWalk, FindsTextsPastTheirBoxButNotCutOrHiddenOnes) {
             (std::vector<std::string>{"root/spills: A label far too long", "root/padded: Longer", "root/short: Tall"}));
 }
 
+TEST(HarnessTextWalk, FindsTextsPastAnEnclosingBoxThatClipsOrHasAFixedSize) {
+  Harness h;
+  h.render([](ViewContext&) {
+    auto row = [](const char* id, const char* label) {
+      return div().id(id).flex_row().flex_shrink_0().whitespace_nowrap().child(label);
+    };
+    return div()
+        .id("root")
+        .flex_col()
+        .items_start()
+        .child(div().id("fixed").w(100).flex_row().child(row("row", "A row wider than its panel")))
+        .child(div().id("tall").w(300).h(10).flex_col().child(div().id("lines").flex_shrink_0().child("First line")))
+        .child(div().w(300).child(div().id("clip").w(relative(0.5f)).overflow_hidden().flex_row().child(row("clipped", "Cut off by the half-wide box"))))
+        .child(div().id("roomy").w(400).child(div().id("loose").child(row("fits", "Fits the wide panel"))))
+        .child(div().id("ellipsis").w(100).flex_row().child(
+            div().id("cut").flex_1().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child("Cut with an ellipsis by design")))
+        .into_any_element();
+  });
+  EXPECT_EQ(h.texts_past_their_box(), (std::vector<std::string>{"root/fixed/row: A row wider than its panel (past root/fixed)",
+                                                                "root/tall/lines: First line (past root/tall)",
+                                                                "root/clip/clipped: Cut off by the half-wide box (past root/clip)"}));
+}
+
+TEST(HarnessTextWalk, FindsTextsPastTheWindow) {
+  Harness h;
+  h.render(
+      [](ViewContext&) {
+        return div().id("root").flex_row().child(div().id("row").flex_shrink_0().whitespace_nowrap().child("Wider than the window")).into_any_element();
+      },
+      {80, 40});
+  EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{"root/row: Wider than the window (past the window)"});
+}
+
+// A scrolling axis holds more than it shows: its content may reach past it, scrolled or not, and
+// past the boxes around it along that axis, but not along the other axis.
+TEST(HarnessTextWalk, LetsContentReachPastAScrollingAxisOnly) {
+  for (const float offset : {0.0f, 30.0f}) {
+    Harness h;
+    h.render([offset](ViewContext&) {
+      Div list = div().id("list").w(120).h(40).flex_col().overflow_y(Overflow::Scroll).scroll_offset({0, offset});
+      for (const char* line : {"Line one", "Line two", "Line three", "Line four"}) list = std::move(list).child(div().h(24).flex_shrink_0().child(line));
+      list = std::move(list).child(div().id("wide").flex_shrink_0().whitespace_nowrap().child("A line far wider than the list"));
+      return div().id("root").flex_col().items_start().child(div().id("panel").w(200).h(60).child(std::move(list))).into_any_element();
+    });
+    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{"root/panel/list/wide: A line far wider than the list"})
+        << "scrolled by " << offset;
+  }
+}
+
 }  // namespace
 }  // namespace ui::test

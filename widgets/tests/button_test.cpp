@@ -5,7 +5,7 @@
 #include "ui/kit/text_input.h"
 #include "ui/test/input.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ TEST_P(ButtonFixture, DisabledButtonsAreDimmedAndInert) {
   EXPECT_FALSE(h.style("apply")->box.background.kind == Background::Kind::None);
   EXPECT_FALSE(h.find("apply")->element->interactivity->cursor);
   h.advance(600ms);
-  EXPECT_TRUE(h.find("tooltip-card"));  // the tip still shows
+  EXPECT_TRUE(h.find("apply.tooltip-card"));  // the tip still shows
   test::click(h, "apply");
   test::press(h, "enter");
   EXPECT_EQ(clicks, 0);

@@ -8,7 +8,7 @@
 
 #include "ui/text.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui::chrome {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ui/kit/root.h"
 #include "ui/test/input.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "widgets/logo/logo_finish.h"
 #include "widgets/logo/logo_resample.h"
 #include "widgets/logo/logo_source.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui::logo {
 namespace {

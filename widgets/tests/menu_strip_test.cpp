@@ -8,7 +8,7 @@
 #include "texts/language.h"
 #include "ui/input/accessibility.h"
 #include "ui/test/input.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui::chrome {
 namespace {

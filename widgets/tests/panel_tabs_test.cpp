@@ -5,7 +5,7 @@
 #include "ui/test/input.h"
 #include "widgets/tests/nodes.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 #include <gtest/gtest.h>
 

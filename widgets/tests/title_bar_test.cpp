@@ -12,7 +12,7 @@
 #include "widgets/chrome/window_buttons.h"
 #include "widgets/icon_button.h"
 #include "widgets/tests/pixels.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui::chrome {
 namespace {

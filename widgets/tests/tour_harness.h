@@ -11,7 +11,7 @@
 #include "ui/kit/text_input.h"
 #include "widgets/components/tour/tour.h"
 #include "widgets/components/tour/tour_anchors.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui::components::tour::testing {
 

@@ -8,7 +8,7 @@
 #include "ui/test/input.h"
 #include "widgets/chrome/menu_strip.h"
 #include "widgets/chrome/title_bar.h"
-#include "widgets/tests/gallery_chrome/chrome_pages.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -57,9 +57,9 @@ Sheet menu_strip_sheet() {
   return sheet;
 }
 
-[[maybe_unused]] const bool registered = register_pages(30, [] { return std::vector<Sheet>{menu_strip_sheet()}; }, true, [](test::WidgetHarness& h) {
-  h.app().update([](App& app) { set_app_menus(app, sample_menus()); });
-});
+[[maybe_unused]] const bool registered =
+    register_pages({.folder = "chrome", .rank = 30, .sheets = [] { return std::vector<Sheet>{menu_strip_sheet()}; },
+                    .before_each = [](test::WidgetHarness& h) { h.app().update([](App& app) { set_app_menus(app, sample_menus()); }); }});
 
 }  // namespace
 }  // namespace ui::gallery

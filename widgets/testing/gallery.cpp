@@ -1,59 +1,27 @@
-#pragma once
-
-// What a widget gallery is made of: cells (one state of a widget, drawn alone in its own
-// window and then acted on), sheets of cells per widget, and pages (a sheet in one language and
-// appearance) composed into one labelled PNG each, with an index.html beside them.
+#include "widgets/testing/gallery.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <ostream>
 #include <set>
-#include <string>
-#include <vector>
+#include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
 
-#include "texts/language.h"
 #include "ui/kit/root.h"
-#include "ui/test/harness.h"
 #include "widgets/appearance.h"
-#include "widgets/tests/widget_harness.h"
 
 namespace ui::gallery {
+namespace {
 
-struct Cell {
-  std::string caption;
-  Size size;
-  std::function<AnyElement(ViewContext&)> view;
-  // What the pointer or the keyboard does before the shot.
-  std::function<void(test::Harness&)> act;
-};
-
-struct Sheet {
-  std::string widget;
-  std::vector<Cell> cells;
-};
-
-inline Div stage(ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
-  return kit::root().bg(palette.window_background).text_color(palette.text).p(12).items_start();
-}
-
-template <typename Make>
-Cell cell(std::string caption, Size size, Make make, std::function<void(test::Harness&)> act = nullptr) {
-  return {std::move(caption), size, [make](ViewContext& cx) { return stage(cx).child(make()).into_any_element(); }, std::move(act)};
-}
-
-inline QImage capture(const test::Harness& h, Size size) {
+QImage capture(const test::Harness& h, Size size) {
   QImage image(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -64,7 +32,7 @@ inline QImage capture(const test::Harness& h, Size size) {
   return image;
 }
 
-inline bool has_content(const QImage& image) {
+bool has_content(const QImage& image) {
   std::set<QRgb> colours;
   for (int y = 0; y < image.height() && colours.size() < 2; ++y) {
     for (int x = 0; x < image.width() && colours.size() < 2; ++x) colours.insert(image.pixel(x, y));
@@ -73,7 +41,7 @@ inline bool has_content(const QImage& image) {
 }
 
 // Rows of shots left to right on a sheet 1100 px wide, a caption above each.
-inline QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, const UiPalette& palette) {
+QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, const UiPalette& palette) {
   constexpr int kCaption = 20;
   constexpr int kGap = 12;
   constexpr int kSheetWidth = 1100;
@@ -106,37 +74,64 @@ inline QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, 
   return sheet;
 }
 
-struct Page {
-  std::string widget;
-  l10n::Language language;
-  bool dark;
-};
+void save_page(const QImage& composed, const std::filesystem::path& folder, const Page& page) {
+  const std::filesystem::path file = folder / (page_name(page) + ".png");
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    ADD_FAILURE() << "the page " << file.string() << " could not be written: " << error.message();
+  } else if (!composed.save(QString::fromStdString(file.string()), "PNG")) {
+    ADD_FAILURE() << "the page " << file.string() << " could not be written";
+  }
+}
 
-inline std::string page_name(const Page& page) {
+}  // namespace
+
+std::string page_name(const Page& page) {
   return fmt::format("{}-{}-{}", page.widget, l10n::language_code(page.language), page.dark ? "dark" : "light");
 }
 
-inline void PrintTo(const Page& page, std::ostream* out) { *out << page_name(page); }
+Div stage(ViewContext& cx) {
+  const UiPalette& palette = theme_colors(cx.app());
+  return kit::root().bg(palette.window_background).text_color(palette.text).p(12).items_start();
+}
 
-// The gallery folder `name` in the build tree.
-inline std::filesystem::path gallery_folder(std::string_view name) {
+Cell window_cell(std::string caption, Size size, std::function<AnyElement(ViewContext&)> bar, std::function<void(test::Harness&)> act) {
+  return {std::move(caption), size,
+          [bar = std::move(bar)](ViewContext& cx) {
+            const UiPalette& palette = theme_colors(cx.app());
+            return kit::root()
+                .size_full()
+                .flex_col()
+                .bg(palette.window_background)
+                .text_color(palette.text)
+                .child(bar(cx))
+                .child(div().flex_1())
+                .into_any_element();
+          },
+          std::move(act)};
+}
+
+std::filesystem::path gallery_folder(std::string_view name) {
   const char* binary = std::getenv("ORV_BINARY_DIR");
   return std::filesystem::path(binary ? binary : ".") / "gallery" / name;
 }
 
-// Draws every cell of the page's sheet alone (after `before_each`), checks that it drew
-// something and that no text reaches past its box, and saves the composed page in `folder`.
-inline void draw_page(const Page& page, const std::vector<Sheet>& sheets, const std::filesystem::path& folder,
-                      const std::function<void(test::WidgetHarness&)>& before_each = nullptr) {
+void draw_page(const PageGroup& group, const Page& page, const std::filesystem::path& folder) {
   test::WidgetHarness h(page.dark);
   h.set_language(page.language);
+  const std::vector<Sheet> sheets = group.sheets();
   const auto sheet = std::ranges::find(sheets, page.widget, &Sheet::widget);
   ASSERT_NE(sheet, sheets.end()) << page.widget;
   std::vector<std::pair<std::string, QImage>> shots;
   for (const Cell& c : sheet->cells) {
     SCOPED_TRACE(c.caption);
-    if (before_each) before_each(h);
-    h.render(c.view, c.size);
+    if (group.before_each) group.before_each(h);
+    if (c.open) {
+      c.open(h, c.size);
+    } else {
+      h.render(c.view, c.size);
+    }
     ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
     if (c.act) c.act(h);
     EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
@@ -144,29 +139,20 @@ inline void draw_page(const Page& page, const std::vector<Sheet>& sheets, const 
     EXPECT_TRUE(has_content(shot)) << "blank";
     shots.emplace_back(c.caption, std::move(shot));
   }
-  std::filesystem::create_directories(folder);
   const QImage composed = compose(shots, h.palette());
   EXPECT_TRUE(has_content(composed));
-  ASSERT_TRUE(composed.save(QString::fromStdString((folder / (page_name(page) + ".png")).string()), "PNG"));
+  save_page(composed, folder, page);
 }
 
-inline std::vector<Page> pages(const std::vector<Sheet>& sheets) {
-  std::vector<Page> all;
-  for (const Sheet& sheet : sheets) {
-    for (std::size_t language = 0; language < l10n::language_count; ++language) {
-      for (bool dark : {false, true}) all.push_back({sheet.widget, static_cast<l10n::Language>(language), dark});
-    }
-  }
-  return all;
-}
-
-inline void write_index(const std::filesystem::path& folder, const std::string& title, const std::vector<Page>& all) {
-  std::filesystem::create_directories(folder);
-  std::ofstream index(folder / "index.html", std::ios::trunc);
-  index << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>" << title << "</title>\n"
+void write_index(const std::filesystem::path& folder, const std::vector<Page>& pages) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path file = folder / "index.html";
+  std::ofstream index(file, std::ios::trunc);
+  index << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>" << folder.filename().string() << "</title>\n"
         << "<style>body{font-family:sans-serif}img{max-width:100%;border:1px solid #ccc}</style>\n";
   std::string widget;
-  for (const Page& page : all) {
+  for (const Page& page : pages) {
     if (page.widget != widget) {
       widget = page.widget;
       index << "<h2>" << widget << "</h2>\n";
@@ -174,6 +160,8 @@ inline void write_index(const std::filesystem::path& folder, const std::string& 
     const std::string name = page_name(page);
     index << "<h3>" << name << "</h3>\n<img src=\"" << name << ".png\" alt=\"" << name << "\">\n";
   }
+  index.close();
+  if (!index) ADD_FAILURE() << "the index " << file.string() << " could not be written";
 }
 
 }  // namespace ui::gallery

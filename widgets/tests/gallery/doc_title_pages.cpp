@@ -6,7 +6,7 @@
 
 #include "texts/lookup.h"
 #include "widgets/chrome/doc_title.h"
-#include "widgets/tests/gallery_chrome/chrome_pages.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -42,7 +42,7 @@ Sheet doc_title_sheet() {
   return sheet;
 }
 
-[[maybe_unused]] const bool registered = register_pages(20, [] { return std::vector<Sheet>{doc_title_sheet()}; });
+[[maybe_unused]] const bool registered = register_pages({.folder = "chrome", .rank = 20, .sheets = [] { return std::vector<Sheet>{doc_title_sheet()}; }});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -12,7 +12,7 @@
 #include "widgets/chrome/title_bar.h"
 #include "widgets/icon_button.h"
 #include "widgets/segmented.h"
-#include "widgets/tests/gallery_chrome/chrome_pages.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -131,7 +131,7 @@ Sheet title_bar_sheet() {
   return sheet;
 }
 
-[[maybe_unused]] const bool registered = register_pages(10, [] { return std::vector<Sheet>{title_bar_sheet()}; });
+[[maybe_unused]] const bool registered = register_pages({.folder = "chrome", .rank = 10, .sheets = [] { return std::vector<Sheet>{title_bar_sheet()}; }});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -1,14 +1,8 @@
-// The gallery of the controls: sliders, menus, overflow rows, tab strips, segmented controls,
-// panel tabs and the checklist in every state, each state drawn alone in its own window, in the
-// seven languages and both appearances, composed into one labelled sheet per component,
-// language and appearance under <build>/gallery/widgets-controls/, with an index.html. A state
-// fails when it does not settle, draws a blank cell, or has a text reach past its box without
-// being cut by design.
-
-#include <gtest/gtest.h>
+// The pages of the controls: sliders, menus, overflow rows, tab strips, segmented controls,
+// panel tabs and the checklist in every state, in the seven languages and both appearances, under
+// <build>/gallery/widgets-controls/.
 
 #include <chrono>
-#include <cstdlib>
 
 #include "texts/lookup.h"
 #include "ui/input/pointer.h"
@@ -21,8 +15,7 @@
 #include "widgets/segmented.h"
 #include "widgets/slider.h"
 #include "widgets/tab_strip.h"
-#include "widgets/tests/gallery/gallery_sheet.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -277,22 +270,7 @@ std::vector<Sheet> sheets() {
   return {slider_sheet(), menu_sheet(), overflow_sheet(), tab_strip_sheet(), segmented_sheet(), panel_tabs_sheet(), checklist_sheet()};
 }
 
-struct GalleryControls : ::testing::TestWithParam<Page> {};
-
-TEST_P(GalleryControls, DrawsEveryStateWithinItsBox) {
-  draw_page(GetParam(), sheets(), gallery_folder("widgets-controls"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Sheets, GalleryControls, ::testing::ValuesIn(pages(sheets())), [](const auto& info) {
-  std::string name = page_name(info.param);
-  std::ranges::replace(name, '-', '_');
-  return name;
-});
-
-TEST(GalleryControlsIndex, ListsEverySheet) {
-  write_index(gallery_folder("widgets-controls"), "Controls", pages(sheets()));
-  EXPECT_TRUE(std::filesystem::exists(gallery_folder("widgets-controls") / "index.html"));
-}
+[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets});
 
 }  // namespace
 }  // namespace ui::gallery

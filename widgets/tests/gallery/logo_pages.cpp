@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "widgets/logo/brand_logo.h"
-#include "widgets/tests/gallery_chrome/chrome_pages.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -29,7 +29,7 @@ std::vector<Sheet> logo_sheets() {
 }
 
 // The logo has no text: one language in each appearance.
-[[maybe_unused]] const bool registered = register_pages(40, logo_sheets, false);
+[[maybe_unused]] const bool registered = register_pages({.folder = "chrome", .rank = 40, .sheets = logo_sheets, .every_language = false});
 
 }  // namespace
 }  // namespace ui::gallery

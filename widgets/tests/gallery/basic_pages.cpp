@@ -1,28 +1,14 @@
-// The gallery of the basic widgets: every widget in every state, each state drawn alone in its
-// own window, in the seven languages and both appearances, composed into one labelled sheet per
-// widget, language and appearance under <build>/gallery/widgets-basic/, with an index.html.
-// A state fails when it does not draw, draws a blank cell, or has a text reach past its box
-// without being cut by design.
-
-#include <QColor>
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <gtest/gtest.h>
+// The pages of the basic widgets: every widget in every state, in the seven languages and both
+// appearances, under <build>/gallery/widgets-basic/.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "texts/lookup.h"
 #include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/animation.h"
-#include "ui/kit/root.h"
 #include "ui/test/input.h"
 #include "widgets/button.h"
 #include "widgets/empty_state.h"
@@ -30,8 +16,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/icon_table.h"
 #include "widgets/kbd.h"
-#include "widgets/tests/gallery/gallery_sheet.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/gallery.h"
 #include "widgets/toast.h"
 #include "widgets/tooltip.h"
 
@@ -230,28 +215,14 @@ std::vector<Sheet> sheets() {
   return {icon_sheet(), button_sheet(), icon_button_sheet(), kbd_sheet(), tooltip_sheet(), notice_sheet(), fit_label_sheet(), empty_state_sheet()};
 }
 
-struct GalleryBasic : ::testing::TestWithParam<Page> {};
-
-TEST_P(GalleryBasic, DrawsEveryStateWithinItsBox) {
-  draw_page(GetParam(), sheets(), gallery_folder("widgets-basic"), [](test::WidgetHarness& h) {
-    h.app().update([](App& app) {
-      kit::set_reduce_motion(app, true);  // notices at their final state
-      dismiss_toast(app);
-    });
-  });
-}
-
-INSTANTIATE_TEST_SUITE_P(Sheets, GalleryBasic, ::testing::ValuesIn(pages(sheets())),
-                         [](const auto& info) {
-                           std::string name = page_name(info.param);
-                           std::ranges::replace(name, '-', '_');
-                           return name;
-                         });
-
-TEST(GalleryBasicIndex, ListsEverySheet) {
-  write_index(gallery_folder("widgets-basic"), "Basic widgets", pages(sheets()));
-  EXPECT_TRUE(std::filesystem::exists(gallery_folder("widgets-basic") / "index.html"));
-}
+[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-basic",
+                                                         .sheets = sheets,
+                                                         .before_each = [](test::WidgetHarness& h) {
+                                                           h.app().update([](App& app) {
+                                                             kit::set_reduce_motion(app, true);  // notices at their final state
+                                                             dismiss_toast(app);
+                                                           });
+                                                         }});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -5,7 +5,7 @@
 #include "texts/lookup.h"
 #include "widgets/components/tour/tour.h"
 #include "widgets/components/tour/tour_anchors.h"
-#include "widgets/tests/gallery_chrome/chrome_pages.h"
+#include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
 namespace {
@@ -88,7 +88,7 @@ std::vector<Sheet> tour_sheets() {
   return {sheet};
 }
 
-[[maybe_unused]] const bool registered = register_pages(50, tour_sheets);
+[[maybe_unused]] const bool registered = register_pages({.folder = "chrome", .rank = 50, .sheets = tour_sheets});
 
 }  // namespace
 }  // namespace ui::gallery
