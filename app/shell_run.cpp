@@ -18,7 +18,9 @@
 #include "prefs/preferences_update.h"
 #include "shell/main_window.h"
 #include "shell/settings/about_dialog.h"
+#include "shell/settings/settings_environment.h"
 #include "shell/settings/settings_window.h"
+#include "shell/update/update_config.h"
 #include "shell/update/updates.h"
 #include "texts/language.h"
 #include "ui/input/dispatch.h"
@@ -43,6 +45,17 @@ std::shared_ptr<const update::UpdateEnvironment> program_update_environment() {
   environment->signing_context = sound_app::app::update_context_setting();
   environment->data_folder = data_folder();
   return environment;
+}
+
+// What the settings window shows of this build: its name, the support address, the logs
+// folder, whether it checks for updates and where the assistants are set up.
+settings::SettingsEnvironment program_settings_environment() {
+  return {.display_name = std::string(app().display_name),
+          .support_address = ORV_SUPPORT_EMAIL,
+          .logs_folder = [] { return logs_folder(); },
+          .checks_updates = update::parse_update_keys(*program_update_environment()).has_value(),
+          .assistant_setup = std::make_shared<const ai::page::SetupPageEnvironment>(
+              ai::page::system_setup_environment(app().name, std::string(app().display_name)))};
 }
 
 void hide(platform::HideRequest request, ui::App& app) {
@@ -123,6 +136,7 @@ void run(sound_app::app::StartupHandover handover, ui::App& app, const LaunchNei
   if (host->home_content().reduce_motion_applies()) prefs::reduce_motion_enabled(app);
   sound_app::app::register_app_key_bindings(app);
   neighbours.set_up_updates(app);
+  app.set_global(program_settings_environment());
   register_app_handlers(app);
   app.on_window_closed([](ui::WindowId, ui::App& a) { on_window_closed(a); }).detach();
   neighbours.editor_start_up(

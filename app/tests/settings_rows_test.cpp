@@ -10,7 +10,7 @@
 #include "texts/language.h"
 #include "ui/element_id.h"
 #include "ui/test/input.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace sound_app::app {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "actions/action_types.h"
 #include "ai_connect/session.h"
+#include "shell/settings/about_page.h"
+#include "shell/settings/ai_connect_page.h"
 #include "shell/settings/settings_layout.h"
 #include "shell/settings/settings_view.h"
 #include "shell/settings/shell_pages.h"
@@ -77,7 +79,7 @@ ui::AnyElement nav_item(const SettingsPage& page, const Settings& view, bool nar
                    : std::move(button).hover([highlight](ui::StyleRefinement s) { return std::move(s).bg(highlight); });
   if (!narrow) return std::move(button).child(ui::div().whitespace_nowrap().text_ellipsis().child(title)).into_any_element();
   return ui::kit::with_tooltip(id, std::move(button),
-                               [id, title](ui::ViewContext& c) { return ui::kit::plain_tooltip(id, title, nullptr, c); },
+                               [title](const ui::ElementId& owner, ui::ViewContext& c) { return ui::kit::plain_tooltip(owner, title, nullptr, c); },
                                cx)
       .into_any_element();
 }
@@ -96,9 +98,9 @@ std::vector<ui::AnyElement> page_content(const SettingsPage& page, ui::ViewConte
       cards.push_back(settings_group(cx, std::move(app_rows)).into_any_element());
       return cards;
     }
-    case Kind::AiConnect:
-    case Kind::Models:
-    case Kind::About: return {};
+    case Kind::About: return about_page(settings, cx);
+    case Kind::AiConnect: return ai_connect_page(cx);
+    case Kind::Models: return {};
   }
   return {};
 }

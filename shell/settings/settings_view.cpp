@@ -1,6 +1,13 @@
 #include "shell/settings/settings_view.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "actions/action_types.h"
 #include "prefs/preferences_update.h"
+#include "shell/settings/settings_environment.h"
+#include "ui/input/dispatch.h"
+#include "ui/services/system_services.h"
 #include "shell/app_host.h"
 #include "ui/app.h"
 #include "ui/view_context.h"
@@ -59,6 +66,19 @@ void clear_recent_list(ui::App& app) {
     app.global<AppHostGlobal>().host->clear_recent_documents(app);
   }
 }
+
+void open_logs_folder(ui::App& app) {
+  if (!app.has_global<settings::SettingsEnvironment>() || !app.global<settings::SettingsEnvironment>().logs_folder) return;
+  const std::optional<std::filesystem::path> folder = app.global<settings::SettingsEnvironment>().logs_folder();
+  if (!folder) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(*folder, ignored);
+  std::filesystem::permissions(*folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                               ignored);
+  if (ui::has_system_services(app)) ui::system_services(app).open_folder(*folder);
+}
+
+void check_now(ui::ViewContext& cx) { ui::dispatch_action(cx.window(), cx.app(), ::shell::CheckForUpdates{}); }
 
 void close_window(ui::ViewContext& cx) {
   cx.app().defer([window = cx.window().handle()](ui::App& app) {

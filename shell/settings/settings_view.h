@@ -47,6 +47,10 @@ void set_mode_segment(std::size_t index, ui::App& app);
 void replay_welcome(ui::App& app);
 // Empties the current editor's recent documents through the app host; nothing without one.
 void clear_recent_list(ui::App& app);
+// Makes the logs folder (0700) and opens it in the file manager; nothing without one.
+void open_logs_folder(ui::App& app);
+// Asks the window for an update check (`shell::CheckForUpdates`).
+void check_now(ui::ViewContext& cx);
 // Closes the window the context draws, after the current update.
 void close_window(ui::ViewContext& cx);
 

@@ -5,7 +5,7 @@
 #include "texts/language.h"
 #include "ui/element_id.h"
 #include "ui/kit/layers.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace shell::settings {
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/kit/theme.h"
 #include "ui/test/input.h"
 #include "ui/window.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace shell::settings {
 namespace {
