@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actions/action_types.h"
+#include "ai_connect/session.h"
 #include "prefs/preferences.h"
 #include "shell/settings/settings_controls.h"
 #include "shell/settings/settings_window.h"
@@ -315,6 +316,27 @@ TEST_F(SettingsWindowTest, ThePreferencesRedrawTheWindow) {
   install(changed);
   h.run_until_idle();
   EXPECT_GT(settings_window()->frame_count(), frames);
+}
+
+TEST_F(SettingsWindowTest, ASessionMadeAfterTheWindowOpenedGivesNoRedraws) {
+  open_settings_window(h.app());
+  h.run_until_idle();
+  ai::InstalledAiSession later =
+      ai::install_ai_session(h.app(), nullptr, {"zorvik-sound", "Orvandel", "hu.zorvik.sound", "1.2.1"});
+  h.run_until_idle();
+  const std::uint64_t frames = settings_window()->frame_count();
+  later.session.update(h.app(), [](ai::Session&, ui::Context<ai::Session>& cx) { cx.notify(); });
+  h.run_until_idle();
+  EXPECT_EQ(settings_window()->frame_count(), frames);
+
+  settings_window()->close();
+  h.run_until_idle();
+  open_settings_window(h.app());
+  h.run_until_idle();
+  const std::uint64_t reopened = settings_window()->frame_count();
+  later.session.update(h.app(), [](ai::Session&, ui::Context<ai::Session>& cx) { cx.notify(); });
+  h.run_until_idle();
+  EXPECT_GT(settings_window()->frame_count(), reopened);
 }
 
 }  // namespace
