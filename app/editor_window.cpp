@@ -181,7 +181,7 @@ void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<boo
 }
 
 std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
-                                                          std::vector<std::string> recent_documents,
+                                                          shell::prefs::RecentFiles recent_files,
                                                           std::function<void(ui::App&)> rebuild_menus) {
   auto opened = app.open_window_with(options, [&](ui::WindowHandle window, ui::App& app) {
     auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
@@ -209,7 +209,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .devices = audio_devices(app),
         .app_name = shell::app().display_name,
     };
-    ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
+    ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
     keep_editor_window(app, std::move(parts));
     return editor;
   });

@@ -30,6 +30,7 @@
 #include "editor/spectrogram_picture.h"
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
+#include "prefs/recent_files.h"
 #include "session/media_ref.h"
 #include "ui/element.h"
 #include "ui/view_context.h"
@@ -98,7 +99,7 @@ struct Editor {
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
   std::vector<ui::Subscription> subscriptions;
-  std::vector<std::string> recent_documents;
+  shell::prefs::RecentFiles recent_files;
 
   // The documents.
   std::vector<document::DocumentTab> tabs;
