@@ -12,7 +12,7 @@
 #include "ui/test/input.h"
 #include "widgets/menu.h"
 #include "widgets/overflow_row.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 #include "widgets/text_role.h"
 
 #include <gtest/gtest.h>
