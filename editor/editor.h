@@ -105,6 +105,8 @@ struct Editor {
   std::vector<document::DocumentTab> tabs;
   std::optional<std::size_t> active_tab;  // none while the start screen shows
   std::uint32_t next_tab_id = 1;
+  // Documents opened in a tab so far; a guide's "Show me" waits for it to grow.
+  std::uint64_t opened_count = 0;
   std::map<std::uint32_t, TabViewCaches> view_caches;
   // Window and playback state that the documents set.
   std::uint64_t playhead = 0;
