@@ -121,10 +121,7 @@ void editor_start_up(EditorStartUp start, ui::App& app, const StartUpNeighbours&
   neighbours.build_menus(app);
   document::GoneInstances gone = document::start_recovery(shell::data_folder());
 
-  std::vector<std::string> recent;
-  recent.reserve(start.recent.size());
-  for (const auto& path : start.recent) recent.push_back(path.string());
-  auto opened = open_editor_window(app, first_window_options(neighbours.primary_screen()), std::move(recent),
+  auto opened = open_editor_window(app, first_window_options(neighbours.primary_screen()), std::move(start.recent),
                                    neighbours.build_menus);
   if (!opened) {
     app.quit();

@@ -22,7 +22,7 @@ namespace sound_app::app {
 // What the app host hands over.
 struct EditorStartUp {
   shell::prefs::Preferences preferences;
-  std::vector<std::filesystem::path> recent;
+  shell::prefs::RecentFiles recent;
   std::optional<shell::prefs::WindowState> window;  // carried along, never places the window
   std::vector<std::filesystem::path> documents;
   base::Receiver<OpenRequest> open_requests;

@@ -16,6 +16,7 @@
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "shell/app_host.h"
+#include "shell/window_document_shell.h"
 #include "widgets/appearance.h"
 #include "widgets/toast.h"
 
@@ -144,6 +145,7 @@ struct EditorWindowParts {
   WindowViews views;
   std::optional<ContentCounts> content;
   Operations operations;
+  shell::WindowDocumentShell document_shell;
 };
 
 // The audio devices every editor window plays and records on, one set for the app.
@@ -182,7 +184,7 @@ void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<boo
 }
 
 std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
-                                                          std::vector<std::string> recent_documents,
+                                                          shell::prefs::RecentFiles recent_files,
                                                           std::function<void(ui::App&)> rebuild_menus) {
   auto opened = app.open_window_with(options, [&](ui::WindowHandle window, ui::App& app) {
     follow_window_appearance(app, window);
@@ -195,6 +197,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .views = WindowViews(app),
         .content = std::nullopt,
         .operations = Operations(app, window, std::move(rebuild_menus)),
+        .document_shell = shell::WindowDocumentShell(app),
     });
     if (const auto session = shell::ai::find_session(app)) parts->ai_session.emplace(app, session->id());
     if (app.has_global<shell::AppHostGlobal>()) parts->content.emplace(app.global<shell::AppHostGlobal>().host->home_content());
@@ -211,7 +214,9 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .devices = audio_devices(app),
         .app_name = shell::app().display_name,
     };
-    ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
+    neighbours.services.shell = &parts->document_shell;
+    ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
+    parts->document_shell.attach(editor.downgrade());
     keep_editor_window(app, std::move(parts));
     return editor;
   });

@@ -25,10 +25,10 @@ struct OpenedEditor {
 // without asking: its work is kept already, and a second review would hold the quit up.
 void guard_window_close(ui::App& app, ui::WindowHandle window, std::function<bool()> guard);
 
-// Opens a window with `options` and sets its editor up with `recent_documents`; the window's
+// Opens a window with `options` and sets its editor up with `recent_files`; the window's
 // error when it cannot open. `rebuild_menus` rebuilds the menu bar.
 [[nodiscard]] std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui::WindowOptions& options,
-                                                                       std::vector<std::string> recent_documents,
+                                                                       shell::prefs::RecentFiles recent_files,
                                                                        std::function<void(ui::App&)> rebuild_menus);
 
 }  // namespace sound_app::app

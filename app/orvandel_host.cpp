@@ -7,6 +7,7 @@
 #include "audio/opening/openable_types.h"
 #include "document/session_file/read_session_thumbnail.h"
 #include "shell/current_editor.h"
+#include "shell/recent_documents.h"
 #include "texts/lookup.h"
 #include "texts/text_fields.h"
 
@@ -33,12 +34,7 @@ bool OrvandelHost::with_current_editor(ui::App& app, const shell::EditorStep& st
 
 bool OrvandelHost::has_recent_documents(ui::App& app) { return !recent_documents(app).empty(); }
 
-void OrvandelHost::clear_recent_documents(ui::App& app) {
-  run_on_current_editor(app, [](Editor& e, EditorContext& cx) {
-    e.recent_documents.clear();
-    cx.notify();
-  });
-}
+void OrvandelHost::clear_recent_documents(ui::App& app) { shell::clear_recent_files(app); }
 
 std::vector<shell::AppSettingsPage> OrvandelHost::settings_pages() const {
   const auto& texts = l10n::texts<l10n::EditorTexts>();
@@ -80,7 +76,9 @@ std::vector<std::string_view> OrvandelHost::openable_extensions() const { return
 std::vector<std::string> OrvandelHost::recent_documents(ui::App& app) const {
   const auto editor = shell::current_editor(app);
   if (!editor) return {};
-  return editor->read(app).recent_documents;
+  std::vector<std::string> paths;
+  for (const auto& path : editor->read(app).recent_files.paths) paths.push_back(path.string());
+  return paths;
 }
 
 bool OrvandelHost::with_editor(ui::App& app, const shell::EditorStep& step) const {

@@ -34,7 +34,7 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::string_view custom_format_label() const override;
   std::vector<shell::HomeEntry> templates() const override { return {}; }
   std::vector<shell::HomeEntry> samples() const override { return {}; }
-  std::vector<shell::HomeEntry> guides() const override { return {}; }
+  std::vector<shell::learn::Guide> guides() const override { return shell::learn::built_in_guides(); }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
   }

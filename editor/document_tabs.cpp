@@ -40,6 +40,7 @@ void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, Edito
   tab.id = next_tab_id++;
   tab.lesson = lesson;
   tabs.push_back(std::move(tab));
+  ++opened_count;
   active_tab = tabs.size() - 1;
   refresh_active_tab(cx);
   if (!tabs.back().history.clean()) (void)write_journal(tabs.size() - 1, cx);

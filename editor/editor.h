@@ -30,6 +30,7 @@
 #include "editor/spectrogram_picture.h"
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
+#include "prefs/recent_files.h"
 #include "session/media_ref.h"
 #include "ui/element.h"
 #include "ui/view_context.h"
@@ -98,12 +99,14 @@ struct Editor {
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
   std::vector<ui::Subscription> subscriptions;
-  std::vector<std::string> recent_documents;
+  shell::prefs::RecentFiles recent_files;
 
   // The documents.
   std::vector<document::DocumentTab> tabs;
   std::optional<std::size_t> active_tab;  // none while the start screen shows
   std::uint32_t next_tab_id = 1;
+  // Documents opened in a tab so far; a guide's "Show me" waits for it to grow.
+  std::uint64_t opened_count = 0;
   std::map<std::uint32_t, TabViewCaches> view_caches;
   // Window and playback state that the documents set.
   std::uint64_t playhead = 0;

@@ -32,7 +32,7 @@ std::string_view search_placeholder(AppContent* content) {
 }  // namespace
 
 ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
-                                     std::vector<std::string> recent_documents) {
+                                     shell::prefs::RecentFiles recent_files) {
   ui::Entity<Editor> editor = app.new_entity<Editor>();
   const ui::WeakEntity<Editor> weak = editor.downgrade();
 
@@ -99,7 +99,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.tour = std::move(tour);
     e.learn_panel = std::move(learn_panel);
     e.subscriptions = std::move(subscriptions);
-    e.recent_documents = std::move(recent_documents);
+    e.recent_files = std::move(recent_files);
     e.play_links = std::make_shared<EditorPlay>(
         e, EditorPlay::Links{app, weak, neighbours.devices, *e.services.wall_clock, std::string(neighbours.app_name)});
     if (!e.services.playback) e.services.playback = &e.play_links->playback;

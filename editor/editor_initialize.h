@@ -18,6 +18,6 @@ inline constexpr unsigned kSlowTickEvery = play::kJournalRunEvery;
 // tour, learn panel and job registry and fills the record. Every registration holds the
 // editor weakly and does nothing once it is gone. Never fails.
 ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
-                                     std::vector<std::string> recent_documents);
+                                     shell::prefs::RecentFiles recent_files);
 
 }  // namespace sound_app::editor

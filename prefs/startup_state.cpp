@@ -23,18 +23,9 @@ std::optional<std::string> read_state_file(const std::filesystem::path& file) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// The recent-documents store's add: to the front, an equal path moved there, at most `limit`.
-void add_recent(std::vector<std::filesystem::path>& list, std::filesystem::path path, std::size_t limit) {
-  std::erase(list, path);
-  list.insert(list.begin(), std::move(path));
-  if (list.size() > limit) {
-    list.resize(limit);
-  }
-}
-
 }  // namespace
 
-std::vector<std::filesystem::path> parse_recent_files(std::string_view text) {
+RecentFiles parse_recent_files(std::string_view text) {
   auto value = json::parse(text);
   if (!value) {
     return {};
@@ -49,13 +40,11 @@ std::vector<std::filesystem::path> parse_recent_files(std::string_view text) {
   if (!read) {
     return {};
   }
-  std::vector<std::filesystem::path> list;
-  for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-    if (it->find('\0') == std::string::npos) {
-      add_recent(list, std::filesystem::path(std::move(*it)), kRecentFilesKept);
-    }
+  std::vector<std::filesystem::path> stored;
+  for (std::string& path : paths) {
+    if (path.find('\0') == std::string::npos) stored.emplace_back(std::move(path));
   }
-  return list;
+  return RecentFiles::rebuilt(stored);
 }
 
 StartupState load_app_state_files(const std::optional<std::filesystem::path>& data_folder) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "shell/learn/guides.h"
 #include "ui/app.h"
 #include "ui/color.h"
 #include "ui/element.h"
@@ -57,7 +58,7 @@ class AppContent {
   virtual std::string_view custom_format_label() const = 0;
   virtual std::vector<HomeEntry> templates() const = 0;
   virtual std::vector<HomeEntry> samples() const = 0;
-  virtual std::vector<HomeEntry> guides() const = 0;
+  virtual std::vector<learn::Guide> guides() const = 0;
   // An element to place in an open guide's page; none shows the guide alone.
   virtual std::optional<ui::AnyElement> guide_extra_element(std::string_view guide_id, ui::ViewContext& cx) const = 0;
   virtual std::vector<std::string_view> openable_extensions() const = 0;

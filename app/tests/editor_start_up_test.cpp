@@ -63,7 +63,7 @@ EditorStartUp start_up_of(std::vector<std::filesystem::path> documents, bool ope
   auto [sender, receiver] = base::make_channel<OpenRequest>();
   if (open_sender) open_sender->emplace(sender);
   return EditorStartUp{.preferences = {},
-                       .recent = {"/music/last.wav"},
+                       .recent = {.paths = {"/music/last.wav"}},
                        .window = std::nullopt,
                        .documents = std::move(documents),
                        .open_requests = std::move(receiver),
@@ -92,7 +92,7 @@ TEST_F(EditorStartUpTest, TheFirstWindowIsRecordedHandedTheDemoAndActivated) {
   EXPECT_EQ(h.app().find_window(window->id)->title(), "Orvandel");
   const auto editor = shell::current_editor(h.app());
   ASSERT_TRUE(editor);
-  EXPECT_EQ(editor->read(h.app()).recent_documents, std::vector<std::string>{"/music/last.wav"});
+  EXPECT_EQ(editor->read(h.app()).recent_files.paths, std::vector<std::filesystem::path>{"/music/last.wav"});
   // The demo session is made in the data folder in the background, then opened.
   for (int turn = 0; turn < 200 && editor->read(h.app()).tabs.empty(); ++turn) {
     h.app().wait_for_posts();

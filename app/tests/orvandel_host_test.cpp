@@ -38,7 +38,15 @@ TEST(OrvandelHostTest, TheStartScreenListsAnswerEmptyUntilTheStartScreenContentL
   EXPECT_TRUE(host.new_document_presets().empty());  // slot 5
   EXPECT_TRUE(host.templates().empty());             // slot 8
   EXPECT_TRUE(host.samples().empty());               // slot 9
-  EXPECT_TRUE(host.guides().empty());                // slot 10
+}
+
+TEST(OrvandelHostTest, TheGuidesAreTheBuiltInOnes) {
+  l10n::ui_language = 0;
+  const OrvandelHost host;
+  const std::vector<shell::learn::Guide> guides = host.guides();  // slot 10
+  ASSERT_EQ(guides.size(), 13u);
+  EXPECT_EQ(guides.front().id, "open");
+  EXPECT_EQ(guides.back().id, "ringtone");
 }
 
 TEST(OrvandelHostTest, TheHostAnswersItsSlots) {

@@ -94,14 +94,14 @@ TEST_F(ShellRunTest, TheStepsRunInOrderAndHandTheStartUpOver) {
   ui::test::Harness h;
   TracingNeighbours tracing;
   prefs::StartupState state = state_with({});
-  state.recent = {"/music/last.wav"};
+  state.recent = {.paths = {"/music/last.wav"}};
   run(handover_of([state] { return state; }, {"/music/a.wav", "/music/b.wav"}, true), h.app(), tracing.neighbours());
   EXPECT_EQ(tracing.trace, (std::vector<std::string>{"quit guard after the host", "kit", "logo",
                                                      "updates, themed, keys bound", "editor with preferences"}));
   EXPECT_EQ(tracing.logo, sound_app::app::orvandel_app().icon_svg);
   ASSERT_TRUE(tracing.handed_over);
   EXPECT_EQ(tracing.handed_over->documents, (std::vector<std::filesystem::path>{"/music/a.wav", "/music/b.wav"}));
-  EXPECT_EQ(tracing.handed_over->recent, (std::vector<std::filesystem::path>{"/music/last.wav"}));
+  EXPECT_EQ(tracing.handed_over->recent.paths, (std::vector<std::filesystem::path>{"/music/last.wav"}));
   EXPECT_TRUE(tracing.handed_over->open_demo);
   EXPECT_TRUE(h.app().has_global<prefs::PreferencesAccess>());
   EXPECT_TRUE(h.app().global<AppHostGlobal>().host->home_content().reduce_motion_applies());

@@ -56,7 +56,11 @@ std::optional<std::vector<std::uint8_t>> read_thumbnail(const std::filesystem::p
   if (!reader) return std::nullopt;
   const std::optional<std::size_t> thumbnail = admitted_thumbnail(reader->entries());
   if (!thumbnail) return std::nullopt;
-  if (!check_type_marker(unpack_entry(*reader, 0))) return std::nullopt;
+  // Any container kind of the family has its picture read; only what is no container is refused.
+  if (const auto marker = check_type_marker(unpack_entry(*reader, 0));
+      !marker && !marker.error().get_if<ProjectFileError::WrongFormat>()) {
+    return std::nullopt;
+  }
   return unpack_entry(*reader, *thumbnail);
 }
 

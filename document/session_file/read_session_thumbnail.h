@@ -10,9 +10,10 @@
 namespace sound_app::document {
 
 // The bytes of the "thumbnail.png" entry of the session file at `path`; none, without a
-// message, for a missing or unreadable file, one that is not a session file, one whose
-// directory or declared sizes pass the session reader's limits (checked before anything is
-// unpacked), or one without a thumbnail. Reads only that file and touches no other state, so it
+// message, for a missing or unreadable file, one that is no container of the session family
+// (another kind of the family, such as a journal, is read), one whose directory or declared
+// sizes pass the session reader's limits (checked before anything is unpacked), or one without
+// a thumbnail. Reads only that file and touches no other state, so it
 // may run on any thread.
 std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path);
 

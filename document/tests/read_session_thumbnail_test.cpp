@@ -93,7 +93,9 @@ TEST_F(ReadSessionThumbnail, HostileArchivesGiveNoneBeforeAnythingIsUnpacked) {
             },
             false},
            {"another container kind",
-            [](RawZip& z) { z.entries[0] = RawEntry::stored("mimetype", "application/x-suite-journal+zip"); }, false},
+            [](RawZip& z) { z.entries[0] = RawEntry::stored("mimetype", "application/x-suite-journal+zip"); }, true},
+           {"another family",
+            [](RawZip& z) { z.entries[0] = RawEntry::stored("mimetype", "application/x-other-sound+zip"); }, false},
            {"marker compressed",
             [](RawZip& z) {
               z.entries[0] = RawEntry::deflated("mimetype", bytes_of("application/x-suite-sound+zip"));

@@ -30,6 +30,11 @@ TEST(DocumentTabsTest, TabsTakeIdsFromOneAndTheNewTabBecomesActive) {
   EXPECT_EQ(fx.playback.log, (std::vector<std::string>{"stop all", "stop all"}));
   // Only the tab that did not start saved is journalled at once.
   EXPECT_EQ(fx.journalled(), std::vector<std::uint32_t>{2});
+  // The count of opened documents only grows.
+  EXPECT_EQ(fx.read().opened_count, 2u);
+  fx.run([](Editor& e, EditorContext& cx) { e.close_tab(0, cx); });
+  fx.open(file_tab(10, "c.wav"));
+  EXPECT_EQ(fx.read().opened_count, 3u);
 }
 
 TEST(DocumentTabsTest, ClosingPicksTheNextActiveTab) {

@@ -145,7 +145,7 @@ class EditorSetUp : public ::testing::Test {
     n.handle = h.window().handle();
     return n;
   }
-  ui::Entity<Editor> set_up(EditorNeighbours& n, std::vector<std::string> recent = {}) {
+  ui::Entity<Editor> set_up(EditorNeighbours& n, shell::prefs::RecentFiles recent = {}) {
     return editor_initialize(h.app(), n, std::move(recent));
   }
   const Editor& read(const ui::Entity<Editor>& editor) { return editor.read(h.app()); }
@@ -184,7 +184,7 @@ class EditorSetUp : public ::testing::Test {
 TEST_F(EditorSetUp, StepsRunInOrder) {
   FakeContent content(log, 3, 1);
   auto n = neighbours(&content, true);
-  const auto editor = set_up(n, {"/a.wav"});
+  const auto editor = set_up(n, {.paths = {"/a.wav"}});
   EXPECT_EQ(log, (Log{"observe preferences", "observe preferences", "observe AI Connect",
                       "spawn tick every 40000000 ns", "install close guard", "presets asked",
                       "start screen \"Search tasks, templates and files\"", "reduce motion", "tour",
@@ -196,7 +196,7 @@ TEST_F(EditorSetUp, StepsRunInOrder) {
   EXPECT_FALSE(e.learn_panel);
   ASSERT_TRUE(e.job_registry);
   EXPECT_EQ(e.job_registry, views.jobs);
-  EXPECT_EQ(e.recent_documents, std::vector<std::string>{"/a.wav"});
+  EXPECT_EQ(e.recent_files.paths, std::vector<std::filesystem::path>{"/a.wav"});
   EXPECT_EQ(e.subscriptions.size(), 3u);
   EXPECT_EQ(e.tile_cache.byte_limit, 100'663'296u);
   EXPECT_EQ(e.tile_cache.used_bytes, 0u);

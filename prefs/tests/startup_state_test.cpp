@@ -44,7 +44,7 @@ TEST(StartupState, RecentDocumentsByTheStoreRules) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(parse_recent_files(row.text), row.expected);
+    EXPECT_EQ(parse_recent_files(row.text).paths, row.expected);
   }
 }
 
@@ -89,7 +89,7 @@ TEST(StartupState, EachFileOnItsOwn) {
     for (const auto& [name, text] : row.files) temp.write(name, text);
     const std::set<std::string> before = temp.entries();
     const StartupState state = load_app_state_files(temp.path());
-    EXPECT_EQ(state.recent.size(), row.recent);
+    EXPECT_EQ(state.recent.paths.size(), row.recent);
     EXPECT_EQ(state.window, row.window);
     EXPECT_EQ(state.preferences.recent_limit, row.recent_limit);
     EXPECT_EQ(state.preferences_unread, row.unread);
@@ -99,7 +99,7 @@ TEST(StartupState, EachFileOnItsOwn) {
     EXPECT_EQ(temp.entries(), before);
   }
   const StartupState none = load_app_state_files(std::nullopt);
-  EXPECT_TRUE(none.recent.empty());
+  EXPECT_TRUE(none.recent.paths.empty());
   EXPECT_EQ(none.window, std::nullopt);
   EXPECT_EQ(none.preferences, Preferences{});
 }

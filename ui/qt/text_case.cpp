@@ -1,5 +1,6 @@
 #include "ui/text_case.h"
 
+#include <QChar>
 #include <QString>
 
 namespace ui {
@@ -12,5 +13,7 @@ std::string to_upper(std::string_view text) {
 std::string to_lower(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
 }
+
+bool is_alphanumeric(char32_t c) { return QChar::isLetterOrNumber(c); }
 
 }  // namespace ui

@@ -1,0 +1,21 @@
+#include "shell/window_document_shell.h"
+
+#include "shell/learn/guide_tour.h"
+#include "shell/recent_documents.h"
+
+namespace shell {
+
+using sound_app::editor::Editor;
+using sound_app::editor::EditorContext;
+
+void WindowDocumentShell::add_recent_file(const std::filesystem::path& path) {
+  app_.defer([editor = editor_, path](ui::App& app) {
+    (void)editor.update(app, [&](Editor& e, EditorContext& cx) { shell::add_recent_file(e, path, cx); });
+  });
+}
+
+void WindowDocumentShell::mark_lesson_step(std::string_view step) { learn::mark_lesson_step(step, app_); }
+
+void WindowDocumentShell::finish_tour() { learn::GuideTour::finish(app_); }
+
+}  // namespace shell
