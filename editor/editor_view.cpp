@@ -25,10 +25,10 @@ void set_appearance_preference(actions::Appearance appearance, ui::App& app) {
 
 }  // namespace
 
-ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext&) {
+ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
   // The kit's root is the view's own root, so that its commands and keys work before anything
   // has the focus.
-  return ui::kit::root()
+  ui::Div root = ui::kit::root()
       .id("sound-editor")
       .key_context(std::string(actions::kSoundEditorContext))
       .bg(ui::kit::theme_color(cx.app(), ui::kit::ThemeColor::Background))
@@ -39,8 +39,8 @@ ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext&) {
       })
       .flex_col()
       .child(editor_title_bar().into_any_element())
-      .child(ui::div().id("sound-area").key_context(std::string(actions::kSoundAreaContext)).w_full().flex_1())
-      .into_any_element();
+      .child(ui::div().id("sound-area").key_context(std::string(actions::kSoundAreaContext)).w_full().flex_1());
+  return add_action_listeners(std::move(root), self).into_any_element();
 }
 
 }  // namespace sound_app::editor

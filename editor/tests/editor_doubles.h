@@ -30,7 +30,7 @@
 #include "texts/language.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace sound_app::editor {
 
@@ -179,8 +179,20 @@ inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string nam
   return tab;
 }
 
+// The window's part of the editor's operations, which the app carries out: nothing here. The
+// operations the actions run are the editor's own.
+class QuietWindowOperations : public EditorOperations {
+ public:
+  void rebuild_menu_bar() override {}
+  void apply_appearance() override {}
+  void refresh() override {}
+  void periodic_update(bool) override {}
+};
+
 // How an `EditorFixture` is made.
 struct EditorFixtureOptions {
+  // What the editor's actions and controls run; the fixture's quiet window operations when none.
+  EditorOperations* operations = nullptr;
   // The play module's own playback instead of the logging double.
   bool real_playback = false;
   // The audio devices of the play links; none opens without them.
@@ -202,6 +214,7 @@ class EditorFixture {
           ui::Entity<Editor> made = app.new_entity<Editor>();
           made.update(app, [&](Editor& e, EditorContext& cx) {
             e.window = window;
+            e.operations = options.operations ? options.operations : &window_operations;
             e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
             e.play_links = std::make_shared<EditorPlay>(
                 e, EditorPlay::Links{app, cx.weak_entity(), options.devices, wall, "Orvandel"});
@@ -251,6 +264,7 @@ class EditorFixture {
   // Runs the work and answers in flight to their end.
   void settle() { h.run_until_idle(); }
 
+  QuietWindowOperations window_operations;
   ui::test::WidgetHarness h;
   base::testing::ManualClock wall;
   std::shared_ptr<ScriptedPanels> panels;
