@@ -36,6 +36,7 @@
 #include "session/media_ref.h"
 #include "ui/element.h"
 #include "ui/error.h"
+#include "ui/focus.h"
 #include "ui/view_context.h"
 
 namespace sound_app::editor {
@@ -102,6 +103,8 @@ struct Editor {
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
   RunningGuide* guide = nullptr;  // none without the learn panel's guides
+  WindowViews* views = nullptr;   // none: the window shows neither start screen nor learn panel
+  std::string app_name = "Orvandel";  // the window's title while no document is open
   std::vector<ui::Subscription> subscriptions;
   std::vector<std::string> recent_documents;
 
@@ -121,6 +124,10 @@ struct Editor {
   bool focus_document_area = false;
   // The window's own state: the side panels show while `show_panels`, the learn column while
   // `learn_open`; what a drag in a spectrum draws.
+  // The root's focus (key context SoundEditor) and the document area's (SoundArea), which
+  // `focus_document_area` asks the next frame to focus.
+  ui::FocusHandle focus_handle = ui::FocusHandle::make(false);
+  ui::FocusHandle area_focus_handle = ui::FocusHandle::make(true);
   bool show_panels = true;
   bool learn_open = false;
   SpectralTool spectral_tool = SpectralTool::Box;
@@ -131,6 +138,8 @@ struct Editor {
 
   // The window's root view.
   ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
+  // The body of an open document.
+  ui::AnyElement render_layout(ui::ViewContext& cx, EditorContext& self);
   // Puts on the window's root one listener for each of the editor's actions, which runs its
   // body through `operations` in an update of the editor; in the bubble phase only.
   static ui::Div add_action_listeners(ui::Div root, EditorContext& cx);

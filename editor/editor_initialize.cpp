@@ -99,6 +99,8 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.tour = std::move(tour);
     e.learn_panel = std::move(learn_panel);
     e.guide = neighbours.views.running_guide();
+    e.views = &neighbours.views;
+    e.app_name = neighbours.app_name;
     e.subscriptions = std::move(subscriptions);
     e.recent_documents = std::move(recent_documents);
     e.play_links = std::make_shared<EditorPlay>(

@@ -90,6 +90,10 @@ class WindowViews {
   virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;
   // None while the learn panel has no guides.
   virtual RunningGuide* running_guide() { return nullptr; }
+  // The start screen's and the learn panel's elements in the editor's frame; empty until the
+  // views land.
+  virtual ui::AnyElement render_start_screen(ui::ViewContext&) { return ui::div().into_any_element(); }
+  virtual ui::AnyElement render_learn_panel(ui::ViewContext&) { return ui::div().into_any_element(); }
   // Applies the reduce-motion preference to the application.
   virtual void apply_reduce_motion() = 0;
 };
