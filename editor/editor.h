@@ -34,6 +34,7 @@
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
 #include "session/media_ref.h"
+#include "speech/transcription/transcription_editor.h"
 #include "ui/element.h"
 #include "ui/error.h"
 #include "ui/focus.h"
@@ -128,6 +129,8 @@ struct Editor {
   // `focus_document_area` asks the next frame to focus.
   ui::FocusHandle focus_handle = ui::FocusHandle::make(false);
   ui::FocusHandle area_focus_handle = ui::FocusHandle::make(true);
+  // The running transcription of a tab, for its chip.
+  std::optional<ml::speech::TranscriptionSlot> transcription_job;
   bool show_panels = true;
   bool learn_open = false;
   SpectralTool spectral_tool = SpectralTool::Box;

@@ -8,6 +8,7 @@
 #include "actions/key_contexts.h"
 #include "editor/editor.h"
 #include "editor/editor_title_bar.h"
+#include "editor/panel_colours.h"
 #include "prefs/preferences_update.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/root.h"
@@ -29,18 +30,16 @@ void set_appearance_preference(actions::Appearance appearance, ui::App& app) {
   ::shell::prefs::update_preferences(app, [appearance](::shell::prefs::Preferences& next) { next.appearance = appearance; });
 }
 
-// The learn column's sidebar and separator colours of the current appearance.
 ui::Div learn_column(ui::AnyElement panel, ui::App& app) {
-  const bool dark = ui::kit::theme_mode(app) == ui::kit::ThemeMode::Dark;
   return ui::div()
       .id("learn-column")
       .w(kLearnColumnWidth)
       .h_full()
       .flex_shrink_0()
       .p(16)
-      .bg(ui::rgb(dark ? 0x1b1b1e : 0xfbfbfc))
+      .bg(panel_colour(kSidebarBackground, app))
       .border_l(1)
-      .border_color(ui::rgb(dark ? 0x2e2e33 : 0xe4e4e7))
+      .border_color(panel_colour(kSeparator, app))
       .child(std::move(panel));
 }
 
