@@ -11,6 +11,7 @@
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
 #include "editor/editor_initialize.h"
+#include "editor/editor_tool_editor.h"
 #include "editor/tab_journals.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
@@ -210,6 +211,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .app_name = shell::app().display_name,
     };
     ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_documents));
+    editor::set_current_tool_editor(app, window, editor.downgrade());
     keep_editor_window(app, std::move(parts));
     return editor;
   });
