@@ -118,7 +118,13 @@ class Notices final : public editor::NoticeSink {
  public:
   explicit Notices(ui::App& app) : app_(app) {}
   void show_toast(editor::Toast toast) override {
-    ui::show_toast(ui::Toast{.message = std::move(toast.message), .action = std::nullopt, .is_error = toast.error}, app_);
+    std::optional<ui::ToastAction> action;
+    if (toast.button) {
+      action = ui::ToastAction{std::move(toast.button->label),
+                               [run = std::move(toast.button->run)](ui::ViewContext&) { run(); }};
+    }
+    ui::show_toast(ui::Toast{.message = std::move(toast.message), .action = std::move(action), .is_error = toast.error},
+                   app_);
   }
 
  private:

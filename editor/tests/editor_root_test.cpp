@@ -17,6 +17,7 @@
 #include "ui/services/system_services.h"
 #include "ui/test/input.h"
 #include "widgets/appearance.h"
+#include "widgets/toast.h"
 
 namespace sound_app::editor {
 namespace {
@@ -137,6 +138,21 @@ TEST(EditorRootTest, ContactSupportWritesAnEmailAndAboutGoesOnToTheApp) {
   ui::on_app_action<::shell::About>(f.h.app(), [&](const ::shell::About&, ui::App&) { ++about; });
   ui::dispatch_action(f.h.window(), f.h.app(), ::shell::About());
   EXPECT_EQ(about, 1);
+}
+
+TEST(EditorRootTest, ANoticeShowsOverTheWindowAndItsButtonRuns) {
+  EditorFixture f;
+  int ran = 0;
+  f.h.app().update([&](ui::App& app) {
+    ui::show_toast(ui::Toast{.message = "<b>Saved</b>", .action = ui::ToastAction{"Show", [&](ui::ViewContext&) { ++ran; }},
+                             .is_error = false},
+                   app);
+  });
+  f.settle();
+  EXPECT_EQ(f.h.text("toast-message"), "<b>Saved</b>");
+  ui::test::click(f.h, "toast-action");
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(f.h.find("toast-message"), nullptr);
 }
 
 TEST(EditorRootTest, TheAiConnectChipSpeaksOfTheFirstConnection) {
