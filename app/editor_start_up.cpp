@@ -14,7 +14,6 @@
 #include "app/app_menus.h"
 #include "app/editor_window.h"
 #include "app/key_bindings.h"
-#include "app/missing_windows.h"
 #include "app/quit_guard.h"
 #include "app/request_loop.h"
 #include "app/shell_app.h"
@@ -22,6 +21,7 @@
 #include "document/journal/gone_instances.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
+#include "shell/settings/settings_window.h"
 #include "speech/manager/model_manager.h"
 #include "speech/model_environment.h"
 #include "ui/input/dispatch.h"
@@ -49,7 +49,9 @@ void install_ai_connect(ui::App& app) {
   ::shell::on_app_quit(app, std::move(installed.on_quit));
   app.set_global(AiConnectSession{std::move(installed.session)});
   ui::on_app_action<::shell::AiConnectSettings>(
-      app, [](const ::shell::AiConnectSettings&, ui::App& a) { show_settings(a, 3); });
+      app, [](const ::shell::AiConnectSettings&, ui::App& a) {
+        ::shell::settings::show_settings({::shell::settings::SettingsPage::Kind::AiConnect, {}}, a);
+      });
 }
 
 // Opens the documents, the demo session when asked for, and offers what gone instances left;

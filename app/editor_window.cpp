@@ -10,6 +10,7 @@
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
+#include "app/window_appearance.h"
 #include "editor/editor_initialize.h"
 #include "editor/editor_tool_editor.h"
 #include "editor/tab_journals.h"
@@ -191,6 +192,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
                                                           std::vector<std::string> recent_documents,
                                                           std::function<void(ui::App&)> rebuild_menus) {
   auto opened = app.open_window_with(options, [&](ui::WindowHandle window, ui::App& app) {
+    follow_window_appearance(app, window);
     auto parts = std::make_shared<EditorWindowParts>(EditorWindowParts{
         .window = window,
         .preferences = PreferencesObservation(app),

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/quit_guard.h"
+#include "app/settings_rows.h"
 #include "audio/opening/openable_types.h"
 #include "document/session_file/read_session_thumbnail.h"
 #include "shell/current_editor.h"
@@ -58,10 +59,8 @@ std::string_view OrvandelHost::text(std::size_t index) const {
   return found;
 }
 
-ui::AnyElement OrvandelHost::settings_rows(std::string_view page, ui::ViewContext&) {
-  // The rows of the application's pages come with the settings window; until then the page is
-  // an empty element under the page's name.
-  return ui::div().id(std::string(page)).into_any_element();
+std::vector<ui::AnyElement> OrvandelHost::settings_rows(std::string_view page, ui::ViewContext& cx) {
+  return app_settings_rows(page, audio_devices_, cx);
 }
 
 ui::Rgba OrvandelHost::brand_color() const { return {215.0F / 255.0F, 10.0F / 255.0F, 15.0F / 255.0F, 1.0F}; }

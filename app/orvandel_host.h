@@ -1,10 +1,12 @@
 #pragma once
 
-// Orvandel's implementation of the shell's host and content interfaces. It holds no state: every
-// answer is a constant or is read from the current editor when asked.
+// Orvandel's implementation of the shell's host and content interfaces. Every answer is a
+// constant or is read from the current editor when asked; the settings' device rows list the
+// audio devices it holds.
 
 #include <memory>
 
+#include "app/lazy_audio_devices.h"
 #include "shell/app_host.h"
 
 namespace sound_app::app {
@@ -20,7 +22,7 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::vector<shell::AppSettingsPage> settings_pages() const override;
   std::string_view text(std::size_t index) const override;
   const shell::AppContent& home_content() const override { return *this; }
-  ui::AnyElement settings_rows(std::string_view page, ui::ViewContext& cx) override;
+  std::vector<ui::AnyElement> settings_rows(std::string_view page, ui::ViewContext& cx) override;
 
   // AppContent.
   std::uint16_t content_revision() const override { return 103; }
@@ -49,6 +51,9 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }
   std::vector<shell::HomeEntry> start_notices() const override { return {}; }
+
+ private:
+  LazyAudioDevices audio_devices_;
 };
 
 // The host as the shell's global holds it.

@@ -6,7 +6,6 @@
 
 #include "actions/action_types.h"
 #include "app/key_bindings.h"
-#include "app/missing_windows.h"
 #include "app/orvandel_host.h"
 #include "app/quit_guard.h"
 #include "app/qt_quit_guard.h"
@@ -17,6 +16,11 @@
 #include "platform/app_hiding.h"
 #include "prefs/preferences_saver.h"
 #include "prefs/preferences_update.h"
+#include "shell/main_window.h"
+#include "shell/settings/about_dialog.h"
+#include "shell/settings/settings_environment.h"
+#include "shell/settings/settings_window.h"
+#include "shell/update/update_config.h"
 #include "shell/update/updates.h"
 #include "texts/language.h"
 #include "ui/input/dispatch.h"
@@ -43,10 +47,31 @@ std::shared_ptr<const update::UpdateEnvironment> program_update_environment() {
   return environment;
 }
 
+// What the settings window shows of this build: its name, the support address, the logs
+// folder, whether it checks for updates and where the assistants are set up.
+settings::SettingsEnvironment program_settings_environment() {
+  return {.display_name = std::string(app().display_name),
+          .support_address = ORV_SUPPORT_EMAIL,
+          .logs_folder = [] { return logs_folder(); },
+          .checks_updates = update::parse_update_keys(*program_update_environment()).has_value(),
+          .assistant_setup = std::make_shared<const ai::page::SetupPageEnvironment>(
+              ai::page::system_setup_environment(app().name, std::string(app().display_name)))};
+}
+
 void hide(platform::HideRequest request, ui::App& app) {
   if (platform::hide_effect(request) != platform::HideEffect::MinimiseOwnWindows) return;
   for (const ui::WindowHandle& handle : app.windows()) {
     if (ui::Window* window = app.find_window(handle.id)) window->minimize();
+  }
+}
+
+// The About dialog over the main window, else over the first window open.
+void open_about(ui::App& app) {
+  std::optional<ui::WindowHandle> over;
+  if (app.has_global<MainWindow>()) over = app.global<MainWindow>().window;
+  if (!over && !app.windows().empty()) over = app.windows().front();
+  if (ui::Window* window = over ? app.find_window(over->id) : nullptr) {
+    settings::open_about_dialog(*window, std::string(shell::app().display_name));
   }
 }
 
@@ -56,14 +81,14 @@ void register_app_handlers(ui::App& app) {
     a.defer([](ui::App& later) { later.global<AppHostGlobal>().host->handle_quit_request(later); });
   });
   ui::on_app_action<::shell::OpenSettings>(
-      app, [](const ::shell::OpenSettings&, ui::App& a) { sound_app::app::open_settings_window(a); });
+      app, [](const ::shell::OpenSettings&, ui::App& a) { settings::open_settings_window(a); });
   ui::on_app_action<::shell::CheckForUpdates>(
       app, [](const ::shell::CheckForUpdates&, ui::App& a) { update::on_check_for_updates(a); });
   ui::on_app_action<::shell::Hide>(app, [](const ::shell::Hide&, ui::App& a) { hide(platform::HideRequest::HideThis, a); });
   ui::on_app_action<::shell::HideOthers>(
       app, [](const ::shell::HideOthers&, ui::App& a) { hide(platform::HideRequest::HideOthers, a); });
   ui::on_app_action<::shell::ShowAll>(app, [](const ::shell::ShowAll&, ui::App& a) { hide(platform::HideRequest::ShowAll, a); });
-  ui::on_app_action<::shell::About>(app, [](const ::shell::About&, ui::App& a) { sound_app::app::open_about_dialog(a); });
+  ui::on_app_action<::shell::About>(app, [](const ::shell::About&, ui::App& a) { open_about(a); });
 }
 
 }  // namespace
@@ -111,6 +136,7 @@ void run(sound_app::app::StartupHandover handover, ui::App& app, const LaunchNei
   if (host->home_content().reduce_motion_applies()) prefs::reduce_motion_enabled(app);
   sound_app::app::register_app_key_bindings(app);
   neighbours.set_up_updates(app);
+  app.set_global(program_settings_environment());
   register_app_handlers(app);
   app.on_window_closed([](ui::WindowId, ui::App& a) { on_window_closed(a); }).detach();
   neighbours.editor_start_up(

@@ -9,6 +9,7 @@
 #include "audio/packet_decoder.h"
 #include "audio/packet_loop.h"
 #include "audio/sample_collector.h"
+#include "audio/stretches/stretch_decode.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -138,11 +139,38 @@ std::optional<std::uint32_t> declared_bits(const AVCodecParameters& parameters) 
   return static_cast<std::uint32_t>(bits);
 }
 
+// Decodes the track into the collector, in stretches on every core when a
+// stretch size is given; returns the codec's name.
+std::expected<std::string, AudioError> decode_track(FfmpegInput& input, int stream_index,
+                                                    std::optional<std::size_t> stretch_packets,
+                                                    SampleCollector& collector,
+                                                    std::uint64_t max_packets, std::size_t* kept_seams) {
+  if (stretch_packets) {
+    return decode_in_stretches(input, stream_index, *stretch_packets, collector, max_packets, kept_seams);
+  }
+  auto decoder = make_decoder(*input.context()->streams[stream_index]->codecpar);
+  if (!decoder) {
+    return std::unexpected(decoder.error());
+  }
+  DemuxedTrack track(input, stream_index, **decoder);
+  if (auto read = read_packets(track, collector, max_packets); !read) {
+    return std::unexpected(read.error());
+  }
+  return (*decoder)->codec_name();
+}
+
 }  // namespace
 
 std::expected<DecodedAudio, AudioError> decode_stream(ByteSource& source,
                                                       const std::optional<std::string>& hint,
                                                       const session::AudioLimits& limits) {
+  return decode_stream_with_plan(source, hint, limits, StretchPlan{});
+}
+
+std::expected<DecodedAudio, AudioError> decode_stream_with_plan(ByteSource& source,
+                                                                const std::optional<std::string>& hint,
+                                                                const session::AudioLimits& limits,
+                                                                const StretchPlan& plan) {
   auto input = FfmpegInput::open(source, hint);
   if (!input) {
     return std::unexpected(input.error());
@@ -169,13 +197,10 @@ std::expected<DecodedAudio, AudioError> decode_stream(ByteSource& source,
   if (auto checked = check_declared_format(stream, declared, source_bytes, limits, collector); !checked) {
     return std::unexpected(checked.error());
   }
-  auto decoder = make_decoder(*stream.codecpar);
-  if (!decoder) {
-    return std::unexpected(decoder.error());
-  }
-  DemuxedTrack track(**input, stream_index, **decoder);
-  if (auto read = read_packets(track, collector, limits.max_packets); !read) {
-    return std::unexpected(read.error());
+  auto codec = decode_track(**input, stream_index, packets_per_stretch(*format, stream, plan),
+                            collector, limits.max_packets, plan.kept_seams);
+  if (!codec) {
+    return std::unexpected(codec.error());
   }
   auto samples = std::move(collector).finish();
   if (!samples) {
@@ -183,7 +208,7 @@ std::expected<DecodedAudio, AudioError> decode_stream(ByteSource& source,
   }
   return DecodedAudio{
       .samples = std::move(*samples),
-      .codec = (*decoder)->codec_name(),
+      .codec = std::move(*codec),
       .tags = collect_tags(*format, stream_index),
       .chapters = collect_chapters(*format),
       .bits_per_sample = declared_bits(*stream.codecpar),

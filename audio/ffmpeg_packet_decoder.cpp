@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "audio/ffmpeg_error.h"
@@ -39,16 +40,19 @@ std::expected<std::unique_ptr<FfmpegPacketDecoder>, AudioError> FfmpegPacketDeco
 
 std::string FfmpegPacketDecoder::codec_name() const { return context_->codec->name; }
 
-std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollector& collector,
-                                                                    bool& damaged) {
+void DecodedFrame::convert(std::size_t channel, std::span<float> out) const {
+  convert_channel(format, planes, channels, channel, out);
+}
+
+std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::receive_frames(
+    DecodedFrameSink& sink) {
   while (true) {
     const int received = avcodec_receive_frame(context_.get(), frame_.get());
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
-      return {};
+      return Outcome::Decoded;
     }
     if (is_damaged_data(received)) {
-      damaged = true;
-      return {};
+      return Outcome::Damaged;
     }
     if (received < 0) {
       return std::unexpected(from_decoder_error(received));
@@ -60,33 +64,62 @@ std::expected<void, AudioError> FfmpegPacketDecoder::receive_frames(SampleCollec
       return std::unexpected(AudioError::unsupported_format(
           fmt::format("samples of the form {}", name != nullptr ? name : "unknown")));
     }
-    const auto channels = static_cast<std::size_t>(std::max(frame_->ch_layout.nb_channels, 0));
-    const auto frames = static_cast<std::size_t>(std::max(frame_->nb_samples, 0));
-    const std::uint8_t* const* planes = frame_->extended_data;
-    auto appended = collector.append(
-        static_cast<std::uint32_t>(std::max(frame_->sample_rate, 0)), channels, frames,
-        [&](std::size_t channel, std::span<float> out) {
-          convert_channel(format, planes, channels, channel, out);
-        });
+    const DecodedFrame frame{
+        .sample_rate = static_cast<std::uint32_t>(std::max(frame_->sample_rate, 0)),
+        .channels = static_cast<std::size_t>(std::max(frame_->ch_layout.nb_channels, 0)),
+        .frames = static_cast<std::size_t>(std::max(frame_->nb_samples, 0)),
+        .format = format,
+        .planes = frame_->extended_data,
+    };
+    auto taken = sink.take(frame);
     av_frame_unref(frame_.get());
-    if (!appended) {
-      return appended;
+    if (!taken) {
+      return std::unexpected(taken.error());
     }
   }
 }
 
-std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& packet,
-                                                            SampleCollector& collector) {
-  bool damaged = false;
-  const int sent = avcodec_send_packet(context_.get(), &packet);
-  if (is_damaged_data(sent)) {
-    damaged = true;
+std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::send(
+    const AVPacket* packet, DecodedFrameSink& sink) {
+  const int sent = avcodec_send_packet(context_.get(), packet);
+  if (packet == nullptr) {
+    if (sent < 0 && sent != AVERROR_EOF) {
+      return std::unexpected(from_decoder_error(sent));
+    }
+  } else if (is_damaged_data(sent)) {
+    return Outcome::Damaged;
   } else if (sent < 0) {
     return std::unexpected(from_decoder_error(sent));
-  } else if (auto received = receive_frames(collector, damaged); !received) {
-    return received;
   }
-  if (damaged) {
+  return receive_frames(sink);
+}
+
+namespace {
+
+// Appends the frames to the collector.
+class CollectorSink final : public DecodedFrameSink {
+ public:
+  explicit CollectorSink(SampleCollector& collector) : collector_(collector) {}
+
+  std::expected<void, AudioError> take(const DecodedFrame& frame) override {
+    return collector_.append(frame.sample_rate, frame.channels, frame.frames,
+                             [&](std::size_t channel, std::span<float> out) { frame.convert(channel, out); });
+  }
+
+ private:
+  SampleCollector& collector_;
+};
+
+}  // namespace
+
+std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& packet,
+                                                            SampleCollector& collector) {
+  CollectorSink sink(collector);
+  const auto outcome = send(&packet, sink);
+  if (!outcome) {
+    return std::unexpected(outcome.error());
+  }
+  if (*outcome == Outcome::Damaged) {
     return collector.count_damaged();
   }
   collector.count_decoded();
@@ -94,14 +127,12 @@ std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& pack
 }
 
 std::expected<void, AudioError> FfmpegPacketDecoder::drain(SampleCollector& collector) {
-  if (const int sent = avcodec_send_packet(context_.get(), nullptr); sent < 0 && sent != AVERROR_EOF) {
-    return std::unexpected(from_decoder_error(sent));
+  CollectorSink sink(collector);
+  const auto outcome = send(nullptr, sink);
+  if (!outcome) {
+    return std::unexpected(outcome.error());
   }
-  bool damaged = false;
-  if (auto received = receive_frames(collector, damaged); !received) {
-    return received;
-  }
-  return damaged ? collector.count_damaged() : std::expected<void, AudioError>{};
+  return *outcome == Outcome::Damaged ? collector.count_damaged() : std::expected<void, AudioError>{};
 }
 
 }  // namespace sound_app::audio

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,32 @@ class PacketDecoder {
   virtual std::string codec_name() const = 0;
 };
 
+// A frame of samples as FFmpeg's decoder gives it, of a form convert_channel
+// reads.
+struct DecodedFrame {
+  std::uint32_t sample_rate;
+  std::size_t channels;
+  std::size_t frames;
+  AVSampleFormat format;
+  const std::uint8_t* const* planes;
+
+  // Writes channel `channel` as 32-bit floats (convert_channel).
+  void convert(std::size_t channel, std::span<float> out) const;
+};
+
+// Where FFmpeg's decoder hands the frames of a packet.
+class DecodedFrameSink {
+ public:
+  virtual ~DecodedFrameSink() = default;
+  [[nodiscard]] virtual std::expected<void, base::AudioError> take(const DecodedFrame& frame) = 0;
+};
+
 // FFmpeg's decoder for a track, on one thread.
 class FfmpegPacketDecoder final : public PacketDecoder {
  public:
+  // What a packet came to when it did not fail.
+  enum class Outcome { Decoded, Damaged };
+
   [[nodiscard]] static std::expected<std::unique_ptr<FfmpegPacketDecoder>, base::AudioError> create(
       const AVCodecParameters& parameters);
 
@@ -36,12 +60,17 @@ class FfmpegPacketDecoder final : public PacketDecoder {
   [[nodiscard]] std::expected<void, base::AudioError> drain(SampleCollector& collector) override;
   std::string codec_name() const override;
 
+  // Decodes the packet, or drains the decoder for none, handing each frame
+  // to the sink; decode and drain are this with the collector as the sink,
+  // which then counts the outcome.
+  [[nodiscard]] std::expected<Outcome, base::AudioError> send(const AVPacket* packet,
+                                                              DecodedFrameSink& sink);
+
  private:
   FfmpegPacketDecoder() = default;
-  // Hands every frame the decoder has ready to the collector; sets `damaged`
-  // when the decoder reports damaged data instead.
-  [[nodiscard]] std::expected<void, base::AudioError> receive_frames(SampleCollector& collector,
-                                                                     bool& damaged);
+  // Hands every frame the decoder has ready to the sink; Damaged when the
+  // decoder reports damaged data instead.
+  [[nodiscard]] std::expected<Outcome, base::AudioError> receive_frames(DecodedFrameSink& sink);
 
   CodecContextPtr context_;
   FramePtr frame_;

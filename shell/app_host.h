@@ -90,8 +90,8 @@ class AppHost {
   // A text of the application's own, by its index in the editor's texts; "" past the end.
   virtual std::string_view text(std::size_t index) const = 0;
   virtual const AppContent& home_content() const = 0;
-  // Draws the rows of one of the application's own settings pages.
-  virtual ui::AnyElement settings_rows(std::string_view page, ui::ViewContext& cx) = 0;
+  // The application's rows for a settings page, by the page's id tail ("General", "Audio"...).
+  virtual std::vector<ui::AnyElement> settings_rows(std::string_view page, ui::ViewContext& cx) = 0;
 };
 
 // The global that holds the host.

@@ -111,13 +111,17 @@ class FrameBuilder {
     }
     const std::string_view node_path = segment.empty() ? std::string_view() : std::string_view(path_);
     if (inputs_.window) apply_pointer_styles(*data, node_path, inputs_.window->input());
+    // A deferred element is an overlay (a popover, menu or tooltip): it looks the same wherever
+    // it opens, so it starts from the window's text style rather than its opener's.
+    std::optional<TextStyle> window_style;
+    if (data->style.deferred && parent >= 0) window_style = frame_.nodes_.front().text_style;
     frame_.nodes_.emplace_back();
     {
       FrameNode& node = frame_.nodes_.back();
       node.element = data.get();
       node.parent = parent;
       node.type_path = std::exchange(last_type_path_, {});
-      node.text_style = inherited;
+      node.text_style = window_style ? std::move(*window_style) : inherited;
       node.text_style.refine(data->style.text, inputs_.rem_size);
       node.hidden = hidden || !data->style.visible;
       node.id = std::move(id);

@@ -1,6 +1,7 @@
 #include "ui/menu_bar.h"
 
 #include "ui/app.h"
+#include "ui/kit/theme.h"
 
 namespace ui {
 
@@ -22,7 +23,21 @@ struct MenuBarWindow {
   std::optional<WindowHandle> window;
 };
 
+// Set once the platform's bar follows the kit theme.
+struct MenuBarFollowsTheme {};
+
+void follow_theme(App& app) {
+  if (app.has_global<MenuBarFollowsTheme>()) return;
+  app.set_global(MenuBarFollowsTheme{});
+  kit::observe_theme(app, [](App& a) {
+    a.platform().set_menu_colors(menu_bar_colors(a));
+    return true;
+  }).detach();
+  app.platform().set_menu_colors(menu_bar_colors(app));
+}
+
 void show_on_platform(App& app) {
+  follow_theme(app);
   Window* carrier = nullptr;
   if (app.has_global<MenuBarWindow>()) {
     if (const auto& named = app.global<MenuBarWindow>().window) carrier = app.find_window(named->id);
@@ -45,6 +60,16 @@ void set_menu_bar_window(App& app, std::optional<WindowHandle> window) {
 const std::vector<MenuBarMenu>& app_menus(App& app) {
   static const std::vector<MenuBarMenu> kNone;
   return app.has_global<AppMenus>() ? app.global<AppMenus>().menus : kNone;
+}
+
+MenuBarColors menu_bar_colors(App& app) {
+  using kit::ThemeColor;
+  const kit::Theme& theme = kit::active_theme(app);
+  return {.bar = theme.color(ThemeColor::TitleBarBackground),
+          .text = theme.color(ThemeColor::Foreground),
+          .menu = theme.color(ThemeColor::PopoverBackground),
+          .highlight = theme.color(ThemeColor::PrimaryBackground),
+          .highlighted_text = theme.color(ThemeColor::PrimaryForeground)};
 }
 
 }  // namespace ui

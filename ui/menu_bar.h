@@ -3,6 +3,8 @@
 // The application's menu bar as a plain model: menus of items that raise actions, with
 // ticks, separators, submenus and the platform's Services menu. The app builds it anew
 // whenever what it shows changes; the native bar and the window's own menu strip read it.
+// Where the native bar sits in a window it takes the kit theme's colours and follows the
+// theme's mode.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "ui/actions/action.h"
 #include "ui/app.h"
+#include "ui/color.h"
 
 namespace ui {
 
@@ -34,17 +37,30 @@ struct MenuBarMenu {
   std::vector<MenuBarItem> items;
 };
 
+// The colours of a bar drawn in a window and of its drop-down menus.
+struct MenuBarColors {
+  Hsla bar;
+  Hsla text;
+  Hsla menu;  // the drop-down menus' background
+  Hsla highlight;  // the open title and the item under the pointer
+  Hsla highlighted_text;
+};
+
 // The menus last set, as the app-wide global the window's menu strip reads.
 struct AppMenus {
   std::vector<MenuBarMenu> menus;
 };
 
-// Replaces the application's menus and shows them on the platform's native bar.
+// Replaces the application's menus and shows them on the platform's native bar, from then on
+// in the colours of the kit theme in force.
 void set_app_menus(App& app, std::vector<MenuBarMenu> menus);
 // Names the window that carries the native bar where the bar sits in a window (everywhere but
 // macOS): the application's main window. None: the bar is in no window.
 void set_menu_bar_window(App& app, std::optional<WindowHandle> window);
 // The menus last set; none before the first.
 const std::vector<MenuBarMenu>& app_menus(App& app);
+// The bar's colours in the kit theme in force: the title bar's background under the
+// foreground, menus on the popover background, the accent under the highlighted item.
+MenuBarColors menu_bar_colors(App& app);
 
 }  // namespace ui

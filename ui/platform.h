@@ -17,6 +17,7 @@
 namespace ui {
 
 class App;
+struct MenuBarColors;
 struct MenuBarMenu;
 class TextMeasurer;
 class Window;
@@ -58,6 +59,9 @@ class Platform {
   // the system's bar on macOS, atop `carrier` elsewhere (nowhere without one). A platform
   // without a native bar shows nothing.
   virtual void set_menus(App&, const std::vector<MenuBarMenu>&, Window* /*carrier*/) {}
+  // The colours of a bar shown in a window and of its menus, now and for the bars to come. The
+  // system's own bar keeps the system's.
+  virtual void set_menu_colors(const MenuBarColors&) {}
 };
 
 }  // namespace ui

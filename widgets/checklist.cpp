@@ -41,8 +41,8 @@ Div close_button(const ElementId& card, const ActivateFn& on_close, const UiPale
       .on_key_down(activate_on_key(on_close));
 }
 
-Div marker(std::size_t k, bool done, bool current, const UiPalette& palette) {
-  Div box = apply_text_role(div().id("marker").size(20).rounded(9999).flex_shrink_0().flex().items_center().justify_center(),
+Div marker(const ElementId& step, std::size_t k, bool done, bool current, const UiPalette& palette) {
+  Div box = apply_text_role(div().id(part_id(step, "marker")).size(20).rounded(9999).flex_shrink_0().flex().items_center().justify_center(),
                             TextRole::CAPTION)
                 .font_weight(600);
   if (current) {
@@ -63,7 +63,7 @@ Div Checklist::render(ViewContext& cx) const {
   const bool all_done = first_pending == items.end();
 
   Div header = div().flex_row().items_center().gap(8).child(
-      apply_text_role(div().id("title").flex_1().min_w(0), TextRole::STRONG).text_color(palette.text).child(title));
+      apply_text_role(div().id(part_id(id, "title")).flex_1().min_w(0), TextRole::STRONG).text_color(palette.text).child(title));
   if (on_close) header = std::move(header).child(close_button(id, on_close, palette, cx));
 
   Div card = div()
@@ -81,21 +81,22 @@ Div Checklist::render(ViewContext& cx) const {
   for (std::size_t k = 0; k < items.size(); ++k) {
     const ChecklistItem& item = items[k];
     const bool is_current = k == current;
+    const ElementId step = part_id(id, ElementId("step", static_cast<std::int64_t>(k)));
     Div text = div().flex_1().min_w(0).flex_col().gap(2).child(
-        apply_text_role(div().id("label"), TextRole::BODY)
+        apply_text_role(div().id(part_id(step, "label")), TextRole::BODY)
             .text_color(item.done ? palette.secondary_text : palette.text)
             .child(item.label));
     if (hint && is_current) {
       text = std::move(text).child(
-          apply_text_role(div().id("hint"), TextRole::CAPTION).text_color(palette.secondary_text).child(*hint));
+          apply_text_role(div().id(part_id(step, "hint")), TextRole::CAPTION).text_color(palette.secondary_text).child(*hint));
     }
     card = std::move(card).child(div()
-                                     .id(ElementId("step", static_cast<std::int64_t>(k)))
+                                     .id(step)
                                      .flex_row()
                                      .items_start()
                                      .gap(10)
                                      .py(5)
-                                     .child(marker(k, item.done, is_current, palette))
+                                     .child(marker(step, k, item.done, is_current, palette))
                                      .child(std::move(text)));
   }
 

@@ -47,8 +47,8 @@ Div IconButton::render(ViewContext& cx) const {
   if (!is_pressed) {
     if (label) {
       button = kit::with_tooltip(id, std::move(button),
-                                 [id = id, label = *label, action = action](ViewContext& c) {
-                                   return kit::plain_tooltip(id, label, action.get(), c);
+                                 [label = *label, action = action](const ElementId& owner, ViewContext& c) {
+                                   return kit::plain_tooltip(owner, label, action.get(), c);
                                  },
                                  cx);
     } else if (tip) {

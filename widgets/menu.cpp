@@ -1,5 +1,7 @@
 #include "widgets/menu.h"
 
+#include <algorithm>
+
 #include "ui/keymap/keystroke_glyphs.h"
 #include "widgets/appearance.h"
 #include "widgets/fit_label.h"
@@ -12,6 +14,10 @@ namespace {
 
 constexpr float kMinWidth = 200;
 constexpr float kMaxWidth = 360;
+constexpr float kRowPadding = 8;  // left and right
+constexpr float kRowGap = 10;
+constexpr float kIconSlot = 16;
+constexpr float kChipPadding = 5;  // the shortcut chip's, left and right
 
 Div separator_line(std::size_t index, const UiPalette& palette) {
   return div().id(ElementId("separator", static_cast<std::int64_t>(index))).w_full().h(1).my(4).flex_shrink_0().bg(palette.border);
@@ -20,8 +26,8 @@ Div separator_line(std::size_t index, const UiPalette& palette) {
 Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
   const Hsla text = entry.danger ? palette.danger : palette.text;
   const Hsla icon = entry.danger ? palette.danger : palette.secondary_text;
-  Div slot = div().w(16).h(16).flex_shrink_0().text_color(icon);
-  if (entry.icon) slot = std::move(slot).child(svg(entry.icon->path()).size(16));
+  Div slot = div().w(kIconSlot).h(kIconSlot).flex_shrink_0().text_color(icon);
+  if (entry.icon) slot = std::move(slot).child(svg(entry.icon->path()).size(kIconSlot));
 
   Div row = apply_text_role(div()
                                 .id(entry.id)
@@ -29,11 +35,11 @@ Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
                                 .accessible_name(entry.label)
                                 .accessible_disabled(entry.disabled)
                                 .h(32)
-                                .px(8)
+                                .px(kRowPadding)
                                 .rounded(6)
                                 .flex_row()
                                 .items_center()
-                                .gap(10)
+                                .gap(kRowGap)
                                 .flex_shrink_0()
                                 .text_color(text),
                             TextRole::BODY)
@@ -41,7 +47,7 @@ Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
                 .child(div().flex_grow().flex_shrink().min_w(0).child(fit::FitLabel("label", entry.label)));
   if (entry.shortcut) {
     row = std::move(row).child(
-        div().id("shortcut").flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*entry.shortcut), std::nullopt}));
+        div().id(part_id(entry.id, "shortcut")).flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*entry.shortcut), std::nullopt}));
   }
   if (entry.disabled) return std::move(row).opacity(0.4f);
   return std::move(row)
@@ -57,11 +63,26 @@ Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
       });
 }
 
+// The width a row needs to show its label and shortcut whole, measured as the row draws them:
+// the label in the body role, the chip's glyphs in the caption role at weight 500.
+float row_width(const MenuEntry& entry, const Window& window) {
+  const TextRole& body = TextRole::BODY;
+  float width = 2 * kRowPadding + kIconSlot + kRowGap + measure_text_width(entry.label, window, body.size, body.weight, 0);
+  if (entry.shortcut) {
+    width += kRowGap + measure_text_width(::kbd::format_keystroke(*entry.shortcut), window, TextRole::CAPTION.size, 500, kChipPadding);
+  }
+  return width;
+}
+
 }  // namespace
 
 Div Menu::render(ViewContext& cx) const {
   const UiPalette& palette = theme_colors(cx.app());
-  Div column = div().flex_col().min_w(kMinWidth).max_w(kMaxWidth);
+  float widest = kMinWidth;
+  for (const MenuItem& item : items) {
+    if (const auto* entry = std::get_if<MenuEntry>(&item)) widest = std::max(widest, row_width(*entry, cx.window()));
+  }
+  Div column = div().flex_col().w(std::min(widest, kMaxWidth));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (const auto* entry = std::get_if<MenuEntry>(&items[i])) {
       column = std::move(column).child(entry_row(*entry, palette));

@@ -4,10 +4,10 @@
 
 #include "texts/lookup.h"
 #include "ui/kit/popover.h"
+#include "ui/measuring_canvas.h"
 #include "widgets/appearance.h"
 #include "widgets/consuming_component.h"
 #include "widgets/icon_button.h"
-#include "widgets/measuring_canvas.h"
 
 namespace ui::components::overflow {
 namespace {
@@ -68,7 +68,7 @@ Div OverflowRow::render(ViewContext& cx) && {
   std::vector<AnyElement> folded_wrappers;
   std::vector<menu::MenuEntry> folded_entries;
   for (std::size_t i = 0; i < n; ++i) {
-    Div wrapper = div().id(ElementId("item", static_cast<std::int64_t>(i))).relative_position().child(std::move(items[i].element));
+    Div wrapper = div().id(part_id(id, ElementId("item", static_cast<std::int64_t>(i)))).relative_position().child(std::move(items[i].element));
     wrapper = std::move(wrapper).child(measuring_canvas([measure, i](Bounds bounds, ViewContext& c) {
       measure.update(c.app(), [&](Measure& m, Context<Measure>&) {
         if (i < m.widths.size()) keep_measure(m.widths[i], bounds.size.width, c);
@@ -108,6 +108,7 @@ Div OverflowRow::render(ViewContext& cx) && {
                         .p(kPanelGap)
                         .items_center()
                         .gap(kPanelGap)
+                        .whitespace_nowrap()
                         .text_color(theme_colors(c.app()).text)
                         .w(std::min(items_width, widest))
                         .max_w(widest);

@@ -8,9 +8,9 @@
 #include "ui/input/dispatch.h"
 #include "ui/input/window_listeners.h"
 #include "ui/kit/tooltip.h"
+#include "ui/measuring_canvas.h"
 #include "widgets/appearance.h"
 #include "widgets/focus_ring.h"
-#include "widgets/measuring_canvas.h"
 #include "widgets/slider_value.h"
 #include "widgets/text_role.h"
 
@@ -149,7 +149,7 @@ Div Slider::render(ViewContext& cx) const {
   if (now.editing) {
     const Entity<kit::TextInputState> editing = *now.editing;
     header = std::move(header).child(
-        apply_text_role(div().id("value-field").w(64).h(24).px(6).rounded(4).border(1), TextRole::CAPTION)
+        apply_text_role(div().id(part_id(group, "value-field")).w(64).h(24).px(6).rounded(4).border(1), TextRole::CAPTION)
             .border_color(palette.primary)
             .bg(palette.popover_background)
             .flex_row()
@@ -163,7 +163,7 @@ Div Slider::render(ViewContext& cx) const {
               }
               update_state(state, ev.app(), [](State& s) { s.editing.reset(); });
             })
-            .child(kit::text_input("value-input", editing, cx).h(22).px(0).border(0).w_full()));
+            .child(kit::text_input(part_id(group, "value-input"), editing, cx).h(22).px(0).border(0).w_full()));
   } else {
     Div box = apply_text_role(div()
                                   .id("value")
@@ -238,7 +238,7 @@ Div Slider::render(ViewContext& cx) const {
                     set(*requested, ev);
                   });
 
-  Div rail = div().id("rail").absolute().left(0).right(0).top(7).h(4).rounded(4);
+  Div rail = div().id(part_id(group, "rail")).absolute().left(0).right(0).top(7).h(4).rounded(4);
   if (const std::optional<Background> bg = rail_background(track, palette)) rail.style().background = *bg;
   track_box = std::move(track_box)
                   .child(measuring_canvas([track_bounds](Bounds bounds, ViewContext& c) {
@@ -247,13 +247,13 @@ Div Slider::render(ViewContext& cx) const {
                   .child(std::move(rail));
   if (default_inside) {
     track_box = std::move(track_box).child(
-        div().id("tick").absolute().left(relative(at_default)).top(4).w(1).h(10).bg(palette.strong_border));
+        div().id(part_id(group, "tick")).absolute().left(relative(at_default)).top(4).w(1).h(10).bg(palette.strong_border));
   }
   if (track == SliderTrack::Plain) {
     const float from = default_inside ? std::min(at_default, at) : 0;
     const float to = default_inside ? std::max(at_default, at) : at;
     track_box = std::move(track_box).child(div()
-                                               .id("fill")
+                                               .id(part_id(group, "fill"))
                                                .absolute()
                                                .top(7)
                                                .h(4)
@@ -263,7 +263,7 @@ Div Slider::render(ViewContext& cx) const {
                                                .bg(palette.secondary_text));
   }
   track_box = std::move(track_box).child(div()
-                                             .id("thumb")
+                                             .id(part_id(group, "thumb"))
                                              .absolute()
                                              .left(relative(at))
                                              .ml(-8)

@@ -38,10 +38,10 @@ Div close_button(const ElementId& tab, const TabStripItem& item, std::size_t ind
                      return std::move(s).text_color(text).bg(bg);
                    });
   if (item.unsaved) {
-    button = std::move(button).child(div().id("dot").size(8).rounded(9999).bg(palette.secondary_text).group_hover(
+    button = std::move(button).child(div().id(part_id(tab, "dot")).size(8).rounded(9999).bg(palette.secondary_text).group_hover(
         group, [](StyleRefinement s) { return std::move(s).invisible(); }));
   }
-  Div icon = div().id("icon").absolute().inset(0).flex().items_center().justify_center().child(svg("icons/x.svg").size(14));
+  Div icon = div().id(part_id(tab, "close-icon")).absolute().inset(0).flex().items_center().justify_center().child(svg("icons/x.svg").size(14));
   if (!selected || item.unsaved) icon = std::move(icon).invisible().group_hover(group, shown);
   button = std::move(button).child(std::move(icon));
 

@@ -83,9 +83,9 @@ Div close_button(const UiPalette& palette, ViewContext& cx) {
                    .justify_center()
                    .child(svg("icons/x.svg").size(14));
   return kit::with_tooltip("toast-close", std::move(button),
-                           [](ViewContext& c) {
+                           [](const ElementId& owner, ViewContext& c) {
                              return components::tooltip::Tip::build(
-                                 {std::string(l10n::texts<l10n::WidgetTexts>().dismiss), {}, {}, {}}, c);
+                                 {std::string(l10n::texts<l10n::WidgetTexts>().dismiss), {}, {}, {}}, c, owner);
                            },
                            cx);
 }

@@ -5,6 +5,7 @@
 #include "base/fill_placeholders.h"
 #include "texts/lookup.h"
 #include "ui/keymap/keystroke_glyphs.h"
+#include "ui/type_name.h"
 #include "widgets/appearance.h"
 #include "widgets/kbd.h"
 #include "widgets/text_role.h"
@@ -45,18 +46,18 @@ float tip_width(const Tip& tip, ViewContext& cx) {
   return std::min(widest + 2 * kHorizontalPadding, kMaxWidth);
 }
 
-Div Tip::render(ViewContext& cx) const {
+Div Tip::render(const ElementId& owner, ViewContext& cx) const {
   const UiPalette& palette = theme_colors(cx.app());
-  Div title_row = div().id("tooltip-title-row").flex_row().items_center().gap(8).child(
-      apply_text_role(div().id("tooltip-title").flex_1().min_w(0), TextRole::STRONG)
+  Div title_row = div().id(part_id(owner, "tooltip-title-row")).flex_row().items_center().gap(8).child(
+      apply_text_role(div().id(part_id(owner, "tooltip-title")).flex_1().min_w(0), TextRole::STRONG)
           .text_color(palette.text)
           .child(title));
   if (shortcut) {
     title_row = std::move(title_row).child(
-        div().id("tooltip-shortcut").flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*shortcut), std::nullopt}));
+        div().id(part_id(owner, "tooltip-shortcut")).flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*shortcut), std::nullopt}));
   }
   Div card = with_own_text_flow(div()
-                                    .id("tooltip-card")
+                                    .id(part_id(owner, "tooltip-card"))
                                     .flex_col()
                                     .w(tip_width(*this, cx))
                                     .py(9)
@@ -66,22 +67,29 @@ Div Tip::render(ViewContext& cx) const {
                                     .shadow(card_shadows(palette.is_dark)))
                  .child(std::move(title_row));
   if (detail) {
-    card = std::move(card).child(apply_text_role(div().id("tooltip-detail").mt(3).min_w(0), TextRole::CAPTION)
+    card = std::move(card).child(apply_text_role(div().id(part_id(owner, "tooltip-detail")).mt(3).min_w(0), TextRole::CAPTION)
                                      .text_color(palette.secondary_text)
                                      .child(*detail));
   }
   if (also_called) {
-    card = std::move(card).child(apply_text_role(div().id("tooltip-also-called").mt(4).min_w(0), TextRole::CAPTION)
+    card = std::move(card).child(apply_text_role(div().id(part_id(owner, "tooltip-also-called")).mt(4).min_w(0), TextRole::CAPTION)
                                      .text_color(palette.tertiary_text)
                                      .child(also_called_line(*also_called)));
   }
   return card;
 }
 
-AnyElement Tip::build(Tip tip, ViewContext&) { return component(std::move(tip)); }
+AnyElement Tip::build(Tip tip, ViewContext&, ElementId owner) {
+  // A component under the tip's own type path that holds the owner beside the tip.
+  auto view = std::make_unique<ElementData>();
+  view->kind = ElementKind::Component;
+  view->type_path = type_name<Tip>();
+  view->render = [tip = std::move(tip), owner = std::move(owner)](ViewContext& cx) { return AnyElement(tip.render(owner, cx)); };
+  return AnyElement(std::move(view));
+}
 
 kit::TooltipBuilder Tip::tooltip(Tip tip) {
-  return [tip = std::move(tip)](ViewContext& cx) { return build(tip, cx); };
+  return [tip = std::move(tip)](const ElementId& owner, ViewContext& cx) { return build(tip, cx, owner); };
 }
 
 }  // namespace ui::components::tooltip

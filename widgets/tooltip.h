@@ -21,11 +21,15 @@ struct Tip {
   // Shown as the current language's "Also called: {name}".
   std::optional<std::string> also_called;
 
-  // The card, drawn in the current language and theme whenever it draws.
-  Div render(ViewContext& cx) const;
+  // The card, drawn in the current language and theme whenever it draws, its parts named from
+  // `owner`, the element it explains: `part_id(owner, "tooltip-card")`, and inside it
+  // "tooltip-title-row", "tooltip-title", "tooltip-shortcut", "tooltip-detail" and
+  // "tooltip-also-called", each as `part_id(owner, ...)`.
+  Div render(const ElementId& owner, ViewContext& cx) const;
 
-  // The tooltip's view holding `tip`.
-  static AnyElement build(Tip tip, ViewContext& cx);
+  // The tooltip's view holding `tip`, for the element `owner`; a card shown on its own, outside
+  // a tooltip, is named from "tip".
+  static AnyElement build(Tip tip, ViewContext& cx, ElementId owner = ElementId("tip"));
   // The builder a component registers on its element: builds a copy of `tip` when shown.
   static kit::TooltipBuilder tooltip(Tip tip);
 };

@@ -16,6 +16,7 @@ struct ScriptedClipboard final : ui::SystemServices {
   void set_clipboard_text(const std::string& value) override { text = value; }
   void open_url(const std::string&) override {}
   void reveal(const std::filesystem::path&) override {}
+  void open_folder(const std::filesystem::path&) override {}
   bool reduce_motion_requested() override { return false; }
 };
 

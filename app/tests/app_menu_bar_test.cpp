@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
+#include <string>
 
 #include "actions/action_types.h"
 #include "actions/key_contexts.h"
@@ -10,12 +13,14 @@
 #include "app/key_bindings.h"
 #include "app/orvandel_app.h"
 #include "app/shell_app.h"
+#include "app/window_appearance.h"
 #include "prefs/preferences.h"
 #include "texts/language.h"
 #include "ui/element.h"
 #include "ui/input/dispatch.h"
 #include "ui/menu_bar.h"
 #include "ui/tests/qt_window.h"
+#include "widgets/appearance.h"
 
 namespace sound_app::app {
 namespace {
@@ -38,6 +43,13 @@ class AppMenuBar : public ::testing::Test {
     }
     ADD_FAILURE() << "no menu " << menu.toStdString();
     return nullptr;
+  }
+
+  // The bar's background, then the File menu's.
+  std::string colors() const {
+    const QMenuBar* bar = qt.widget->menu_bar();
+    return bar->palette().color(QPalette::Window).name().toStdString() + " " +
+           bar->actions().at(1)->menu()->palette().color(QPalette::Base).name().toStdString();
   }
 
   ui::test::QtWindow qt{[](ui::ViewContext&) {
@@ -87,6 +99,61 @@ TEST_F(AppMenuBar, ARebuildAfterALanguageChangeRetitlesTheBar) {
   l10n::ui_language = 0;
   EXPECT_EQ(qt.widget->menu_bar()->actions().at(1)->text(), QString("Ablage"));
   EXPECT_EQ(item("Ablage", 7)->text(), QString("Speichern\tCtrl+S"));
+}
+
+// The program's title bar and popover colours, as the bar and its File menu show them.
+constexpr std::string_view kDark = "#2a2a2d #28282b";
+constexpr std::string_view kLight = "#f4f4f5 #ffffff";
+
+TEST_F(AppMenuBar, TheSettingRecoloursTheBarShown) {
+  const QMenuBar* shown = qt.widget->menu_bar();
+  struct Row {
+    std::uint8_t setting;
+    std::string_view colors;
+  };
+  for (const Row& row : {Row{2, kDark}, Row{1, kLight}, Row{2, kDark}, Row{0, kLight}}) {
+    SCOPED_TRACE(static_cast<int>(row.setting));
+    ui::set_appearance(row.setting, app);
+    EXPECT_EQ(qt.widget->menu_bar(), shown);
+    EXPECT_EQ(colors(), row.colors);
+  }
+}
+
+// The system's scheme reaches the window as a new application palette, in posted events.
+class SystemPalette {
+ public:
+  SystemPalette() = default;
+  SystemPalette(const SystemPalette&) = delete;
+  SystemPalette& operator=(const SystemPalette&) = delete;
+  ~SystemPalette() { turn_back(); }
+  void turn_dark() { set(QPalette(QColor(0x20, 0x20, 0x22))); }
+  void turn_back() { set(kept_); }
+
+ private:
+  static void set(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+  }
+  QPalette kept_ = QApplication::palette();
+};
+
+TEST_F(AppMenuBar, TheBarTurnsWithTheSystemOnlyWhileTheSettingFollowsIt) {
+  // As the editor's window follows its appearance.
+  follow_window_appearance(app, ui::WindowHandle{qt.window->id()});
+  struct Row {
+    std::uint8_t setting;
+    std::string_view when_dark;
+  };
+  for (const Row& row : {Row{0, kDark}, Row{1, kLight}, Row{2, kDark}}) {
+    SCOPED_TRACE(static_cast<int>(row.setting));
+    ui::set_appearance(row.setting, app);
+    const std::string before = colors();
+    SystemPalette system;
+    system.turn_dark();
+    EXPECT_EQ(colors(), row.when_dark);
+    system.turn_back();
+    EXPECT_EQ(colors(), before);
+  }
 }
 
 }  // namespace

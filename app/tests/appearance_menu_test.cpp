@@ -3,13 +3,10 @@
 #include <string>
 
 #include "app/app_menus.h"
-#include "app/orvandel_app.h"
-#include "app/shell_app.h"
-#include "app/shell_run.h"
+#include "app/tests/in_process_launch.h"
 #include "base/testing/file_test_folder.h"
 #include "prefs/preferences_saver.h"
 #include "shell/main_window.h"
-#include "texts/language.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/theme.h"
 #include "ui/menu_bar.h"
@@ -30,24 +27,8 @@ class AppearanceMenuTest : public base::testing::FileTestFolder {};
 
 // The whole launch in process, then View › Appearance › Dark as the menu bar raises it.
 TEST_F(AppearanceMenuTest, ViewAppearanceDarkSwitchesTheThemeAndSavesDark) {
-  shell::set_app(orvandel_app());
-  ::setenv("HOME", path("home").c_str(), 1);
-  ::unsetenv("XDG_DATA_HOME");
-  l10n::ui_language = 0;
   ui::test::Harness h;
-  shell::LaunchNeighbours neighbours = shell::program_launch_neighbours();
-  neighbours.install_quit_guard = [](ui::App&) {};
-  neighbours.editor_start_up = [](EditorStartUp start, ui::App& app) {
-    StartUpNeighbours start_up = program_start_up_neighbours();
-    start_up.primary_screen = [] { return ui::Size{1920, 1080}; };
-    editor_start_up(std::move(start), app, start_up);
-  };
-  auto quit = base::make_channel<QuitRequest>();
-  auto open = base::make_channel<OpenRequest>();
-  shell::run(StartupHandover{{}, StartupLoader([] { return shell::prefs::StartupState{}; }), std::move(quit.first),
-                             std::move(quit.second), std::move(open.second), false},
-             h.app(), neighbours);
-  h.run_until_idle();
+  testing::launch_in_process(h, path("home"));
   ASSERT_EQ(ui::kit::theme_mode(h.app()), ui::kit::ThemeMode::Light);
 
   const auto& menus = ui::app_menus(h.app());

@@ -163,7 +163,7 @@ TEST_F(ShellRunTest, QuitInASecondWindowIsHandledAfterTheUpdateThatRaisedIt) {
     std::vector<AppSettingsPage> settings_pages() const override { return {}; }
     std::string_view text(std::size_t) const override { return {}; }
     const AppContent& home_content() const override { return content; }
-    ui::AnyElement settings_rows(std::string_view, ui::ViewContext&) override { return ui::div().into_any_element(); }
+    std::vector<ui::AnyElement> settings_rows(std::string_view, ui::ViewContext&) override { return {}; }
     sound_app::app::OrvandelHost content;
   };
   int requests = 0;

@@ -306,10 +306,11 @@ void write_subframe(BitWriter& writer, std::span<const std::int32_t> x, unsigned
   });
 }
 
-// FLAC's UTF-8-like coding of a frame number of up to 36 bits: with c
-// continuation bytes the number holds 6 + 5c bits, the lead byte starting with
-// c + 1 one bits.
-void put_frame_number(std::vector<std::uint8_t>& out, std::uint64_t number) {
+}  // namespace
+
+// With c continuation bytes the number holds 6 + 5c bits, the lead byte
+// starting with c + 1 one bits.
+void put_coded_number(std::vector<std::uint8_t>& out, std::uint64_t number) {
   if (number < 0x80) {
     out.push_back(static_cast<std::uint8_t>(number));
     return;
@@ -324,8 +325,6 @@ void put_frame_number(std::vector<std::uint8_t>& out, std::uint64_t number) {
     out.push_back(static_cast<std::uint8_t>(0x80 | ((number >> (6 * i)) & 0x3F)));
   }
 }
-
-}  // namespace
 
 StereoMode choose_stereo_mode(std::uint64_t cost_left, std::uint64_t cost_right,
                               std::uint64_t cost_mid, std::uint64_t cost_side) {
@@ -393,7 +392,7 @@ void encode_frame(const FrameInput& input, FrameScratch& scratch, std::vector<st
   out.push_back(0xF8);
   out.push_back(full_block ? 0xC0 : 0x70);
   out.push_back(static_cast<std::uint8_t>(assignment * 16 + sample_size_code * 2));
-  put_frame_number(out, input.frame_number);
+  put_coded_number(out, input.frame_number);
   if (!full_block) {
     out.push_back(static_cast<std::uint8_t>((n - 1) >> 8));
     out.push_back(static_cast<std::uint8_t>(n - 1));

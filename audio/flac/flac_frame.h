@@ -41,6 +41,10 @@ struct FrameScratch {
   std::vector<unsigned> best_parameters;
 };
 
+// Appends FLAC's UTF-8-like coding of a frame or sample number of up to 36
+// bits.
+void put_coded_number(std::vector<std::uint8_t>& out, std::uint64_t number);
+
 // Encodes one FLAC frame: header, one subframe per channel (CONSTANT,
 // FIXED of order 0 to 4 with partitioned Rice coding, or VERBATIM) and the
 // CRC-16, appended to `out`.

@@ -1,8 +1,10 @@
 // Decodes one-hour 48 kHz stereo files of each format. The files come
-// from ORV_DECODE_BENCH_DIR (decode_vs_ffmpeg.sh makes them with ffmpeg);
-// formats whose file is missing are skipped. Besides the time, each run
-// reports the decoded bytes and the process's peak resident memory, which
-// the script compares when it runs one format per process.
+// from ORV_DECODE_BENCH_DIR (decode_vs_ffmpeg.sh makes them with ffmpeg, and
+// the speech ones with espeak-ng, flac -5 and lame); formats whose file is
+// missing are skipped. Besides the time, each run reports the decoded bytes
+// and the process's peak resident memory, which the script compares when it
+// runs one format per process. The FLAC and MP3 speech files are also
+// decoded on 1, 2 and 4 workers, to show how their stretches scale.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <oneapi/tbb/task_arena.h>
 
 #include "audio/decode.h"
 
@@ -43,6 +47,12 @@ void BM_Decode(benchmark::State& state, const char* name) {
   state.counters["peak_rss_bytes"] = static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
+// BM_Decode on at most state.range(0) threads.
+void BM_DecodeOnWorkers(benchmark::State& state, const char* name) {
+  tbb::task_arena arena(static_cast<int>(state.range(0)));
+  arena.execute([&] { BM_Decode(state, name); });
+}
+
 BENCHMARK_CAPTURE(BM_Decode, wav16, "s16.wav")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, wav24, "s24.wav")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, flac, "s24.flac")->Unit(benchmark::kMillisecond);
@@ -50,5 +60,11 @@ BENCHMARK_CAPTURE(BM_Decode, mp3, "lame.mp3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, vorbis, "vorbis.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, opus, "ogg.opus")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, aac, "aac.m4a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, flac_speech, "speech.flac")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, mp3_speech, "speech.mp3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeOnWorkers, flac_speech, "speech.flac")
+    ->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeOnWorkers, mp3_speech, "speech.mp3")
+    ->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

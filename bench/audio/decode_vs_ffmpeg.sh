@@ -4,7 +4,14 @@
 # (one process per run) and with `ffmpeg -threads 1 -i F -f null -` (libopus
 # decoding for Opus), five runs each, and prints the medians: our time /
 # ffmpeg's against the format's target, and our peak resident memory /
-# decoded bytes (target <= 1.1). Fails when a target is missed.
+# decoded bytes (target <= 1.1). Then one hour of speech (espeak-ng's voice,
+# stereo at 48 kHz), as `flac -5` and `lame -b 192` make it, which we decode
+# in stretches on every core: our runs on all cores and on 1, 2 and 4
+# workers, interleaved with `ffmpeg -threads 1` and `-threads 0` decoding to
+# f32le, five rounds, medians, with the load before and after; targets
+# <= 1500 ms, <= 0.35 x ffmpeg on one thread, below ffmpeg on all threads.
+# Fails when a target is missed. For the figures on 8 cores run it under
+# `taskset -c 0-7`.
 # Usage: decode_vs_ffmpeg.sh <release build folder> [fixture folder]
 set -eu
 # shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
@@ -65,4 +72,59 @@ print(b["real_time"], b["decoded_bytes"], b["peak_rss_bytes"], sep=":")')"
         exit (time_ratio <= target && memory_ratio <= 1.1) ? 0 : 1
     }' || status=1
 done
+require_tools espeak-ng sox soxi flac lame
+make_speech() {
+    [ -s "$folder/speech.flac" ] && [ -s "$folder/speech.mp3" ] && return 0
+    python3 -c '
+import random
+random.seed(1)
+words = ("the quick brown fox jumps over a lazy dog while seven sailors sing about distant "
+         "harbours and quiet evenings by the river").split()
+print(" ".join(random.choice(words) for _ in range(1200)))' >"$folder/speech.txt"
+    espeak-ng -f "$folder/speech.txt" -w "$folder/voice.wav"
+    sox "$folder/voice.wav" -r 48000 -c 2 -b 16 "$folder/voice48.wav" remix 1 1v0.8
+    repeats=$(python3 -c "import math; print(math.ceil(3600 / $(soxi -D "$folder/voice48.wav")) - 1)")
+    sox "$folder/voice48.wav" "$folder/speech.wav" repeat "$repeats" trim 0 3600
+    flac -5 -s -f "$folder/speech.wav" -o "$folder/speech.flac"
+    lame --quiet -b 192 "$folder/speech.wav" "$folder/speech.mp3"
+    rm -f "$folder/speech.txt" "$folder/voice.wav" "$folder/voice48.wav" "$folder/speech.wav"
+}
+make_speech
+make_work_folder
+
+# shellcheck disable=SC2317  # the runners are called through interleaved_medians_ms
+# One run of ours, the benchmark named; prints its milliseconds and keeps
+# its peak memory / decoded bytes in $work/memory-<benchmark>.
+ours() {  # benchmark
+    ORV_DECODE_BENCH_DIR="$folder" "$bench" --benchmark_filter="$1\$" --benchmark_format=json 2>/dev/null |
+        python3 -c '
+import json, sys
+b = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"][0]
+print(b["peak_rss_bytes"] / b["decoded_bytes"], file=open(sys.argv[1], "a"))
+print(b["real_time"])' "$work/memory-$(echo "$1" | tr / _)"
+}
+# shellcheck disable=SC2317
+ffmpeg_ms() {  # threads, file
+    one_run_ms ffmpeg -nostdin -hide_banner -loglevel error -threads "$1" -i "$2" -f f32le -y /dev/null
+}
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores for us"
+for entry in flac_speech:speech.flac mp3_speech:speech.mp3; do
+    name=${entry%%:*}
+    file="$folder/${entry#*:}"
+    # shellcheck disable=SC2046  # the medians come one a line
+    set -- $(interleaved_medians_ms 5 "ours BM_Decode/$name" "ours BM_DecodeOnWorkers/$name/1" \
+        "ours BM_DecodeOnWorkers/$name/2" "ours BM_DecodeOnWorkers/$name/4" \
+        "ffmpeg_ms 1 $file" "ffmpeg_ms 0 $file")
+    # shellcheck disable=SC2046
+    memory=$(median $(cat "$work/memory-BM_Decode_$name"))
+    awk -v name="$name" -v ours="$1" -v w1="$2" -v w2="$3" -v w4="$4" -v one="$5" -v all="$6" \
+        -v memory="$memory" 'BEGIN {
+        printf "%-11s ours %7.1f ms (1 worker %7.1f, 2 %7.1f, 4 %7.1f)  ffmpeg -threads 1 %7.1f ms, -threads 0 %7.1f ms\n",
+               name, ours, w1, w2, w4, one, all
+        printf "%-11s time %.3f x ffmpeg on one thread (<= 0.35), %.3f x on all (< 1), %.0f ms (<= 1500), memory %.3f (<= 1.1)\n",
+               name, ours / one, ours / all, ours, memory
+        exit (ours <= 1500 && ours / one <= 0.35 && ours < all && memory <= 1.1) ? 0 : 1
+    }' || status=1
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status

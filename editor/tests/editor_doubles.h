@@ -200,16 +200,14 @@ struct EditorFixtureOptions {
   ui::Size size{1440, 900};
 };
 
-// A real editor as the root view of the harness's window, made with its window in one step,
-// with its play links and every double installed, in English. The window shows the editor's
-// own view; a test that renders a view of its own replaces it.
-class EditorFixture {
+// The doubles of an editor's services, and the making of a real editor with them as the root
+// view of a harness's window, made with its window in one step, with its play links. A gallery
+// cell opens one in the gallery's harness; `EditorFixture` below is the tests' own.
+class EditorDoubles {
  public:
-  explicit EditorFixture(EditorFixtureOptions options = {}) {
-    l10n::ui_language.store(0);
-    panels = std::make_shared<ScriptedPanels>();
+  ui::Entity<Editor> open_editor(ui::test::Harness& h, const EditorFixtureOptions& options = {}) {
     ui::set_panels(h.app(), panels);
-    editor = h.render_with(
+    return h.render_with(
         [&](ui::WindowHandle window, ui::App& app) {
           ui::Entity<Editor> made = app.new_entity<Editor>();
           made.update(app, [&](Editor& e, EditorContext& cx) {
@@ -223,6 +221,27 @@ class EditorFixture {
           return made;
         },
         options.size);
+  }
+
+  base::testing::ManualClock wall;
+  std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
+  RecordedNotices notices;
+  LoggedPlayback playback;
+  LoggedShell shell;
+  CountingSummaries summaries;
+  base::testing::TempFolder instance_folder;
+  std::shared_ptr<TabJournals> journal =
+      std::make_shared<TabJournals>(document::Journal(instance_folder.path()));
+};
+
+// A real editor as the root view of the harness's window, with every double installed, in
+// English. The window shows the editor's own view; a test that renders a view of its own
+// replaces it.
+class EditorFixture : public EditorDoubles {
+ public:
+  explicit EditorFixture(EditorFixtureOptions options = {}) {
+    l10n::ui_language.store(0);
+    editor = open_editor(h, options);
   }
   ~EditorFixture() { l10n::ui_language.store(language_); }
 
@@ -266,15 +285,6 @@ class EditorFixture {
 
   QuietWindowOperations window_operations;
   ui::test::WidgetHarness h;
-  base::testing::ManualClock wall;
-  std::shared_ptr<ScriptedPanels> panels;
-  RecordedNotices notices;
-  LoggedPlayback playback;
-  LoggedShell shell;
-  CountingSummaries summaries;
-  base::testing::TempFolder instance_folder;
-  std::shared_ptr<TabJournals> journal =
-      std::make_shared<TabJournals>(document::Journal(instance_folder.path()));
 
   // The ids of the tabs with an entry file in the journal.
   std::vector<std::uint32_t> journalled() const {

@@ -24,6 +24,7 @@ struct System final : ui::SystemServices {
   void set_clipboard_text(const std::string&) override {}
   void open_url(const std::string&) override {}
   void reveal(const std::filesystem::path&) override {}
+  void open_folder(const std::filesystem::path&) override {}
   bool reduce_motion_requested() override { return reduces_motion; }
 };
 

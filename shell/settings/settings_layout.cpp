@@ -7,15 +7,14 @@ namespace shell::settings {
 using ui::kit::theme_color;
 using ui::kit::ThemeColor;
 
-ui::Div settings_row(ui::ViewContext& cx, std::string title, std::optional<std::string> description,
-                     ui::AnyElement control) {
+ui::Div label_column(std::string title, std::optional<std::string> description, float min_width, ui::ViewContext& cx) {
   ui::App& app = cx.app();
   ui::Div text = ui::div()
                      .flex_col()
                      .flex_grow(1)
                      .flex_shrink(1)
                      .flex_basis(ui::Length::px(0))
-                     .min_w(180)
+                     .min_w(min_width)
                      .gap(2)
                      .child(ui::div()
                                 .text_size(13)
@@ -29,6 +28,12 @@ ui::Div settings_row(ui::ViewContext& cx, std::string title, std::optional<std::
                                      .text_color(theme_color(app, ThemeColor::MutedForeground))
                                      .child(std::move(*description)));
   }
+  return text;
+}
+
+ui::Div settings_row(ui::ViewContext& cx, std::string title, std::optional<std::string> description,
+                     ui::AnyElement control) {
+  ui::Div text = label_column(std::move(title), std::move(description), 180, cx);
   return ui::div()
       .flex_row()
       .items_center()

@@ -12,6 +12,10 @@
 
 namespace shell::settings {
 
+// A row's label column: the title (13 px, weight 500) over the optional description (12/16,
+// muted), taking the room the row leaves and shrinking to `min_width`.
+ui::Div label_column(std::string title, std::optional<std::string> description, float min_width, ui::ViewContext& cx);
+
 ui::Div settings_row(ui::ViewContext& cx, std::string title, std::optional<std::string> description,
                      ui::AnyElement control);
 

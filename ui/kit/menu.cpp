@@ -1,18 +1,26 @@
 #include "ui/kit/menu.h"
 
 #include "ui/input/dispatch.h"
+#include "ui/kit/binding_text.h"
 #include "ui/kit/layers.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/scroll.h"
 #include "ui/kit/theme.h"
+#include "ui/text_width.h"
 #include "ui/window.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace ui::kit {
 namespace {
 
 inline constexpr float kItemHeight = 24;
+inline constexpr float kItemPadding = 8;  // left and right
+inline constexpr float kItemGap = 6;
+inline constexpr std::string_view kCheckMark = "\u2713";
+inline constexpr std::string_view kSubmenuArrow = "\u203a";
 
 struct BuiltMenu {
   std::vector<MenuItem> items;
@@ -35,38 +43,94 @@ void choose(const MenuItem& item, const std::optional<FocusHandle>& focus, const
   dispatch_action(cx.window(), cx.app(), *item.action);
 }
 
-// The list of a menu whose id is `id`.
-AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
-                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx);
+// The list of the menu `id`. A component, so that it measures its rows in the text style of the
+// panel that holds it: every row keeps its texts on one line, and the list is as wide as its
+// widest row, within the window less its margin, where a label too long ends with "…".
+struct MenuList {
+  std::vector<MenuItem> items;
+  std::optional<FocusHandle> focus;
+  PopoverHandle menu;
+  MenuOptions options;
+  ElementId id;
 
-AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, const std::optional<FocusHandle>& focus,
-                    const PopoverHandle& menu, const MenuOptions& options, ViewContext& cx) {
+  AnyElement render(ViewContext& cx) const;
+
+ private:
+  // `check_width`: the slot of the check mark, which every row keeps so that labels line up.
+  AnyElement row(std::size_t index, const std::optional<std::string>& shortcut, float check_width, ViewContext& cx) const;
+};
+
+AnyElement menu_list(std::vector<MenuItem> items, std::optional<FocusHandle> focus, PopoverHandle menu,
+                     MenuOptions options, ElementId id) {
+  return component(MenuList{std::move(items), std::move(focus), std::move(menu), options, std::move(id)});
+}
+
+// What a row shows after its label: the key binding of its action.
+std::optional<std::string> shortcut_of(const MenuItem& item, App& app) {
+  if (item.kind != MenuItem::Kind::Item || !item.action) return std::nullopt;
+  return binding_text(app, *item.action);
+}
+
+// The width a row needs to show its texts whole.
+float row_width(const MenuItem& item, const std::optional<std::string>& shortcut, float check_width, const TextStyle& style) {
+  float width = 2 * kItemPadding + check_width + kItemGap + text_box_width(item.label, style);
+  if (shortcut) width += kItemGap + text_box_width(*shortcut, style);
+  if (item.kind == MenuItem::Kind::Submenu) width += kItemGap + text_box_width(kSubmenuArrow, style);
+  return width;
+}
+
+AnyElement MenuList::render(ViewContext& cx) const {
+  const Size window = cx.window().viewport_size();
+  const TextStyle& style = cx.window().text_style();
+  const float check_width = text_box_width(kCheckMark, style);
+  std::vector<std::optional<std::string>> shortcuts;
+  shortcuts.reserve(items.size());
+  float widest = options.min_width;
+  for (const MenuItem& item : items) {
+    shortcuts.push_back(shortcut_of(item, cx.app()));
+    if (item.kind != MenuItem::Kind::Separator) widest = std::max(widest, row_width(item, shortcuts.back(), check_width, style));
+  }
+  Div list = vertical_scroll(part_id(id, "items"), cx)
+                 .w(std::min(widest, std::max(0.0f, window.width - kMenuWindowMargin)))
+                 .max_h(std::max(0.0f, window.height - kMenuWindowMargin));
+  for (std::size_t i = 0; i < items.size(); ++i) list = std::move(list).child(row(i, shortcuts[i], check_width, cx));
+  return std::move(list).into_any_element();
+}
+
+AnyElement MenuList::row(std::size_t index, const std::optional<std::string>& shortcut, float check_width,
+                         ViewContext& cx) const {
   App& app = cx.app();
+  const MenuItem& item = items[index];
+  const ElementId row_id = part_id(id, ElementId(item.kind == MenuItem::Kind::Separator ? "separator" : "item",
+                                                 static_cast<std::int64_t>(index)));
   if (item.kind == MenuItem::Kind::Separator) {
-    return div()
-        .id(part_id(menu_id, ElementId("separator", index)))
-        .h(1)
-        .my(4)
-        .bg(theme_color(app, ThemeColor::Border))
-        .into_any_element();
+    return div().id(row_id).h(1).my(4).flex_shrink_0().bg(theme_color(app, ThemeColor::Border)).into_any_element();
   }
   Div row = div()
-                .id(part_id(menu_id, ElementId("item", index)))
+                .id(row_id)
                 .h(kItemHeight)
-                .px(8)
+                .px(kItemPadding)
                 .flex_row()
                 .items_center()
-                .gap(6)
+                .gap(kItemGap)
                 .flex_shrink_0()
+                .whitespace_nowrap()
                 .text_color(theme_color(app, item.disabled ? ThemeColor::MutedForeground : ThemeColor::Foreground))
-                .child(div().w(12).child(item.checked ? "\u2713" : ""))
-                .child(div().flex_1().child(item.label));
+                .child(div().w(check_width).flex_shrink_0().child(item.checked ? kCheckMark : ""))
+                .child(div().id(part_id(row_id, "label")).flex_1().min_w(0).overflow_hidden().text_ellipsis().child(item.label));
+  if (shortcut) {
+    row = std::move(row).child(div()
+                                   .id(part_id(row_id, "shortcut"))
+                                   .flex_shrink_0()
+                                   .text_color(theme_color(app, ThemeColor::MutedForeground))
+                                   .child(*shortcut));
+  }
   if (item.kind == MenuItem::Kind::Submenu) {
-    const ElementId submenu_id = part_id(menu_id, ElementId("submenu", index));
+    const ElementId submenu_id = part_id(id, ElementId("submenu", static_cast<std::int64_t>(index)));
     return popover(
-               submenu_id, std::move(row).child("\u203a").into_any_element(),
-               [item, focus, menu, options, submenu_id](const PopoverHandle&, ViewContext& c) {
-                 return menu_list(item.submenu, focus, menu, options, submenu_id, c);
+               submenu_id, std::move(row).child(div().flex_shrink_0().child(kSubmenuArrow)).into_any_element(),
+               [submenu = item.submenu, focus = focus, menu = menu, options = options, submenu_id](const PopoverHandle&, ViewContext&) {
+                 return menu_list(submenu, focus, menu, options, submenu_id);
                },
                cx, nullptr,
                // A submenu opens beside its row, not over the menu that holds it.
@@ -74,22 +138,11 @@ AnyElement menu_row(const MenuItem& item, const ElementId& menu_id, int index, c
         .into_any_element();
   }
   if (!item.disabled) {
-    row = std::move(row).cursor(CursorStyle::PointingHand).on_click([item, focus, menu](const ClickEvent&, EventContext& c) {
+    row = std::move(row).cursor(CursorStyle::PointingHand).on_click([item, focus = focus, menu = menu](const ClickEvent&, EventContext& c) {
       choose(item, focus, menu, c);
     });
   }
   return std::move(row).into_any_element();
-}
-
-AnyElement menu_list(const std::vector<MenuItem>& items, const std::optional<FocusHandle>& focus,
-                     const PopoverHandle& menu, const MenuOptions& options, const ElementId& id, ViewContext& cx) {
-  Div list = vertical_scroll(part_id(id, "items"), cx)
-                 .min_w(options.min_width)
-                 .max_h(std::max(0.0f, cx.window().viewport_size().height - kMenuWindowMargin));
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    list = std::move(list).child(menu_row(items[i], id, static_cast<int>(i), focus, menu, options, cx));
-  }
-  return std::move(list).into_any_element();
 }
 
 Entity<MenuState> menu_state(const ElementId& id, ViewContext& cx) {
@@ -142,7 +195,7 @@ Div dropdown_menu(const ElementId& id, AnyElement trigger, MenuBuilder build, Vi
       [state, options, id](const PopoverHandle& handle, ViewContext& c) {
         const MenuState& built = state.read(c.app());
         if (!built) return div().into_any_element();
-        return menu_list(built->items, built->focus, handle, options, id, c);
+        return menu_list(built->items, built->focus, handle, options, id);
       },
       cx, [state, build](bool open, EventContext& c) {
         if (open) build_menu(state, build, {}, c);
@@ -170,10 +223,12 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Vie
   const MenuState& built = state.read(app);
   if (!open.read(app) || !built) return root;
   const PopoverHandle handle(open);
-  Div panel = popover_panel(part_id(id, "panel"), cx)
-                  .left(built->at.x)
-                  .top(built->at.y)
-                  .child(menu_list(built->items, built->focus, handle, options, id, cx));
+  const ElementId panel_id = part_id(id, "panel");
+  Div panel = keep_in_window(popover_panel(panel_id, cx)
+                                 .left(built->at.x)
+                                 .top(built->at.y)
+                                 .child(menu_list(built->items, built->focus, handle, options, id)),
+                             panel_id, cx);
   register_open_popover(cx.window(), handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 // Popup menus, built when they open: items with a label and an action or a handler, a check
-// mark, disabled items, separators and submenus. At most the window's height less 64 px tall,
-// scrolling beyond. An action goes to the element that was focused when the menu was built (the
-// root view's element without focus); a choice closes the menu first.
+// mark, disabled items, separators and submenus. A row is 24 px high and keeps its texts on one
+// line: the label, then the key binding of its action. The menu is as wide as its widest row, at
+// most the window's width less 64 px, where a label too long ends with "…"; at most the window's
+// height less 64 px tall, scrolling beyond. It is drawn in the window's text style wherever it
+// opens. An action goes to the element that was focused when the menu was built (the root view's
+// element without focus); a choice closes the menu first.
 
 #include "ui/actions/action.h"
 #include "ui/app.h"
@@ -40,11 +43,12 @@ struct MenuItem {
 using MenuBuilder = std::function<std::vector<MenuItem>(ViewContext&)>;
 
 struct MenuOptions {
-  float min_width = 160;
+  float min_width = 160;  // px, however narrow its rows
 };
 
 // A menu's parts are named from its id (ui/element_id.h): its list `part_id(id, "items")`, the
-// rows `part_id(id, ElementId("item", i))` and separators `part_id(id, ElementId("separator", i))`,
+// rows `part_id(id, ElementId("item", i))` with their `part_id(row, "label")` and
+// `part_id(row, "shortcut")`, separators `part_id(id, ElementId("separator", i))`,
 // a submenu `part_id(id, ElementId("submenu", i))` with parts of its own, and the built menu kept
 // under `part_id(id, "menu")`.
 

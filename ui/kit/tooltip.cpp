@@ -1,22 +1,12 @@
 #include "ui/kit/tooltip.h"
 
-#include "ui/keymap/keymap.h"
-#include "ui/keymap/keystroke_glyphs.h"
+#include "ui/kit/binding_text.h"
+#include "ui/kit/popover.h"
 #include "ui/kit/theme.h"
 #include "ui/window.h"
 
 namespace ui::kit {
 namespace {
-
-// The keystrokes as glyphs, one after another ("⌘K ⌘S").
-std::string binding_glyphs(const std::vector<Keystroke>& keystrokes) {
-  std::string shown;
-  for (const Keystroke& keystroke : keystrokes) {
-    if (!shown.empty()) shown += ' ';
-    shown += kbd::format_keystroke(keystroke.text());
-  }
-  return shown;
-}
 
 struct TooltipState {
   bool shown = false;
@@ -68,8 +58,9 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
                 .on_mouse_move([state](const MouseMoveEvent&, EventContext& context) { rest(state, context.app()); });
   cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
-  return std::move(element).child(
-      div().id(part_id(id, "tooltip")).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(cx)));
+  const ElementId tooltip_id = part_id(id, "tooltip");
+  return std::move(element).child(keep_in_window(
+      div().id(tooltip_id).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(id, cx)), tooltip_id, cx));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {
@@ -86,13 +77,9 @@ AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Ac
                 .border_color(theme_color(app, ThemeColor::Border))
                 .child(
       div().id(part_id(id, "tooltip-label")).text_color(theme_color(app, ThemeColor::Foreground)).child(label));
-  if (action) {
-    if (const KeyBinding* binding = keymap(app).display_binding(*action)) {
-      row = std::move(row).child(div()
-                                     .id(part_id(id, "tooltip-binding"))
-                                     .text_color(theme_color(app, ThemeColor::MutedForeground))
-                                     .child(binding_glyphs(binding->keystrokes())));
-    }
+  if (const std::optional<std::string> binding = action ? binding_text(app, *action) : std::nullopt) {
+    row = std::move(row).child(
+        div().id(part_id(id, "tooltip-binding")).text_color(theme_color(app, ThemeColor::MutedForeground)).child(*binding));
   }
   return std::move(row).into_any_element();
 }

@@ -16,13 +16,15 @@ namespace ui::kit {
 
 inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
 
-using TooltipBuilder = RenderFn;
+// Draws the card of the tooltip of the element `owner`, naming the card's parts from `owner`.
+using TooltipBuilder = std::function<AnyElement(const ElementId& owner, ViewContext&)>;
 
 // Gives `element` (which needs an id) a tooltip `part_id(id, "tooltip")`, kept under that id: a
-// box below the element holding what the builder draws, its own card.
+// box below the element holding what the builder draws for `id`, its own card, kept inside the
+// window (`keep_in_window`).
 Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewContext& cx);
 
-// The kit's plain tooltip card for the tooltip under `id`: a label `part_id(id, "tooltip-label")`
+// The kit's plain tooltip card for the tooltip of the element `id`: a label `part_id(id, "tooltip-label")`
 // and, when `action` is bound, its display binding `part_id(id, "tooltip-binding")`.
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx);
 

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPalette>
+
+#include "ui/qt/colors.h"
 
 namespace ui::qt {
 namespace {
@@ -78,6 +81,21 @@ void fill_menu(QMenu& menu, const std::vector<MenuBarItem>& items, const Keymap&
   }
 }
 
+// A palette for text on `surface`: the bar's title and items draw on Window and Button, the
+// menus of the Fusion style on Base.
+QPalette palette_on(const Hsla& surface, const MenuBarColors& colors) {
+  QPalette palette;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+    palette.setColor(role, to_qcolor(surface));
+  }
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(role, to_qcolor(colors.text));
+  }
+  palette.setColor(QPalette::Highlight, to_qcolor(colors.highlight));
+  palette.setColor(QPalette::HighlightedText, to_qcolor(colors.highlighted_text));
+  return palette;
+}
+
 }  // namespace
 
 std::optional<QString> key_equivalent_text(const std::vector<Keystroke>& keystrokes) {
@@ -105,6 +123,12 @@ void fill_menu_bar(QMenuBar& bar, const std::vector<MenuBarMenu>& menus, const K
   for (const MenuBarMenu& menu : menus) {
     fill_menu(*bar.addMenu(menu_item_text(menu.title, std::nullopt)), menu.items, keymap, options);
   }
+}
+
+void color_menu_bar(QMenuBar& bar, const MenuBarColors& colors) {
+  bar.setPalette(palette_on(colors.bar, colors));
+  const QPalette menus = palette_on(colors.menu, colors);
+  for (QMenu* menu : bar.findChildren<QMenu*>()) menu->setPalette(menus);
 }
 
 }  // namespace ui::qt

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's menus as a QMenuBar. Key equivalents are shown as text only: no Qt shortcut
-// is made, so every key still reaches the window and its keymap.
+// is made, so every key still reaches the window and its keymap. A bar in a window is coloured
+// by palette, which the styles of Linux desktops honour.
 
 #include <QMenuBar>
 #include <QString>
@@ -32,5 +33,9 @@ struct MenuBarOptions {
 // Fills the empty `bar` with the menus, each action item showing its display binding's keystrokes.
 void fill_menu_bar(QMenuBar& bar, const std::vector<MenuBarMenu>& menus, const Keymap& keymap,
                    const MenuBarOptions& options);
+
+// Gives `bar` and every menu under it `colors`. The menus are windows of their own, which no
+// palette reaches from the bar.
+void color_menu_bar(QMenuBar& bar, const MenuBarColors& colors);
 
 }  // namespace ui::qt

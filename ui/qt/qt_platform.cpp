@@ -95,7 +95,18 @@ void QtPlatform::set_menus(App& app, const std::vector<MenuBarMenu>& menus, Wind
                  .raise = [&app, carrier_handle](const Action& action) { raise_from_menu(app, action, carrier_handle); }});
   menu_bar_ = bar;
 #ifndef __APPLE__
+  if (menu_colors_) color_menu_bar(*bar, *menu_colors_);
   host->widget()->set_menu_bar(bar);
+#endif
+}
+
+void QtPlatform::set_menu_colors(const MenuBarColors& colors) {
+  // The system's bar on macOS keeps the system's colours.
+#ifndef __APPLE__
+  menu_colors_ = colors;
+  if (menu_bar_) color_menu_bar(*menu_bar_, colors);
+#else
+  (void)colors;
 #endif
 }
 

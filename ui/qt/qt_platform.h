@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 
 #include "ui/app.h"
+#include "ui/menu_bar.h"
 #include "ui/platform.h"
 #include "ui/qt/fonts.h"
 
@@ -29,6 +31,7 @@ class QtPlatform : public Platform {
   TextMeasurer& text_measurer() override { return measurer_; }
   void quit() override;
   void set_menus(App& app, const std::vector<MenuBarMenu>& menus, Window* carrier) override;
+  void set_menu_colors(const MenuBarColors& colors) override;
 
  protected:
   App* app() const { return app_; }
@@ -41,6 +44,8 @@ class QtPlatform : public Platform {
   QtTextMeasurer measurer_;
   // The bar shown last: parentless on macOS, else a child of its carrier's host widget.
   QPointer<QMenuBar> menu_bar_;
+  // The colours of the bars in a window; none: the platform's.
+  std::optional<MenuBarColors> menu_colors_;
 };
 
 }  // namespace ui::qt

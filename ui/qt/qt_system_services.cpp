@@ -24,7 +24,10 @@ void QtSystemServices::open_url(const std::string& url) {
 }
 
 void QtSystemServices::reveal(const std::filesystem::path& path) {
-  const std::filesystem::path folder = std::filesystem::is_directory(path) ? path : path.parent_path();
+  open_folder(std::filesystem::is_directory(path) ? path : path.parent_path());
+}
+
+void QtSystemServices::open_folder(const std::filesystem::path& folder) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 

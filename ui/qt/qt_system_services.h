@@ -13,6 +13,7 @@ class QtSystemServices final : public SystemServices {
   void set_clipboard_text(const std::string& text) override;
   void open_url(const std::string& url) override;
   void reveal(const std::filesystem::path& path) override;
+  void open_folder(const std::filesystem::path& folder) override;
   bool reduce_motion_requested() override;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The system services views ask for: the clipboard's text, opening a link, showing a file in
-// the file manager and the desktop's reduce-motion setting. The app holds one implementation;
+// the file manager, opening a folder and the desktop's reduce-motion setting. The app holds one implementation;
 // tests install a scripted one.
 
 #include "ui/services/links.h"
@@ -25,6 +25,8 @@ class SystemServices {
   virtual void open_url(const std::string& url) = 0;
   // Opens the folder that holds `path` in the file manager.
   virtual void reveal(const std::filesystem::path& path) = 0;
+  // Opens `folder` itself in the file manager, as a local path handed to no shell.
+  virtual void open_folder(const std::filesystem::path& folder) = 0;
   // Whether the desktop's accessibility settings ask for reduced motion. Off when the system
   // says nothing (no setting, no answer, an answer that cannot be read). It may ask the system
   // each time, so callers read it when they compute the reduce-motion flag, not every frame.

@@ -77,7 +77,7 @@ std::vector<OverlayRow> overlay_rows() {
       {"tooltip",
        [](ViewContext& cx) {
          return with_tooltip("record", div().id("record").size(40),
-                             [](ViewContext& c) { return plain_tooltip("record", "Record", nullptr, c); }, cx)
+                             [](const ElementId& owner, ViewContext& c) { return plain_tooltip(owner, "Record", nullptr, c); }, cx)
              .into_any_element();
        },
        false,
@@ -204,7 +204,7 @@ TEST(ComponentOverlays, TwoOverlaysOfAKindInOneViewHaveDistinctIds) {
     return window_content(held([](ViewContext& cx) {
       const auto tip = [&](const char* id) {
         return with_tooltip(id, div().id(id).size(40),
-                            [id](ViewContext& c) { return plain_tooltip(id, id, nullptr, c); }, cx);
+                            [id](const ElementId& owner, ViewContext& c) { return plain_tooltip(owner, id, nullptr, c); }, cx);
       };
       return div()
           .flex_row()

@@ -67,6 +67,7 @@ struct ScriptedServices final : SystemServices {
   void set_clipboard_text(const std::string& text) override { clipboard = text; }
   void open_url(const std::string& url) override { opened.push_back(url); }
   void reveal(const std::filesystem::path&) override {}
+  void open_folder(const std::filesystem::path&) override {}
   bool reduce_motion_requested() override { return false; }
 };
 

@@ -146,7 +146,7 @@ TEST(Tooltip, TheElementKeepsItsOwnHoverListener) {
     return div()
         .size_full()
         .child(with_tooltip("record", std::move(record),
-                            [](ViewContext& c) { return plain_tooltip("record", "Record", nullptr, c); }, cx))
+                            [](const ElementId& owner, ViewContext& c) { return plain_tooltip(owner, "Record", nullptr, c); }, cx))
         .into_any_element();
   });
   test::mouse_move(h, test::centre(h, "record"));
@@ -162,10 +162,10 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   int built = 0;
   add_key_bindings(h.app(), {*KeyBinding::make("cmd-r", Pick{}, "")});
   h.render([&](ViewContext& cx) {
-    return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](ViewContext& cx) {
+    return div().size_full().child(with_tooltip("record", div().id("record").size(40), [&](const ElementId& owner, ViewContext& cx) {
       ++built;
       const Pick record;
-      return plain_tooltip("record", "Record", &record, cx);
+      return plain_tooltip(owner, "Record", &record, cx);
     }, cx)).into_any_element();
   });
   const Point over = test::centre(h, "record");

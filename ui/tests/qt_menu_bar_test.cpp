@@ -10,7 +10,9 @@
 #include "ui/element.h"
 #include "ui/input/dispatch.h"
 #include "ui/keymap/keymap.h"
+#include "ui/kit/theme.h"
 #include "ui/menu_bar.h"
+#include "ui/qt/colors.h"
 #include "ui/test/harness.h"
 #include "ui/tests/qt_window.h"
 
@@ -174,6 +176,55 @@ TEST_F(QtMenuBarOnAWindow, TheKeyReachesTheWindowWithTheBarPresent) {
   QTest::keyClick(widget, Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(gone, 1);
   EXPECT_EQ(keymap_raised, 1);
+}
+
+std::string name_of(const QColor& color) { return color.name(QColor::HexArgb).toStdString(); }
+
+// The surface, text, highlight and highlighted text of `widget`.
+std::string colors_of(const QWidget& widget, QPalette::ColorRole surface) {
+  const QPalette& p = widget.palette();
+  return name_of(p.color(surface)) + " " + name_of(p.color(QPalette::ButtonText)) + " " +
+         name_of(p.color(QPalette::Highlight)) + " " + name_of(p.color(QPalette::HighlightedText));
+}
+
+// The bar and every menu under it, submenus too: the bar on Window, the menus on Base.
+std::vector<std::string> colors_of(const QMenuBar& bar) {
+  std::vector<std::string> lines{"bar " + colors_of(bar, QPalette::Window)};
+  for (const QMenu* menu : bar.findChildren<QMenu*>()) {
+    lines.push_back(menu->title().toStdString() + " " + colors_of(*menu, QPalette::Base));
+  }
+  return lines;
+}
+
+// The same lines in the kit theme's colours of the mode in force.
+std::vector<std::string> theme_colors_of_bar(App& app) {
+  const auto named = [&](kit::ThemeColor surface) {
+    return name_of(qt::to_qcolor(kit::theme_color(app, surface))) + " " +
+           name_of(qt::to_qcolor(kit::theme_color(app, kit::ThemeColor::Foreground))) + " " +
+           name_of(qt::to_qcolor(kit::theme_color(app, kit::ThemeColor::PrimaryBackground))) + " " +
+           name_of(qt::to_qcolor(kit::theme_color(app, kit::ThemeColor::PrimaryForeground)));
+  };
+  const std::string menu = named(kit::ThemeColor::PopoverBackground);
+  return {"bar " + named(kit::ThemeColor::TitleBarBackground), "File && more " + menu, "More " + menu};
+}
+
+TEST_F(QtMenuBarOnAWindow, TheBarAndItsMenusTakeTheColoursOfTheThemeInForce) {
+  set_menu_bar_window(*app, handle);
+  set_app_menus(*app, kMenus);
+  const QMenuBar* shown = bar();
+  std::vector<std::string> light;
+  for (kit::ThemeMode mode : {kit::ThemeMode::Dark, kit::ThemeMode::Light, kit::ThemeMode::Dark}) {
+    SCOPED_TRACE(mode == kit::ThemeMode::Dark ? "dark" : "light");
+    kit::set_theme_mode(*app, mode);
+    ASSERT_EQ(bar(), shown) << "a new mode colours the bar shown, without building another";
+    EXPECT_EQ(colors_of(*bar()), theme_colors_of_bar(*app));
+    if (mode == kit::ThemeMode::Light) light = colors_of(*bar());
+  }
+  EXPECT_NE(colors_of(*bar()), light);
+  // A bar built later comes in the colours of the mode in force.
+  set_app_menus(*app, kMenus);
+  ASSERT_NE(bar(), shown);
+  EXPECT_EQ(colors_of(*bar()), theme_colors_of_bar(*app));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Clipboard final : SystemServices {
   void set_clipboard_text(const std::string& t) override { text = t; }
   void open_url(const std::string&) override {}
   void reveal(const std::filesystem::path&) override {}
+  void open_folder(const std::filesystem::path&) override {}
   bool reduce_motion_requested() override { return false; }
 };
 

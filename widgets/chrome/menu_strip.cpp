@@ -53,7 +53,7 @@ Div compact_strip(const std::vector<MenuBarMenu>& menus, ViewContext& cx) {
                    .text_color(kit::theme_color(cx.app(), kit::ThemeColor::MutedForeground))
                    .child(svg("icons/menu.svg").size(16));
   button = kit::with_tooltip(part_id(id, "button"), std::move(button),
-                             [id, label](ViewContext& c) { return kit::plain_tooltip(part_id(id, "button"), label, nullptr, c); }, cx);
+                             [label](const ElementId& owner, ViewContext& c) { return kit::plain_tooltip(owner, label, nullptr, c); }, cx);
   std::vector<kit::MenuItem> submenus;
   for (const MenuBarMenu& menu : menus) submenus.push_back(kit::MenuItem::nested(menu.title, popup_items(menu.items)));
   return div().flex_row().items_center().child(

@@ -34,7 +34,10 @@ Div window_button(const char* id, std::string_view name, std::function<void(Wind
                    })
                    .on_click([operation = std::move(operation)](const ClickEvent&, EventContext& ev) { operation(ev.window()); });
   return kit::with_tooltip(id, std::move(button),
-                           [id, label = std::string(name)](ViewContext& c) { return kit::plain_tooltip(id, label, nullptr, c); }, cx);
+                           [label = std::string(name)](const ElementId& owner, ViewContext& c) {
+                             return kit::plain_tooltip(owner, label, nullptr, c);
+                           },
+                           cx);
 }
 
 }  // namespace

@@ -127,13 +127,14 @@ void draw_page(const PageGroup& group, const Page& page, const std::filesystem::
   for (const Cell& c : sheet->cells) {
     SCOPED_TRACE(c.caption);
     if (group.before_each) group.before_each(h);
-    h.render(c.view, c.size);
+    if (c.open) {
+      c.open(h, c.size);
+    } else {
+      h.render(c.view, c.size);
+    }
     ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
     if (c.act) c.act(h);
-    const bool known = std::ranges::find(group.known_past_box, c.caption) != group.known_past_box.end();
-    if (!known) {
-      EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
-    }
+    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
     QImage shot = capture(h, c.size);
     EXPECT_TRUE(has_content(shot)) << "blank";
     shots.emplace_back(c.caption, std::move(shot));

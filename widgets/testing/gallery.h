@@ -33,6 +33,9 @@ struct Cell {
   std::function<AnyElement(ViewContext&)> view;
   // What the pointer or the keyboard does before the shot.
   std::function<void(test::Harness&)> act;
+  // Opens the cell's window itself instead of rendering `view`: for a root view made with its
+  // window (the editor's).
+  std::function<void(test::WidgetHarness&, Size)> open = nullptr;
 };
 
 struct Sheet {
@@ -51,9 +54,6 @@ struct PageGroup {
   bool every_language = true;
   // Run before each cell of the group is drawn, in the page's language (the app's menus, say).
   std::function<void(test::WidgetHarness&)> before_each = nullptr;
-  // Captions of the cells whose texts are known to reach past a box until a change under way
-  // lands; their texts are not checked.
-  std::vector<std::string> known_past_box = {};
 };
 
 // One sheet of a group in one language and appearance.

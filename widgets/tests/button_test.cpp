@@ -125,7 +125,7 @@ TEST_P(ButtonFixture, DisabledButtonsAreDimmedAndInert) {
   EXPECT_FALSE(h.style("apply")->box.background.kind == Background::Kind::None);
   EXPECT_FALSE(h.find("apply")->element->interactivity->cursor);
   h.advance(600ms);
-  EXPECT_TRUE(h.find("tooltip-card"));  // the tip still shows
+  EXPECT_TRUE(h.find("apply.tooltip-card"));  // the tip still shows
   test::click(h, "apply");
   test::press(h, "enter");
   EXPECT_EQ(clicks, 0);

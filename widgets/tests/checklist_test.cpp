@@ -33,8 +33,9 @@ struct ChecklistFixture : ::testing::TestWithParam<bool> {
       return kit::root().p(20).items_start().child(std::move(card)).into_any_element();
     }, {400, 700});
   }
-  std::string step(std::size_t k) { return ElementId("step", static_cast<std::int64_t>(k)).text(); }
-  const FrameNode* marker(std::size_t k) { return test::find_in(h, step(k), "marker"); }
+  std::string step(std::size_t k) { return part_id("guide", ElementId("step", static_cast<std::int64_t>(k))).text(); }
+  std::string in_step(std::size_t k, const char* part) { return part_id(step(k), part).text(); }
+  const FrameNode* marker(std::size_t k) { return h.find(in_step(k, "marker")); }
   bool outlined(std::size_t k) { return marker(k)->style().border_width.top == 2; }
   bool checked(std::size_t k) {
     const FrameNode* m = marker(k);
@@ -54,8 +55,8 @@ TEST_P(ChecklistFixture, TheFirstPendingStepIsCurrentAndLaterDoneStepsKeepTheirC
   EXPECT_EQ(h.text(step(1)), "2Select a partDrag across the wave");
   EXPECT_TRUE(checked(2));
   EXPECT_FALSE(outlined(2));
-  EXPECT_EQ(test::find_in(h, step(0), "hint"), nullptr);
-  EXPECT_EQ(test::find_in(h, step(2), "hint"), nullptr);
+  EXPECT_EQ(h.find(in_step(0, "hint")), nullptr);
+  EXPECT_EQ(h.find(in_step(2, "hint")), nullptr);
   EXPECT_EQ(marker(1)->bounds.size.width, 20);
 
   const test::Pixel card = test::opaque(p.popover_background);
@@ -64,8 +65,8 @@ TEST_P(ChecklistFixture, TheFirstPendingStepIsCurrentAndLaterDoneStepsKeepTheirC
   const Bounds ring = marker(1)->bounds;
   EXPECT_PIXEL_NEAR(h.pixel(static_cast<int>(ring.left() + 10), static_cast<int>(ring.top() + 1)), test::over(p.text, card));
   EXPECT_PIXEL_NEAR(h.pixel(static_cast<int>(ring.left() + 3), static_cast<int>(ring.top() + 10)), card);
-  EXPECT_EQ(test::find_in(h, step(0), "label")->text_style.color, p.secondary_text);
-  EXPECT_EQ(test::find_in(h, step(1), "label")->text_style.color, p.text);
+  EXPECT_EQ(h.find(in_step(0, "label"))->text_style.color, p.secondary_text);
+  EXPECT_EQ(h.find(in_step(1, "label"))->text_style.color, p.text);
   EXPECT_EQ(h.find("guide-done"), nullptr);
 }
 
@@ -77,7 +78,7 @@ TEST_P(ChecklistFixture, AllDoneShowsNoCurrentStepNoHintAndTheDoneButton) {
     EXPECT_TRUE(checked(k));
     EXPECT_FALSE(outlined(k));
   }
-  EXPECT_EQ(h.find("hint"), nullptr);
+  for (std::size_t k = 0; k < items.size(); ++k) EXPECT_EQ(h.find(in_step(k, "hint")), nullptr);
   ASSERT_NE(h.find("guide-done"), nullptr);
   EXPECT_EQ(h.text("guide-done"), "Done");
   test::click(h, "guide-done");
@@ -134,8 +135,8 @@ TEST_P(ChecklistFixture, TheCloseButtonIsNamedAndExplainedInTheLanguage) {
   EXPECT_TRUE(named);
   test::mouse_move(h, test::centre(h, "close"));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), "Anleitung schließen");
-  EXPECT_EQ(h.text("tooltip-shortcut"), "Esc");
+  EXPECT_EQ(h.text("guide.close.tooltip-title"), "Anleitung schließen");
+  EXPECT_EQ(h.text("guide.close.tooltip-shortcut"), "Esc");
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ChecklistFixture, ::testing::Values(false, true),

@@ -57,7 +57,7 @@ struct FitFixture : ::testing::Test {
   bool has_tooltip() {
     test::mouse_move(h, test::centre(h, "length"));
     h.advance(600ms);
-    const bool shown = h.find("tooltip-card") != nullptr;
+    const bool shown = h.find("length.tooltip-card") != nullptr;
     test::mouse_move(h, {790, 590});
     return shown;
   }
@@ -76,7 +76,7 @@ TEST_F(FitFixture, ThePixelRuleInALaidOutLabel) {
   set(t - 0.6f);
   test::mouse_move(h, test::centre(h, "length"));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), text);
+  EXPECT_EQ(h.text("length.tooltip-title"), text);
   EXPECT_EQ(h.style("length")->text.overflow, TextOverflow::Ellipsis);
   EXPECT_EQ(h.style("length")->text.white_space, WhiteSpace::NoWrap);
 }

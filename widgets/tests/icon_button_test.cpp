@@ -75,17 +75,17 @@ TEST_P(IconButtonFixture, NoTooltipAfterAPressUntilThePointerLeftAndCameBack) {
   const Point over = test::centre(h, "loop");
   test::mouse_move(h, over);
   h.advance(600ms);
-  EXPECT_TRUE(h.find("tooltip-card"));
+  EXPECT_TRUE(h.find("loop.tooltip-card"));
   test::mouse_down(h, over);
   test::mouse_up(h, over);
-  EXPECT_FALSE(h.find("tooltip-card"));
+  EXPECT_FALSE(h.find("loop.tooltip-card"));
   test::mouse_move(h, {over.x + 1, over.y});
   h.advance(1s);
-  EXPECT_FALSE(h.find("tooltip-card"));
+  EXPECT_FALSE(h.find("loop.tooltip-card"));
   test::mouse_move(h, {1, 1});
   test::mouse_move(h, over);
   h.advance(600ms);
-  EXPECT_TRUE(h.find("tooltip-card"));
+  EXPECT_TRUE(h.find("loop.tooltip-card"));
   // A press takes no focus.
   test::mouse_down(h, over);
   EXPECT_TRUE(focus_path(h.window()).empty() ||
@@ -98,7 +98,7 @@ TEST_P(IconButtonFixture, APlainLabelWinsOverTheTipAndShowsTheBinding) {
   show([&] { return IconButton("loop", "repeat").with_label("Loop").with_tip({"Loop rich", {}, {}, {}}).with_action(Loop{}); });
   test::mouse_move(h, test::centre(h, "loop"));
   h.advance(600ms);
-  EXPECT_FALSE(h.find("tooltip-card"));
+  EXPECT_FALSE(h.find("loop.tooltip-card"));
   EXPECT_EQ(h.text("loop.tooltip-label"), "Loop");
   EXPECT_EQ(h.text("loop.tooltip-binding"), "⌘L");
 }

@@ -48,10 +48,10 @@ TEST_P(MenuFixture, ALongLabelWidensToThreeHundredSixtyThenIsCut) {
   const Bounds label = test::bounds_in(h, "long", "label");
   const Bounds row = h.bounds("long");
   EXPECT_EQ(label.origin.x - row.origin.x, 8 + 16 + 10);  // padding, the icon slot, the gap
-  EXPECT_GT(test::bounds_in(h, "long", "shortcut").size.width, 20);
+  EXPECT_GT(h.bounds("long.shortcut").size.width, 20);
   test::mouse_move(h, test::middle(test::bounds_in(h, "long", "label")));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), long_label);  // cut, so it offers itself whole
+  EXPECT_EQ(h.text("label.tooltip-title"), long_label);  // cut, so it offers itself whole
 }
 
 TEST_P(MenuFixture, LabelsLineUpWithAndWithoutIconsAndRowsAreThirtyTwoHigh) {
@@ -62,7 +62,7 @@ TEST_P(MenuFixture, LabelsLineUpWithAndWithoutIconsAndRowsAreThirtyTwoHigh) {
   EXPECT_EQ(test::bounds_in(h, "with", "label").origin.x, test::bounds_in(h, "without", "label").origin.x);
   EXPECT_EQ(h.bounds("with").size.height, 32);
   EXPECT_EQ(h.bounds("without").origin.y - h.bounds("with").origin.y, 32);
-  EXPECT_EQ(test::find_in(h, "without", "shortcut"), nullptr);
+  EXPECT_EQ(h.find("without.shortcut"), nullptr);
 }
 
 TEST_P(MenuFixture, SeparatorsTakeNinePixelsEach) {

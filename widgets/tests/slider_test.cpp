@@ -146,8 +146,8 @@ TEST_P(SliderFixture, PixelsOfRailFillTickAndThumb) {
   EXPECT_PIXEL_NEAR(px(0.9f, 8), test::over(p.subtle_fill, under));
   EXPECT_PIXEL_NEAR(h.pixel(static_cast<int>(t.left() + 100), static_cast<int>(t.top() + 5)), test::over(p.strong_border, under));  // tick
   EXPECT_PIXEL_NEAR(px(0.75f, 9), test::opaque(p.thumb));                   // thumb centre at the value
-  EXPECT_EQ(h.bounds("thumb"), (Bounds{{t.left() + 300 - 8, t.top() + 1}, {16, 16}}));
-  EXPECT_EQ(h.style("thumb")->box.shadows[0], (BoxShadow{p.thumb_ring, {0, 0}, 0, 1}));
+  EXPECT_EQ(h.bounds("slider-gain.thumb"), (Bounds{{t.left() + 300 - 8, t.top() + 1}, {16, 16}}));
+  EXPECT_EQ(h.style("slider-gain.thumb")->box.shadows[0], (BoxShadow{p.thumb_ring, {0, 0}, 0, 1}));
 
   // The gradient ends, 4 px in from the rounded ends of the rail.
   struct Ends {
@@ -158,7 +158,7 @@ TEST_P(SliderFixture, PixelsOfRailFillTickAndThumb) {
                         Ends{SliderTrack::GreenToMagenta, hsla(0.33f, 0.65f, 0.45f, 1), hsla(0.86f, 0.70f, 0.55f, 1)}}) {
     track = e.track;
     show();
-    EXPECT_EQ(h.find("fill"), nullptr);
+    EXPECT_EQ(h.find("slider-gain.fill"), nullptr);
     const Rgba a = e.from.to_rgba();
     const Rgba b = e.to.to_rgba();
     auto expected = [&](float x) {
@@ -183,16 +183,16 @@ TEST_P(SliderFixture, FillGrowsFromTheDefaultOrFromTheStart) {
     value = c.value;
     default_value = c.default_value;
     show();
-    const Bounds fill = h.bounds("fill");
+    const Bounds fill = h.bounds("slider-gain.fill");
     EXPECT_NEAR(fill.left() - track_box().left(), c.left, 0.01) << c.value;
     EXPECT_NEAR(fill.size.width, c.width, 0.01) << c.value;
-    EXPECT_EQ(h.find("tick") != nullptr, c.tick) << c.value;
+    EXPECT_EQ(h.find("slider-gain.tick") != nullptr, c.tick) << c.value;
   }
   // An empty range: the thumb at the left end, no fill, every request gives min.
   min = max = value = default_value = 5;
   show();
-  EXPECT_EQ(h.bounds("thumb").left(), track_box().left() - 8);
-  EXPECT_EQ(h.bounds("fill").size.width, 0);
+  EXPECT_EQ(h.bounds("slider-gain.thumb").left(), track_box().left() - 8);
+  EXPECT_EQ(h.bounds("slider-gain.fill").size.width, 0);
   test::mouse_down(h, on_track(0.8f));
   test::mouse_up(h, on_track(0.8f));
   test::press(h, "end");
@@ -225,8 +225,8 @@ TEST_P(SliderFixture, ADoubleClickOnTheTrackResetsAndOnTheValueBoxOpensTheField)
   EXPECT_EQ(value, 50);
   changes.clear();
   test::click(h, "value");
-  test::click(h, "value-field");
-  EXPECT_NE(h.find("value-field"), nullptr);
+  test::click(h, "slider-gain.value-field");
+  EXPECT_NE(h.find("slider-gain.value-field"), nullptr);
   EXPECT_TRUE(changes.empty());
 }
 
@@ -234,21 +234,21 @@ TEST_P(SliderFixture, TypingEnterCommitsEscapeKeepsAndInvalidEntriesChangeNothin
   value = 80;
   show();
   test::click(h, "value");
-  ASSERT_NE(h.find("value-field"), nullptr);
-  EXPECT_EQ(h.text("value-field"), "80");
+  ASSERT_NE(h.find("slider-gain.value-field"), nullptr);
+  EXPECT_EQ(h.text("slider-gain.value-field"), "80");
   test::press(h, "backspace backspace 5 0 % enter");
   EXPECT_EQ(changes, std::vector<double>{40});
-  EXPECT_EQ(h.find("value-field"), nullptr);
+  EXPECT_EQ(h.find("slider-gain.value-field"), nullptr);
   EXPECT_EQ(h.text("value"), "40");
 
   test::click(h, "value");
   test::press(h, "backspace backspace 7 escape");
-  EXPECT_EQ(h.find("value-field"), nullptr);
+  EXPECT_EQ(h.find("slider-gain.value-field"), nullptr);
   EXPECT_EQ(value, 40);
 
   test::click(h, "value");
   test::press(h, "/ 0 enter");
-  EXPECT_EQ(h.find("value-field"), nullptr);
+  EXPECT_EQ(h.find("slider-gain.value-field"), nullptr);
   EXPECT_EQ(value, 40);
   EXPECT_EQ(changes.size(), 1u);
 }
@@ -260,7 +260,7 @@ TEST_P(SliderFixture, AFieldThatLosesTheFocusCommitsAfterTheFrame) {
   test::press(h, "backspace backspace 1 2 + 4");
   test::mouse_down(h, on_track(1));  // focus moves to the track; the press itself asks for 100
   test::mouse_up(h, on_track(1));
-  EXPECT_EQ(h.find("value-field"), nullptr);
+  EXPECT_EQ(h.find("slider-gain.value-field"), nullptr);
   EXPECT_EQ(changes, (std::vector<double>{100, 16}));
   EXPECT_EQ(h.text("value"), "16");
 }
@@ -292,9 +292,9 @@ TEST_P(SliderFixture, WithoutOnChangeNothingChangesYetDragAndFieldOpenAndClose) 
   test::mouse_up(h, on_track(0.9f));
   test::press(h, "end");
   test::click(h, "value");
-  EXPECT_NE(h.find("value-field"), nullptr);
+  EXPECT_NE(h.find("slider-gain.value-field"), nullptr);
   test::press(h, "9 enter");
-  EXPECT_EQ(h.find("value-field"), nullptr);
+  EXPECT_EQ(h.find("slider-gain.value-field"), nullptr);
   EXPECT_EQ(h.text("value"), "30");
   EXPECT_EQ(value, 30);
 }

@@ -36,7 +36,7 @@ struct TabStripFixture : ::testing::TestWithParam<bool> {
     h.app().refresh_windows();
     h.run_until_idle();
   }
-  const FrameNode* close_icon(const char* tab) { return test::find_in(h, tab, "icon"); }
+  const FrameNode* close_icon(const char* tab) { return h.find(part_id(tab, "close-icon").text()); }
 };
 
 TEST_P(TabStripFixture, SizesIdsAndColours) {
@@ -67,7 +67,7 @@ TEST_P(TabStripFixture, SizesIdsAndColours) {
 TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   show();
   const UiPalette& p = h.palette();
-  const FrameNode* dot = test::find_in(h, "doc-tabs-b", "dot");
+  const FrameNode* dot = h.find("doc-tabs-b.dot");
   ASSERT_NE(dot, nullptr);
   EXPECT_FALSE(dot->hidden);
   EXPECT_TRUE(close_icon("doc-tabs-b")->hidden);
@@ -79,15 +79,17 @@ TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   EXPECT_TRUE(close_icon("doc-tabs-c")->hidden);
 
   test::mouse_move(h, test::centre(h, "doc-tabs-b"));
-  EXPECT_TRUE(test::find_in(h, "doc-tabs-b", "dot")->hidden);
+  EXPECT_TRUE(h.find("doc-tabs-b.dot")->hidden);
   EXPECT_FALSE(close_icon("doc-tabs-b")->hidden);
 
   test::mouse_move(h, test::middle(test::bounds_in(h, "doc-tabs-b", "close")));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), "Close tab");
-  EXPECT_EQ(h.text("tooltip-shortcut"), "⌘W");
-  EXPECT_EQ(h.text("tooltip-detail"), "Not saved");
-  EXPECT_EQ(h.find_all("tooltip-card").size(), 1u);  // the other tabs' buttons keep theirs
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-title"), "Close tab");
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-shortcut"), "⌘W");
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-detail"), "Not saved");
+  for (const char* other : {"doc-tabs-a.close.tooltip-card", "doc-tabs-c.close.tooltip-card"}) {
+    EXPECT_FALSE(h.find(other)) << other;  // the other tabs' buttons keep theirs
+  }
 }
 
 TEST_P(TabStripFixture, TheCloseButtonOnlyClosesAndAClickSelects) {

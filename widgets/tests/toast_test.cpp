@@ -192,7 +192,7 @@ TEST_P(ToastFixture, TheCloseButtonIsNamedInTheCurrentLanguage) {
   EXPECT_EQ(h.find("toast-close")->element->interactivity->accessibility->name, "Schließen");
   test::mouse_move(h, test::centre(h, "toast-close"));
   h.advance(600ms);
-  EXPECT_EQ(h.text("tooltip-title"), "Schließen");
+  EXPECT_EQ(h.text("toast-close.tooltip-title"), "Schließen");
 }
 
 TEST_P(ToastFixture, ALongMessageWrapsInsideTheCardWithBothButtonsInView) {

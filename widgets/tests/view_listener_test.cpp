@@ -9,7 +9,7 @@
 #include "ui/test/input.h"
 #include "widgets/button.h"
 #include "widgets/icon_button.h"
-#include "widgets/tests/widget_harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace ui {
 namespace {

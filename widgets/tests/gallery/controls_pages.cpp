@@ -270,10 +270,7 @@ std::vector<Sheet> sheets() {
   return {slider_sheet(), menu_sheet(), overflow_sheet(), tab_strip_sheet(), segmented_sheet(), panel_tabs_sheet(), checklist_sheet()};
 }
 
-// The tooltip card is not yet kept inside the window, and here it reaches past the window's right
-// edge; the card is being rewritten, and this list goes once that lands.
-[[maybe_unused]] const bool registered =
-    register_pages({.folder = "widgets-controls", .sheets = sheets, .known_past_box = {"value box tooltip"}});
+[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets});
 
 }  // namespace
 }  // namespace ui::gallery

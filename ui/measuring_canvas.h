@@ -1,6 +1,6 @@
 #pragma once
 
-// The invisible canvas that widgets measure themselves with: laid over the whole element, it
+// The invisible canvas that components measure themselves with: laid over the whole element, it
 // paints nothing and tells `after_layout` the element's bounds on every frame.
 
 #include <cmath>

@@ -1,0 +1,37 @@
+#pragma once
+
+// The whole program's launch in process on the harness's app, with `home` as the home folder:
+// no quit guard, a 1920 × 1080 primary screen, no documents and the default start-up state.
+
+#include <filesystem>
+#include <utility>
+
+#include "app/orvandel_app.h"
+#include "app/shell_app.h"
+#include "app/shell_run.h"
+#include "texts/language.h"
+#include "ui/test/harness.h"
+
+namespace sound_app::app::testing {
+
+inline void launch_in_process(ui::test::Harness& h, const std::filesystem::path& home) {
+  shell::set_app(orvandel_app());
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  l10n::ui_language = 0;
+  shell::LaunchNeighbours neighbours = shell::program_launch_neighbours();
+  neighbours.install_quit_guard = [](ui::App&) {};
+  neighbours.editor_start_up = [](EditorStartUp start, ui::App& app) {
+    StartUpNeighbours start_up = program_start_up_neighbours();
+    start_up.primary_screen = [] { return ui::Size{1920, 1080}; };
+    editor_start_up(std::move(start), app, start_up);
+  };
+  auto quit = base::make_channel<QuitRequest>();
+  auto open = base::make_channel<OpenRequest>();
+  shell::run(StartupHandover{{}, StartupLoader([] { return shell::prefs::StartupState{}; }), std::move(quit.first),
+                             std::move(quit.second), std::move(open.second), false},
+             h.app(), neighbours);
+  h.run_until_idle();
+}
+
+}  // namespace sound_app::app::testing

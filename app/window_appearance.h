@@ -1,0 +1,14 @@
+#pragma once
+
+// A window whose appearance changes re-decides light or dark: while the appearance setting
+// follows the system, the theme (and with it every window and the menu bar) turns with the
+// system's scheme as the window reports it.
+
+#include "ui/app.h"
+
+namespace sound_app::app {
+
+// For as long as `window` is open.
+void follow_window_appearance(ui::App& app, ui::WindowHandle window);
+
+}  // namespace sound_app::app

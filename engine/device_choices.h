@@ -1,0 +1,26 @@
+#pragma once
+
+// The choices of the settings' Speakers and Microphone menus: the system's own choice first,
+// then every device of the direction that can be described, in the order the platform lists
+// them, neither sorted nor de-duplicated.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device_library.h"
+
+namespace sound_app::engine {
+
+struct DeviceChoice {
+  std::string label;
+  // The device's identifier; none for the system's own choice.
+  std::optional<std::string> device;
+  friend bool operator==(const DeviceChoice&, const DeviceChoice&) = default;
+};
+
+// Lists the devices afresh at every call; `system_label` names the first entry. When the
+// devices cannot be listed, the first entry alone.
+std::vector<DeviceChoice> audio_device_list(DeviceLibrary& library, Direction direction, std::string system_label);
+
+}  // namespace sound_app::engine

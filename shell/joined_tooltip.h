@@ -1,0 +1,18 @@
+#pragma once
+
+// The tooltip of the editor's AI Connect chip: a lead text joined to a detail, or the detail
+// alone.
+
+#include <string>
+
+#include "ui/kit/tooltip.h"
+
+namespace shell {
+
+// "lead. detail" when `join` is set, else the detail alone.
+std::string joined_tooltip_text(const std::string& lead, const std::string& detail, bool join);
+
+// The kit's plain tooltip with that text; the builder owns the texts.
+ui::kit::TooltipBuilder joined_tooltip(std::string lead, std::string detail, bool join);
+
+}  // namespace shell

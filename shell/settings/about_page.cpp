@@ -1,0 +1,116 @@
+#include "shell/settings/about_page.h"
+
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/version.h"
+#include "shell/settings/settings_environment.h"
+#include "shell/settings/settings_layout.h"
+#include "shell/settings/settings_view.h"
+#include "shell/update/updates.h"
+#include "texts/lookup.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/toggles.h"
+#include "ui/services/system_services.h"
+#include "widgets/button.h"
+#include "widgets/logo/brand_logo.h"
+
+namespace shell::settings {
+namespace {
+
+using ui::components::button::Button;
+using ui::components::button::ButtonVariant;
+using ui::kit::theme_color;
+using ui::kit::ThemeColor;
+
+std::string str(std::string_view text) { return std::string(text); }
+
+bool update_check_running(ui::App& app) {
+  return app.has_global<update::UpdatesHandle>() &&
+         std::holds_alternative<update::Checking>(app.global<update::UpdatesHandle>().entity.read(app).state());
+}
+
+ui::AnyElement header(const SettingsEnvironment& environment, ui::ViewContext& cx) {
+  return ui::div()
+      .id("about-header")
+      .flex_row()
+      .items_center()
+      .gap(14)
+      .child(ui::logo::BrandLogo{kAboutPageLogoSize})
+      .child(ui::div()
+                 .flex_col()
+                 .gap(2)
+                 .child(ui::div().id("about-page-name").text_size(16).font_weight(600).child(environment.display_name))
+                 .child(ui::div()
+                            .id("about-page-version")
+                            .text_size(12)
+                            .text_color(theme_color(cx.app(), ThemeColor::MutedForeground))
+                            .child(fmt::format(fmt::runtime(l10n::texts<l10n::ShellTexts>().version),
+                                               fmt::arg("version", base::kVersion)))))
+      .into_any_element();
+}
+
+ui::AnyElement update_row(const prefs::ShellSettings& settings, ui::ViewContext& cx) {
+  const auto& texts = l10n::texts<l10n::ShellTexts>();
+  const bool checking = update_check_running(cx.app());
+  return ui::div()
+      .flex_row()
+      .items_center()
+      .py(12)
+      .px(16)
+      .gap(16)
+      .child(ui::div()
+                 .flex_col()
+                 .flex_1()
+                 .min_w(0)
+                 .gap(2)
+                 .child(ui::div().text_size(13).font_weight(500).child(str(texts.check_automatically)))
+                 .child(ui::div()
+                            .text_size(12)
+                            .text_color(theme_color(cx.app(), ThemeColor::MutedForeground))
+                            .child(str(texts.check_automatically_hint))))
+      .child(Button("check-updates", str(checking ? texts.checking : texts.check_now))
+                 .with_variant(ButtonVariant::Secondary)
+                 .with_disabled(checking)
+                 .with_on_click([](ui::ViewContext& c) { settings_view::check_now(c); }))
+      .child(ui::kit::switch_control("check-updates-auto", settings.check_updates,
+                                     [](const bool& on, ui::EventContext& c) {
+                                       settings_view::apply_shell_setting(settings_view::set_check_updates, on, c.app());
+                                     },
+                                     cx))
+      .into_any_element();
+}
+
+}  // namespace
+
+std::vector<ui::AnyElement> about_page(const prefs::ShellSettings& settings, ui::ViewContext& cx) {
+  ui::App& app = cx.app();
+  const SettingsEnvironment environment =
+      app.has_global<SettingsEnvironment>() ? app.global<SettingsEnvironment>() : SettingsEnvironment{};
+  const auto& texts = l10n::texts<l10n::ShellTexts>();
+  std::vector<ui::AnyElement> rows;
+  rows.push_back(settings_row(cx, str(texts.support), environment.support_address,
+                              Button("write-support", str(texts.write_to_us))
+                                  .with_variant(ButtonVariant::Secondary)
+                                  .with_icon("mail")
+                                  .with_on_click([address = environment.support_address](ui::ViewContext& c) {
+                                    (void)ui::open_link(c.app(), "mailto:" + address);
+                                  })
+                                  .into_any_element())
+                     .into_any_element());
+  rows.push_back(environment.checks_updates ? update_row(settings, cx) : ui::div().into_any_element());
+  rows.push_back(settings_row(cx, str(texts.log_files), str(texts.log_files_hint),
+                              Button("open-logs", str(texts.open_folder))
+                                  .with_variant(ButtonVariant::Secondary)
+                                  .with_icon("folder-open")
+                                  .with_on_click([](ui::ViewContext& c) { settings_view::open_logs_folder(c.app()); })
+                                  .into_any_element())
+                     .into_any_element());
+  std::vector<ui::AnyElement> content;
+  content.push_back(header(environment, cx));
+  content.push_back(settings_group(cx, std::move(rows)).into_any_element());
+  return content;
+}
+
+}  // namespace shell::settings

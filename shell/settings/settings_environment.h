@@ -1,0 +1,28 @@
+#pragma once
+
+// What the settings window takes from the application around it: its name, the support
+// address, the logs folder, whether this build checks for updates and where the assistants are. The app host installs the
+// application's record as a global; tests install their own.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+
+#include "ai_connect/setup_page.h"
+
+namespace shell::settings {
+
+struct SettingsEnvironment {
+  std::string display_name;
+  std::string support_address;
+  // None without a data folder.
+  std::function<std::optional<std::filesystem::path>()> logs_folder;
+  // An update address and at least one usable trusted key.
+  bool checks_updates = false;
+  // Where the AI Connect page finds the assistants; none leaves their cards out.
+  std::shared_ptr<const ai::page::SetupPageEnvironment> assistant_setup;
+};
+
+}  // namespace shell::settings

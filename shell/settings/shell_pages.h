@@ -1,0 +1,25 @@
+#pragma once
+
+// The pages the shell builds itself from the stored shell-level settings: General and
+// Appearance.
+
+#include <optional>
+
+#include "prefs/preferences.h"
+#include "shell/app_host.h"
+#include "ui/element.h"
+#include "ui/view_context.h"
+
+namespace shell::settings {
+
+// `host` may be null (no application hooks); `app_rows` are the application's rows for the page.
+std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, AppHost* host,
+                                         std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx);
+std::vector<ui::AnyElement> appearance_page(const prefs::ShellSettings& settings, AppHost* host,
+                                            std::vector<ui::AnyElement> app_rows, ui::ViewContext& cx);
+
+// The label of the language choice that follows the system, naming the detected language in
+// its own words.
+std::string follow_system_label();
+
+}  // namespace shell::settings

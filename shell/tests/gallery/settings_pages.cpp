@@ -1,0 +1,82 @@
+// The settings window's pages as the window shows them, at its opening width and narrowed below
+// the nav's threshold, and the About dialog, in the seven languages and both appearances, under
+// <build>/gallery/settings/.
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "shell/settings/about_dialog.h"
+#include "shell/settings/settings.h"
+#include "shell/settings/settings_environment.h"
+#include "shell/tests/settings_fixtures.h"
+#include "widgets/testing/gallery.h"
+
+namespace ui::gallery {
+namespace {
+
+using shell::settings::Settings;
+using shell::settings::SettingsPage;
+
+constexpr float kOpeningWidth = 760;
+constexpr float kNarrowWidth = 560;
+constexpr float kHeight = 540;
+
+struct Variant {
+  bool guidance = true;
+  bool checks_updates = false;
+};
+
+// The settings view as its window's root over the fake application hooks, showing `page`.
+Cell settings_cell(std::string caption, float width, SettingsPage page, Variant variant) {
+  return {std::move(caption), {width, kHeight}, [](ViewContext& cx) { return stage(cx).into_any_element(); }, nullptr,
+          [page, variant](test::WidgetHarness& h, Size size) {
+            auto host = std::make_shared<shell::testing::FakeHost>();
+            host->content.guidance = variant.guidance;
+            h.app().set_global(shell::AppHostGlobal{host});
+            h.app().set_global(shell::settings::SettingsEnvironment{.display_name = "Orvandel",
+                                                                    .support_address = "support@orvandel.invalid",
+                                                                    .logs_folder = nullptr,
+                                                                    .checks_updates = variant.checks_updates,
+                                                                    .assistant_setup = nullptr});
+            Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
+            view.update(h.app(), [&](Settings& settings, Context<Settings>&) { settings.page = page; });
+            h.render(view, size);
+          }};
+}
+
+// The page at both widths, and in `other` (named by `other_name`) too when given.
+Sheet page_sheet(std::string name, SettingsPage page, std::optional<std::pair<std::string, Variant>> other = {}) {
+  Sheet sheet{std::move(name), {}};
+  for (const float width : {kOpeningWidth, kNarrowWidth}) {
+    const std::string at = width == kOpeningWidth ? "760 px" : "560 px";
+    sheet.cells.push_back(settings_cell(at, width, page, {}));
+    if (other) sheet.cells.push_back(settings_cell(at + ", " + other->first, width, page, other->second));
+  }
+  return sheet;
+}
+
+std::vector<Sheet> settings_sheets() {
+  std::vector<Sheet> sheets;
+  const std::pair<std::string, Variant> without_guidance{"without guidance", {.guidance = false}};
+  sheets.push_back(page_sheet("general", {SettingsPage::Kind::General, {}}, without_guidance));
+  sheets.push_back(page_sheet("appearance", {SettingsPage::Kind::Appearance, {}}, without_guidance));
+  sheets.push_back(page_sheet("about", {SettingsPage::Kind::About, {}},
+                              std::pair<std::string, Variant>{"checking for updates", {.checks_updates = true}}));
+  Sheet about{"about-dialog", {}};
+  about.cells.push_back({"over a window", {kOpeningWidth, kHeight},
+                         [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
+                         [](test::Harness& h) {
+                           shell::settings::open_about_dialog(h.window(), "Orvandel");
+                           h.run_until_idle();
+                         }});
+  sheets.push_back(std::move(about));
+  return sheets;
+}
+
+[[maybe_unused]] const bool registered = register_pages({.folder = "settings", .sheets = settings_sheets});
+
+}  // namespace
+}  // namespace ui::gallery
