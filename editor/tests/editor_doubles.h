@@ -223,6 +223,7 @@ class EditorDoubles {
         options.size);
   }
 
+  QuietWindowOperations window_operations;
   base::testing::ManualClock wall;
   std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
   RecordedNotices notices;
@@ -283,7 +284,6 @@ class EditorFixture : public EditorDoubles {
   // Runs the work and answers in flight to their end.
   void settle() { h.run_until_idle(); }
 
-  QuietWindowOperations window_operations;
   ui::test::WidgetHarness h;
 
   // The ids of the tabs with an entry file in the journal.

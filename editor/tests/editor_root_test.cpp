@@ -121,6 +121,7 @@ class OpenedLinks final : public ui::SystemServices {
   void set_clipboard_text(const std::string&) override {}
   void open_url(const std::string& url) override { urls.push_back(url); }
   void reveal(const std::filesystem::path&) override {}
+  void open_folder(const std::filesystem::path&) override {}
   bool reduce_motion_requested() override { return false; }
   std::vector<std::string> urls;
 };
