@@ -12,6 +12,7 @@
 #include "app/shell_app.h"
 #include "app/window_appearance.h"
 #include "editor/editor_initialize.h"
+#include "editor/editor_tool_editor.h"
 #include "editor/tab_journals.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
@@ -119,7 +120,13 @@ class Notices final : public editor::NoticeSink {
  public:
   explicit Notices(ui::App& app) : app_(app) {}
   void show_toast(editor::Toast toast) override {
-    ui::show_toast(ui::Toast{.message = std::move(toast.message), .action = std::nullopt, .is_error = toast.error}, app_);
+    std::optional<ui::ToastAction> action;
+    if (toast.button) {
+      action = ui::ToastAction{std::move(toast.button->label),
+                               [run = std::move(toast.button->run)](ui::ViewContext&) { run(); }};
+    }
+    ui::show_toast(ui::Toast{.message = std::move(toast.message), .action = std::move(action), .is_error = toast.error},
+                   app_);
   }
 
  private:
@@ -217,6 +224,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
     neighbours.services.shell = &parts->document_shell;
     ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
     parts->document_shell.attach(editor.downgrade());
+    editor::set_current_tool_editor(app, window, editor.downgrade());
     keep_editor_window(app, std::move(parts));
     return editor;
   });

@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +30,15 @@
 #include "editor/session_commands.h"
 #include "editor/spectrogram_cache.h"
 #include "editor/spectrogram_picture.h"
+#include "editor/spectral_tool.h"
 #include "editor/tile_image.h"
 #include "engine/play/play_state.h"
 #include "prefs/recent_files.h"
 #include "session/media_ref.h"
+#include "speech/transcription/transcription_editor.h"
 #include "ui/element.h"
+#include "ui/error.h"
+#include "ui/focus.h"
 #include "ui/view_context.h"
 
 namespace sound_app::editor {
@@ -98,6 +104,9 @@ struct Editor {
   ui::Entity<shell::StartScreen> start_screen;
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
+  RunningGuide* guide = nullptr;  // none without the learn panel's guides
+  WindowViews* views = nullptr;   // none: the window shows neither start screen nor learn panel
+  std::string app_name = "Orvandel";  // the window's title while no document is open
   std::vector<ui::Subscription> subscriptions;
   shell::prefs::RecentFiles recent_files;
 
@@ -117,6 +126,17 @@ struct Editor {
   std::uint8_t right_panel_page = kFixesPage;
   std::uint8_t left_panel_tab = kFilesTab;
   bool focus_document_area = false;
+  // The window's own state: the side panels show while `show_panels`, the learn column while
+  // `learn_open`; what a drag in a spectrum draws.
+  // The root's focus (key context SoundEditor) and the document area's (SoundArea), which
+  // `focus_document_area` asks the next frame to focus.
+  ui::FocusHandle focus_handle = ui::FocusHandle::make(false);
+  ui::FocusHandle area_focus_handle = ui::FocusHandle::make(true);
+  // The running transcription of a tab, for its chip.
+  std::optional<ml::speech::TranscriptionSlot> transcription_job;
+  bool show_panels = true;
+  bool learn_open = false;
+  SpectralTool spectral_tool = SpectralTool::Box;
   // Playback and recording: the play module's state, and what the editor hands it (none
   // until editor_initialize sets the editor up).
   play::PlayState play;
@@ -124,6 +144,17 @@ struct Editor {
 
   // The window's root view.
   ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
+  // The body of an open document.
+  ui::AnyElement render_layout(ui::ViewContext& cx, EditorContext& self);
+  // Puts on the window's root one listener for each of the editor's actions, which runs its
+  // body through `operations` in an update of the editor; in the bubble phase only.
+  static ui::Div add_action_listeners(ui::Div root, EditorContext& cx);
+  // The one way the window's callbacks reach the editor: runs body(editor, context) in an
+  // update of it, or answers "entity released", without a word, once it has gone.
+  template <typename Body>
+  static std::expected<void, ui::Error> listener(const ui::WeakEntity<Editor>& editor, ui::App& app, Body&& body) {
+    return editor.update(app, std::forward<Body>(body));
+  }
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
@@ -268,6 +299,51 @@ struct Editor {
   // runs once the answer was handled, whatever it was.
   void offer_recovery(std::vector<document::JournalEntry> entries, std::string_view app_name,
                       std::function<void()> settled, EditorContext& cx);
+  // The window's controls.
+  void toggle_learn_panel(EditorContext& cx);
+  void set_spectral_tool(SpectralTool tool, EditorContext& cx);
+
+  // Operations whose bodies come with later work (pending_bodies.cpp).
+  void open_new_file_sheet(EditorContext& cx);
+  void open_new_session_sheet(EditorContext& cx);
+  void open_export_sheet(EditorContext& cx);
+  void open_info_sheet(EditorContext& cx);
+  void open_batch_sheet(EditorContext& cx);
+  void open_generate_sheet(EditorContext& cx);
+  void open_convert_sheet(EditorContext& cx);
+  void find_missing_files(EditorContext& cx);
+  void on_files_dropped(std::vector<std::filesystem::path> paths, EditorContext& cx);
+  void cut(EditorContext& cx);
+  void copy(EditorContext& cx);
+  void paste(bool mix, EditorContext& cx);
+  void delete_selection(EditorContext& cx);
+  void crop(EditorContext& cx);
+  void silence(EditorContext& cx);
+  void insert_silence(EditorContext& cx);
+  void select_all(EditorContext& cx);
+  void deselect(EditorContext& cx);
+  void transcribe(EditorContext& cx);
+  void import_markers(EditorContext& cx);
+  void export_markers(EditorContext& cx);
+  void capture_noise(EditorContext& cx);
+  void fix_recording(EditorContext& cx);
+  void open_effect(dsp::RackEffectId effect, EditorContext& cx);
+  void add_track(EditorContext& cx);
+  void split(EditorContext& cx);
+  void stop(EditorContext& cx);
+  void go_start(EditorContext& cx);
+  void go_end(EditorContext& cx);
+  void toggle_loop(EditorContext& cx);
+  void toggle_metronome(EditorContext& cx);
+  void zoom_by(double factor, EditorContext& cx);
+  void zoom_selection(EditorContext& cx);
+  void zoom_all(EditorContext& cx);
+  void toggle_spectrum(EditorContext& cx);
+  void toggle_snap(EditorContext& cx);
+  void toggle_ripple(EditorContext& cx);
+  void show_wave_view(EditorContext& cx);
+  void show_mix_view(EditorContext& cx);
+
   void show_fixes_page() { right_panel_page = kFixesPage; }
   void show_effects_tab() { left_panel_tab = kEffectsTab; }
   void show_markers_page() { right_panel_page = kMarkersPage; }

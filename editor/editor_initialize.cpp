@@ -98,6 +98,9 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.start_screen = std::move(start_screen);
     e.tour = std::move(tour);
     e.learn_panel = std::move(learn_panel);
+    e.guide = neighbours.views.running_guide();
+    e.views = &neighbours.views;
+    e.app_name = neighbours.app_name;
     e.subscriptions = std::move(subscriptions);
     e.recent_files = std::move(recent_files);
     e.play_links = std::make_shared<EditorPlay>(

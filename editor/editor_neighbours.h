@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "dsp/rack/rack_effect_id.h"
 #include "editor/editor_services.h"
+#include "editor/spectral_tool.h"
 #include "ui/app.h"
 
 namespace sound_app::engine {
@@ -62,6 +66,18 @@ class AppContent {
   virtual std::size_t template_count() = 0;
 };
 
+// The learn panel's guide while one runs: its current step's id, its title and steps, how many
+// are done, and the way to end it.
+class RunningGuide {
+ public:
+  virtual ~RunningGuide() = default;
+  virtual std::optional<std::string> current_id() const = 0;
+  virtual std::string title() const = 0;
+  virtual std::vector<std::string> steps() const = 0;
+  virtual std::size_t done() const = 0;
+  virtual void finish(ui::App& app) = 0;
+};
+
 // The views and registries the editor creates in its window; the editor keeps their handles.
 // An empty handle stands for a view the window does not have.
 class WindowViews {
@@ -72,11 +88,22 @@ class WindowViews {
   virtual ui::Entity<ui::components::tour::Tour> create_tour() = 0;
   virtual ui::Entity<shell::learn::LearnPanel> create_learn_panel() = 0;
   virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;
+  // None while the learn panel has no guides.
+  virtual RunningGuide* running_guide() { return nullptr; }
+  // The start screen's and the learn panel's elements in the editor's frame; empty until the
+  // views land.
+  virtual ui::AnyElement render_start_screen(ui::ViewContext&) { return ui::div().into_any_element(); }
+  virtual ui::AnyElement render_learn_panel(ui::ViewContext&) { return ui::div().into_any_element(); }
   // Applies the reduce-motion preference to the application.
   virtual void apply_reduce_motion() = 0;
 };
 
-// The editor's own operations that other parts of the editor carry out.
+struct Editor;
+using EditorContext = ui::Context<Editor>;
+
+// The editor's own operations that other parts of the editor carry out, and those the window's
+// actions and controls run. The latter run inside an update of the editor and default to the
+// editor's member of the same name; a test records them instead.
 class EditorOperations {
  public:
   virtual ~EditorOperations() = default;
@@ -85,6 +112,70 @@ class EditorOperations {
   virtual void refresh() = 0;
   // The periodic update; `slow` on every twelfth tick.
   virtual void periodic_update(bool slow) = 0;
+
+  // Documents and files.
+  virtual void open_new_file_sheet(Editor& e, EditorContext& cx);
+  virtual void open_new_session_sheet(Editor& e, EditorContext& cx);
+  virtual void open_export_sheet(Editor& e, EditorContext& cx);
+  virtual void open_info_sheet(Editor& e, EditorContext& cx);
+  virtual void open_batch_sheet(Editor& e, EditorContext& cx);
+  virtual void open_generate_sheet(Editor& e, EditorContext& cx);
+  virtual void open_convert_sheet(Editor& e, EditorContext& cx);
+  virtual void show_start_screen(Editor& e, EditorContext& cx);
+  virtual void open_demo(Editor& e, EditorContext& cx);
+  virtual void prompt_open(Editor& e, EditorContext& cx);
+  // The active document, to its own file or (`save_as`) a new one.
+  virtual void save(Editor& e, bool save_as, EditorContext& cx);
+  virtual void request_close_tab(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void mix_to_file(Editor& e, EditorContext& cx);
+  virtual void find_missing_files(Editor& e, EditorContext& cx);
+  virtual void on_files_dropped(Editor& e, std::vector<std::filesystem::path> paths, EditorContext& cx);
+
+  // Editing.
+  virtual void undo_redo(Editor& e, bool undo, EditorContext& cx);
+  virtual void cut(Editor& e, EditorContext& cx);
+  virtual void copy(Editor& e, EditorContext& cx);
+  virtual void paste(Editor& e, bool mix, EditorContext& cx);
+  virtual void delete_selection(Editor& e, EditorContext& cx);
+  virtual void crop(Editor& e, EditorContext& cx);
+  virtual void silence(Editor& e, EditorContext& cx);
+  virtual void insert_silence(Editor& e, EditorContext& cx);
+  virtual void select_all(Editor& e, EditorContext& cx);
+  virtual void deselect(Editor& e, EditorContext& cx);
+  virtual void add_marker(Editor& e, EditorContext& cx);
+  virtual void transcribe(Editor& e, EditorContext& cx);
+  virtual void import_markers(Editor& e, EditorContext& cx);
+  virtual void export_markers(Editor& e, EditorContext& cx);
+  virtual void capture_noise(Editor& e, EditorContext& cx);
+  virtual void fix_recording(Editor& e, EditorContext& cx);
+  virtual void analyze(Editor& e, bool whole_file, EditorContext& cx);
+  virtual void open_effect(Editor& e, dsp::RackEffectId effect, EditorContext& cx);
+  virtual void add_track(Editor& e, EditorContext& cx);
+  virtual void prompt_insert_audio(Editor& e, EditorContext& cx);
+  virtual void split(Editor& e, EditorContext& cx);
+
+  // Playback and recording.
+  virtual void record(Editor& e, EditorContext& cx);
+  virtual void play_pause(Editor& e, EditorContext& cx);
+  virtual void stop(Editor& e, EditorContext& cx);
+  virtual void stop_playback(Editor& e, EditorContext& cx);
+  virtual void go_start(Editor& e, EditorContext& cx);
+  virtual void go_end(Editor& e, EditorContext& cx);
+  virtual void seek_by_seconds(Editor& e, double seconds, EditorContext& cx);
+  virtual void toggle_loop(Editor& e, EditorContext& cx);
+  virtual void toggle_metronome(Editor& e, EditorContext& cx);
+
+  // The view.
+  virtual void zoom_by(Editor& e, double factor, EditorContext& cx);
+  virtual void zoom_selection(Editor& e, EditorContext& cx);
+  virtual void zoom_all(Editor& e, EditorContext& cx);
+  virtual void toggle_spectrum(Editor& e, EditorContext& cx);
+  virtual void toggle_snap(Editor& e, EditorContext& cx);
+  virtual void toggle_ripple(Editor& e, EditorContext& cx);
+  virtual void show_wave_view(Editor& e, EditorContext& cx);
+  virtual void show_mix_view(Editor& e, EditorContext& cx);
+  virtual void toggle_learn_panel(Editor& e, EditorContext& cx);
+  virtual void set_spectral_tool(Editor& e, SpectralTool tool, EditorContext& cx);
 };
 
 struct EditorNeighbours {

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "editor/tests/editor_doubles.h"
+#include "ui/input/dispatch.h"
 #include "base/testing/temp_folder.h"
 
 namespace sound_app::editor {
@@ -107,7 +108,9 @@ TEST(DocumentTabsTest, RefreshingNormalisesTheRightPanelPage) {
       e.open_tab(std::move(tab), std::nullopt, cx);
     });
     EXPECT_EQ(fx.read().right_panel_page, c.expected) << c.session << c.selected_track << int(c.page);
-    EXPECT_TRUE(fx.read().focus_document_area);
+    // The frame after the refresh gives the document area the focus.
+    EXPECT_FALSE(fx.read().focus_document_area);
+    EXPECT_TRUE(ui::is_focused(fx.h.window(), fx.read().area_focus_handle));
     EXPECT_EQ(fx.read().drag_mode, document::kNoDrag);
   }
   EditorFixture none;

@@ -179,8 +179,20 @@ inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string nam
   return tab;
 }
 
+// The window's part of the editor's operations, which the app carries out: nothing here. The
+// operations the actions run are the editor's own.
+class QuietWindowOperations : public EditorOperations {
+ public:
+  void rebuild_menu_bar() override {}
+  void apply_appearance() override {}
+  void refresh() override {}
+  void periodic_update(bool) override {}
+};
+
 // How an `EditorFixture` is made.
 struct EditorFixtureOptions {
+  // What the editor's actions and controls run; the fixture's quiet window operations when none.
+  EditorOperations* operations = nullptr;
   // The play module's own playback instead of the logging double.
   bool real_playback = false;
   // The audio devices of the play links; none opens without them.
@@ -200,6 +212,7 @@ class EditorDoubles {
           ui::Entity<Editor> made = app.new_entity<Editor>();
           made.update(app, [&](Editor& e, EditorContext& cx) {
             e.window = window;
+            e.operations = options.operations ? options.operations : &window_operations;
             e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
             e.play_links = std::make_shared<EditorPlay>(
                 e, EditorPlay::Links{app, cx.weak_entity(), options.devices, wall, "Orvandel"});
@@ -210,6 +223,7 @@ class EditorDoubles {
         options.size);
   }
 
+  QuietWindowOperations window_operations;
   base::testing::ManualClock wall;
   std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
   RecordedNotices notices;

@@ -25,7 +25,7 @@ class FakeContent final : public AppContent {
   std::string_view custom_format_label() const override { return {}; }
   std::vector<HomeEntry> templates() const override { return {}; }
   std::vector<HomeEntry> samples() const override { return {}; }
-  std::vector<HomeEntry> guides() const override { return {}; }
+  std::vector<learn::Guide> guides() const override { return {}; }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
   }

@@ -1,0 +1,58 @@
+// The editor's operations whose bodies come with later work: each says so in the debug log and
+// changes nothing. Each body that lands replaces its line here.
+
+#include <string_view>
+
+#include "base/log.h"
+#include "editor/editor.h"
+
+namespace sound_app::editor {
+namespace {
+
+void not_built_yet(std::string_view operation) {
+  ORV_LOG_DEBUG("sound_app::editor", "{} is not part of this build yet", operation);
+}
+
+}  // namespace
+
+void Editor::open_new_file_sheet(EditorContext&) { not_built_yet("open_new_file_sheet"); }
+void Editor::open_new_session_sheet(EditorContext&) { not_built_yet("open_new_session_sheet"); }
+void Editor::open_export_sheet(EditorContext&) { not_built_yet("open_export_sheet"); }
+void Editor::open_info_sheet(EditorContext&) { not_built_yet("open_info_sheet"); }
+void Editor::open_batch_sheet(EditorContext&) { not_built_yet("open_batch_sheet"); }
+void Editor::open_generate_sheet(EditorContext&) { not_built_yet("open_generate_sheet"); }
+void Editor::open_convert_sheet(EditorContext&) { not_built_yet("open_convert_sheet"); }
+void Editor::find_missing_files(EditorContext&) { not_built_yet("find_missing_files"); }
+void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&) { not_built_yet("on_files_dropped"); }
+void Editor::cut(EditorContext&) { not_built_yet("cut"); }
+void Editor::copy(EditorContext&) { not_built_yet("copy"); }
+void Editor::paste(bool, EditorContext&) { not_built_yet("paste"); }
+void Editor::delete_selection(EditorContext&) { not_built_yet("delete_selection"); }
+void Editor::crop(EditorContext&) { not_built_yet("crop"); }
+void Editor::silence(EditorContext&) { not_built_yet("silence"); }
+void Editor::insert_silence(EditorContext&) { not_built_yet("insert_silence"); }
+void Editor::select_all(EditorContext&) { not_built_yet("select_all"); }
+void Editor::deselect(EditorContext&) { not_built_yet("deselect"); }
+void Editor::transcribe(EditorContext&) { not_built_yet("transcribe"); }
+void Editor::import_markers(EditorContext&) { not_built_yet("import_markers"); }
+void Editor::export_markers(EditorContext&) { not_built_yet("export_markers"); }
+void Editor::capture_noise(EditorContext&) { not_built_yet("capture_noise"); }
+void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
+void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
+void Editor::add_track(EditorContext&) { not_built_yet("add_track"); }
+void Editor::split(EditorContext&) { not_built_yet("split"); }
+void Editor::stop(EditorContext&) { not_built_yet("stop"); }
+void Editor::go_start(EditorContext&) { not_built_yet("go_start"); }
+void Editor::go_end(EditorContext&) { not_built_yet("go_end"); }
+void Editor::toggle_loop(EditorContext&) { not_built_yet("toggle_loop"); }
+void Editor::toggle_metronome(EditorContext&) { not_built_yet("toggle_metronome"); }
+void Editor::zoom_by(double, EditorContext&) { not_built_yet("zoom_by"); }
+void Editor::zoom_selection(EditorContext&) { not_built_yet("zoom_selection"); }
+void Editor::zoom_all(EditorContext&) { not_built_yet("zoom_all"); }
+void Editor::toggle_spectrum(EditorContext&) { not_built_yet("toggle_spectrum"); }
+void Editor::toggle_snap(EditorContext&) { not_built_yet("toggle_snap"); }
+void Editor::toggle_ripple(EditorContext&) { not_built_yet("toggle_ripple"); }
+void Editor::show_wave_view(EditorContext&) { not_built_yet("show_wave_view"); }
+void Editor::show_mix_view(EditorContext&) { not_built_yet("show_mix_view"); }
+
+}  // namespace sound_app::editor
