@@ -31,7 +31,7 @@ button::Button answer_button(const std::weak_ptr<ApprovalView>& view, std::strin
 
 ui::AnyElement render_approval(const std::shared_ptr<ApprovalView>& self, ui::ViewContext& cx) {
   const l10n::AiConnectTexts& texts = l10n::texts<l10n::AiConnectTexts>();
-  const ui::UiPalette& palette = ui::theme_colors(cx.app());
+  const ui::UiPalette& palette = ui::theme_colors(cx);
   const std::weak_ptr<ApprovalView> weak = self;
 
   ui::Div lines =

@@ -57,7 +57,7 @@ bool tints_chip(ButtonVariant variant) {
 
 Div Button::render(ViewContext& cx) const {
   const FocusHandle focus = cx.use_focus_handle(id);
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   const SizeStyle sized = size_style(size);
   const VariantColors colors = variant_colors(variant, palette);
 

@@ -57,7 +57,7 @@ Div marker(const ElementId& step, std::size_t k, bool done, bool current, const 
 }  // namespace
 
 Div Checklist::render(ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   const auto first_pending = std::ranges::find_if(items, [](const ChecklistItem& item) { return !item.done; });
   const std::size_t current = static_cast<std::size_t>(first_pending - items.begin());
   const bool all_done = first_pending == items.end();

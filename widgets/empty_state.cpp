@@ -7,7 +7,7 @@
 namespace ui::components::empty {
 
 Div EmptyState::render(ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   Div column = div()
                    .id(id)
                    .w_full()

@@ -6,7 +6,7 @@
 namespace ui::components::kbd {
 
 Div Kbd::render(ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   const Hsla fill = color ? color->opacity(0.2f) : palette.subtle_fill;
   return apply_text_role(div().flex_shrink_0().h(18).px(5).rounded(4).flex_row().items_center().bg(fill),
                          TextRole::CAPTION)

@@ -77,7 +77,7 @@ float row_width(const MenuEntry& entry, const Window& window) {
 }  // namespace
 
 Div Menu::render(ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   float widest = kMinWidth;
   for (const MenuItem& item : items) {
     if (const auto* entry = std::get_if<MenuEntry>(&item)) widest = std::max(widest, row_width(*entry, cx.window()));
@@ -101,7 +101,7 @@ MenuHandler closing_first(kit::PopoverHandle handle, MenuHandler handler) {
 }
 
 Div floating_panel(Div panel, ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   return std::move(panel)
       .p(4)
       .rounded(8)

@@ -79,8 +79,8 @@ Div PanelTabs::render(ViewContext& cx) const {
 
   std::vector<float> widths;
   widths.reserve(tabs.size());
-  for (const std::string& label : tabs) widths.push_back(measure_text_width(label, cx.window(), 13, 500, 10));
-  const float more_width = measure_text_width(more_label, cx.window(), 13, 500, 10);
+  for (const std::string& label : tabs) widths.push_back(measure_text_width(label, cx, 13, 500, 10));
+  const float more_width = measure_text_width(more_label, cx, 13, 500, 10);
   const std::vector<bool> visible = fit_panel_tabs(widths, more_width, room.read(app), selected);
 
   Div row = div()

@@ -53,7 +53,7 @@ float content_min_width(const std::vector<Segment>& segments, bool compact, bool
 
 Div SegmentedControl::render(ViewContext& cx) const {
   const FocusHandle focus = cx.use_focus_handle(id);
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
 
   Div control = div()
                     .id(id)

@@ -58,7 +58,7 @@ Div close_button(const ElementId& tab, const TabStripItem& item, std::size_t ind
 
 Div TabStrip::render(ViewContext& cx) const {
   const FocusHandle focus = cx.use_focus_handle(id);
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   const std::string strip_name = id.text();
 
   Div strip = div()

@@ -47,7 +47,7 @@ float tip_width(const Tip& tip, ViewContext& cx) {
 }
 
 Div Tip::render(const ElementId& owner, ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   Div title_row = div().id(part_id(owner, "tooltip-title-row")).flex_row().items_center().gap(8).child(
       apply_text_role(div().id(part_id(owner, "tooltip-title")).flex_1().min_w(0), TextRole::STRONG)
           .text_color(palette.text)

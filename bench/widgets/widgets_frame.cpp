@@ -43,7 +43,7 @@ void set_up() {
 }
 
 AnyElement scene(ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   Div buttons = div().flex_row().flex_wrap().gap(6);
   for (int i = 0; i < 100; ++i) {
     Button button = Button(ElementId("button", i), fmt::format("Apply {}", i))

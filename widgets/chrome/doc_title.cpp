@@ -7,7 +7,7 @@
 namespace ui::chrome {
 
 Div DocTitle::render(ViewContext& cx) const {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   // The badge's icon is white in both appearances.
   const Hsla white = hsla(0, 0, 1, 1);
   Div row = div()

@@ -19,7 +19,7 @@ constexpr bool kSystemDrawsWindowButtons = false;
 #endif
 
 Div window_button(const char* id, std::string_view name, std::function<void(Window&)> operation, ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   Div button = div()
                    .id(id)
                    .size(kWindowButtonSize)

@@ -92,14 +92,14 @@ std::string page_name(const Page& page) {
 }
 
 Div stage(ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   return kit::root().bg(palette.window_background).text_color(palette.text).p(12).items_start();
 }
 
 Cell window_cell(std::string caption, Size size, std::function<AnyElement(ViewContext&)> bar, std::function<void(test::Harness&)> act) {
   return {std::move(caption), size,
           [bar = std::move(bar)](ViewContext& cx) {
-            const UiPalette& palette = theme_colors(cx.app());
+            const UiPalette& palette = theme_colors(cx);
             return kit::root()
                 .size_full()
                 .flex_col()

@@ -25,7 +25,7 @@ struct MenuFixture : ::testing::TestWithParam<bool> {
   }
   void show(std::function<std::vector<MenuItem>()> items) {
     h.render([items](ViewContext& cx) {
-      return div().id("room").size_full().bg(theme_colors(cx.app()).popover_background).p(20).flex_row().items_start().child(div().id("menu").child(Menu{items()})).into_any_element();
+      return div().id("room").size_full().bg(theme_colors(cx).popover_background).p(20).flex_row().items_start().child(div().id("menu").child(Menu{items()})).into_any_element();
     }, {600, 400});
   }
   float width() { return h.bounds("menu").size.width; }

@@ -62,8 +62,8 @@ TEST(TextRoles, MeasuredWidthIsTheShapedWidthRoundedUpPlusOneAndThePadding) {
     float measured = -1;
     float again = -1;  // from the kept width
     h.render([&](ViewContext& cx) {
-      measured = measure_text_width(c.text, cx.window(), c.size, c.weight, c.padding);
-      again = measure_text_width(c.text, cx.window(), c.size, c.weight, c.padding);
+      measured = measure_text_width(c.text, cx, c.size, c.weight, c.padding);
+      again = measure_text_width(c.text, cx, c.size, c.weight, c.padding);
       return div().into_any_element();
     });
     const QFont font = qt::font_for({"DejaVu Sans", c.size, c.weight, false});

@@ -29,7 +29,7 @@ struct TipFixture : ::testing::TestWithParam<bool> {
   float measured(std::string_view text, float size, float weight) {
     float width = 0;
     h.render([&](ViewContext& cx) {
-      width = measure_text_width(text, cx.window(), size, weight, 0);
+      width = measure_text_width(text, cx, size, weight, 0);
       return div().into_any_element();
     });
     return width;

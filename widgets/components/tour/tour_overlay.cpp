@@ -125,7 +125,7 @@ AnyElement entering(Div card, std::size_t index, ViewContext& cx) {
 }  // namespace
 
 AnyElement tour_overlay(const OverlayInput& input, ViewContext& cx) {
-  const UiPalette& palette = theme_colors(cx.app());
+  const UiPalette& palette = theme_colors(cx);
   const Size viewport = cx.window().viewport_size();
   const std::array<Bounds, 4> dimming = dimming_rects(input.target, viewport);
   constexpr std::array<const char*, 4> kDimmingParts{"dim-top", "dim-bottom", "dim-left", "dim-right"};

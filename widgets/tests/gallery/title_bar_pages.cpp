@@ -25,7 +25,7 @@ const l10n::EditorTexts& editor_texts() { return l10n::texts<l10n::EditorTexts>(
 std::string text(std::string_view t) { return std::string(t); }
 
 AnyElement separator(ViewContext& cx) {
-  return div().w(1).h(18).mx(6).flex_shrink_0().bg(theme_colors(cx.app()).border).into_any_element();
+  return div().w(1).h(18).mx(6).flex_shrink_0().bg(theme_colors(cx).border).into_any_element();
 }
 
 OverflowItem foldable(AnyElement element, const char* id, std::string label) {
@@ -108,7 +108,7 @@ Sheet title_bar_sheet() {
   sheet.cells.push_back(window_cell("full screen", wide, editor(), enter_full_screen));
   sheet.cells.push_back({"transparent over a backdrop", wide,
                          [](ViewContext& cx) {
-                           const UiPalette& palette = theme_colors(cx.app());
+                           const UiPalette& palette = theme_colors(cx);
                            return kit::root()
                                .size_full()
                                .flex_col()

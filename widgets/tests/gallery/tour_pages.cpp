@@ -45,7 +45,7 @@ Cell tour_cell(std::string caption, Bounds target, std::size_t step) {
           [target, step](ViewContext& cx) {
             const Entity<Tour> tour = cx.use_keyed_state<Tour>("gallery-tour", [] { return Tour(); });
             start_once(tour, step, cx);
-            const UiPalette& palette = theme_colors(cx.app());
+            const UiPalette& palette = theme_colors(cx);
             return stage(cx)
                 .child(div()
                            .id("gallery-target")
