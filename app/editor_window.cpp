@@ -17,7 +17,10 @@
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "shell/app_host.h"
+#include "shell/learn/learn_panel.h"
+#include "shell/learn/show_me.h"
 #include "shell/window_document_shell.h"
+#include "ui/entity_view.h"
 #include "widgets/appearance.h"
 #include "widgets/toast.h"
 
@@ -71,19 +74,28 @@ class WindowTasks final : public editor::WindowTasks {
   std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
 };
 
-// The start screen, the tour, the learn panel and the job registry come with their own views;
-// until then the editor holds empty handles.
+// The compact learn panel of the editor's learn column. The start screen, the tour and the job
+// registry come with their own views; until then the editor holds empty handles.
 class WindowViews final : public editor::WindowViews {
  public:
   explicit WindowViews(ui::App& app) : app_(app) {}
   ui::Entity<shell::StartScreen> create_start_screen(std::string_view) override { return {}; }
   ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
-  ui::Entity<shell::learn::LearnPanel> create_learn_panel() override { return {}; }
+  ui::Entity<shell::learn::LearnPanel> create_learn_panel() override {
+    learn_panel_ = shell::learn::make_learn_panel(false, std::string(shell::app().display_name),
+                                                  shell::learn::open_sample_by_id, app_);
+    return learn_panel_;
+  }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  ui::AnyElement render_learn_panel(ui::ViewContext&) override {
+    if (!learn_panel_) return ui::div().into_any_element();
+    return ui::entity_view(learn_panel_);
+  }
   void apply_reduce_motion() override { shell::prefs::reduce_motion_enabled(app_); }
 
  private:
   ui::App& app_;
+  ui::Entity<shell::learn::LearnPanel> learn_panel_;
 };
 
 class ContentCounts final : public editor::AppContent {

@@ -15,6 +15,7 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
   const ui::UiPalette& palette = ui::theme_colors(app);
   const ui::Hsla muted = palette.tertiary_text;
 
+  // The hint lies under the input, so a press on it reaches the input and focuses it.
   ui::Div input_area = ui::apply_text_role(ui::div()
                                                .id(ui::part_id(id, "input"))
                                                .relative_position()
@@ -23,11 +24,7 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
                                                .flex_basis(ui::relative(0))
                                                .min_w(0)
                                                .text_color(palette.text),
-                                           ui::TextRole::BODY)
-                             .child(ui::kit::text_input(id, input, cx)
-                                        .border(0)
-                                        .px(0)
-                                        .text_color(palette.text));
+                                           ui::TextRole::BODY);
   if (show_hint) {
     input_area = std::move(input_area)
                      .child(ui::div()
@@ -46,6 +43,7 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
                                            .text_color(muted)
                                            .child(std::move(hint))));
   }
+  input_area = std::move(input_area).child(ui::kit::text_input(id, input, cx).border(0).px(0).text_color(palette.text));
 
   ui::Div frame = ui::div()
                       .id(ui::part_id(id, "frame"))

@@ -64,11 +64,19 @@ std::string path_text(const std::filesystem::path& path) { return base::utf8_los
 }  // namespace
 
 std::string fold_for_search(std::string_view text) {
+  // Plain ASCII, most of what is searched, has no accents and lowers byte by byte.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string lower(text);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+  }
   const std::string lower = ui::to_lower(text);
   std::string folded;
   folded.reserve(lower.size());
   base::for_each_char(lower, [&](char32_t c, std::string_view bytes) {
-    if (const std::optional<char> base = base_letter(c)) {
+    if (const std::optional<char> base = c < 0x80 ? std::nullopt : base_letter(c)) {
       folded += *base;
     } else {
       folded += bytes;

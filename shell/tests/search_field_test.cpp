@@ -4,6 +4,7 @@
 
 #include "ui/kit/theme.h"
 #include "ui/test/harness.h"
+#include "ui/test/input.h"
 #include "widgets/appearance.h"
 #include "widgets/kbd.h"
 
@@ -99,6 +100,14 @@ TEST(ShellSearchField, TheTrailingGlyphKeepsItsNaturalWidthAtTheRightEnd) {
   EXPECT_EQ(trailing.origin.x + trailing.size.width, frame.origin.x + frame.size.width - 1 - 10);
   const ui::Bounds input = h.bounds("search.input");
   EXPECT_EQ(input.origin.x + input.size.width + 6, trailing.origin.x);
+}
+
+TEST(ShellSearchField, APressOnTheHintFocusesTheInput) {
+  ui::test::Harness h;
+  h.render(search_view({}), {360, 100});
+  ui::test::click(h, "search.hint.text");
+  ui::test::press(h, "a b");
+  EXPECT_EQ(shown_text(h, "search.text"), "ab");
 }
 
 TEST(ShellSearchField, ColoursFollowTheAppearance) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// An application host and content for the settings window's tests: two application pages, a
-// guidance flag, a recent list and a note of the calls the window makes.
+// An application host and content for the settings window's and the learn panel's tests: two
+// application pages, a guidance flag, guides, a recent list and a note of the calls the window
+// makes.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace shell::testing {
 class FakeContent final : public AppContent {
  public:
   bool guidance = true;
+  std::vector<learn::Guide> guide_list;
 
   std::uint16_t content_revision() const override { return 0; }
   ui::Rgba brand_color() const override { return {}; }
@@ -25,7 +27,7 @@ class FakeContent final : public AppContent {
   std::string_view custom_format_label() const override { return {}; }
   std::vector<HomeEntry> templates() const override { return {}; }
   std::vector<HomeEntry> samples() const override { return {}; }
-  std::vector<learn::Guide> guides() const override { return {}; }
+  std::vector<learn::Guide> guides() const override { return guide_list; }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
   }

@@ -15,7 +15,10 @@ float max_offset(const FrameNode& node) {
 }  // namespace
 
 Div vertical_scroll(const ElementId& id, ViewContext& cx) {
-  Entity<float> offset = cx.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; });
+  return vertical_scroll(id, cx.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; }), cx);
+}
+
+Div vertical_scroll(const ElementId& id, const Entity<float>& offset, ViewContext& cx) {
   return div()
       .id(id)
       .flex_col()

@@ -1,7 +1,7 @@
 #pragma once
 
-// A vertical scroll container: its offset is kept under `part_id(id, "scroll-offset")`, clamped to
-// the content, and the wheel moves it by 24 px a line.
+// A vertical scroll container: its offset is kept under `part_id(id, "scroll-offset")` or by its
+// owner, clamped to the content, and the wheel moves it by 24 px a line.
 
 #include "ui/element.h"
 #include "ui/view_context.h"
@@ -12,5 +12,7 @@ inline constexpr float kScrollLineHeight = 24;
 
 // A column that scrolls its children; give it a height.
 Div vertical_scroll(const ElementId& id, ViewContext& cx);
+// The same on an offset its owner keeps, to share it between views or to set it.
+Div vertical_scroll(const ElementId& id, const Entity<float>& offset, ViewContext& cx);
 
 }  // namespace ui::kit
