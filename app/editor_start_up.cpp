@@ -22,6 +22,7 @@
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
 #include "shell/settings/settings_window.h"
+#include "shell/settings/settings_environment.h"
 #include "speech/manager/model_manager.h"
 #include "speech/model_environment.h"
 #include "ui/input/dispatch.h"
@@ -105,7 +106,13 @@ StartUpNeighbours program_start_up_neighbours() {
             const shell::App& descriptor = shell::app();
             ml::install_model_environment(
                 ml::app_model_environment(std::string(descriptor.bundle_id), std::string(descriptor.name)));
-            ml::ModelManager::global(ui_model_host(app)).register_local_models();
+            ml::ModelManager& models = ml::ModelManager::global(ui_model_host(app));
+            models.register_local_models();
+            // The settings window reads the manager from here, so that its renders never call
+            // `global`, which tells every window.
+            if (app.has_global<shell::settings::SettingsEnvironment>()) {
+              app.global<shell::settings::SettingsEnvironment>().models = &models;
+            }
           },
       .activate =
           [](ui::App& app, ui::WindowHandle handle) {

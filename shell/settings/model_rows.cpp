@@ -8,8 +8,8 @@
 #include "speech/model_texts.h"
 #include "speech/recogniser/whisper_api.h"
 #include "texts/lookup.h"
-#include "ui/kit/theme.h"
 #include "ui/kit/toggles.h"
+#include "widgets/button.h"
 
 namespace shell::settings {
 namespace {
@@ -26,37 +26,27 @@ ButtonSpec row_button(ml::ModelRowButton button, bool enabled, const std::string
   switch (button) {
     case ml::ModelRowButton::Cancel:
       return {element_id("model-cancel-", model_id), std::string(texts().model_button_cancel), enabled,
-              [target, model_id](const ui::ClickEvent&, ui::EventContext&) { cancel_model_download(model_id, target); }};
+              [target, model_id](ui::ViewContext&) { cancel_model_download(model_id, target); }};
     case ml::ModelRowButton::Delete:
       return {element_id("model-delete-", model_id), std::string(texts().model_button_delete), enabled,
-              [target, model_id](const ui::ClickEvent&, ui::EventContext&) { target->delete_model(model_id); }};
+              [target, model_id](ui::ViewContext&) { target->delete_model(model_id); }};
     case ml::ModelRowButton::Download:
     case ml::ModelRowButton::None:
       break;
   }
   return {element_id("model-download-", model_id), std::string(texts().model_button_download), enabled,
-          [target, model_id](const ui::ClickEvent&, ui::EventContext&) { target->start_download(model_id); }};
+          [target, model_id](ui::ViewContext&) { target->start_download(model_id); }};
 }
 
 }  // namespace
 
-ui::AnyElement text_button(ButtonSpec spec, ui::ViewContext& cx) {
-  ui::App& app = cx.app();
-  return ui::div()
-      .id(std::move(spec.id))
-      .role(ui::AccessibleRole::Button)
-      .accessible_disabled(!spec.enabled)
-      .px(12)
-      .py(4)
-      .rounded(6)
-      .text_size(13)
-      .bg(ui::kit::theme_color(app, ui::kit::ThemeColor::SecondaryBackground))
-      .text_color(ui::kit::theme_color(app, ui::kit::ThemeColor::Foreground))
-      .when(!spec.enabled, [](ui::Div d) { return std::move(d).opacity(0.5F); })
-      .when(spec.enabled, [&spec](ui::Div d) {
-        return std::move(d).cursor(ui::CursorStyle::PointingHand).on_click(std::move(spec.on_click));
-      })
-      .child(std::move(spec.label));
+ui::AnyElement library_button(ButtonSpec spec, ui::ViewContext&) {
+  return ui::components::button::Button(std::move(spec.id), std::move(spec.label))
+      .with_variant(ui::components::button::ButtonVariant::Secondary)
+      .with_size(ui::components::button::ButtonSize::Small)
+      .with_disabled(!spec.enabled)
+      .with_on_click(std::move(spec.on_click))
+      .into_any_element();
 }
 
 void cancel_model_download(std::string_view model_id, ml::ModelManager* manager) {

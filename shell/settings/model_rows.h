@@ -10,8 +10,8 @@
 
 #include "speech/manager/model_manager.h"
 #include "ui/element.h"
-#include "ui/input/pointer_events.h"
 #include "ui/view_context.h"
+#include "widgets/key_activation.h"
 
 namespace shell::settings {
 
@@ -19,15 +19,14 @@ struct ButtonSpec {
   ui::ElementId id;
   std::string label;
   bool enabled = true;
-  ui::Listener<ui::ClickEvent> on_click;
+  ui::ActivateFn on_click;
 };
 
-// Builds a row's button; the rows take one until the widget library's button serves them.
+// Builds a row's button.
 using ButtonBuilder = std::function<ui::AnyElement(ButtonSpec, ui::ViewContext&)>;
 
-// A plain text button: the label on the kit's secondary background; a disabled one is dimmed
-// and ignores clicks.
-ui::AnyElement text_button(ButtonSpec spec, ui::ViewContext& cx);
+// The widget library's small secondary button; a disabled one ignores clicks.
+ui::AnyElement library_button(ButtonSpec spec, ui::ViewContext& cx);
 
 // Calls the action that cancels the model's running download, when a manager holds one.
 void cancel_model_download(std::string_view model_id, ml::ModelManager* manager);
@@ -41,6 +40,6 @@ ui::Div gpu_row(ui::ViewContext& cx, ml::ModelManager& manager);
 // The listed models' rows in one group, then the GPU row in a group of its own when one of
 // them is a speech model.
 std::vector<ui::AnyElement> model_groups(ui::ViewContext& cx, ml::ModelManager& manager,
-                                         const ButtonBuilder& build_button = text_button);
+                                         const ButtonBuilder& build_button = library_button);
 
 }  // namespace shell::settings

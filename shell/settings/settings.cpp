@@ -7,6 +7,8 @@
 #include "ai_connect/session.h"
 #include "shell/settings/about_page.h"
 #include "shell/settings/ai_connect_page.h"
+#include "shell/settings/model_rows.h"
+#include "shell/settings/settings_environment.h"
 #include "shell/settings/settings_layout.h"
 #include "shell/settings/settings_view.h"
 #include "shell/settings/shell_pages.h"
@@ -49,6 +51,13 @@ std::string page_icon(const SettingsPage& page, const std::vector<AppSettingsPag
 
 AppHost* app_host(ui::App& app) {
   return app.has_global<AppHostGlobal>() ? app.global<AppHostGlobal>().host.get() : nullptr;
+}
+
+// The model manager while it offers models.
+ml::ModelManager* offered_models(ui::App& app) {
+  if (!app.has_global<SettingsEnvironment>()) return nullptr;
+  ml::ModelManager* models = app.global<SettingsEnvironment>().models;
+  return models && !models->listed().empty() ? models : nullptr;
 }
 
 ui::AnyElement nav_item(const SettingsPage& page, const Settings& view, bool narrow, ui::ViewContext& cx,
@@ -100,7 +109,11 @@ std::vector<ui::AnyElement> page_content(const SettingsPage& page, ui::ViewConte
     }
     case Kind::About: return about_page(settings, cx);
     case Kind::AiConnect: return ai_connect_page(cx);
-    case Kind::Models: return {};
+    case Kind::Models: {
+      ml::ModelManager* models = offered_models(app);
+      if (!models) return {};
+      return model_groups(cx, *models);
+    }
   }
   return {};
 }
@@ -143,6 +156,7 @@ std::vector<SettingsPage> page_list(const std::vector<AppSettingsPage>& app_page
   std::vector<SettingsPage> pages{{Kind::General, {}}, {Kind::Appearance, {}}};
   for (const AppSettingsPage& page : app_pages) pages.push_back(SettingsPage::app(std::string(page.name)));
   if (ai::session_exists(app)) pages.push_back({Kind::AiConnect, {}});
+  if (offered_models(app)) pages.push_back({Kind::Models, {}});
   pages.push_back({Kind::About, {}});
   return pages;
 }

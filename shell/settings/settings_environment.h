@@ -1,8 +1,9 @@
 #pragma once
 
 // What the settings window takes from the application around it: its name, the support
-// address, the logs folder, whether this build checks for updates and where the assistants are. The app host installs the
-// application's record as a global; tests install their own.
+// address, the logs folder, whether this build checks for updates, where the assistants are and
+// the model manager. The app host installs the application's record as a global; tests install
+// their own.
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ai_connect/setup_page.h"
+#include "speech/manager/model_manager.h"
 
 namespace shell::settings {
 
@@ -23,6 +25,8 @@ struct SettingsEnvironment {
   bool checks_updates = false;
   // Where the AI Connect page finds the assistants; none leaves their cards out.
   std::shared_ptr<const ai::page::SetupPageEnvironment> assistant_setup;
+  // The application's model manager once it offers models; none leaves the Models page out.
+  ml::ModelManager* models = nullptr;
 };
 
 }  // namespace shell::settings

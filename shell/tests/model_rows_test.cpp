@@ -49,7 +49,7 @@ class ModelRowsTest : public ::testing::Test {
     h.render([this](ui::ViewContext& cx) {
       const ButtonBuilder noting = [this](ButtonSpec spec, ui::ViewContext& view) {
         buttons.push_back({spec.id.text(), spec.label, spec.enabled});
-        return text_button(std::move(spec), view);
+        return library_button(std::move(spec), view);
       };
       return ui::div().id("page").flex_col().children(model_groups(cx, *manager, noting)).into_any_element();
     });

@@ -10,6 +10,10 @@
 #include "ai_connect/session.h"
 #include "prefs/preferences.h"
 #include "shell/settings/settings_controls.h"
+#include "shell/settings/settings_environment.h"
+#include "base/testing/temp_folder.h"
+#include "speech/tests/model_fixtures.h"
+#include "speech/tests/scripted_host.h"
 #include "shell/settings/settings_window.h"
 #include "shell/tests/settings_fixtures.h"
 #include "texts/language.h"
@@ -108,6 +112,41 @@ TEST_F(SettingsViewTest, NavListsGeneralAppearanceTheAppsPagesAndAboutInOrder) {
   EXPECT_FALSE(h.find("settings-Models"));
   EXPECT_EQ(h.style("settings-General")->text.weight, 500);
   EXPECT_NE(h.style("settings-Audio")->text.weight, 500);
+}
+
+TEST_F(SettingsViewTest, TheModelsPageListsTheOfferedModelsOnlyWhileThereAreAny) {
+  ml::Model speech = ml::testing::model_of("speech-base", {ml::testing::file_of("ggml-base.bin", "speech")});
+  speech.kind = ml::ModelKind::speech;
+  ml::Model runtime = ml::testing::model_of("runtime", {ml::testing::file_of("r.bin", "rr")});
+  runtime.kind = ml::ModelKind::runtime;
+  ml::ModelCatalog catalog;
+  catalog.model = {speech, runtime};
+  base::testing::TempFolder folder;
+  ml::testing::ScriptedHost model_host;
+  ml::ModelEnvironment model_environment;
+  model_environment.catalog = &catalog;
+  model_environment.models_dir = folder.path();
+  ml::ModelManager models(model_host, model_environment);
+  SettingsEnvironment environment;
+  environment.models = &models;
+  h.app().set_global(std::move(environment));
+  show();
+  EXPECT_FALSE(h.find("settings-Models")) << "nothing offered yet";
+
+  models.list("speech-base");
+  models.list("runtime");
+  ml::testing::put_file(folder.path(), runtime, runtime.file.front(), "rr");
+  show();
+  EXPECT_GT(h.bounds("settings-Models").origin.y, h.bounds("settings-Editing").origin.y);
+  EXPECT_LT(h.bounds("settings-Models").origin.y, h.bounds("settings-About").origin.y);
+  ui::test::click(h, "settings-Models");
+  EXPECT_EQ(h.text("settings-page-title"), "On-device models");
+  EXPECT_TRUE(h.find("models-gpu")) << "a speech model is offered";
+  ASSERT_TRUE(h.find("model-delete-runtime"));
+  ui::test::click(h, "model-delete-runtime");
+  h.window().refresh();
+  h.run_until_idle();
+  EXPECT_TRUE(h.find("model-download-runtime")) << "the library button deleted the model";
 }
 
 TEST_F(SettingsViewTest, ANavButtonShowsItsPageWithTheAppsRows) {

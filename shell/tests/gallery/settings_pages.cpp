@@ -12,6 +12,9 @@
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/settings_fixtures.h"
+#include "base/testing/temp_folder.h"
+#include "speech/tests/model_fixtures.h"
+#include "speech/tests/scripted_host.h"
 #include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
@@ -24,9 +27,34 @@ constexpr float kOpeningWidth = 760;
 constexpr float kNarrowWidth = 560;
 constexpr float kHeight = 540;
 
+// A model catalogue on a folder of its own: a downloaded runtime, a picture model that needs it
+// and is not downloaded, and a speech model, which this build cannot run.
+struct OfferedModels {
+  OfferedModels() {
+    ml::Model speech = ml::testing::model_of("speech-base", {ml::testing::file_of("ggml-base.bin", "speech")});
+    speech.kind = ml::ModelKind::speech;
+    ml::Model runtime = ml::testing::model_of("runtime", {ml::testing::file_of("r.bin", "rr")});
+    runtime.kind = ml::ModelKind::runtime;
+    ml::Model picture = ml::testing::model_of("subject", {ml::testing::file_of("p.bin", "pp")}, "runtime");
+    picture.kind = ml::ModelKind::subject;
+    catalog.model = {speech, runtime, picture};
+    ml::testing::put_file(folder.path(), runtime, runtime.file.front(), "rr");
+    ml::ModelEnvironment environment;
+    environment.catalog = &catalog;
+    environment.models_dir = folder.path();
+    manager = std::make_unique<ml::ModelManager>(host, environment);
+    for (const char* id : {"speech-base", "subject"}) manager->list(id);
+  }
+  base::testing::TempFolder folder;
+  ml::ModelCatalog catalog;
+  ml::testing::ScriptedHost host;
+  std::unique_ptr<ml::ModelManager> manager;
+};
+
 struct Variant {
   bool guidance = true;
   bool checks_updates = false;
+  std::shared_ptr<OfferedModels> models = nullptr;
 };
 
 // The settings view as its window's root over the fake application hooks, showing `page`.
@@ -40,19 +68,21 @@ Cell settings_cell(std::string caption, float width, SettingsPage page, Variant 
                                                                     .support_address = "support@orvandel.invalid",
                                                                     .logs_folder = nullptr,
                                                                     .checks_updates = variant.checks_updates,
-                                                                    .assistant_setup = nullptr});
+                                                                    .assistant_setup = nullptr,
+                                                                    .models = variant.models ? variant.models->manager.get() : nullptr});
             Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
             view.update(h.app(), [&](Settings& settings, Context<Settings>&) { settings.page = page; });
             h.render(view, size);
           }};
 }
 
-// The page at both widths, and in `other` (named by `other_name`) too when given.
-Sheet page_sheet(std::string name, SettingsPage page, std::optional<std::pair<std::string, Variant>> other = {}) {
+// The page at both widths in `base`, and in `other` (named by `other_name`) too when given.
+Sheet page_sheet(std::string name, SettingsPage page, std::optional<std::pair<std::string, Variant>> other = {},
+                 Variant base = {}) {
   Sheet sheet{std::move(name), {}};
   for (const float width : {kOpeningWidth, kNarrowWidth}) {
     const std::string at = width == kOpeningWidth ? "760 px" : "560 px";
-    sheet.cells.push_back(settings_cell(at, width, page, {}));
+    sheet.cells.push_back(settings_cell(at, width, page, base));
     if (other) sheet.cells.push_back(settings_cell(at + ", " + other->first, width, page, other->second));
   }
   return sheet;
@@ -65,6 +95,8 @@ std::vector<Sheet> settings_sheets() {
   sheets.push_back(page_sheet("appearance", {SettingsPage::Kind::Appearance, {}}, without_guidance));
   sheets.push_back(page_sheet("about", {SettingsPage::Kind::About, {}},
                               std::pair<std::string, Variant>{"checking for updates", {.checks_updates = true}}));
+  sheets.push_back(page_sheet("models", {SettingsPage::Kind::Models, {}}, {},
+                              {.models = std::make_shared<OfferedModels>()}));
   Sheet about{"about-dialog", {}};
   about.cells.push_back({"over a window", {kOpeningWidth, kHeight},
                          [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
