@@ -9,63 +9,14 @@
 #include "editor/sheets/convert_sheet.h"
 #include "editor/sheets/new_file_sheet.h"
 #include "editor/sheets/sample_rates.h"
-#include "editor/tests/recording_starter.h"
-#include "texts/language.h"
-#include "ui/input/dispatch.h"
-#include "ui/kit/layers.h"
-#include "ui/kit/text_input.h"
-#include "ui/test/input.h"
-#include "widgets/testing/widget_harness.h"
+#include "editor/tests/sheet_window.h"
 
 namespace sound_app::editor::sheets {
 namespace {
 
 using testing::RecordingStarter;
 
-// A window with one focused text field, and sheets opened over it as the editor opens them.
-class SheetHost : public ::testing::Test {
- protected:
-  explicit SheetHost(bool dark = false) : h(dark) {
-    l10n::ui_language.store(0);
-    field = h.app().new_entity<ui::kit::TextInputState>(ui::FocusHandle::make(true));
-    window = &h.render([this](ui::ViewContext& cx) {
-      return ui::div().size_full().child(ui::kit::text_input("field", field, cx).into_any_element()).into_any_element();
-    }, {1440, 900});
-    in_window([&](ui::Window& w, ui::App& a) { ui::focus(w, field.read(a).focus()); });
-  }
-  template <typename F>
-  void in_window(F&& fn) {
-    (void)h.app().update_window({window->id()}, std::forward<F>(fn));
-    h.run_until_idle();
-  }
-  template <typename Sheet>
-  void open(Sheet sheet, SheetKind kind) {
-    in_window([&](ui::Window& w, ui::App& a) {
-      sheet.editor = starter;
-      sheet.place = next_sheet_place(w);
-      show_sheet(w, a.new_entity<Sheet>(std::move(sheet)), kind);
-    });
-  }
-  // The element of the top sheet where every sheet has one of that id.
-  ui::Point top_centre(std::string_view id) {
-    const std::vector<const ui::FrameNode*> all = h.find_all(id);
-    EXPECT_FALSE(all.empty()) << id;
-    const ui::Bounds b = all.back()->bounds;
-    return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
-  }
-  void click_top(std::string_view id) {
-    const ui::Point at = top_centre(id);
-    ui::test::mouse_down(h, at);
-    ui::test::mouse_up(h, at);
-  }
-  bool field_focused() { return ui::is_focused(*window, field.read(h.app()).focus()); }
-  std::size_t open_sheets() { return ui::kit::open_sheet_count(*window); }
-
-  ui::test::WidgetHarness h;
-  ui::Entity<ui::kit::TextInputState> field;
-  ui::Window* window = nullptr;
-  std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
-};
+class SheetHost : public ::testing::Test, public testing::SheetWindow {};
 
 TEST_F(SheetHost, WidthsAreTheTables) {
   struct Row {
@@ -90,14 +41,12 @@ TEST_F(SheetHost, CancelAndOkCloseOnlyTheTopSheetAndGiveTheFocusBack) {
   ASSERT_EQ(open_sheets(), 2u);
 
   click_top("sheet-cancel");
-  h.run_until_idle();
   EXPECT_EQ(open_sheets(), 1u);
   EXPECT_EQ(h.find("convert-rates"), nullptr);
   EXPECT_NE(h.find("new-rate"), nullptr);
   EXPECT_TRUE(field_focused());
 
   click_top("sheet-ok");
-  h.run_until_idle();
   EXPECT_EQ(open_sheets(), 0u);
   EXPECT_EQ(starter->calls, std::vector<std::string>{"create_new_file(44100, false)"});
   EXPECT_EQ(starter->depths, std::vector<std::size_t>{0}) << "the sheet closed before the editor heard of it";
