@@ -23,6 +23,32 @@
 
 namespace sound_app::editor::sheets::testing {
 
+// The checked segment of a segmented control in the window's latest frame; none when none is.
+inline std::optional<std::size_t> checked_segment(const ui::Window& window, std::string_view control) {
+  const std::string inside = "/" + std::string(control) + "/";
+  for (const ui::FrameNode& node : window.frame()->nodes()) {
+    const std::size_t at = node.path.rfind(inside);
+    if (at == std::string::npos || node.path.find('/', at + inside.size()) != std::string::npos) continue;
+    const auto& input = node.element->interactivity;
+    if (input && input->accessibility && input->accessibility->checked.value_or(false)) return std::stoul(node.id);
+  }
+  return std::nullopt;
+}
+
+inline ui::Point centre_of(const ui::Bounds& b) {
+  return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
+}
+
+// Clicks the last element of that id: the top sheet's where every sheet has one.
+inline void click_last(ui::test::Harness& h, std::string_view id) {
+  const std::vector<const ui::FrameNode*> all = h.find_all(id);
+  ASSERT_FALSE(all.empty()) << id;
+  const ui::Point at = centre_of(all.back()->bounds);
+  ui::test::mouse_down(h, at);
+  ui::test::mouse_up(h, at);
+  h.run_until_idle();
+}
+
 class SheetWindow {
  public:
   explicit SheetWindow(bool dark = false) : h(dark) {
@@ -30,7 +56,8 @@ class SheetWindow {
     field = h.app().new_entity<ui::kit::TextInputState>(ui::FocusHandle::make(true));
     window = &h.render(
         [this](ui::ViewContext& cx) {
-          return ui::div().size_full().child(ui::kit::text_input("field", field, cx).into_any_element()).into_any_element();
+          ui::AnyElement input = ui::kit::text_input("field", field, cx).into_any_element();
+          return ui::div().size_full().child(std::move(input)).into_any_element();
         },
         {1440, 900});
     in_window([&](ui::Window& w, ui::App& a) { ui::focus(w, field.read(a).focus()); });
@@ -63,38 +90,22 @@ class SheetWindow {
     return state;
   }
 
-  // The centre of the last element of that id: the top sheet's where every sheet has one.
-  ui::Point top_centre(std::string_view id) {
-    const std::vector<const ui::FrameNode*> all = h.find_all(id);
-    EXPECT_FALSE(all.empty()) << id;
-    return all.empty() ? ui::Point{} : centre(all.back()->bounds);
-  }
   void click_at(ui::Point at) {
     ui::test::mouse_down(h, at);
     ui::test::mouse_up(h, at);
     h.run_until_idle();
   }
-  void click_top(std::string_view id) { click_at(top_centre(id)); }
+  void click_top(std::string_view id) { click_last(h, id); }
   // The segment `index` of the segmented control `control`.
   void click_segment(std::string_view control, std::size_t index) {
     const std::string tail = "/" + std::string(control) + "/" + std::to_string(index);
     const ui::Frame& frame = *window->frame();
     for (const ui::FrameNode& node : frame.nodes()) {
-      if (node.path.ends_with(tail)) return click_at(centre(node.bounds));
+      if (node.path.ends_with(tail)) return click_at(centre_of(node.bounds));
     }
     ADD_FAILURE() << "no segment " << tail;
   }
-  // The checked segment of a segmented control in the latest frame; none when none is.
-  std::optional<std::size_t> selected_segment(std::string_view control) {
-    const std::string inside = "/" + std::string(control) + "/";
-    for (const ui::FrameNode& node : window->frame()->nodes()) {
-      const std::size_t at = node.path.rfind(inside);
-      if (at == std::string::npos || node.path.find('/', at + inside.size()) != std::string::npos) continue;
-      const auto& a11y = node.element->interactivity ? node.element->interactivity->accessibility : std::nullopt;
-      if (a11y && a11y->checked.value_or(false)) return std::stoul(node.id);
-    }
-    return std::nullopt;
-  }
+  std::optional<std::size_t> selected_segment(std::string_view control) { return checked_segment(*window, control); }
   bool field_focused() { return ui::is_focused(*window, field.read(h.app()).focus()); }
   std::size_t open_sheets() { return ui::kit::open_sheet_count(*window); }
 
@@ -103,10 +114,6 @@ class SheetWindow {
   ui::Window* window = nullptr;
   std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
 
- private:
-  static ui::Point centre(const ui::Bounds& b) {
-    return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2};
-  }
 };
 
 }  // namespace sound_app::editor::sheets::testing

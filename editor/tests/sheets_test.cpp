@@ -56,7 +56,8 @@ TEST_F(Sheets, ChannelSegmentsFitTheirTextsAcrossTheFullWidth) {
   // Equal rate segments share the width; the layout's two keep to their texts.
   float segments = 0;
   for (const ui::FrameNode& node : window->frame()->nodes()) {
-    if (node.path.ends_with("/new-channels/0") || node.path.ends_with("/new-channels/1")) segments += node.bounds.size.width;
+    const bool segment = node.path.ends_with("/new-channels/0") || node.path.ends_with("/new-channels/1");
+    if (segment) segments += node.bounds.size.width;
   }
   EXPECT_GT(segments, 0);
   EXPECT_LT(segments, control.size.width / 2);
@@ -85,7 +86,8 @@ TEST_F(Sheets, NewSessionTemplateHidesTheTrackSliderAndKeepsItsValue) {
 }
 
 TEST_F(Sheets, NewSessionDefaultsMakeThePodcastAtThePreferredRate) {
-  open(NewSessionSheet{.editor = {}, .tracks = kDefaultSessionTracks, .sample_rate = 48000, .podcast = true, .place = 0},
+  open(NewSessionSheet{
+           .editor = {}, .tracks = kDefaultSessionTracks, .sample_rate = 48000, .podcast = true, .place = 0},
        SheetKind::NewSession);
   click_top("sheet-ok");
   EXPECT_EQ(starter->calls, Calls{"create_new_session(4, 48000, true)"});
@@ -276,7 +278,8 @@ TEST_F(Sheets, EachGenerateKindShowsItsRows) {
     std::uint64_t kind;
     std::vector<bool> shown;
   };
-  for (const Row& row : {Row{0, {true, true, false, true, true, false}}, Row{1, {false, false, true, true, true, false}},
+  for (const Row& row : {Row{0, {true, true, false, true, true, false}},
+                         Row{1, {false, false, true, true, true, false}},
                          Row{2, {false, false, false, false, true, false}},
                          Row{3, {false, false, false, true, false, true}}}) {
     open(generate_sheet(text_field(std::string(kDefaultDigits)), row.kind), SheetKind::Generate);
