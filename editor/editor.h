@@ -28,6 +28,7 @@
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
 #include "editor/session_commands.h"
+#include "editor/sheets/sheet_requests.h"
 #include "editor/spectrogram_cache.h"
 #include "editor/spectrogram_picture.h"
 #include "editor/spectral_tool.h"
@@ -303,14 +304,38 @@ struct Editor {
   void toggle_learn_panel(EditorContext& cx);
   void set_spectral_tool(SpectralTool tool, EditorContext& cx);
 
-  // Operations whose bodies come with later work (pending_bodies.cpp).
+  // The sheet dialogs over the editor's window (editor_sheets.cpp). The new-file and new-session
+  // sheets open whatever is open; generate and convert only over a single file; the clip time
+  // sheet for the first selected clip ("Click a clip first." without one). A rename opens only
+  // for a track of the active session; the favourite's name is proposed as "My favourite {n}".
   void open_new_file_sheet(EditorContext& cx);
   void open_new_session_sheet(EditorContext& cx);
+  void open_generate_sheet(EditorContext& cx);
+  void open_convert_sheet(EditorContext& cx);
+  void open_clip_time(EditorContext& cx);
+  void open_name_sheet(sheets::NameKind kind, std::uint64_t target, std::string proposal, EditorContext& cx);
+  void rename_track(std::uint64_t track_id, EditorContext& cx);
+  void propose_favourite_name(EditorContext& cx);
+  // The marker list of the active document, a single file's or a session's; empty without one.
+  std::vector<session::Marker> active_markers() const;
+  // The way the sheets reach the editor: made on first use, owned here and held weakly by them.
+  std::weak_ptr<sheets::SheetStarter> sheets_link(EditorContext& cx);
+  std::shared_ptr<sheets::SheetStarter> sheet_starter;
+
+  // Operations whose bodies come with later work (pending_bodies.cpp).
   void open_export_sheet(EditorContext& cx);
   void open_info_sheet(EditorContext& cx);
   void open_batch_sheet(EditorContext& cx);
-  void open_generate_sheet(EditorContext& cx);
-  void open_convert_sheet(EditorContext& cx);
+  // What the sheets' OK buttons hand on.
+  void start_export(sheets::ExportRequest request, EditorContext& cx);
+  void start_batch(sheets::BatchRequest request, EditorContext& cx);
+  void create_new_file(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
+  void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, EditorContext& cx);
+  void convert_document(std::uint64_t channels, std::uint32_t sample_rate, EditorContext& cx);
+  void finish_conversion(sheets::ConversionResult result, EditorContext& cx);
+  void apply_name(sheets::NameKind kind, std::uint64_t target, std::string name, EditorContext& cx);
+  void insert_generated(sheets::GenerateRequest request, EditorContext& cx);
+  void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, EditorContext& cx);
   void find_missing_files(EditorContext& cx);
   void on_files_dropped(std::vector<std::filesystem::path> paths, EditorContext& cx);
   void cut(EditorContext& cx);

@@ -15,13 +15,20 @@ void not_built_yet(std::string_view operation) {
 
 }  // namespace
 
-void Editor::open_new_file_sheet(EditorContext&) { not_built_yet("open_new_file_sheet"); }
-void Editor::open_new_session_sheet(EditorContext&) { not_built_yet("open_new_session_sheet"); }
 void Editor::open_export_sheet(EditorContext&) { not_built_yet("open_export_sheet"); }
 void Editor::open_info_sheet(EditorContext&) { not_built_yet("open_info_sheet"); }
 void Editor::open_batch_sheet(EditorContext&) { not_built_yet("open_batch_sheet"); }
-void Editor::open_generate_sheet(EditorContext&) { not_built_yet("open_generate_sheet"); }
-void Editor::open_convert_sheet(EditorContext&) { not_built_yet("open_convert_sheet"); }
+void Editor::start_export(sheets::ExportRequest, EditorContext&) { not_built_yet("start_export"); }
+void Editor::start_batch(sheets::BatchRequest, EditorContext&) { not_built_yet("start_batch"); }
+void Editor::create_new_file(std::uint32_t, bool, EditorContext&) { not_built_yet("create_new_file"); }
+void Editor::create_new_session(std::uint64_t, std::uint32_t, bool, EditorContext&) {
+  not_built_yet("create_new_session");
+}
+void Editor::convert_document(std::uint64_t, std::uint32_t, EditorContext&) { not_built_yet("convert_document"); }
+void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_built_yet("finish_conversion"); }
+void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
+void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_built_yet("insert_generated"); }
+void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
 void Editor::find_missing_files(EditorContext&) { not_built_yet("find_missing_files"); }
 void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&) { not_built_yet("on_files_dropped"); }
 void Editor::cut(EditorContext&) { not_built_yet("cut"); }

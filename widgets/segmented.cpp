@@ -96,7 +96,7 @@ Div SegmentedControl::render(ViewContext& cx) const {
                    .hover([c = palette.text](StyleRefinement s) { return std::move(s).text_color(c); });
     if (wrap) {
       item = std::move(item).flex_grow().flex_shrink_0();
-    } else if (full_width) {
+    } else if (full_width && !content_sized) {
       item = std::move(item).flex_1();
     }
     if (is_selected) {

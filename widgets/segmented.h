@@ -33,6 +33,8 @@ struct SegmentedControl {
   bool compact = false;
   // Fills its container; the segments share its width equally.
   bool full_width = false;
+  // With `full_width`: the segments keep the widths of their content instead, packed to the start.
+  bool content_sized = false;
   // Segments wrap onto further lines and grow to fill each line.
   bool wrap = false;
 

@@ -5,25 +5,12 @@
 
 #include "base/utf8_chars.h"
 #include "dsp/offline/loudness_targets.h"
+#include "editor/sheets/sheet_host.h"
 
 namespace sound_app::editor::sheets {
 namespace {
 
 constexpr std::size_t kTemplateChars = 64;
-
-// Closes the sheet now; after the current update, inside an update of the window, hands the
-// request to the editor, when both are still there.
-template <typename Start>
-void close_and_start(ui::kit::DialogHandle dialog, ui::Window& window, ui::App& app,
-                     std::weak_ptr<SheetStarter> editor, Start start) {
-  ui::kit::close_dialog(window, dialog);
-  const ui::WindowHandle handle{window.id()};
-  app.defer([handle, editor = std::move(editor), start = std::move(start)](ui::App& later) mutable {
-    (void)later.update_window(handle, [&](ui::Window& w, ui::App& a) {
-      if (const std::shared_ptr<SheetStarter> starter = editor.lock()) start(*starter, w, a);
-    });
-  });
-}
 
 }  // namespace
 
@@ -53,7 +40,7 @@ void ExportSheet::confirm(ui::Window& window, ui::App& app) const {
                         .picture = picture,
                         .choices = choices,
                         .window = {window.id()}};
-  close_and_start(dialog, window, app, editor,
+  close_and_finish(window, app, editor,
                   [request = std::move(request)](SheetStarter& starter, ui::Window& w, ui::App& a) mutable {
                     starter.start_export(std::move(request), w, a);
                   });
@@ -69,7 +56,7 @@ void BatchSheet::confirm(ui::Window& window, ui::App& app) const {
                        .name_template = batch_name_template(template_field.read(app).text()),
                        .format = preset->format,
                        .window = {window.id()}};
-  close_and_start(dialog, window, app, editor,
+  close_and_finish(window, app, editor,
                   [request = std::move(request)](SheetStarter& starter, ui::Window& w, ui::App& a) mutable {
                     starter.start_batch(std::move(request), w, a);
                   });

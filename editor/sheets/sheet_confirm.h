@@ -2,8 +2,9 @@
 
 // The confirm steps of the export and batch sheets. Each runs on what the sheet's confirm
 // button captured when the sheet was drawn: an unknown preset leaves the sheet open; otherwise
-// the sheet closes and, after the current update, the editor starts the work inside an update
-// of the window. A window or editor gone by then drops the request without a word.
+// the top sheet closes and, after the current update, the editor starts the work inside an
+// update of the window (the host's close_and_finish). A window or editor gone by then drops the
+// request without a word.
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,6 @@
 
 #include "audio/export/export_presets.h"
 #include "editor/sheets/sheet_requests.h"
-#include "ui/kit/layers.h"
 #include "ui/kit/text_input.h"
 
 namespace sound_app::editor::sheets {
@@ -36,7 +36,6 @@ struct ExportSheet {
   ui::Entity<ui::kit::TextInputState> title_field;
   ui::Entity<ui::kit::TextInputState> artist_field;
   ExportChoices choices;
-  ui::kit::DialogHandle dialog;
   std::weak_ptr<SheetStarter> editor;
   PresetLookup find_preset = find_offered_preset;
 
@@ -49,7 +48,6 @@ struct BatchSheet {
   std::vector<dsp::RackItem> steps;
   ui::Entity<ui::kit::TextInputState> template_field;
   BatchLoudness loudness = BatchLoudness::None;
-  ui::kit::DialogHandle dialog;
   std::weak_ptr<SheetStarter> editor;
   PresetLookup find_preset = find_offered_preset;
 

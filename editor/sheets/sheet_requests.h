@@ -1,15 +1,17 @@
 #pragma once
 
-// What the export and batch sheets hand on when they are confirmed, and the narrow interface of
-// the editor that starts that work.
+// What the sheets hand on when they are confirmed, and the narrow interface of the editor that
+// does that work.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/export_format.h"
 #include "audio/picture.h"
+#include "document/document.h"
 #include "dsp/rack/rack_item.h"
 #include "session/session.h"
 #include "ui/app.h"
@@ -67,12 +69,53 @@ struct BatchRequest {
   ui::WindowHandle window;
 };
 
-// The editor starts the work, inside an update of the sheet's window.
+// What the name sheet names; the values are those the editor's callers pass.
+enum class NameKind : std::uint64_t { Track = 0, Marker = 1, Favourite = 2 };
+
+// The generate sheet's values: the digits as typed, the chosen kind, wave and noise colour, and
+// the three slider values (Hz, dB, s).
+struct GenerateRequest {
+  std::string digits;
+  std::uint64_t kind = 0;
+  std::uint64_t wave = 0;
+  std::uint64_t colour = 0;
+  float frequency = 0;
+  float level = 0;
+  float seconds = 0;
+  friend bool operator==(const GenerateRequest&, const GenerateRequest&) = default;
+};
+
+// A conversion job's outcome for the tab it started on, at the document revision it started
+// from: the converted file or the failure's message.
+struct ConversionResult {
+  std::uint32_t tab_id = 0;
+  std::uint64_t revision = 0;
+  std::expected<document::SoundFile, std::string> file;
+};
+
+// The editor does the work, inside an update of the sheet's window.
 class SheetStarter {
  public:
   virtual ~SheetStarter() = default;
   virtual void start_export(ExportRequest request, ui::Window& window, ui::App& app) = 0;
   virtual void start_batch(BatchRequest request, ui::Window& window, ui::App& app) = 0;
+  // Remembers the rate and layout for the next new file and opens an empty one in a new tab.
+  virtual void create_new_file(std::uint32_t sample_rate, bool stereo, ui::Window& window, ui::App& app) = 0;
+  // The podcast template, or a plain session of `tracks` tracks, in a new tab.
+  virtual void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, ui::Window& window,
+                                  ui::App& app) = 0;
+  // Converts the active file in the background; its result comes back to finish_conversion.
+  virtual void convert_document(std::uint64_t channels, std::uint32_t sample_rate, ui::Window& window,
+                                ui::App& app) = 0;
+  virtual void finish_conversion(ConversionResult result, ui::Window& window, ui::App& app) = 0;
+  // `target`: a track's id or a marker's index; not read for a favourite.
+  virtual void apply_name(NameKind kind, std::uint64_t target, std::string name, ui::Window& window,
+                          ui::App& app) = 0;
+  virtual void insert_generated(GenerateRequest request, ui::Window& window, ui::App& app) = 0;
+  virtual void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, ui::Window& window,
+                               ui::App& app) = 0;
+  // The marker list of the active document as it is now; empty without one.
+  virtual std::vector<session::Marker> active_markers(ui::App& app) = 0;
 };
 
 }  // namespace sound_app::editor::sheets

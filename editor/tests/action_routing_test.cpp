@@ -313,13 +313,9 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const std::uint64_t revision = f.tab(0).history.steps.size();
   base::testing::CapturedLog log(base::log::Level::Debug);
   f.update([&](Editor& e, EditorContext& cx) {
-    ops.open_new_file_sheet(e, cx);
-    ops.open_new_session_sheet(e, cx);
     ops.open_export_sheet(e, cx);
     ops.open_info_sheet(e, cx);
     ops.open_batch_sheet(e, cx);
-    ops.open_generate_sheet(e, cx);
-    ops.open_convert_sheet(e, cx);
     ops.find_missing_files(e, cx);
     ops.on_files_dropped(e, {"x.wav"}, cx);
     ops.cut(e, cx);
@@ -353,8 +349,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.show_wave_view(e, cx);
     ops.show_mix_view(e, cx);
   });
-  const Log pending = {"open_new_file_sheet", "open_new_session_sheet", "open_export_sheet", "open_info_sheet",
-                       "open_batch_sheet", "open_generate_sheet", "open_convert_sheet", "find_missing_files",
+  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
                        "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
                        "capture_noise", "fix_recording", "open_effect", "add_track", "split", "stop", "go_start",

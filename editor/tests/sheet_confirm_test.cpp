@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "editor/sheets/waiting_question.h"
+#include "editor/tests/recording_starter.h"
+#include "ui/kit/layers.h"
 #include "ui/element.h"
 #include "ui/test/harness.h"
 
 namespace sound_app::editor::sheets {
 namespace {
 
-struct FakeStarter final : SheetStarter {
-  std::vector<ExportRequest> exports;
-  std::vector<BatchRequest> batches;
-  void start_export(ExportRequest request, ui::Window& window, ui::App&) override {
-    EXPECT_EQ(request.window.id, window.id());
-    exports.push_back(std::move(request));
-  }
-  void start_batch(BatchRequest request, ui::Window& window, ui::App&) override {
-    EXPECT_EQ(request.window.id, window.id());
-    batches.push_back(std::move(request));
-  }
-};
+using testing::RecordingStarter;
 
 std::string repeated(std::string_view text, int times) {
   std::string all;
@@ -37,7 +28,7 @@ class SheetConfirm : public ::testing::Test {
  protected:
   void SetUp() override {
     window = &h.render([](ui::ViewContext&) { return ui::div().id("root").size_full().into_any_element(); });
-    dialog = ui::kit::open_dialog(*window, [](ui::ViewContext&) { return ui::div().id("sheet").into_any_element(); }, {});
+    ui::kit::push_sheet(*window, [](ui::ViewContext&) { return ui::div().id("sheet").into_any_element(); }, 480);
     h.run_until_idle();
   }
   ui::Entity<ui::kit::TextInputState> field(std::string text) {
@@ -55,7 +46,6 @@ class SheetConfirm : public ::testing::Test {
     sheet.title_field = field("New title");
     sheet.artist_field = field("Old artist");
     sheet.choices.stems = true;
-    sheet.dialog = dialog;
     sheet.editor = starter;
     sheet.find_preset = presets_with_mp3(true);
     return sheet;
@@ -66,7 +56,6 @@ class SheetConfirm : public ::testing::Test {
     sheet.files = {"/in/a.wav", "/in/b.flac"};
     sheet.steps = {dsp::RackItem{}};
     sheet.template_field = field(std::move(typed));
-    sheet.dialog = dialog;
     sheet.editor = starter;
     sheet.find_preset = presets_with_mp3(true);
     return sheet;
@@ -80,8 +69,7 @@ class SheetConfirm : public ::testing::Test {
 
   ui::test::Harness h;
   ui::Window* window = nullptr;
-  ui::kit::DialogHandle dialog;
-  std::shared_ptr<FakeStarter> starter = std::make_shared<FakeStarter>();
+  std::shared_ptr<RecordingStarter> starter = std::make_shared<RecordingStarter>();
 };
 
 TEST_F(SheetConfirm, ExportTakesTheEditedFieldsAndKeepsTheRest) {
@@ -93,7 +81,7 @@ TEST_F(SheetConfirm, ExportTakesTheEditedFieldsAndKeepsTheRest) {
   EXPECT_EQ(request.tags,
             (ExportTags{.title = "New title", .artist = "Old artist", .album = "The album", .comment = "A comment"}));
   EXPECT_TRUE(request.choices.stems);
-  EXPECT_FALSE(ui::kit::has_open_dialog(*window));
+  EXPECT_EQ(ui::kit::open_sheet_count(*window), 0u);
 }
 
 TEST_F(SheetConfirm, ThePresetMustBeOfferedOrTheSheetStaysOpen) {
@@ -115,7 +103,7 @@ TEST_F(SheetConfirm, ThePresetMustBeOfferedOrTheSheetStaysOpen) {
     confirm(batch);
     EXPECT_TRUE(starter->exports.empty());
     EXPECT_TRUE(starter->batches.empty());
-    EXPECT_TRUE(ui::kit::has_open_dialog(*window));
+    EXPECT_EQ(ui::kit::open_sheet_count(*window), 1u);
   }
   ExportSheet with_lame = export_sheet();
   with_lame.preset_id = "mp3192";
@@ -135,7 +123,7 @@ TEST_F(SheetConfirm, BatchTemplateIsCutThenCleaned) {
   EXPECT_TRUE(request.folder.empty());
   EXPECT_EQ(request.format, (audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Int16}}));
   EXPECT_EQ(request.loudness, (LoudnessRequest{.match = false, .target_lufs = 0, .true_peak_ceiling_db = 0}));
-  EXPECT_FALSE(ui::kit::has_open_dialog(*window));
+  EXPECT_EQ(ui::kit::open_sheet_count(*window), 0u);
   // Characters, not bytes, are counted.
   EXPECT_EQ(batch_name_template("ÄÖÜ/" + repeated("é", 64)), "ÄÖÜ_" + repeated("é", 60));
 }
@@ -155,9 +143,9 @@ TEST_F(SheetConfirm, LoudnessChoicesMapToTheirTargets) {
 
 TEST_F(SheetConfirm, AGoneEditorOrWindowDropsTheRequest) {
   ExportSheet gone_editor = export_sheet();
-  gone_editor.editor = std::weak_ptr<SheetStarter>(std::make_shared<FakeStarter>());
+  gone_editor.editor = std::weak_ptr<SheetStarter>(std::make_shared<RecordingStarter>());
   confirm(gone_editor);
-  EXPECT_FALSE(ui::kit::has_open_dialog(*window));
+  EXPECT_EQ(ui::kit::open_sheet_count(*window), 0u);
 
   // The window closes after the confirm, before the deferred start.
   const ExportSheet sheet = export_sheet();

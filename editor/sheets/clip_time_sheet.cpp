@@ -1,0 +1,51 @@
+#include "editor/sheets/clip_time_sheet.h"
+
+#include "editor/sheets/sheet_host.h"
+#include "texts/lookup.h"
+#include "widgets/slider.h"
+
+namespace sound_app::editor::sheets {
+namespace {
+
+constexpr double kPercent = 100;
+
+}  // namespace
+
+void ClipTimeSheet::set_length_percent(ClipTimeSheet& sheet, double percent) { sheet.stretch = percent / kPercent; }
+void ClipTimeSheet::set_pitch(ClipTimeSheet& sheet, double semitones) { sheet.pitch = semitones; }
+
+ui::AnyElement ClipTimeSheet::render(ui::ViewContext&, ui::Context<ClipTimeSheet>& self) {
+  const auto& texts = l10n::texts<l10n::EditorTexts>();
+  ui::components::slider::Slider length("clip-length", std::string(texts.clip_time_length));
+  length.value = stretch * kPercent;
+  length.min = 25;
+  length.max = 400;
+  length.default_value = kPercent;
+  length.step = 1;
+  length.unit = "%";
+  length.on_change = change_field(self.weak_entity(), set_length_percent);
+
+  ui::components::slider::Slider shift("clip-pitch", std::string(texts.clip_time_pitch));
+  shift.value = pitch;
+  shift.min = -24;
+  shift.max = 24;
+  shift.default_value = 0;
+  shift.step = 0.5;
+  shift.decimals = 1;
+  shift.unit = std::string(texts.unit_semitones);
+  shift.on_change = change_field(self.weak_entity(), set_pitch);
+
+  auto done = [editor = editor, clip = clip_id, stretch = stretch, pitch = pitch](ui::ViewContext& click) {
+    close_and_finish(click.window(), click.app(), editor, [=](SheetStarter& starter, ui::Window& w, ui::App& a) {
+      starter.apply_clip_time(clip, stretch, pitch, w, a);
+    });
+  };
+  return sheet_body()
+      .child(sheet_title(texts.clip_time_title))
+      .child(std::move(length).into_any_element())
+      .child(std::move(shift).into_any_element())
+      .child(sheet_footer(sheet_ok_button(texts.done, place, std::move(done))).into_any_element())
+      .into_any_element();
+}
+
+}  // namespace sound_app::editor::sheets

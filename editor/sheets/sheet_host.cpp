@@ -1,0 +1,83 @@
+#include "editor/sheets/sheet_host.h"
+
+#include "texts/lookup.h"
+#include "widgets/appearance.h"
+#include "widgets/text_role.h"
+
+namespace sound_app::editor::sheets {
+namespace {
+
+using ui::components::button::Button;
+using ui::components::button::ButtonSize;
+using ui::components::button::ButtonVariant;
+
+ui::AnyElement muted_text(std::string_view text, const ui::TextRole& role, ui::ViewContext& cx) {
+  return ui::apply_text_role(ui::div(), role)
+      .text_color(ui::theme_colors(cx).secondary_text)
+      .child(std::string(text))
+      .into_any_element();
+}
+
+}  // namespace
+
+std::size_t next_sheet_place(ui::Window& window) { return ui::kit::open_sheet_count(window); }
+
+ui::Div sheet_body() { return ui::div().id("sheet-body").flex_col().gap(12); }
+
+ui::AnyElement sheet_title(std::string_view text) {
+  return ui::apply_text_role(ui::div(), ui::TextRole::TITLE).child(std::string(text)).into_any_element();
+}
+
+ui::AnyElement sheet_description(std::string_view text, ui::ViewContext& cx) {
+  return muted_text(text, ui::TextRole::BODY, cx);
+}
+
+ui::AnyElement sheet_label(std::string_view text, ui::ViewContext& cx) {
+  return muted_text(text, ui::TextRole::CAPTION_STRONG, cx);
+}
+
+ui::components::segmented::Segment text_segment(std::string_view text) {
+  return {.text = std::string(text), .tip = std::nullopt, .icon = std::nullopt};
+}
+
+ui::components::segmented::SegmentedControl channel_control(ui::ElementId id, bool stereo, ui::IndexFn on_change) {
+  const auto& texts = l10n::texts<l10n::EditorTexts>();
+  ui::components::segmented::SegmentedControl control(std::move(id));
+  control.segments = {text_segment(texts.mono), text_segment(texts.stereo)};
+  control.selected = stereo ? 1 : 0;
+  control.on_change = std::move(on_change);
+  control.full_width = true;
+  control.content_sized = true;
+  return control;
+}
+
+Button sheet_cancel_button() {
+  return Button("sheet-cancel", std::string(l10n::texts<l10n::UiTexts>().cancel))
+      .with_size(ButtonSize::Medium)
+      .with_variant(ButtonVariant::Ghost)
+      .with_on_click([](ui::ViewContext& cx) { ui::kit::close_top_sheet(cx.window()); });
+}
+
+Button sheet_ok_button(std::string_view label, std::size_t place, ui::ActivateFn confirm) {
+  return Button("sheet-ok", std::string(label))
+      .with_size(ButtonSize::Medium)
+      .with_variant(ButtonVariant::Primary)
+      .with_on_click([place, confirm = std::move(confirm)](ui::ViewContext& cx) {
+        if (ui::kit::open_sheet_count(cx.window()) == place + 1) confirm(cx);
+      });
+}
+
+ui::Div sheet_layout(std::vector<ui::AnyElement> buttons) {
+  ui::Div row = ui::div().id("sheet-footer").flex_row().items_center().justify_end().gap(8).mt(8);
+  for (ui::AnyElement& button : buttons) row = std::move(row).child(std::move(button));
+  return row;
+}
+
+ui::Div sheet_footer(Button ok) {
+  std::vector<ui::AnyElement> buttons;
+  buttons.push_back(sheet_cancel_button().into_any_element());
+  buttons.push_back(std::move(ok).into_any_element());
+  return sheet_layout(std::move(buttons));
+}
+
+}  // namespace sound_app::editor::sheets

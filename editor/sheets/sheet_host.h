@@ -1,0 +1,96 @@
+#pragma once
+
+// What every sheet dialog of the editor shares: its width, how it opens over the editor window,
+// its body and footer, the Cancel and OK buttons, the change a control makes to one field, and
+// the confirm routine that closes the sheet before the editor does the work.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/sheets/sheet_requests.h"
+#include "ui/app.h"
+#include "ui/element.h"
+#include "ui/kit/layers.h"
+#include "ui/view_context.h"
+#include "widgets/button.h"
+#include "widgets/segmented.h"
+
+namespace sound_app::editor::sheets {
+
+enum class SheetKind : std::uint8_t {
+  Batch, Effect, Export, Convert, NewFile, ClipTime, Generate, NewSession, Info, Name
+};
+
+// Logical pixels, in the order of the kinds.
+inline constexpr std::array<float, 10> kSheetWidths = {600, 460, 560, 480, 460, 420, 460, 460, 480, 400};
+
+constexpr float sheet_width(SheetKind kind) { return kSheetWidths[static_cast<std::size_t>(kind)]; }
+
+// Where the next sheet goes on the window's stack: the number of sheets open now. A sheet keeps
+// its place so that its OK acts only while it is the top sheet.
+std::size_t next_sheet_place(ui::Window& window);
+
+// Puts the sheet on top of the window's stack, whatever is open already.
+template <ui::EntityView V>
+void show_sheet(ui::Window& window, ui::Entity<V> sheet, SheetKind kind) {
+  ui::kit::push_sheet(window, std::move(sheet), sheet_width(kind));
+}
+
+// A column with 12 px between its children; the title, description and labels below go in it,
+// the footer last.
+ui::Div sheet_body();
+ui::AnyElement sheet_title(std::string_view text);
+ui::AnyElement sheet_description(std::string_view text, ui::ViewContext& cx);
+ui::AnyElement sheet_label(std::string_view text, ui::ViewContext& cx);
+
+// A segment that shows only a text.
+ui::components::segmented::Segment text_segment(std::string_view text);
+
+// "Mono" and "Stereo" across the body, each segment as wide as its text; `on_change` gets 0 for
+// mono and 1 for stereo.
+ui::components::segmented::SegmentedControl channel_control(ui::ElementId id, bool stereo, ui::IndexFn on_change);
+
+// "Cancel": closes the top sheet of the window it is clicked in.
+ui::components::button::Button sheet_cancel_button();
+// The sheet's own OK: runs `confirm` while the sheet at `place` is the window's top sheet, so a
+// click that reaches a sheet already closed does nothing.
+ui::components::button::Button sheet_ok_button(std::string_view label, std::size_t place,
+                                               ui::ActivateFn confirm);
+// The footer: the buttons in order, packed to the right, 8 px apart, 8 px below the controls.
+ui::Div sheet_layout(std::vector<ui::AnyElement> buttons);
+// The usual footer: Cancel, then OK.
+ui::Div sheet_footer(ui::components::button::Button ok);
+
+// A control's change handler (any of value then context): writes one field through
+// set(state, value) and redraws the sheet; a closed sheet takes nothing and nobody hears of it.
+template <typename S, typename Set>
+auto change_field(ui::WeakEntity<S> sheet, Set set) {
+  return [sheet = std::move(sheet), set = std::move(set)](const auto& value, auto& cx) {
+    (void)sheet.update(cx.app(), [&](S& state, ui::Context<S>& self) {
+      set(state, value);
+      self.notify();
+    });
+  };
+}
+
+// Closes the top sheet now and, once the current update has ended, runs
+// finish(starter, window, app) inside an update of the window, when the window and the editor
+// behind `editor` are both still there; otherwise nothing runs and nothing is said.
+template <typename Finish>
+void close_and_finish(ui::Window& window, ui::App& app, std::weak_ptr<SheetStarter> editor, Finish finish) {
+  ui::kit::close_top_sheet(window);
+  const ui::WindowHandle handle{window.id()};
+  app.defer([handle, editor = std::move(editor), finish = std::move(finish)](ui::App& later) mutable {
+    (void)later.update_window(handle, [&](ui::Window& w, ui::App& a) {
+      if (const std::shared_ptr<SheetStarter> starter = editor.lock()) finish(*starter, w, a);
+    });
+  });
+}
+
+}  // namespace sound_app::editor::sheets

@@ -1,0 +1,252 @@
+// The sheets on the real editor: its openers, Cancel, and what each sheet's OK does end to end.
+// A row whose editor operation is not built yet is skipped, naming that operation.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/testing/captured_log.h"
+#include "base/testing/temp_folder.h"
+#include "dsp/rack/presets.h"
+#include "editor/tests/editor_doubles.h"
+#include "editor/tests/sheet_window.h"
+#include "prefs/preferences.h"
+#include "prefs/preferences_saver.h"
+#include "ui/kit/layers.h"
+#include "ui/test/input.h"
+
+namespace sound_app::editor {
+namespace {
+
+using testing::EditorFixture;
+using testing::file_tab;
+using testing::session_tab;
+
+class EditorSheets : public ::testing::Test {
+ protected:
+  std::size_t open_sheets() { return ui::kit::open_sheet_count(f.h.window()); }
+  template <typename Body>
+  void on_editor(Body body) {
+    f.run([&](Editor& e, EditorContext& cx) { body(e, cx); });
+  }
+  void click(std::string_view id) { sheets::testing::click_last(f.h, id); }
+  // Installs preferences as the app's host does, saved into the data folder.
+  void install_preferences(shell::prefs::Preferences preferences) {
+    shell::prefs::install_preferences_saver(f.h.app(),
+                                            shell::prefs::preferences_file_sink(data_folder.path(), false));
+    f.h.app().update([&](ui::App& app) {
+      app.set_global(shell::prefs::PreferencesGlobal{shell::prefs::share(std::move(preferences))});
+    });
+  }
+  // Whether the row reached an operation that is not part of this build yet.
+  bool pending(std::string_view operation) const {
+    const std::string line = fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation);
+    return std::ranges::find(log.lines, line) != log.lines.end();
+  }
+  std::optional<std::size_t> selected(std::string_view control) {
+    return sheets::testing::checked_segment(f.h.window(), control);
+  }
+
+  EditorFixture f;
+  base::testing::TempFolder data_folder;
+  base::testing::CapturedLog log{base::log::Level::Debug};
+};
+
+document::DocumentTab stereo_file(std::uint32_t rate, std::size_t channels = 2) {
+  document::DocumentTab tab = file_tab(4410, "a.wav", false, std::nullopt, rate);
+  document::Document doc = tab.document();
+  auto& file = std::get<document::SoundFile>(doc.body);
+  file.audio = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(rate, channels, 4410));
+  file.markers = std::make_shared<const std::vector<session::Marker>>(
+      std::vector<session::Marker>{{"Verse", 0, 0, {}}, {"Chorus", 2205, 441, {}}});
+  return document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(), "a.wav", {});
+}
+
+// A session of one track holding one clip (id `clip`), stretched 1.5 times and 3 semitones down.
+document::DocumentTab session_with_clip(std::uint64_t& clip) {
+  document::DocumentTab tab = session_tab(1);
+  document::Document doc = tab.document();
+  auto& s = std::get<session::Session>(doc.body);
+  session::Track track = s.tracks[0];
+  session::Clip made;
+  made.id = *s.take_next_id();
+  made.length = 100;
+  made.stretch = 1.5;
+  made.pitch_semitones = -3;
+  clip = made.id;
+  track.clips.push_back(made);
+  s.tracks.set(0, track);
+  return document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound",
+                                         {});
+}
+
+TEST_F(EditorSheets, NewFileOpensAtTheRememberedChoiceWithOrWithoutADocument) {
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  EXPECT_EQ(open_sheets(), 1u);
+  EXPECT_EQ(selected("new-rate"), 2u) << "48 kHz without preferences";
+  EXPECT_EQ(selected("new-channels"), 1u) << "stereo without preferences";
+  click("sheet-cancel");
+
+  shell::prefs::Preferences remembered;
+  remembered.sample_rate = 44100;
+  remembered.stereo = false;
+  install_preferences(remembered);
+  f.open(stereo_file(48000));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  EXPECT_EQ(selected("new-rate"), 1u);
+  EXPECT_EQ(selected("new-channels"), 0u);
+}
+
+TEST_F(EditorSheets, CancelLeavesTheDocumentItsHistoryAndThePreferencesAlone) {
+  shell::prefs::Preferences remembered;
+  remembered.sample_rate = 96000;
+  install_preferences(remembered);
+  const std::filesystem::path file = data_folder.path() / "preferences.json";
+  base::testing::write_file(file, remembered.file_text());
+  f.open(stereo_file(44100));
+  const document::Document before = f.tab(0).document();
+  const std::size_t steps = f.tab(0).history.steps.size();
+
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  ui::test::click(f.h, "new-channels");
+  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
+  click("convert-rate-8000");
+  EXPECT_EQ(open_sheets(), 2u);
+  click("sheet-cancel");
+  ui::test::mouse_down(f.h, {5, 5});
+  ui::test::press(f.h, "escape");
+  EXPECT_EQ(open_sheets(), 1u) << "neither a click outside nor Escape closes a sheet";
+  click("sheet-cancel");
+  EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_TRUE(document::Document::eq(f.tab(0).document(), before));
+  EXPECT_EQ(f.tab(0).history.steps.size(), steps);
+  EXPECT_EQ(base::testing::read_file_text(file), remembered.file_text());
+  EXPECT_EQ(shell::prefs::Preferences::current(f.h.app()), remembered);
+}
+
+TEST_F(EditorSheets, ConvertAndGenerateOpenOnlyOverASingleFile) {
+  on_editor([](Editor& e, EditorContext& cx) {
+    e.open_convert_sheet(cx);
+    e.open_generate_sheet(cx);
+  });
+  EXPECT_EQ(open_sheets(), 0u) << "no document";
+  f.open(session_tab(2));
+  on_editor([](Editor& e, EditorContext& cx) {
+    e.open_convert_sheet(cx);
+    e.open_generate_sheet(cx);
+  });
+  EXPECT_EQ(open_sheets(), 0u) << "a session";
+
+  f.open(stereo_file(44100, 3));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
+  EXPECT_EQ(selected("convert-channels"), 1u) << "three channels propose stereo";
+  const ui::test::Pixel chosen = f.h.pixel_at("convert-rate-44100", 4, 10);
+  EXPECT_EQ(chosen, f.h.pixel_at("sheet-ok", 4, 10));
+  click("sheet-cancel");
+
+  on_editor([](Editor& e, EditorContext& cx) { e.open_generate_sheet(cx); });
+  EXPECT_EQ(selected("generate-kind"), 0u);
+  EXPECT_NE(f.h.text("slider-generate-freq").find("440"), std::string::npos) << f.h.text("slider-generate-freq");
+  EXPECT_NE(f.h.text("slider-generate-level").find("-12"), std::string::npos);
+  EXPECT_NE(f.h.text("slider-generate-seconds").find('5'), std::string::npos);
+  ui::test::click(f.h, "generate-kind");
+  click("sheet-ok");
+  EXPECT_EQ(open_sheets(), 0u);
+}
+
+TEST_F(EditorSheets, ClipTimeOpensForTheFirstSelectedClip) {
+  on_editor([](Editor& e, EditorContext& cx) { e.open_clip_time(cx); });
+  EXPECT_EQ(f.notice_texts(), std::vector<std::string>{"Click a clip first."});
+  EXPECT_EQ(open_sheets(), 0u);
+
+  std::uint64_t clip = 0;
+  f.open(session_with_clip(clip));
+  f.update([&](Editor& e, EditorContext&) { e.active()->view.selected_clips = {clip, 999}; });
+  on_editor([](Editor& e, EditorContext& cx) { e.open_clip_time(cx); });
+  ASSERT_EQ(open_sheets(), 1u);
+  EXPECT_NE(f.h.text("slider-clip-length").find("150"), std::string::npos) << f.h.text("slider-clip-length");
+  EXPECT_EQ(f.h.text("slider-clip-pitch"), "Pitch-3 st");
+
+  f.update([&](Editor& e, EditorContext&) { e.active()->view.selected_clips = {999}; });
+  on_editor([](Editor& e, EditorContext& cx) { e.open_clip_time(cx); });
+  EXPECT_EQ(open_sheets(), 1u) << "a selected clip that is gone opens nothing";
+}
+
+TEST_F(EditorSheets, RenameTrackOpensOnlyForATrackOfTheActiveSession) {
+  f.open(stereo_file(48000));
+  on_editor([](Editor& e, EditorContext& cx) { e.rename_track(1, cx); });
+  EXPECT_EQ(open_sheets(), 0u) << "a single file";
+  f.open(session_tab(2));
+  on_editor([](Editor& e, EditorContext& cx) { e.rename_track(99, cx); });
+  EXPECT_EQ(open_sheets(), 0u) << "no such track";
+  const std::uint64_t second = f.tab(1).document().body.index() == 1
+                                   ? std::get<session::Session>(f.tab(1).document().body).tracks[1].id
+                                   : 0;
+  on_editor([&](Editor& e, EditorContext& cx) { e.rename_track(second, cx); });
+  ASSERT_EQ(open_sheets(), 1u);
+  EXPECT_EQ(f.h.text("name-input"), "Track");
+  ui::test::press(f.h, "space 2");
+  EXPECT_EQ(f.h.text("name-input"), "Track 2") << "the field has the focus";
+  ui::test::press(f.h, "enter");
+  EXPECT_EQ(open_sheets(), 1u) << "Enter does not confirm";
+  click("sheet-cancel");
+  EXPECT_EQ(open_sheets(), 0u);
+}
+
+TEST_F(EditorSheets, TheFavouriteProposalCountsOnlyTheUsersOwn) {
+  f.update([](Editor& e, EditorContext&) {
+    e.favourites = dsp::builtin_presets();
+    for (const char* name : {"Mine", "Also mine", "Mine too"}) e.favourites.push_back({name, {}, std::nullopt});
+  });
+  on_editor([](Editor& e, EditorContext& cx) { e.propose_favourite_name(cx); });
+  ASSERT_EQ(open_sheets(), 1u);
+  EXPECT_EQ(f.h.text("name-input"), "My favourite 4");
+  EXPECT_NE(f.h.text("sheet-body").find("Save as favourite"), std::string::npos);
+}
+
+// Each sheet's OK reaches the editor's operation of its own name once, after the sheet closed;
+// those whose bodies come later say so and change nothing. Each body that lands leaves the list.
+TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
+  using Open = void (Editor::*)(EditorContext&);
+  f.open(stereo_file(44100));
+  for (const Open open : {&Editor::open_new_file_sheet, &Editor::open_new_session_sheet, &Editor::open_convert_sheet,
+                          &Editor::open_generate_sheet, &Editor::propose_favourite_name}) {
+    on_editor([&](Editor& e, EditorContext& cx) { (e.*open)(cx); });
+    ASSERT_EQ(open_sheets(), 1u);
+    click("sheet-ok");
+    EXPECT_EQ(open_sheets(), 0u);
+  }
+  std::uint64_t clip = 0;
+  f.open(session_with_clip(clip));
+  f.update([&](Editor& e, EditorContext&) { e.active()->view.selected_clips = {clip}; });
+  on_editor([](Editor& e, EditorContext& cx) { e.open_clip_time(cx); });
+  click("sheet-ok");
+  // A conversion's result comes back as the job ends, in an update of the window.
+  const std::shared_ptr<sheets::SheetStarter> starter =
+      f.update([](Editor& e, EditorContext& cx) { return e.sheets_link(cx).lock(); });
+  (void)f.h.app().update_window({f.h.window().id()}, [&](ui::Window& w, ui::App& a) {
+    starter->finish_conversion({.tab_id = 1, .revision = 0, .file = std::unexpected("unused")}, w, a);
+  });
+  const std::vector<std::string> operations = {"create_new_file",  "create_new_session", "convert_document",
+                                               "insert_generated", "apply_name",         "apply_clip_time",
+                                               "finish_conversion"};
+  std::vector<std::string> expected;
+  for (const std::string& operation : operations) {
+    expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation));
+  }
+  std::vector<std::string> said;
+  std::ranges::copy_if(log.lines, std::back_inserter(said),
+                       [](const std::string& line) { return line.ends_with("is not part of this build yet"); });
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(f.read().tabs.size(), 2u);
+  EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
+  EXPECT_EQ(f.tab(1).history.steps.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sound_app::editor
