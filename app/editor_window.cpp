@@ -17,6 +17,7 @@
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "shell/app_host.h"
+#include "shell/home/start_screen.h"
 #include "shell/window_document_shell.h"
 #include "widgets/appearance.h"
 #include "widgets/toast.h"
@@ -71,19 +72,28 @@ class WindowTasks final : public editor::WindowTasks {
   std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
 };
 
-// The start screen, the tour, the learn panel and the job registry come with their own views;
-// until then the editor holds empty handles.
+// The start screen is drawn while no document is open. The tour, the learn panel and the job
+// registry come with their own views; until then the editor holds empty handles.
 class WindowViews final : public editor::WindowViews {
  public:
-  explicit WindowViews(ui::App& app) : app_(app) {}
-  ui::Entity<shell::StartScreen> create_start_screen(std::string_view) override { return {}; }
+  WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
+  ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view search_placeholder) override {
+    start_screen_ = shell::home::view::create_start_screen(window_, std::string(search_placeholder),
+                                                           std::string(shell::app().display_name), app_);
+    return start_screen_;
+  }
   ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
   ui::Entity<shell::learn::LearnPanel> create_learn_panel() override { return {}; }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  ui::AnyElement render_start_screen(ui::ViewContext&) override {
+    return start_screen_ ? shell::home::view::start_screen_element(start_screen_) : ui::div().into_any_element();
+  }
   void apply_reduce_motion() override { shell::prefs::reduce_motion_enabled(app_); }
 
  private:
   ui::App& app_;
+  ui::WindowHandle window_;
+  ui::Entity<shell::home::view::StartScreen> start_screen_;
 };
 
 class ContentCounts final : public editor::AppContent {
@@ -201,7 +211,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .ai_session = std::nullopt,
         .notices = Notices(app),
         .tasks = WindowTasks(app, window),
-        .views = WindowViews(app),
+        .views = WindowViews(app, window),
         .content = std::nullopt,
         .operations = Operations(app, window, std::move(rebuild_menus)),
         .document_shell = shell::WindowDocumentShell(app),
@@ -224,6 +234,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
     neighbours.services.shell = &parts->document_shell;
     ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
     parts->document_shell.attach(editor.downgrade());
+    if (const auto screen = editor.read(app).start_screen) parts->document_shell.attach_start_screen(screen.downgrade());
     editor::set_current_tool_editor(app, window, editor.downgrade());
     keep_editor_window(app, std::move(parts));
     return editor;
