@@ -19,6 +19,7 @@
 #include "shell/app_host.h"
 #include "shell/learn/learn_panel.h"
 #include "shell/learn/show_me.h"
+#include "shell/home/start_screen.h"
 #include "shell/window_document_shell.h"
 #include "ui/entity_view.h"
 #include "widgets/appearance.h"
@@ -74,12 +75,17 @@ class WindowTasks final : public editor::WindowTasks {
   std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
 };
 
-// The compact learn panel of the editor's learn column. The start screen, the tour and the job
-// registry come with their own views; until then the editor holds empty handles.
+// The start screen, drawn while no document is open, and the compact learn panel of the
+// editor's learn column. The tour and the job registry come with their own views; until then
+// the editor holds empty handles.
 class WindowViews final : public editor::WindowViews {
  public:
-  explicit WindowViews(ui::App& app) : app_(app) {}
-  ui::Entity<shell::StartScreen> create_start_screen(std::string_view) override { return {}; }
+  WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
+  ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view search_placeholder) override {
+    start_screen_ = shell::home::view::create_start_screen(window_, std::string(search_placeholder),
+                                                           std::string(shell::app().display_name), app_);
+    return start_screen_;
+  }
   ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
   ui::Entity<shell::learn::LearnPanel> create_learn_panel() override {
     learn_panel_ = shell::learn::make_learn_panel(false, std::string(shell::app().display_name),
@@ -87,6 +93,9 @@ class WindowViews final : public editor::WindowViews {
     return learn_panel_;
   }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  ui::AnyElement render_start_screen(ui::ViewContext&) override {
+    return start_screen_ ? shell::home::view::start_screen_element(start_screen_) : ui::div().into_any_element();
+  }
   ui::AnyElement render_learn_panel(ui::ViewContext&) override {
     if (!learn_panel_) return ui::div().into_any_element();
     return ui::entity_view(learn_panel_);
@@ -95,6 +104,8 @@ class WindowViews final : public editor::WindowViews {
 
  private:
   ui::App& app_;
+  ui::WindowHandle window_;
+  ui::Entity<shell::home::view::StartScreen> start_screen_;
   ui::Entity<shell::learn::LearnPanel> learn_panel_;
 };
 
@@ -213,7 +224,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .ai_session = std::nullopt,
         .notices = Notices(app),
         .tasks = WindowTasks(app, window),
-        .views = WindowViews(app),
+        .views = WindowViews(app, window),
         .content = std::nullopt,
         .operations = Operations(app, window, std::move(rebuild_menus)),
         .document_shell = shell::WindowDocumentShell(app),
@@ -236,6 +247,7 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
     neighbours.services.shell = &parts->document_shell;
     ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
     parts->document_shell.attach(editor.downgrade());
+    if (const auto screen = editor.read(app).start_screen) parts->document_shell.attach_start_screen(screen.downgrade());
     editor::set_current_tool_editor(app, window, editor.downgrade());
     keep_editor_window(app, std::move(parts));
     return editor;

@@ -102,7 +102,7 @@ struct Editor {
   TileCache tile_cache;
   ui::Entity<doc::jobs::Jobs> job_registry;
   std::chrono::steady_clock::time_point created;
-  ui::Entity<shell::StartScreen> start_screen;
+  ui::Entity<shell::home::view::StartScreen> start_screen;
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
   RunningGuide* guide = nullptr;  // none without the learn panel's guides

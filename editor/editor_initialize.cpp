@@ -70,7 +70,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
                                      })]() mutable { return !guard(); });
 
   // 5: the start screen.
-  ui::Entity<shell::StartScreen> start_screen =
+  ui::Entity<shell::home::view::StartScreen> start_screen =
       neighbours.views.create_start_screen(search_placeholder(neighbours.content));
   neighbours.views.apply_reduce_motion();
 

@@ -27,7 +27,7 @@ namespace ui::components::tour {
 class Tour;
 }
 // The shell's views sit above the editor, which holds them only by handle.
-namespace shell {
+namespace shell::home::view {
 class StartScreen;
 }
 namespace shell::learn {
@@ -84,7 +84,7 @@ class WindowViews {
  public:
   virtual ~WindowViews() = default;
   // The start screen, with its own tour card, learn panel and their subscriptions.
-  virtual ui::Entity<shell::StartScreen> create_start_screen(std::string_view search_placeholder) = 0;
+  virtual ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view search_placeholder) = 0;
   virtual ui::Entity<ui::components::tour::Tour> create_tour() = 0;
   virtual ui::Entity<shell::learn::LearnPanel> create_learn_panel() = 0;
   virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;

@@ -30,18 +30,25 @@ struct AppSettingsPage {
   friend bool operator==(const AppSettingsPage&, const AppSettingsPage&) = default;
 };
 
+using EditorStep = std::function<void(sound_app::editor::Editor&, sound_app::editor::EditorContext&)>;
+
 // An entry of the start screen's and learn panel's lists (built-in entries, new-document
 // presets, templates, samples, guides).
 struct HomeEntry {
   std::string id;
   std::string title;
+  std::string subtitle;
+  // Words the search reads besides the title and the subtitle.
+  std::string keywords;
+  // An icon path such as "icons/mic.svg".
+  std::string icon;
+  // What choosing the entry runs on the current editor; none runs nothing.
+  std::shared_ptr<const EditorStep> action;
   friend bool operator==(const HomeEntry&, const HomeEntry&) = default;
 };
 
 // Reads the picture of a document file: its bytes, or none. Runs on background threads.
 using ThumbnailReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::filesystem::path&)>;
-
-using EditorStep = std::function<void(sound_app::editor::Editor&, sound_app::editor::EditorContext&)>;
 
 // The application's content: what the start screen and the learn panel ask of it. Its
 // operations in the order of their slots.

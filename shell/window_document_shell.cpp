@@ -18,4 +18,10 @@ void WindowDocumentShell::mark_lesson_step(std::string_view step) { learn::mark_
 
 void WindowDocumentShell::finish_tour() { learn::GuideTour::finish(app_); }
 
+void WindowDocumentShell::focus_start_screen() {
+  (void)start_screen_.update(app_, [&](home::view::StartScreen& screen, ui::Context<home::view::StartScreen>&) {
+    screen.take_focus(app_);
+  });
+}
+
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/editor.h"
+#include "shell/home/start_screen.h"
 #include "ui/app.h"
 
 namespace shell {
@@ -22,12 +23,14 @@ class WindowDocumentShell final : public sound_app::editor::DocumentShell {
   void add_recent_file(const std::filesystem::path& path) override;
   void mark_lesson_step(std::string_view step) override;
   void finish_tour() override;
-  // The start screen takes the focus itself when it is shown; nothing more is asked of it yet.
-  void focus_start_screen() override {}
+  // The window's start screen, which takes the focus whenever the editor shows it again.
+  void attach_start_screen(ui::WeakEntity<home::view::StartScreen> screen) { start_screen_ = std::move(screen); }
+  void focus_start_screen() override;
 
  private:
   ui::App& app_;
   ui::WeakEntity<sound_app::editor::Editor> editor_;
+  ui::WeakEntity<home::view::StartScreen> start_screen_;
 };
 
 }  // namespace shell

@@ -79,7 +79,7 @@ class FakeWindow final : public WindowTasks {
 class FakeViews final : public WindowViews {
  public:
   FakeViews(Log& log, ui::App& app) : log_(log), app_(app) {}
-  ui::Entity<shell::StartScreen> create_start_screen(std::string_view placeholder) override {
+  ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view placeholder) override {
     log_.push_back(fmt::format("start screen \"{}\"", placeholder));
     return {};
   }

@@ -51,6 +51,10 @@ std::vector<std::string_view> runs(std::string_view text, Inside inside) {
   return found;
 }
 
+std::string path_text(const std::filesystem::path& path) { return base::utf8_lossy(path.native()); }
+
+}  // namespace
+
 std::string_view trim_white_space(std::string_view text) {
   const std::vector<std::string_view> pieces = runs(text, [](char32_t c) { return !base::is_white_space(c); });
   if (pieces.empty()) return {};
@@ -58,10 +62,6 @@ std::string_view trim_white_space(std::string_view text) {
   const char* end = pieces.back().data() + pieces.back().size();
   return {begin, static_cast<std::size_t>(end - begin)};
 }
-
-std::string path_text(const std::filesystem::path& path) { return base::utf8_lossy(path.native()); }
-
-}  // namespace
 
 std::string fold_for_search(std::string_view text) {
   // Plain ASCII, most of what is searched, has no accents and lowers byte by byte.

@@ -38,11 +38,7 @@ ui::AnyElement shell_switch(const char* id, bool checked, settings_view::ShellSw
 }
 
 ui::AnyElement language_dropdown(const prefs::ShellSettings& settings, ui::ViewContext& cx) {
-  std::vector<Choice> choices{{follow_system_label(), l10n::follow_system_language}};
-  for (std::size_t language = 0; language < kOwnNames.size(); ++language) {
-    choices.push_back({str(kOwnNames[language]), language});
-  }
-  return shell_dropdown("language", std::move(choices), prefs::language_byte(settings.language),
+  return shell_dropdown("language", language_choices(), prefs::language_byte(settings.language),
                          settings_view::set_language, cx)
       .into_any_element();
 }
@@ -87,6 +83,14 @@ ui::AnyElement guidance_group(const prefs::ShellSettings& settings, ui::ViewCont
 }
 
 }  // namespace
+
+std::vector<Choice> language_choices() {
+  std::vector<Choice> choices{{follow_system_label(), l10n::follow_system_language}};
+  for (std::size_t language = 0; language < kOwnNames.size(); ++language) {
+    choices.push_back({str(kOwnNames[language]), language});
+  }
+  return choices;
+}
 
 std::string follow_system_label() {
   const l10n::Language system = ui::detect_system_language();

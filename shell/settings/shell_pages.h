@@ -7,6 +7,7 @@
 
 #include "prefs/preferences.h"
 #include "shell/app_host.h"
+#include "shell/settings/settings_controls.h"
 #include "ui/element.h"
 #include "ui/view_context.h"
 
@@ -21,5 +22,9 @@ std::vector<ui::AnyElement> appearance_page(const prefs::ShellSettings& settings
 // The label of the language choice that follows the system, naming the detected language in
 // its own words.
 std::string follow_system_label();
+
+// The language choices of the preferences: following the system (255), then each language in
+// its own words, by its index.
+std::vector<Choice> language_choices();
 
 }  // namespace shell::settings

@@ -5,7 +5,10 @@
 
 #include "base/testing/temp_folder.h"
 #include "editor/tests/editor_doubles.h"
+#include "shell/home/start_screen.h"
 #include "shell/learn/guide_tour.h"
+#include "shell/tests/settings_fixtures.h"
+#include "ui/input/dispatch.h"
 #include "shell/window_document_shell.h"
 
 namespace shell {
@@ -54,6 +57,37 @@ TEST_F(WindowDocumentShellTest, LessonStepsAndTheTourEndGoToTheRunningLesson) {
   // Returning to the start screen ends the lesson.
   update([](Editor& e, EditorContext& cx) { e.show_start_screen(cx); });
   EXPECT_EQ(learn::GuideTour::current_id(h.app()), std::nullopt);
+}
+
+// The editor window's views with the start screen drawn while no document is open.
+class StartScreenViews final : public sound_app::editor::WindowViews {
+ public:
+  explicit StartScreenViews(ui::Entity<home::view::StartScreen> screen) : screen_(std::move(screen)) {}
+  ui::Entity<home::view::StartScreen> create_start_screen(std::string_view) override { return screen_; }
+  ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
+  ui::Entity<learn::LearnPanel> create_learn_panel() override { return {}; }
+  ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  ui::AnyElement render_start_screen(ui::ViewContext&) override { return home::view::start_screen_element(screen_); }
+  void apply_reduce_motion() override {}
+
+ private:
+  ui::Entity<home::view::StartScreen> screen_;
+};
+
+TEST_F(WindowDocumentShellTest, ShowingTheStartScreenAgainGivesItTheFocus) {
+  const ui::Entity<home::view::StartScreen> screen =
+      home::view::create_start_screen(read().window, "Search tasks and files", "Orvandel", h.app());
+  StartScreenViews views(screen);
+  h.app().set_global(AppHostGlobal{std::make_shared<testing::FakeHost>()});
+  update([&](Editor& e, EditorContext&) { e.views = &views; });
+  document_shell.attach_start_screen(screen.downgrade());
+  ui::blur(h.window());
+  h.run_until_idle();
+  EXPECT_FALSE(ui::is_focused(h.window(), screen.read(h.app()).focus));
+  update([](Editor& e, EditorContext& cx) { e.show_start_screen(cx); });
+  h.run_until_idle();
+  EXPECT_TRUE(ui::is_focused(h.window(), screen.read(h.app()).focus));
+  update([](Editor& e, EditorContext&) { e.views = nullptr; });
 }
 
 }  // namespace

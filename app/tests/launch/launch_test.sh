@@ -1,7 +1,7 @@
 #!/bin/sh
 # The program as a person starts it: under Xvfb on a 1920x1080 screen with a fresh home whose
 # preferences ask for the dark appearance, the first window is "Orvandel", 1440x900, centred,
-# painted in the dark background under a dark menu bar whose open menu is dark, and Ctrl+Q ends
+# its welcome sheet painted in the dark card colour under a dark menu bar whose open menu is dark, and Ctrl+Q ends
 # the program with status 0; on a 1280x720 screen with the light appearance the window is no
 # larger than the screen and its menu bar and open menu are light; offscreen on a 1920x1080
 # screen the test hook saves the first frame. Usage: launch_test.sh BINARY ARTEFACT_FOLDER
@@ -139,8 +139,11 @@ geometry=${found#* }
 [ "${geometry%%+*}" = "1440x900" ] || fail "the window is $geometry, not 1440x900"
 check_menu_bar $(window_origin "$geometry") 2A2A2D CF3236 dark "$artefacts/menu-bar-dark.png"
 import -window root "$artefacts/launch-1920x1080.png"
-centre=$(identify -format '%[hex:p{960,540}]' "$artefacts/launch-1920x1080.png")
-[ "$centre" = "1E1E20" ] || fail "the window's centre is #$centre, not #1E1E20"
+# A fresh home is not welcomed yet: the welcome sheet, 580 px wide and centred, lies over the
+# start screen; 440 px from the window's left edge is inside its left padding.
+origin=$(window_origin "$geometry")
+sheet=$(identify -format "%[hex:p{$((${origin% *} + 440)),$((${origin#* } + 450))}]" "$artefacts/launch-1920x1080.png")
+[ "$sheet" = "1B1B1E" ] || fail "the welcome sheet is #$sheet, not the dark card colour #1B1B1E"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
 status=0
