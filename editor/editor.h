@@ -33,6 +33,7 @@
 #include "editor/spectrogram_picture.h"
 #include "editor/spectral_tool.h"
 #include "editor/tile_image.h"
+#include "editor/tool_row.h"
 #include "engine/play/play_state.h"
 #include "prefs/recent_files.h"
 #include "session/media_ref.h"
@@ -147,6 +148,18 @@ struct Editor {
   ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
   // The body of an open document.
   ui::AnyElement render_layout(ui::ViewContext& cx, EditorContext& self);
+  // The side panels, 248 and 336 px wide, shown while `show_panels`.
+  ui::AnyElement render_left_panel(ui::ViewContext& cx, EditorContext& self);
+  ui::AnyElement render_right_panel(ui::ViewContext& cx, EditorContext& self);
+  // The document area's view of a single file (also without a usable active tab) and of a
+  // session; each fills the area.
+  ui::AnyElement render_wave_area(ui::ViewContext& cx, EditorContext& self);
+  ui::AnyElement render_tracks_area(ui::ViewContext& cx, EditorContext& self);
+  // The top bar's tools for the document in view and its one-line summary; nothing without one.
+  ToolRow render_tool_row(ui::ViewContext& cx, EditorContext& self);
+  // The bar under the document area, and the items of its `transport-tools` row.
+  ui::AnyElement render_transport(ui::ViewContext& cx, EditorContext& self);
+  std::vector<ui::AnyElement> render_loop_controls(ui::ViewContext& cx, EditorContext& self);
   // Puts on the window's root one listener for each of the editor's actions, which runs its
   // body through `operations` in an update of the editor; in the bubble phase only.
   static ui::Div add_action_listeners(ui::Div root, EditorContext& cx);
@@ -167,6 +180,10 @@ struct Editor {
   bool on_close_request(EditorContext& cx);
 
   document::DocumentTab* active();
+  // The active tab while its index names one, none otherwise: what the window shows.
+  const document::DocumentTab* tab_in_view() const {
+    return active_tab && *active_tab < tabs.size() ? &tabs[*active_tab] : nullptr;
+  }
   // The open tab with this id, if any.
   document::DocumentTab* find_tab(std::uint32_t id);
   std::optional<std::size_t> tab_index(std::uint32_t id) const;
@@ -303,6 +320,11 @@ struct Editor {
   // The window's controls.
   void toggle_learn_panel(EditorContext& cx);
   void set_spectral_tool(SpectralTool tool, EditorContext& cx);
+  // Flips one channel of the active selection's mask (0 standing for all channels); the only
+  // channel on gives way to all the others instead, and all channels on is stored as 0.
+  void toggle_selection_channel(std::uint8_t channel, EditorContext& cx);
+  // Before (0) while the fix is current undoes it, After (1) while it is next redoes it.
+  void switch_fix_compare(std::size_t picked, EditorContext& cx);
 
   // The sheet dialogs over the editor's window (editor_sheets.cpp). The new-file and new-session
   // sheets open whatever is open; generate and convert only over a single file; the clip time
@@ -355,6 +377,9 @@ struct Editor {
   void open_effect(dsp::RackEffectId effect, EditorContext& cx);
   void add_track(EditorContext& cx);
   void split(EditorContext& cx);
+  void open_clip_time(EditorContext& cx);
+  void find_noise(EditorContext& cx);
+  void apply_spectral_edit(SpectralEdit edit, EditorContext& cx);
   void stop(EditorContext& cx);
   void go_start(EditorContext& cx);
   void go_end(EditorContext& cx);

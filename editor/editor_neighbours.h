@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -153,6 +154,13 @@ class EditorOperations {
   virtual void add_track(Editor& e, EditorContext& cx);
   virtual void prompt_insert_audio(Editor& e, EditorContext& cx);
   virtual void split(Editor& e, EditorContext& cx);
+  virtual void open_clip_time(Editor& e, EditorContext& cx);
+  virtual void find_noise(Editor& e, EditorContext& cx);
+  // `channel` 0 is the left, 1 the right.
+  virtual void toggle_selection_channel(Editor& e, std::uint8_t channel, EditorContext& cx);
+  virtual void apply_spectral_edit(Editor& e, SpectralEdit edit, EditorContext& cx);
+  // `picked` 0 is the segment "Before", 1 "After".
+  virtual void switch_fix_compare(Editor& e, std::size_t picked, EditorContext& cx);
 
   // Playback and recording.
   virtual void record(Editor& e, EditorContext& cx);

@@ -47,6 +47,17 @@ void EditorOperations::open_effect(Editor& e, dsp::RackEffectId effect, EditorCo
 void EditorOperations::add_track(Editor& e, EditorContext& cx) { e.add_track(cx); }
 void EditorOperations::prompt_insert_audio(Editor& e, EditorContext& cx) { e.prompt_insert_audio(cx); }
 void EditorOperations::split(Editor& e, EditorContext& cx) { e.split(cx); }
+void EditorOperations::open_clip_time(Editor& e, EditorContext& cx) { e.open_clip_time(cx); }
+void EditorOperations::find_noise(Editor& e, EditorContext& cx) { e.find_noise(cx); }
+void EditorOperations::toggle_selection_channel(Editor& e, std::uint8_t channel, EditorContext& cx) {
+  e.toggle_selection_channel(channel, cx);
+}
+void EditorOperations::apply_spectral_edit(Editor& e, SpectralEdit edit, EditorContext& cx) {
+  e.apply_spectral_edit(edit, cx);
+}
+void EditorOperations::switch_fix_compare(Editor& e, std::size_t picked, EditorContext& cx) {
+  e.switch_fix_compare(picked, cx);
+}
 
 void EditorOperations::record(Editor& e, EditorContext& cx) { e.record(cx); }
 void EditorOperations::play_pause(Editor& e, EditorContext& cx) { e.play_pause(cx); }

@@ -47,7 +47,7 @@ ui::Div learn_column(ui::AnyElement panel, ui::App& app) {
 
 ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
   // 1-3: the title, a focus move the active tab asked for, and the tile images let go.
-  const document::DocumentTab* shown = active_tab && *active_tab < tabs.size() ? &tabs[*active_tab] : nullptr;
+  const document::DocumentTab* shown = tab_in_view();
   cx.window().set_title(shown ? shown->name : app_name);
   if (focus_document_area) {
     focus_document_area = false;
@@ -56,7 +56,7 @@ ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
   tile_cache.pending_release.clear();
 
   // 4: the body.
-  ui::AnyElement content = shown ? render_layout(cx, self) : (views ? views->render_start_screen(cx) : ui::div().into_any_element());
+  ui::AnyElement content = active_tab ? render_layout(cx, self) : (views ? views->render_start_screen(cx) : ui::div().into_any_element());
   ui::Div body = ui::div()
                      .id("body")
                      .flex()

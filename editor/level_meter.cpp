@@ -13,9 +13,6 @@ constexpr float kQuietest = 1e-8f;
 constexpr float kRed = 0.97f;
 constexpr float kAmber = 0.85f;
 constexpr float kPeakShown = 0.01f;
-constexpr PanelColour kDanger{0xc4231b, 0xff6b62};
-
-bool dark(ui::App& app) { return ui::kit::theme_mode(app) == ui::kit::ThemeMode::Dark; }
 
 }  // namespace
 
@@ -38,7 +35,7 @@ ui::AnyElement level_meter(ui::App& app, float level, float peak) {
                       .w(ui::relative(1))
                       .h(6)
                       .rounded(4)
-                      .bg(ui::Hsla{0, 0, 0, dark(app) ? 0.278f : 0.051f})
+                      .bg(ui::Hsla{0, 0, 0, dark_appearance(app) ? 0.278f : 0.051f})
                       .child(ui::div()
                                  .id("meter-bar")
                                  .absolute()

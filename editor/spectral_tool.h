@@ -12,4 +12,12 @@ enum class SpectralTool : std::uint8_t {
   Outline = 2,  // a line drawn around a sound
 };
 
+// What the tool row's spectral edits do to the sound inside the spectral selection.
+enum class SpectralEdit : std::uint8_t {
+  Quieter = 0,
+  Repair = 1,  // filled from the sound around it
+  Remove = 2,
+  Keep = 3,  // everything else in that time is silenced
+};
+
 }  // namespace sound_app::editor

@@ -121,7 +121,10 @@ ui::AnyElement render_status_bar(const Editor& editor, const document::DocumentT
                        .into_any_element()));
   }
   if (editor.transcription_job && editor.transcription_job->tab_id == tab.id) {
-    bar = std::move(bar).child(chip_row("audio-lines", app).id("status-listening")
+    bar = std::move(bar).child(chip_row("audio-lines", app)
+                                   .id("status-listening")
+                                   .flex_shrink_0()
+                                   .whitespace_nowrap()
                                    .child(listening_text(editor.transcription_job->progress)));
   }
   if (!tab.missing_media.empty()) {

@@ -68,19 +68,7 @@ class RecordingOperations final : public testing::QuietWindowOperations {
   Log log;
 };
 
-class FakeGuide final : public RunningGuide {
- public:
-  std::optional<std::string> current_id() const override { return running ? std::optional<std::string>("g") : std::nullopt; }
-  std::string title() const override { return "Guide"; }
-  std::vector<std::string> steps() const override { return {"one"}; }
-  std::size_t done() const override { return 0; }
-  void finish(ui::App&) override {
-    running = false;
-    ++finished;
-  }
-  bool running = true;
-  int finished = 0;
-};
+using FakeGuide = testing::ScriptedGuide;
 
 class ActionRoutingTest : public ::testing::Test {
  protected:
@@ -335,6 +323,9 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
     ops.add_track(e, cx);
     ops.split(e, cx);
+    ops.open_clip_time(e, cx);
+    ops.find_noise(e, cx);
+    ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
     ops.stop(e, cx);
     ops.go_start(e, cx);
     ops.go_end(e, cx);
@@ -352,7 +343,8 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
                        "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "add_track", "split", "stop", "go_start",
+                       "capture_noise", "fix_recording", "open_effect", "add_track", "split", "open_clip_time",
+                       "find_noise", "apply_spectral_edit", "stop", "go_start",
                        "go_end", "toggle_loop", "toggle_metronome", "zoom_by", "zoom_selection", "zoom_all",
                        "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view"};
   Log expected;

@@ -179,6 +179,26 @@ inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string nam
   return tab;
 }
 
+// A running guide with the title, steps and count done that a test sets; `finish` ends it.
+class ScriptedGuide final : public RunningGuide {
+ public:
+  std::optional<std::string> current_id() const override {
+    return running ? std::optional<std::string>("step") : std::nullopt;
+  }
+  std::string title() const override { return guide_title; }
+  std::vector<std::string> steps() const override { return step_texts; }
+  std::size_t done() const override { return done_count; }
+  void finish(ui::App&) override {
+    running = false;
+    ++finished;
+  }
+  std::string guide_title = "Guide";
+  std::vector<std::string> step_texts = {"one"};
+  std::size_t done_count = 0;
+  bool running = true;
+  int finished = 0;
+};
+
 // The window's part of the editor's operations, which the app carries out: nothing here. The
 // operations the actions run are the editor's own.
 class QuietWindowOperations : public EditorOperations {
