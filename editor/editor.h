@@ -377,7 +377,6 @@ struct Editor {
   void open_effect(dsp::RackEffectId effect, EditorContext& cx);
   void add_track(EditorContext& cx);
   void split(EditorContext& cx);
-  void open_clip_time(EditorContext& cx);
   void find_noise(EditorContext& cx);
   void apply_spectral_edit(SpectralEdit edit, EditorContext& cx);
   void stop(EditorContext& cx);

@@ -48,7 +48,6 @@ void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
 void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
 void Editor::add_track(EditorContext&) { not_built_yet("add_track"); }
 void Editor::split(EditorContext&) { not_built_yet("split"); }
-void Editor::open_clip_time(EditorContext&) { not_built_yet("open_clip_time"); }
 void Editor::find_noise(EditorContext&) { not_built_yet("find_noise"); }
 void Editor::apply_spectral_edit(SpectralEdit, EditorContext&) { not_built_yet("apply_spectral_edit"); }
 void Editor::stop(EditorContext&) { not_built_yet("stop"); }

@@ -323,7 +323,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
     ops.add_track(e, cx);
     ops.split(e, cx);
-    ops.open_clip_time(e, cx);
     ops.find_noise(e, cx);
     ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
     ops.stop(e, cx);
@@ -343,7 +342,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
                        "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "add_track", "split", "open_clip_time",
+                       "capture_noise", "fix_recording", "open_effect", "add_track", "split",
                        "find_noise", "apply_spectral_edit", "stop", "go_start",
                        "go_end", "toggle_loop", "toggle_metronome", "zoom_by", "zoom_selection", "zoom_all",
                        "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view"};
