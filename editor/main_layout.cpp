@@ -19,7 +19,8 @@ ui::AnyElement Editor::render_layout(ui::ViewContext& cx, EditorContext& self) {
                  .key_context(std::string(actions::kSoundAreaContext))
                  .track_focus(area_focus_handle)
                  .w_full()
-                 .flex_1())
+                 .flex_1()
+                 .child(render_wave_area(cx, self)))
       .child(render_status_bar(*this, tab, cx, self))
       .into_any_element();
 }
