@@ -112,15 +112,23 @@ class SceneBuilder {
     const std::uint32_t separator = colour_word(frame_.colours.separator);
     const std::uint32_t faint = colour_word(frame_.colours.faint);
     const double p0 = tab_.view_start / tab_.frames_per_pixel;
-    const auto first = std::max<std::int64_t>(base::saturating_truncate<std::int64_t>(std::floor(p0 / kTileColumns)), 0);
-    const auto last = base::saturating_truncate<std::int64_t>(std::ceil((w_ + p0) / kTileColumns)) - 1;
+    const double first_tile = std::max(std::floor(p0 / kTileColumns), 0.0);
+    const double last_tile = std::ceil((w_ + p0) / kTileColumns) - 1;
+    const auto first = base::saturating_truncate<std::int64_t>(first_tile);
+    // No more tiles than the width holds, whatever the view's numbers.
+    const double most = std::ceil(w_ / kTileColumns) + 1;
+    const std::int64_t count =
+        last_tile >= first_tile
+            ? std::min(base::saturating_truncate<std::int64_t>(std::min(last_tile - first_tile + 1, most)),
+                       std::numeric_limits<std::int64_t>::max() - first)
+            : 0;
     const float tile_height = std::max(layout.lane_height - 2 * kLanePadding, kMinLaneTileHeight);
     const auto height = static_cast<std::uint32_t>(tile_height);
     for (std::uint64_t c = 0; c < layout.channels; ++c) {
       if (c > 0) rect(0, layout.lane_top(c), w_, 1, frame_.colours.separator);
       if (frames_ == 0) continue;
       const std::uint32_t colour = in_mask(tab_.view.channel_mask, c) ? kWaveGreenWord : faint;
-      for (std::int64_t k = first; k <= last; ++k) {
+      for (std::int64_t k = first; k < first + count; ++k) {
         const double start = static_cast<double>(k) * kTileColumns * tab_.frames_per_pixel;
         const double end = static_cast<double>(k * static_cast<std::int64_t>(kTileColumns) + kTileColumns) * tab_.frames_per_pixel;
         if (start >= static_cast<double>(frames_) || end <= 0) continue;

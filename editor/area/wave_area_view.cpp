@@ -33,6 +33,15 @@ constexpr float kEmptyStateTop = 92.0f;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 
+// A pointer listener that holds a weak handle to the editor and runs `body` in an update of it
+// through Editor::listener; nothing once the editor has gone.
+template <typename Event, typename Body>
+ui::Listener<Event> editor_listener(EditorContext& self, Body body) {
+  return [editor = self.weak_entity(), body = std::move(body)](const Event& event, ui::EventContext& ec) {
+    (void)Editor::listener(editor, ec.app(), [&](Editor& e, EditorContext& cx) { body(e, event, ec, cx); });
+  };
+}
+
 // The file's summary when it was made from the samples shown.
 const WaveSummary* current_summary(const TabViewCaches* caches, const document::SoundFile& file) {
   if (!caches || !caches->wave_summary || caches->summary_source.expired()) return nullptr;
@@ -72,8 +81,8 @@ ui::AnyElement marker_flag(const MarkerFlag& flag, const Editor& editor, EditorC
                         .cursor(ui::CursorStyle::PointingHand)
                         .child(flag.name);
   if (editor.area_input) {
-    element = std::move(element).on_mouse_down(self.listener(
-        [index = flag.index](Editor& e, const ui::MouseDownEvent& event, ui::EventContext& ec, EditorContext& c) {
+    element = std::move(element).on_mouse_down(editor_listener<ui::MouseDownEvent>(
+        self, [index = flag.index](Editor& e, const ui::MouseDownEvent& event, ui::EventContext& ec, EditorContext& c) {
           ec.stop_propagation();
           if (e.area_input) e.area_input->begin_marker_drag_wave(e, index, event, c);
         }));
@@ -122,26 +131,31 @@ ui::AnyElement empty_file_state() {
 std::optional<DragListeners> drag_listeners(const Editor& editor, EditorContext& self) {
   if (!editor.area_input) return std::nullopt;
   return DragListeners{
-      self.listener([](Editor& e, const ui::MouseMoveEvent& event, ui::EventContext&, EditorContext& c) {
-        e.drag_in_area(event, c);
-      }),
-      self.listener([](Editor& e, const ui::MouseUpEvent& event, ui::EventContext&, EditorContext& c) {
-        if (event.button == ui::MouseButton::Left) e.end_area_drag(c);
-      })};
+      editor_listener<ui::MouseMoveEvent>(
+          self, [](Editor& e, const ui::MouseMoveEvent& event, ui::EventContext&, EditorContext& c) {
+            e.drag_in_area(event, c);
+          }),
+      editor_listener<ui::MouseUpEvent>(
+          self, [](Editor& e, const ui::MouseUpEvent& event, ui::EventContext&, EditorContext& c) {
+            if (event.button == ui::MouseButton::Left) e.end_area_drag(c);
+          })};
 }
 
 ui::Div with_pointer_input(ui::Div root, const Editor& editor, EditorContext& self) {
   if (!editor.area_input) return root;
   return std::move(root)
-      .on_mouse_down(self.listener([](Editor& e, const ui::MouseDownEvent& event, ui::EventContext&, EditorContext& c) {
-        if (e.area_input) e.area_input->on_wave_mouse_down(e, event, c);
-      }))
-      .on_scroll_wheel(self.listener([](Editor& e, const ui::ScrollWheelEvent& event, ui::EventContext&, EditorContext& c) {
-        if (e.area_input) e.area_input->on_scroll_wheel(e, event, c);
-      }))
-      .on_pinch(self.listener([](Editor& e, const ui::PinchEvent& event, ui::EventContext&, EditorContext& c) {
-        if (e.area_input) e.area_input->on_pinch_zoom(e, event, c);
-      }));
+      .on_mouse_down(editor_listener<ui::MouseDownEvent>(
+          self, [](Editor& e, const ui::MouseDownEvent& event, ui::EventContext&, EditorContext& c) {
+            if (e.area_input) e.area_input->on_wave_mouse_down(e, event, c);
+          }))
+      .on_scroll_wheel(editor_listener<ui::ScrollWheelEvent>(
+          self, [](Editor& e, const ui::ScrollWheelEvent& event, ui::EventContext&, EditorContext& c) {
+            if (e.area_input) e.area_input->on_scroll_wheel(e, event, c);
+          }))
+      .on_pinch(editor_listener<ui::PinchEvent>(
+          self, [](Editor& e, const ui::PinchEvent& event, ui::EventContext&, EditorContext& c) {
+            if (e.area_input) e.area_input->on_pinch_zoom(e, event, c);
+          }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "editor/area/peak_tiles.h"
@@ -217,6 +218,31 @@ TEST(WaveAreaScene, AnUnchangedViewOnlyLooksTilesUp) {
   s.tab.document_revision += 1;
   (void)s.build();
   EXPECT_EQ(s.cache.entries.size(), 2 * images.size());
+}
+
+}  // namespace
+}  // namespace sound_app::editor
+
+namespace sound_app::editor {
+namespace {
+
+TEST(ColourWord, ComponentsRoundHalfAwayFromZeroIntoTheirBytes) {
+  EXPECT_EQ(colour_word(ui::rgb(0x22a55a)), kWaveGreenWord);
+  EXPECT_EQ(colour_word({0, 0, 0.5f, 0.5f}), 0x80808080u);  // 127.5 rounds up
+  EXPECT_EQ(colour_word({0, 0, 1, 1}), 0xffffffffu);
+  EXPECT_EQ(colour_word({0, 0, 2, -1}), 0x00ffffffu);  // held to 0 … 255
+  EXPECT_EQ(colour_word({0, 0, std::numeric_limits<float>::quiet_NaN(), 1}), 0xff000000u);
+}
+
+TEST(WaveAreaScene, ViewsOfNoSizeOrFarAwayDrawAtMostTheTilesTheWidthHolds) {
+  for (const auto& [start, zoom] : std::vector<std::pair<double, double>>{
+           {0, 0}, {1e300, 1.0 / 32}, {-1e300, 1e-300}, {std::numeric_limits<double>::quiet_NaN(), 100}}) {
+    Scene s(file_of(1, 480000, {{"m", 1000, 1u << 31, ""}}), false, std::numeric_limits<std::uint64_t>::max());
+    s.tab.view_start = start;
+    s.tab.frames_per_pixel = zoom;
+    const WaveAreaScene scene = s.build();
+    EXPECT_LE(scene.lists.images.size(), 1u + 6) << start << " " << zoom;
+  }
 }
 
 }  // namespace

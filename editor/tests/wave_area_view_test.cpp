@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -187,6 +188,15 @@ TEST_F(WaveAreaView, ADragGoesOnOutsideTheAreaAndAReleaseThereEndsIt) {
   EXPECT_EQ(fx.read().drag_mode, kDragMarker);
   ui::test::mouse_up(fx.h, {2, 2});
   EXPECT_EQ(fx.read().drag_mode, document::kNoDrag);
+}
+
+TEST_F(WaveAreaView, AFlagExplainsItselfInItsTooltip) {
+  fx.open(one_second(true, 1, {{"Chorus", 4800, 0, ""}}));
+  ui::test::mouse_move(fx.h, ui::test::centre(fx.h, "marker-flag-0"));
+  fx.h.advance(std::chrono::seconds(2));
+  const std::string text = fx.h.text("marker-flag-0");
+  EXPECT_NE(text.find("Chorus"), std::string::npos) << text;
+  EXPECT_NE(text.find("Drag to move. Click to jump here."), std::string::npos) << text;
 }
 
 TEST_F(WaveAreaView, WithoutPointerInputNothingListens) {
