@@ -209,9 +209,5 @@ void Editor::undo_redo(bool undo, EditorContext& cx) {
   if (tab && tab->undo_redo(undo, drag_mode, now(cx))) document_changed(cx);
 }
 
-void Editor::end_area_drag() {
-  drag_mode = document::kNoDrag;
-  if (DocumentTab* tab = active()) tab->end_drag();
-}
 
 }  // namespace sound_app::editor

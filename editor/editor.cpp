@@ -6,13 +6,6 @@
 
 namespace sound_app::editor {
 
-void TileCache::clear() {
-  for (auto& [key, image] : entries) pending_release.push_back(std::move(image));
-  entries.clear();
-  used_bytes = 0;
-  ++generation;
-}
-
 void Editor::rebuild_menus() {
   operations->rebuild_menu_bar();
   tile_cache.clear();

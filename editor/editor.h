@@ -24,6 +24,8 @@
 #include "document/journal/journal.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
+#include "editor/area/area_drag.h"
+#include "editor/area/tile_cache.h"
 #include "editor/document_jobs.h"
 #include "editor/editor_neighbours.h"
 #include "editor/editor_services.h"
@@ -41,25 +43,11 @@
 #include "ui/element.h"
 #include "ui/error.h"
 #include "ui/focus.h"
+#include "ui/geometry.h"
+#include "ui/input/pointer_events.h"
 #include "ui/view_context.h"
 
 namespace sound_app::editor {
-
-// The editor's byte-budgeted cache of tile images. Cleared images wait in
-// `pending_release` until the renderer frees them.
-struct TileCache {
-  using Image = TileImage;
-
-  static constexpr std::size_t kDefaultByteLimit = 96u * 1024u * 1024u;
-
-  std::vector<Image> pending_release;
-  std::unordered_map<std::uint64_t, Image> entries;
-  std::size_t byte_limit = kDefaultByteLimit;
-  std::size_t used_bytes = 0;
-  std::uint64_t generation = 0;
-
-  void clear();
-};
 
 // What a journal write came to, ordered so that the largest of several tells what a quit keeps.
 enum class JournalOutcome : std::uint8_t { NothingToKeep, Kept, Failed };
@@ -67,6 +55,7 @@ enum class JournalOutcome : std::uint8_t { NothingToKeep, Kept, Failed };
 struct Editor;
 using EditorContext = ui::Context<Editor>;
 class EditorPlay;
+class AreaInput;
 // A one-shot step that runs once an answer or a save allows it; dropping it cancels the step.
 using Continuation = std::move_only_function<void(Editor&, EditorContext&)>;
 
@@ -123,7 +112,14 @@ struct Editor {
   std::uint64_t playhead = 0;
   bool playing_file = false;
   std::optional<PreparedPlayback> prepared_playback;
+  // The document area's pointer gesture and what it grabbed.
   document::DragMode drag_mode = document::kNoDrag;
+  DragPayload drag_payload;
+  // The document area's canvas bounds at its last prepaint, in window coordinates; shared with
+  // the canvases of both areas. Empty until the first prepaint.
+  std::shared_ptr<std::optional<ui::Bounds>> area_bounds = std::make_shared<std::optional<ui::Bounds>>();
+  // The pointer input of the document areas; without it the areas register no pointer listener.
+  AreaInput* area_input = nullptr;
   std::set<std::uint32_t> cache_retry_pending;  // tabs waiting for a busy media cache
   std::uint8_t right_panel_page = kFixesPage;
   std::uint8_t left_panel_tab = kFilesTab;
@@ -151,9 +147,10 @@ struct Editor {
   // The side panels, 248 and 336 px wide, shown while `show_panels`.
   ui::AnyElement render_left_panel(ui::ViewContext& cx, EditorContext& self);
   ui::AnyElement render_right_panel(ui::ViewContext& cx, EditorContext& self);
-  // The document area's view of a single file (also without a usable active tab) and of a
-  // session; each fills the area.
+  // The document area of a single file: overview, ruler, lanes and spectrogram over one canvas;
+  // an empty container without an active tab or for a session.
   ui::AnyElement render_wave_area(ui::ViewContext& cx, EditorContext& self);
+  // The document area of a session; it fills the area.
   ui::AnyElement render_tracks_area(ui::ViewContext& cx, EditorContext& self);
   // The top bar's tools for the document in view and its one-line summary; nothing without one.
   ToolRow render_tool_row(ui::ViewContext& cx, EditorContext& self);
@@ -205,7 +202,9 @@ struct Editor {
   document::ViewState view_state() const;
   void show_start_screen(EditorContext& cx);
   void undo_redo(bool undo, EditorContext& cx);
-  void end_area_drag();
+  // One step of the document area's drag, from a window-wide move; its end, from the release.
+  void drag_in_area(const ui::MouseMoveEvent& event, EditorContext& cx);
+  void end_area_drag(EditorContext& cx);
 
   // Opening and saving.
   void open_path(const std::filesystem::path& path, std::optional<std::uint8_t> lesson, EditorContext& cx);

@@ -10,6 +10,7 @@
 #include "editor/editor_title_bar.h"
 #include "editor/panel_colours.h"
 #include "prefs/preferences_update.h"
+#include "ui/image.h"
 #include "ui/input/dispatch.h"
 #include "ui/kit/root.h"
 #include "ui/kit/theme.h"
@@ -52,6 +53,10 @@ ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
   if (focus_document_area) {
     focus_document_area = false;
     ui::focus(cx.window(), area_focus_handle);
+  }
+  // The images let go of were last drawn by the frame painted before this one.
+  for (const TileImage& released : tile_cache.pending_release) {
+    if (released) ui::drop_image(*released);
   }
   tile_cache.pending_release.clear();
 

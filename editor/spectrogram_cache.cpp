@@ -22,8 +22,10 @@ void SpectrogramCache::reset_for(std::uint64_t source, std::uint64_t generation,
   if (source == source_identity && generation == document_generation) return;
   pending.clear();
   tiles.clear();
+  last_in_view.clear();
+  held_bytes = 0;
   if (picture) released.push_back(std::move(picture));
-  picture = nullptr;
+  picture.reset();
   picture_key = {};
   source_identity = source;
   document_generation = generation;
@@ -40,6 +42,26 @@ std::optional<std::uint64_t> SpectrogramCache::next_missing(std::uint16_t channe
   return std::nullopt;
 }
 
+void SpectrogramCache::keep_within_limit(std::uint16_t channel, std::uint64_t first, std::uint64_t last) {
+  ++view_count;
+  const auto in_view = [&](const SpectrogramTileId& id) {
+    return id.channel == channel && id.tile >= first && id.tile <= last;
+  };
+  for (auto& [id, seen] : last_in_view) {
+    if (in_view(id)) seen = view_count;
+  }
+  while (held_bytes > byte_limit) {
+    auto oldest = last_in_view.end();
+    for (auto at = last_in_view.begin(); at != last_in_view.end(); ++at) {
+      if (!in_view(at->first) && (oldest == last_in_view.end() || at->second < oldest->second)) oldest = at;
+    }
+    if (oldest == last_in_view.end()) return;
+    held_bytes -= tiles.at(oldest->first)->levels.size();
+    tiles.erase(oldest->first);
+    last_in_view.erase(oldest);
+  }
+}
+
 std::optional<SpectrogramRequest> SpectrogramCache::request_missing(std::shared_ptr<const dsp::AudioBuffer> samples,
                                                                     std::uint8_t channel_mask,
                                                                     const SpectrogramSpan& span) {
@@ -52,6 +74,7 @@ std::optional<SpectrogramRequest> SpectrogramCache::request_missing(std::shared_
       base::saturating_truncate<std::uint64_t>(std::ceil(std::max(right_edge, 0.0) / kSpectrogramHop));
   const std::uint64_t last = std::min(right_frame, frames) / kFramesPerSpectrogramTile;
 
+  keep_within_limit(channel, first, last);
   SpectrogramRequest request{{}, std::move(samples)};
   for (auto tile = next_missing(channel, first, last, frames); tile; tile = next_missing(channel, *tile + 1, last, frames)) {
     if (request.tiles.size() == kSpectrogramTilesPerJob) break;
@@ -66,6 +89,9 @@ bool SpectrogramCache::store(std::uint64_t source, std::uint64_t generation, std
   if (source != source_identity || generation != document_generation) return false;
   for (SpectrogramResult& result : results) {
     std::erase(pending, result.id);
+    if (const auto held = tiles.find(result.id); held != tiles.end()) held_bytes -= held->second->levels.size();
+    held_bytes += result.tile->levels.size();
+    last_in_view[result.id] = view_count;
     tiles.insert_or_assign(result.id, std::move(result.tile));
   }
   return true;

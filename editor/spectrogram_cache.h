@@ -45,8 +45,16 @@ std::uint16_t spectrogram_channel(std::uint8_t channel_mask, std::size_t channel
 std::uint64_t sample_source_identity(const dsp::AudioBuffer* samples);
 
 struct SpectrogramCache {
+  // About 500 tiles of 262,400 bytes: a long file scrolled end to end stays within it.
+  static constexpr std::size_t kDefaultByteLimit = 128u * 1024u * 1024u;
+
   std::vector<SpectrogramTileId> pending;
   std::unordered_map<SpectrogramTileId, SharedSpectrogramTile, SpectrogramTileIdHash> tiles;
+  // When each held tile was last in view, by a counter of requests; and the tiles' bytes.
+  std::unordered_map<SpectrogramTileId, std::uint64_t, SpectrogramTileIdHash> last_in_view;
+  std::uint64_t view_count = 0;
+  std::size_t held_bytes = 0;
+  std::size_t byte_limit = kDefaultByteLimit;
   std::uint64_t source_identity = 0;
   std::uint64_t document_generation = 0;
   SpectrogramPictureKey picture_key;
@@ -63,12 +71,19 @@ struct SpectrogramCache {
 
   // The tiles of the span that are missing, as the request of one job: at most 8, which join
   // `pending`; the rest are found missing again next time. None when nothing is missing.
+  // Beforehand, while the held tiles exceed the byte limit, the one out of view the longest
+  // goes; it is asked for again once it comes back into view.
   std::optional<SpectrogramRequest> request_missing(std::shared_ptr<const dsp::AudioBuffer> samples,
                                                     std::uint8_t channel_mask, const SpectrogramSpan& span);
 
   // Takes a job's tiles, replacing those held, when they belong to the cache's identity;
   // their entries leave `pending`. False when they were dropped.
   bool store(std::uint64_t source, std::uint64_t generation, std::vector<SpectrogramResult> results);
+
+ private:
+  // Marks the view's tiles (channel, first ..= last) as seen now and forgets others, least
+  // recently seen first, while the held bytes exceed the limit.
+  void keep_within_limit(std::uint16_t channel, std::uint64_t first, std::uint64_t last);
 };
 
 }  // namespace sound_app::editor

@@ -106,7 +106,9 @@ TileImage spectrogram_picture(SpectrogramCache& cache, const SpectrogramView& vi
                                   view.channel};
   if (cache.picture && cache.picture_key == key) return cache.picture;
   if (cache.picture) released.push_back(std::move(cache.picture));
-  cache.picture = std::make_shared<const std::vector<std::uint8_t>>(spectrogram_pixels(cache, key, sample_rate));
+  cache.picture = ui::Image::from_premultiplied_bgra(std::max(key.width, 1u), std::max(key.height, 1u),
+                                                     spectrogram_pixels(cache, key, sample_rate))
+                      .value();
   cache.picture_key = key;
   return cache.picture;
 }

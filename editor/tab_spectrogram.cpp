@@ -41,7 +41,7 @@ void Editor::store_spectrogram_tiles(std::uint32_t tab_id, std::uint64_t source_
 
 TileImage Editor::spectrogram_view_picture(const document::DocumentTab& tab, const SpectrogramView& view) {
   SpectrogramCache* cache = spectrogram_cache(tab);
-  if (!cache) return nullptr;
+  if (!cache) return std::nullopt;
   return spectrogram_picture(*cache, view, tab.sample_rate(), tile_cache.pending_release);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include <optional>
+
+#include "ui/image.h"
 
 namespace sound_app::editor {
 
-// A picture of the document area made for the renderer: its pixels as blue, green, red and
-// alpha bytes, row by row, shared with the frames that draw it. Its size is kept beside it.
-using TileImage = std::shared_ptr<const std::vector<std::uint8_t>>;
+// A picture of the document area made for the renderer (premultiplied blue, green, red and
+// alpha bytes), shared with the frames that draw it; none where nothing was made yet.
+using TileImage = std::optional<ui::Image>;
 
 }  // namespace sound_app::editor

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "base/saturating.h"
 
 namespace sound_app::editor {
 namespace {
@@ -31,6 +34,18 @@ std::string length_text(std::uint64_t frames, std::uint32_t rate) {
   const std::uint64_t seconds = scaled(frames, 1, rate);
   if (seconds <= 3599) return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
   return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+std::string format_ruler_time(double seconds, double step) {
+  const int decimals = step < 0.01 ? 3 : step < 1.0 ? 2 : 0;
+  const double scale = decimals == 3 ? 1000.0 : 100.0;
+  const double t = decimals == 0 ? seconds : std::round(seconds * scale) / scale;
+  const auto whole = base::saturating_truncate<std::uint64_t>(std::floor(t));
+  std::string text = whole >= 3600 ? fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60)
+                                   : fmt::format("{}:{:02}", whole / 60 % 60, whole % 60);
+  if (decimals == 0) return text;
+  const auto fraction = base::saturating_round<std::uint64_t>((t - static_cast<double>(whole)) * scale);
+  return text + fmt::format(".{:0{}}", fraction, decimals);
 }
 
 std::string recording_time_text(std::chrono::steady_clock::time_point started,

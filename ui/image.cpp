@@ -22,6 +22,16 @@ std::string decimal(unsigned __int128 v) {
 
 std::expected<Image, Error> Image::from_bgra(std::uint32_t width, std::uint32_t height,
                                              std::vector<std::uint8_t> pixels) {
+  return make(width, height, std::move(pixels), false);
+}
+
+std::expected<Image, Error> Image::from_premultiplied_bgra(std::uint32_t width, std::uint32_t height,
+                                                           std::vector<std::uint8_t> pixels) {
+  return make(width, height, std::move(pixels), true);
+}
+
+std::expected<Image, Error> Image::make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
+                                        bool premultiplied) {
   const unsigned __int128 needed = static_cast<unsigned __int128>(width) * height * 4;
   const bool fits = needed <= std::numeric_limits<std::size_t>::max() / 2;
   if (width == 0 || height == 0 || !fits || needed != pixels.size()) {
@@ -30,7 +40,7 @@ std::expected<Image, Error> Image::from_bgra(std::uint32_t width, std::uint32_t 
                                              decimal(needed), pixels.size())});
   }
   static std::atomic<std::uint64_t> next_id{0};
-  return Image(std::make_shared<const Data>(Data{++next_id, width, height, std::move(pixels)}));
+  return Image(std::make_shared<const Data>(Data{++next_id, width, height, std::move(pixels), premultiplied}));
 }
 
 }  // namespace ui

@@ -94,6 +94,7 @@ struct DocumentTab {
   double frames_per_pixel = kFramesPerPixel;
   float view_width = kViewWidth;
   bool view_fitted = false;
+  float track_scroll = 0.0f;  // the tracks area's rows scrolled up by this many px
   std::optional<std::string> job_label;  // the running background job's label
   std::shared_ptr<audio::MediaCache> media_cache = std::make_shared<audio::MediaCache>();
   std::map<std::uint64_t, AutomationLane> automation_lanes;  // by track id

@@ -280,7 +280,7 @@ TEST(DocumentTabsTest, UndoWaitsForTheDragAndTheDragsEndBreaksMerging) {
   EXPECT_EQ(fx.tab(0).history.current, 1u);
   fx.run([](Editor& e, EditorContext& cx) {
     e.active()->history.last_edit_at = now(cx);
-    e.end_area_drag();
+    e.end_area_drag(cx);
     e.undo_redo(true, cx);
   });
   EXPECT_FALSE(fx.tab(0).history.last_edit_at);

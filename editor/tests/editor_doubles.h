@@ -20,6 +20,7 @@
 
 #include "audio/media_cache.h"
 #include "document/history/document_tab.h"
+#include "editor/area/wave_summary.h"
 #include "editor/editor.h"
 #include "editor/editor_play.h"
 #include "editor/editor_tasks.h"
@@ -120,8 +121,8 @@ class CountingSummaries final : public SummaryBuilder {
  public:
   SharedSummary build(std::shared_ptr<const dsp::AudioBuffer>) override {
     ++builds;
-    // Any distinct non-null pointer stands for a summary; the editor never looks inside.
-    return SharedSummary(std::make_shared<int>(builds.load()), reinterpret_cast<const WaveSummary*>(&builds));
+    // An empty summary, which the wave area passes over for the samples.
+    return std::make_shared<const WaveSummary>();
   }
   std::atomic<int> builds = 0;
 };
@@ -198,6 +199,45 @@ class ScriptedGuide final : public RunningGuide {
   bool running = true;
   int finished = 0;
 };
+
+// A clip of medium 1.
+inline session::Clip media_clip(std::uint64_t id, std::uint64_t start, std::uint64_t length) {
+  session::Clip clip;
+  clip.id = id;
+  clip.media = 1;
+  clip.start = start;
+  clip.length = length;
+  return clip;
+}
+
+// A clean session at 48 kHz with a track of `kind` per entry (ids from 7) holding its clips, and
+// medium 1, ten seconds long, listed as missing so that nothing loads.
+inline document::DocumentTab session_of_clips(std::vector<std::vector<session::Clip>> tracks,
+                                              session::TrackKind kind = session::TrackKind::Dialogue) {
+  session::Session s = session::Session::create(48000);
+  session::MediaRef media;
+  media.id = 1;
+  media.path = "/media/voice.wav";
+  media.sample_rate = 48000;
+  media.channels = 1;
+  media.frames = 480000;
+  s.media.push_back(media);
+  std::uint64_t id = 7;
+  for (auto& clips : tracks) {
+    session::Track track;
+    track.id = id++;
+    track.kind = kind;
+    track.clips = session::SharedList<session::Clip>(std::move(clips));
+    s.tracks.push_back(std::move(track));
+  }
+  s.next_id = 100;
+  document::Document doc{session::Json::object(), std::nullopt, std::move(s)};
+  document::DocumentTab tab =
+      document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s", {});
+  tab.history.saved_at = 0;
+  tab.missing_media = {1};
+  return tab;
+}
 
 // The window's part of the editor's operations, which the app carries out: nothing here. The
 // operations the actions run are the editor's own.

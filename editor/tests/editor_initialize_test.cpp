@@ -279,8 +279,9 @@ TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
   auto n = neighbours(nullptr, true);
   const auto editor = set_up(n);
   editor.update(h.app(), [](Editor& e, EditorContext&) {
-    e.tile_cache.entries[7] = std::make_shared<const std::vector<std::uint8_t>>(16);
-    e.tile_cache.used_bytes = 16;
+    const auto owner = std::make_shared<int>(0);
+    (void)e.tile_cache.insert({.source = 7}, *ui::Image::from_premultiplied_bgra(2, 2, std::vector<std::uint8_t>(16)), 16,
+                              owner);
   });
   preferences.change();
   EXPECT_EQ(operations.calls, (Log{"menus", "refresh", "appearance", "refresh"}));

@@ -93,9 +93,9 @@ TEST(MainLayoutTest, TheAreaShowsTheViewOfTheDocumentKind) {
   EditorFixture f;
   f.open(session_tab());
   EXPECT_NE(f.h.find("tracks-area"), nullptr);
-  EXPECT_EQ(f.h.find("wave-area"), nullptr);
+  EXPECT_EQ(f.h.find("wave"), nullptr);
   f.open(file_tab(480));
-  EXPECT_NE(f.h.find("wave-area"), nullptr);
+  EXPECT_NE(f.h.find("wave"), nullptr);
   EXPECT_EQ(f.h.find("tracks-area"), nullptr);
 }
 
@@ -106,7 +106,9 @@ TEST(MainLayoutTest, AnInvalidActiveIndexShowsTheWaveAreaAndEmptyBars) {
     e.active_tab = 7;
     cx.notify();
   });
-  EXPECT_NE(f.h.find("wave-area"), nullptr);
+  // The wave area's empty container, not the session's area.
+  EXPECT_NE(f.h.find("area"), nullptr);
+  EXPECT_EQ(f.h.find("tracks-area"), nullptr);
   for (const char* id : {"top-bar", "status-bar", "context-items"}) EXPECT_EQ(f.h.find(id), nullptr) << id;
   EXPECT_NE(f.h.find("transport"), nullptr);
   EXPECT_NE(f.h.find("left-panel"), nullptr);

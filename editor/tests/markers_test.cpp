@@ -149,7 +149,10 @@ TEST_P(MarkerCommands, QuickMovesMergeIntoOneStep) {
   EXPECT_EQ(step_labels(fx), (std::vector<std::string>{"Opened", "Move marker"}));
   EXPECT_EQ(current_markers(fx)[1].start, 20u);
   // After the drag ends the next move is a step of its own.
-  fx.update([](Editor& e, EditorContext&) { e.end_area_drag(); });
+  fx.update([](Editor& e, EditorContext& cx) {
+    e.drag_mode = kDragMarker;
+    e.end_area_drag(cx);
+  });
   fx.run([](Editor& e, EditorContext& cx) { e.move_marker(1, 30, cx); });
   EXPECT_EQ(step_labels(fx).size(), 3u);
 }

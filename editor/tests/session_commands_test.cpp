@@ -79,7 +79,8 @@ TEST(SessionCommandsTest, ATwoSecondFadeDragIsOneStep) {
   fx.run([](Editor& e, EditorContext& cx) { e.move_clip("Move clip", {1, 0, 50}, cx); });
   EXPECT_EQ(labels(fx).size(), 2u);
   fx.run([](Editor& e, EditorContext& cx) {
-    e.end_area_drag();
+    e.drag_mode = kDragClipMove;
+    e.end_area_drag(cx);
     e.move_clip("Move clip", {1, 0, 60}, cx);
   });
   EXPECT_EQ(labels(fx), (std::vector<std::string>{"Opened", "Clip fade", "Move clip"}));

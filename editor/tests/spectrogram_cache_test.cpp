@@ -110,7 +110,7 @@ TEST(SpectrogramCache, AnotherSourceOrGenerationEmptiesTheCache) {
     cache.reset_for(10, 3, none);
     cache.pending = {{0, 4}};
     cache.tiles[{0, 1}] = tile_at(256);
-    cache.picture = std::make_shared<const std::vector<std::uint8_t>>(4, 0);
+    cache.picture = ui::Image::from_premultiplied_bgra(1, 1, std::vector<std::uint8_t>(4, 0)).value();
     cache.picture_key.width = 1;
     return cache;
   };
@@ -128,7 +128,7 @@ TEST(SpectrogramCache, AnotherSourceOrGenerationEmptiesTheCache) {
     EXPECT_EQ(cache.document_generation, c.generation);
     EXPECT_EQ(cache.pending.empty(), c.emptied) << c.source << " " << c.generation;
     EXPECT_EQ(cache.tiles.empty(), c.emptied);
-    EXPECT_EQ(cache.picture == nullptr, c.emptied);
+    EXPECT_EQ(!cache.picture.has_value(), c.emptied);
     EXPECT_EQ(released, c.emptied ? std::vector<TileImage>{picture} : std::vector<TileImage>{});
     EXPECT_EQ(cache.picture_key == SpectrogramPictureKey{}, c.emptied);
   }
@@ -166,6 +166,51 @@ TEST(SpectrogramCache, TheChannelIsTheFirstSelectedOneThatExists) {
                                          {0b1000'0000, 8, 7}, {0b1000'0100, 3, 2}, {0b10, 0, 0}}) {
     EXPECT_EQ(spectrogram_channel(c.mask, c.channels), c.channel) << int(c.mask) << " " << c.channels;
   }
+}
+
+}  // namespace
+}  // namespace sound_app::editor
+
+namespace sound_app::editor {
+namespace {
+
+// The span of tile `tile` alone: 100 frames from its first sample.
+SpectrogramSpan span_of_tile(std::uint64_t tile) {
+  return {static_cast<double>(tile * kFramesPerSpectrogramTile * kSpectrogramHop), 1.0, 100.0f};
+}
+
+TEST(SpectrogramCache, BeyondItsByteLimitTheTilesOutOfViewTheLongestGoAndComeBackWhenSeen) {
+  EXPECT_EQ(SpectrogramCache::kDefaultByteLimit, 134'217'728u);
+  const auto samples = silence(kFramesPerSpectrogramTile * kSpectrogramHop * 10);
+  SpectrogramCache cache;
+  std::vector<TileImage> released;
+  cache.reset_for(sample_source_identity(samples.get()), 1, released);
+  std::vector<SpectrogramResult> results;
+  for (std::uint64_t t = 0; t < 6; ++t) {
+    results.push_back({{0, t}, std::make_shared<const SpectrogramTile>(SpectrogramTile{
+                                   std::vector<std::uint8_t>(1000), t * kFramesPerSpectrogramTile, 256, kSpectrogramBins})});
+  }
+  ASSERT_TRUE(cache.store(cache.source_identity, 1, std::move(results)));
+  EXPECT_EQ(cache.held_bytes, 6000u);
+  // Each tile but 4 seen once more, in this order.
+  for (const std::uint64_t t : {0, 1, 2, 3, 5}) EXPECT_FALSE(cache.request_missing(samples, 0, span_of_tile(t)));
+  cache.byte_limit = 3000;
+  EXPECT_FALSE(cache.request_missing(samples, 0, span_of_tile(4)));
+  EXPECT_EQ(cache.held_bytes, 3000u);
+  for (const std::uint64_t t : {3, 4, 5}) EXPECT_TRUE(cache.tiles.contains({0, t})) << t;
+  EXPECT_EQ(cache.tiles.size(), 3u);
+  const auto again = cache.request_missing(samples, 0, span_of_tile(0));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->tiles, (std::vector<SpectrogramTileId>{{0, 0}}));
+  // Tiles in view are never given up, even beyond the limit: a view of tiles 0 to 4 keeps 3 and 4.
+  cache.byte_limit = 0;
+  const auto wide = cache.request_missing(samples, 0, {0.0, 512.0, 1200.0f});
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->tiles, (std::vector<SpectrogramTileId>{{0, 1}, {0, 2}}));
+  EXPECT_EQ(cache.tiles.size(), 2u);
+  EXPECT_TRUE(cache.tiles.contains({0, 3}));
+  EXPECT_TRUE(cache.tiles.contains({0, 4}));
+  EXPECT_EQ(cache.held_bytes, 2000u);
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {
   std::vector<TileImage> released;
   const SpectrogramView view{0, {0.0, 512.0, 520.5f}, 200.9f};
   const TileImage first = spectrogram_picture(cache, view, 48000, released);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->size(), 520u * 200 * 4);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->bgra().size(), 520u * 200 * 4);
   EXPECT_EQ(cache.picture_key, (SpectrogramPictureKey{0.0, 512.0, 1, 520, 200, 0}));
   EXPECT_EQ(spectrogram_picture(cache, view, 48000, released), first);
   EXPECT_TRUE(released.empty());

@@ -32,6 +32,13 @@ dsp::RackItem item(dsp::RackEffectId fx, bool on = true) {
   return made;
 }
 
+// A tab whose first fit is done, at 256 frames per pixel; the window's wave area, which sets
+// the view width on every frame, leaves the zoom alone.
+DocumentTab fitted(DocumentTab tab) {
+  tab.view_fitted = true;
+  return tab;
+}
+
 TEST(TabCachesTest, DraggingNearAnEdgeScrollsByFourPercentOfTheView) {
   struct Case {
     float x;
@@ -45,8 +52,9 @@ TEST(TabCachesTest, DraggingNearAnEdgeScrollsByFourPercentOfTheView) {
   };
   for (const Case& c : cases) {
     EditorFixture fx;
-    fx.open(file_tab(10'000'000));
+    fx.open(fitted(file_tab(10'000'000)));
     fx.run([&](Editor& e, EditorContext& cx) {
+      e.active()->view_width = 800;
       e.active()->view_start = c.start_before;
       e.autoscroll_near_edge(c.x, cx);
     });
@@ -68,8 +76,11 @@ TEST(TabCachesTest, TheOverviewCentresTheViewWithinTheDocument) {
   };
   for (const Case& c : cases) {
     EditorFixture fx;
-    fx.open(file_tab(c.frames));
-    fx.run([&](Editor& e, EditorContext& cx) { e.scroll_to_overview_point(c.x, cx); });
+    fx.open(fitted(file_tab(c.frames)));
+    fx.run([&](Editor& e, EditorContext& cx) {
+      e.active()->view_width = 800;
+      e.scroll_to_overview_point(c.x, cx);
+    });
     EXPECT_DOUBLE_EQ(fx.tab(0).view_start, c.start) << c.frames << " " << c.x;
   }
   EditorFixture none;

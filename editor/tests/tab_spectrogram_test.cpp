@@ -45,7 +45,7 @@ TEST(TabSpectrogram, TilesComeBackFromTheBackgroundIntoTheTabsCache) {
   EditorFixture fx;
   fx.open(tone_tab());
   EXPECT_TRUE(cache_of(fx).tiles.empty());
-  EXPECT_EQ(cache_of(fx).picture, nullptr);
+  EXPECT_EQ(cache_of(fx).picture, std::nullopt);
 
   request(fx);
   EXPECT_EQ(cache_of(fx).pending, (std::vector<SpectrogramTileId>{{0, 0}}));
@@ -74,14 +74,14 @@ TEST(TabSpectrogram, AnEditOrUndoEmptiesTheCacheAndReleasesItsPicture) {
     });
   };
   const TileImage before_edit = picture();
-  ASSERT_NE(before_edit, nullptr);
+  ASSERT_TRUE(before_edit.has_value());
   const std::uint64_t revision = fx.tab(0).document_revision;
 
   fx.commit_edit();
   fx.settle();
   look_at_cache(fx);
   EXPECT_TRUE(cache_of(fx).tiles.empty());
-  EXPECT_EQ(cache_of(fx).picture, nullptr);
+  EXPECT_EQ(cache_of(fx).picture, std::nullopt);
   EXPECT_EQ(cache_of(fx).document_generation, revision + 1);
   EXPECT_EQ(cache_of(fx).source_identity, sample_source_identity(fx.tab(0).sound_file()->audio.get()));
   EXPECT_EQ(fx.read().tile_cache.pending_release, std::vector<TileImage>{before_edit});
@@ -113,6 +113,7 @@ TEST(TabSpectrogram, AJobFinishingAfterAnEditIsDroppedAndAskedForAgain) {
 TEST(TabSpectrogram, EachRequestStartsItsOwnJobAndTilesScrolledPastAreKept) {
   EditorFixture fx;
   DocumentTab tab = file_tab(10'000'000);
+  tab.view_fitted = true;  // at 256 frames per pixel, which the window's first fit keeps
   fx.open(std::move(tab));
   request(fx, 100.0f);
   fx.update([](Editor& e, EditorContext&) { e.active()->view_start = 5'000'000; });
@@ -175,7 +176,7 @@ TEST(TabSpectrogram, ASessionHasNoSpectrogram) {
   request(fx);
   fx.update([](Editor& e, EditorContext&) {
     EXPECT_EQ(e.spectrogram_cache(*e.active()), nullptr);
-    EXPECT_EQ(e.spectrogram_view_picture(*e.active(), {0, {0.0, 256.0, 800.0f}, 200.0f}), nullptr);
+    EXPECT_EQ(e.spectrogram_view_picture(*e.active(), {0, {0.0, 256.0, 800.0f}, 200.0f}), std::nullopt);
   });
   fx.settle();
   EXPECT_TRUE(!fx.read().view_caches.contains(1) || cache_of(fx).tiles.empty());

@@ -95,10 +95,14 @@ const QImage& image_pixels(const Image& image, bool grayscale) {
   auto& map = grayscale ? cache.gray : cache.plain;
   auto it = map.find(image.id());
   if (it != map.end()) return it->second;
-  // BGRA bytes in memory are Qt's ARGB32 on little-endian machines: straight alpha.
+  // BGRA bytes in memory are Qt's ARGB32 on little-endian machines.
   const QImage view(image.bgra().data(), static_cast<int>(image.width()), static_cast<int>(image.height()),
-                    static_cast<qsizetype>(image.width()) * 4, QImage::Format_ARGB32);
-  QImage pixels = grayscale ? to_gray(view) : view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                    static_cast<qsizetype>(image.width()) * 4,
+                    image.premultiplied() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+  // The view borrows the image's bytes; the cache keeps pixels of its own.
+  QImage pixels = grayscale ? to_gray(view)
+                  : image.premultiplied() ? view.copy()
+                                          : view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return map.emplace(image.id(), std::move(pixels)).first->second;
 }
 

@@ -287,6 +287,32 @@ TEST(Paint, ImagesStretchAndTurnGray) {
   drop_image(*image);
 }
 
+// Half-transparent red over white: straight (255, 0, 0, 128) and premultiplied (128, 0, 0, 128)
+// bytes are one colour; drawing the premultiplied bytes as straight ones would show them darker.
+TEST(Paint, PremultipliedImagesDrawLikeTheirStraightForm) {
+  auto straight = Image::from_bgra(1, 1, {0, 0, 255, 128});
+  auto premultiplied = Image::from_premultiplied_bgra(1, 1, {0, 0, 128, 128});
+  ASSERT_TRUE(straight.has_value());
+  ASSERT_TRUE(premultiplied.has_value());
+  EXPECT_FALSE(straight->premultiplied());
+  EXPECT_TRUE(premultiplied->premultiplied());
+  Harness h;
+  render_on_white(h, [a = *straight, b = *premultiplied] {
+    return div().flex_row().child(img(a).size(20)).child(img(b).size(20));
+  });
+  const Pixel left = h.pixel(10, 10);
+  const Pixel right = h.pixel(30, 10);
+  EXPECT_NEAR(left.r, 255, 1);
+  EXPECT_NEAR(left.g, 127, 2);
+  EXPECT_NEAR(right.r, left.r, 1);
+  EXPECT_NEAR(right.g, left.g, 1);
+  EXPECT_NEAR(right.b, left.b, 1);
+  EXPECT_EQ(Image::from_premultiplied_bgra(2, 2, std::vector<std::uint8_t>(15)).error().message,
+            "image 2x2 needs 16 bytes, got 15");
+  drop_image(*straight);
+  drop_image(*premultiplied);
+}
+
 TEST(Images, BuffersOfTheWrongSizeAreRefused) {
   struct Case {
     std::uint32_t w, h;

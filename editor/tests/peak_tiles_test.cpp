@@ -1,0 +1,172 @@
+#include "editor/area/peak_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "editor/area/wave_summary.h"
+
+namespace sound_app::editor {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMax = std::numeric_limits<float>::max();
+constexpr float kLowest = std::numeric_limits<float>::lowest();
+
+// Frame i holds i / 10000, so each column's extremes name the frames it read.
+dsp::ChannelList ramp(std::size_t frames, std::size_t channels = 1) {
+  dsp::ChannelList list(channels, std::vector<float>(frames));
+  for (std::size_t c = 0; c < channels; ++c) {
+    for (std::size_t i = 0; i < frames; ++i) list[c][i] = static_cast<float>(i) / 10000.0f + static_cast<float>(c);
+  }
+  return list;
+}
+
+PeakColumn frames(std::size_t first, std::size_t last, float channel = 0) {
+  return {true, static_cast<float>(first) / 10000.0f + channel, static_cast<float>(last) / 10000.0f + channel};
+}
+
+TEST(PeakColumns, ColumnsCoverTheFramesTheyReach) {
+  const dsp::ChannelList samples = ramp(2500, 2);
+  struct Case {
+    const char* name;
+    std::size_t channel;
+    std::size_t count;
+    double first;
+    double zoom;
+    std::vector<PeakColumn> expected;
+  };
+  const Case cases[] = {
+      {"starts before 0 and ends after it", 0, 1, -5.0, 10.0, {frames(0, 4)}},
+      {"ends at 0", 0, 1, -10.0, 10.0, {PeakColumn{}}},
+      {"starts at the end", 0, 1, 2500.0, 10.0, {PeakColumn{}}},
+      {"the last column is cut at the length", 0, 3, 0.0, 1000.0, {frames(0, 999), frames(1000, 1999), frames(2000, 2499)}},
+      {"a fractional end is rounded up", 0, 2, 0.0, 2.5, {frames(0, 2), frames(2, 4)}},
+      {"a channel past the last reads the last", 7, 1, 0.0, 10.0, {frames(0, 9, 1)}},
+      {"a zoom of 0 reads one sample", 0, 2, 7.0, 0.0, {frames(7, 7), frames(7, 7)}},
+      {"a zoom of 0 past the end reads none", 0, 1, 2500.0, 0.0, {PeakColumn{}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compute_peak_columns(samples, nullptr, c.channel, c.count, c.first, c.zoom), c.expected) << c.name;
+  }
+}
+
+TEST(PeakColumns, NaNSamplesAreSkippedAndNoChannelsGiveNoData) {
+  const dsp::ChannelList samples{{kNaN, 0.5f, kNaN, -0.25f, kNaN, kNaN}};
+  EXPECT_EQ(compute_peak_columns(samples, nullptr, 0, 3, 0.0, 2.0),
+            (std::vector<PeakColumn>{{true, 0.5f, 0.5f}, {true, -0.25f, -0.25f}, {true, kMax, kLowest}}));
+  EXPECT_EQ(compute_peak_columns({}, nullptr, 0, 2, 0.0, 1.0), std::vector<PeakColumn>(2));
+}
+
+// A summary whose pairs are not those of the samples, so that a column shows which it read.
+WaveSummary marked_summary(std::size_t pairs, std::size_t channels = 1) {
+  WaveSummary summary;
+  SummaryLevel finest{256, std::vector<std::vector<PeakPair>>(channels)};
+  SummaryLevel coarse{1024, std::vector<std::vector<PeakPair>>(channels)};
+  for (std::size_t k = 0; k < pairs; ++k) {
+    for (auto& channel : finest.channels) channel.push_back({static_cast<std::int16_t>(-100 - k), static_cast<std::int16_t>(100 + k)});
+  }
+  for (std::size_t k = 0; k < (pairs + 3) / 4; ++k) {
+    for (auto& channel : coarse.channels) channel.push_back({-30000, 30000});
+  }
+  summary.levels = {finest, coarse};
+  return summary;
+}
+
+TEST(PeakColumns, FromAZoomOf256TheSummaryIsRead) {
+  const dsp::ChannelList samples = ramp(4096);
+  const WaveSummary summary = marked_summary(16);
+  const auto pair = [](int k) { return PeakColumn{true, (-100.0f - k) / 32767.0f, (100.0f + k) / 32767.0f}; };
+  EXPECT_EQ(compute_peak_columns(samples, &summary, 0, 2, 512.0, 256.0), (std::vector<PeakColumn>{pair(2), pair(3)}));
+  // Just below 256 frames per column the samples are read.
+  EXPECT_EQ(compute_peak_columns(samples, &summary, 0, 1, 512.0, 255.9), (std::vector<PeakColumn>{frames(512, 767)}));
+  // A column of 1024 frames or more reads the coarser level.
+  EXPECT_EQ(compute_peak_columns(samples, &summary, 0, 1, 0.0, 1024.0),
+            (std::vector<PeakColumn>{{true, -30000 / 32767.0f, 30000 / 32767.0f}}));
+  // Unaligned, a column reads every block it touches.
+  const auto spanning = compute_peak_columns(samples, &summary, 0, 1, 300.0, 256.0);
+  EXPECT_EQ(spanning, (std::vector<PeakColumn>{{true, -102 / 32767.0f, 102 / 32767.0f}}));
+  // A channel the summary lacks reads the samples of the last channel.
+  EXPECT_EQ(compute_peak_columns(ramp(4096, 2), &summary, 1, 1, 0.0, 256.0), (std::vector<PeakColumn>{frames(0, 255, 1)}));
+  // No block in range: past the summary's pairs.
+  const WaveSummary short_summary = marked_summary(2);
+  EXPECT_EQ(compute_peak_columns(samples, &short_summary, 0, 1, 1024.0, 256.0), (std::vector<PeakColumn>{frames(1024, 1279)}));
+}
+
+// Tiles drawn as rows of letters: '.' transparent, 'w' the wave colour, 'c' the centre line.
+std::vector<std::uint8_t> golden(const std::vector<std::string>& rows, std::array<std::uint8_t, 4> wave,
+                                 std::array<std::uint8_t, 4> centre) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::string& row : rows) {
+    for (const char pixel : row) {
+      const std::array<std::uint8_t, 4> value = pixel == 'w' ? wave : pixel == 'c' ? centre : std::array<std::uint8_t, 4>{};
+      bytes.insert(bytes.end(), value.begin(), value.end());
+    }
+  }
+  return bytes;
+}
+
+constexpr std::uint32_t kRed = 0xff0000ffu;            // opaque red
+constexpr std::uint32_t kHalfGreen = 0x8000ff00u;      // green at alpha 128
+constexpr std::array<std::uint8_t, 4> kRedBytes{0, 0, 255, 255};
+constexpr std::array<std::uint8_t, 4> kHalfGreenBytes{0, 128, 0, 128};
+
+TEST(PeakRaster, ColumnsPaintTheirRowsOverTheCentreLine) {
+  const PeakColumn full{true, -1.0f, 1.0f};
+  const PeakColumn silent{true, 0.0f, 0.0f};
+  const PeakColumn none{};
+  struct Case {
+    const char* name;
+    std::vector<PeakColumn> columns;
+    std::uint32_t height;
+    std::uint32_t centre;
+    float gain;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"full scale, silence and no data", {full, silent, none}, 6, kHalfGreen, 1.0f,
+       {"...", "w..", "w..", "wwc", "w..", "w.."}},
+      {"an odd height paints silence on two rows", {silent, none, full}, 5, kHalfGreen, 1.0f,
+       {"...", "..w", "wcw", "w.w", "..w"}},
+      {"a gain above 1 clips at the edges", {{true, -0.5f, 0.5f}, {true, -0.25f, 0.25f}, none}, 6, kHalfGreen, 2.0f,
+       {"...", "w..", "ww.", "wwc", "ww.", "w.."}},
+      {"a gain of 0 draws silence", {full, full, full}, 6, kHalfGreen, 0.0f,
+       {"...", "...", "...", "www", "...", "..."}},
+      {"a NaN gain draws silence", {full, none, none}, 6, kHalfGreen, kNaN,
+       {"...", "...", "...", "wcc", "...", "..."}},
+      {"a centre colour of 0 shows nothing", {none, silent, none}, 6, 0, 1.0f,
+       {"...", "...", "...", ".w.", "...", "..."}},
+      {"a height of 0 gives two rows", {silent, full, none}, 0, kHalfGreen, 1.0f, {"wwc", ".w."}},
+      {"a height of 1 gives two rows", {silent, full, none}, 1, kHalfGreen, 1.0f, {"wwc", "ww."}},
+  };
+  for (const Case& c : cases) {
+    const TilePixels tile = rasterize_peak_columns(c.columns, 3, c.height, kRed, c.centre, c.gain);
+    EXPECT_EQ(tile.width, 3u) << c.name;
+    EXPECT_EQ(tile.height, c.rows.size()) << c.name;
+    EXPECT_EQ(tile.bytes, golden(c.rows, kRedBytes, kHalfGreenBytes)) << c.name;
+  }
+}
+
+TEST(PeakRaster, ColoursArePremultipliedByTruncation) {
+  // Red 200, green 100, blue 50 at alpha 128.
+  const TilePixels tile = rasterize_peak_columns(std::vector<PeakColumn>{{true, 0, 0}}, 1, 2, 0x803264c8u, 0, 1.0f);
+  EXPECT_EQ(tile.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 25, 50, 100, 128}));
+}
+
+TEST(PeakRaster, AFullScaleColumnOf100RowsPaintsRows1Through99AndNoColumnsGiveOneEmptyColumn) {
+  const TilePixels tall = rasterize_peak_columns(std::vector<PeakColumn>{{true, -1, 1}}, 1, 100, kRed, 0, 1.0f);
+  for (std::size_t y = 0; y < 100; ++y) EXPECT_EQ(tall.bytes[y * 4 + 3], y == 0 ? 0 : 255) << y;
+  const TilePixels empty = rasterize_peak_columns({}, 0, 4, kRed, kHalfGreen, 1.0f);
+  EXPECT_EQ(empty.width, 1u);
+  EXPECT_EQ(empty.bytes, std::vector<std::uint8_t>(16, 0));
+  const ui::Image image = tile_image(rasterize_peak_columns(std::vector<PeakColumn>{{true, 0, 0}}, 1, 4, kRed, 0, 1));
+  EXPECT_TRUE(image.premultiplied());
+  EXPECT_EQ(image.width(), 1u);
+  EXPECT_EQ(image.height(), 4u);
+}
+
+}  // namespace
+}  // namespace sound_app::editor
