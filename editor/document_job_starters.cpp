@@ -100,6 +100,9 @@ void Editor::refresh_session_analysis(EditorContext& cx) {
   if (!tab || !tab->is_session() || !has_clip(*tab->session())) return;
   if (tab->session_analysis_running || tab->media_loading) return;
   if (tab->session_analysis && tab->session_analysis->document_revision == tab->document_revision) return;
+  // A failed measurement stays failed for its revision; measuring it again every frame would only
+  // fail again.
+  if (tab->session_analysis_failed_revision == tab->document_revision) return;
   tab->session_analysis_running = true;
   in_background(
       cx, [session = *tab->session(), media = tab->media_cache] { return session_loudness_job(session, *media); },
@@ -108,7 +111,11 @@ void Editor::refresh_session_analysis(EditorContext& cx) {
         DocumentTab* done = e.find_tab(id);
         if (!done) return;
         done->session_analysis_running = false;
-        if (report) done->session_analysis = document::SessionAnalysis{std::move(*report), revision};
+        if (report) {
+          done->session_analysis = document::SessionAnalysis{std::move(*report), revision};
+        } else {
+          done->session_analysis_failed_revision = revision;
+        }
         c.notify();
       });
 }
@@ -118,6 +125,7 @@ void Editor::analyze(bool whole_file, EditorContext& cx) {
   if (!tab || tab->analysis_running) return;
   if (tab->is_session()) {
     tab->session_analysis.reset();
+    tab->session_analysis_failed_revision.reset();
     return refresh_session_analysis(cx);
   }
   std::shared_ptr<const dsp::AudioBuffer> audio = tab->sound_file()->audio;
@@ -131,11 +139,19 @@ void Editor::analyze(bool whole_file, EditorContext& cx) {
   SpectrumFunction spectrum = services.spectrum ? services.spectrum : SpectrumFunction(dsp::spectrum_db);
   in_background(
       cx, [audio, start, end, spectrum] { return analysis_job(*audio, start, end, spectrum); },
-      [id = tab->id](Editor& e, EditorContext& c, std::expected<document::FileAnalysis, base::AudioError> result) {
+      [id = tab->id, revision = tab->document_revision, start, end](
+          Editor& e, EditorContext& c, std::expected<document::FileAnalysis, base::AudioError> result) {
         DocumentTab* done = e.find_tab(id);
         if (!done) return;
         done->analysis_running = false;
-        if (result) done->analysis = std::move(*result);
+        if (result) {
+          result->document_revision = revision;
+          result->start = start;
+          result->end = end;
+          done->analysis = std::move(*result);
+        } else {
+          done->analysis_failed_revision = revision;
+        }
         if (e.services.shell) e.services.shell->mark_lesson_step("analyze");
         c.notify();
       });

@@ -157,6 +157,9 @@ struct Editor {
   // The bar under the document area, and the items of its `transport-tools` row.
   ui::AnyElement render_transport(ui::ViewContext& cx, EditorContext& self);
   std::vector<ui::AnyElement> render_loop_controls(ui::ViewContext& cx, EditorContext& self);
+  // A copy of the session track the active tab has selected; none for a single file, without a
+  // selection or when no track has that id.
+  std::optional<session::Track> selected_track() const;
   // Puts on the window's root one listener for each of the editor's actions, which runs its
   // body through `operations` in an update of the editor; in the bubble phase only.
   static ui::Div add_action_listeners(ui::Div root, EditorContext& cx);
@@ -329,6 +332,31 @@ struct Editor {
   // sheets open whatever is open; generate and convert only over a single file; the clip time
   // sheet for the first selected clip ("Click a clip first." without one). A rename opens only
   // for a track of the active session; the favourite's name is proposed as "My favourite {n}".
+  // The side panels' operations. A single file's rack changes without an undo step; the track
+  // operations edit the selected track (or the track with the given id) as one undo step.
+  void move_rack_item_up(std::size_t index, EditorContext& cx);
+  void remove_rack_item(std::size_t index, EditorContext& cx);
+  void set_rack_item_on(std::size_t index, bool on, EditorContext& cx);
+  void toggle_rack_preview(EditorContext& cx);
+  void apply_rack(EditorContext& cx);
+  void move_track_effect_up(std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  void remove_track_effect(std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  void set_track_effect_enabled(std::uint64_t track_id, std::size_t index, bool enabled, EditorContext& cx);
+  // Ducking on above 0.4 dB, off at or below; the amount is kept either way. Quick repeats merge.
+  void set_track_ducking(float amount_db, EditorContext& cx);
+  // A click count above 1 renames the marker; otherwise selects [start, end) when it is a range
+  // and moves the play position to start.
+  void click_marker(std::size_t index, std::uint64_t start, std::uint64_t end, std::size_t click_count,
+                    EditorContext& cx);
+  void cancel_speech_job(EditorContext& cx);
+  void set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx);
+  void set_master_volume(float volume_db, EditorContext& cx);
+  void set_selected_track_kind(session::TrackKind kind, EditorContext& cx);
+  void set_selected_track_crossfade(session::FadeShape shape, EditorContext& cx);
+  // Fixes 0 to 4 put their effect on the track or take it off; fix 5 switches its ducking.
+  void toggle_quick_fix(std::uint64_t track_id, std::uint8_t fix, bool on, EditorContext& cx);
+
+  // Operations whose bodies come with later work (pending_bodies.cpp).
   void open_new_file_sheet(EditorContext& cx);
   void open_new_session_sheet(EditorContext& cx);
   void open_generate_sheet(EditorContext& cx);
@@ -391,6 +419,15 @@ struct Editor {
   void toggle_ripple(EditorContext& cx);
   void show_wave_view(EditorContext& cx);
   void show_mix_view(EditorContext& cx);
+  void apply_favourite(std::size_t index, EditorContext& cx);
+  void remove_favourite(std::size_t index, EditorContext& cx);
+  void edit_rack_item(std::size_t index, EditorContext& cx);
+  void edit_track_effect(std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  void save_rack_as_favourite(EditorContext& cx);
+  void set_room_send(std::uint64_t track_id, float level_db, EditorContext& cx);
+  void fix_file_loudness(EditorContext& cx);
+  void fix_session_loudness(EditorContext& cx);
+  void open_marker_name_sheet(std::size_t index, EditorContext& cx);
 
   void show_fixes_page() { right_panel_page = kFixesPage; }
   void show_effects_tab() { left_panel_tab = kEffectsTab; }
@@ -408,6 +445,10 @@ struct Editor {
   void insert_decoded(std::uint32_t tab_id, std::uint64_t media_id, audio::SharedAudio audio, EditorContext& cx);
   // Tries the check again after one short timer per tab.
   void retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx);
+  // Commits `change` of a copy of the active session under `label`, or shows the refusal; true
+  // when a step was recorded.
+  bool commit_session_edit(std::string_view label, const std::function<void(session::Session&)>& change,
+                           EditorContext& cx);
   bool merge_session_edit(document::EditKind kind, std::string_view label,
                           const std::function<void(session::Session&)>& change, EditorContext& cx);
   // The plain commit of an edit command: a single file's selection held within the new document,

@@ -16,6 +16,7 @@
 #include "dsp/rack/rack_effect_id.h"
 #include "editor/editor_services.h"
 #include "editor/spectral_tool.h"
+#include "session/track.h"
 #include "ui/app.h"
 
 namespace sound_app::engine {
@@ -184,6 +185,42 @@ class EditorOperations {
   virtual void show_mix_view(Editor& e, EditorContext& cx);
   virtual void toggle_learn_panel(Editor& e, EditorContext& cx);
   virtual void set_spectral_tool(Editor& e, SpectralTool tool, EditorContext& cx);
+
+  // The side panels.
+  virtual void activate_tab(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void open_path(Editor& e, const std::filesystem::path& path, EditorContext& cx);
+  // Puts the file on the session track at `target_track` (its position) at the play position,
+  // or opens it without one.
+  virtual void load_files(Editor& e, const std::filesystem::path& path, std::optional<std::size_t> target_track,
+                          EditorContext& cx);
+  virtual void apply_favourite(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void remove_favourite(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void edit_rack_item(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void move_rack_item_up(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void remove_rack_item(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void set_rack_item_on(Editor& e, std::size_t index, bool on, EditorContext& cx);
+  virtual void toggle_rack_preview(Editor& e, EditorContext& cx);
+  virtual void apply_rack(Editor& e, EditorContext& cx);
+  virtual void save_rack_as_favourite(Editor& e, EditorContext& cx);
+  virtual void edit_track_effect(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  virtual void move_track_effect_up(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  virtual void remove_track_effect(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx);
+  virtual void set_track_effect_enabled(Editor& e, std::uint64_t track_id, std::size_t index, bool enabled,
+                                        EditorContext& cx);
+  virtual void set_track_ducking(Editor& e, float amount_db, EditorContext& cx);
+  virtual void click_marker(Editor& e, std::size_t index, std::uint64_t start, std::uint64_t end,
+                            std::size_t click_count, EditorContext& cx);
+  virtual void delete_marker(Editor& e, std::size_t index, EditorContext& cx);
+  virtual void cancel_speech_job(Editor& e, EditorContext& cx);
+  virtual void set_track_volume_live(Editor& e, std::uint64_t track_id, float volume_db, EditorContext& cx);
+  virtual void set_room_send(Editor& e, std::uint64_t track_id, float level_db, EditorContext& cx);
+  virtual void set_master_volume(Editor& e, float volume_db, EditorContext& cx);
+  virtual void fix_file_loudness(Editor& e, EditorContext& cx);
+  virtual void fix_session_loudness(Editor& e, EditorContext& cx);
+  virtual void refresh_session_analysis(Editor& e, EditorContext& cx);
+  virtual void set_selected_track_kind(Editor& e, session::TrackKind kind, EditorContext& cx);
+  virtual void set_selected_track_crossfade(Editor& e, session::FadeShape shape, EditorContext& cx);
+  virtual void toggle_quick_fix(Editor& e, std::uint64_t track_id, std::uint8_t fix, bool on, EditorContext& cx);
 };
 
 struct EditorNeighbours {

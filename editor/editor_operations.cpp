@@ -83,4 +83,71 @@ void EditorOperations::set_spectral_tool(Editor& e, SpectralTool tool, EditorCon
   e.set_spectral_tool(tool, cx);
 }
 
+
+void EditorOperations::activate_tab(Editor& e, std::size_t index, EditorContext& cx) { e.activate_tab(index, cx); }
+void EditorOperations::open_path(Editor& e, const std::filesystem::path& path, EditorContext& cx) {
+  e.open_path(path, std::nullopt, cx);
+}
+void EditorOperations::load_files(Editor& e, const std::filesystem::path& path, std::optional<std::size_t> target_track,
+                                  EditorContext& cx) {
+  e.load_files(path, target_track, false, cx);
+}
+void EditorOperations::apply_favourite(Editor& e, std::size_t index, EditorContext& cx) { e.apply_favourite(index, cx); }
+void EditorOperations::remove_favourite(Editor& e, std::size_t index, EditorContext& cx) { e.remove_favourite(index, cx); }
+void EditorOperations::edit_rack_item(Editor& e, std::size_t index, EditorContext& cx) { e.edit_rack_item(index, cx); }
+void EditorOperations::move_rack_item_up(Editor& e, std::size_t index, EditorContext& cx) {
+  e.move_rack_item_up(index, cx);
+}
+void EditorOperations::remove_rack_item(Editor& e, std::size_t index, EditorContext& cx) { e.remove_rack_item(index, cx); }
+void EditorOperations::set_rack_item_on(Editor& e, std::size_t index, bool on, EditorContext& cx) {
+  e.set_rack_item_on(index, on, cx);
+}
+void EditorOperations::toggle_rack_preview(Editor& e, EditorContext& cx) { e.toggle_rack_preview(cx); }
+void EditorOperations::apply_rack(Editor& e, EditorContext& cx) { e.apply_rack(cx); }
+void EditorOperations::save_rack_as_favourite(Editor& e, EditorContext& cx) { e.save_rack_as_favourite(cx); }
+void EditorOperations::edit_track_effect(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx) {
+  e.edit_track_effect(track_id, index, cx);
+}
+void EditorOperations::move_track_effect_up(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx) {
+  e.move_track_effect_up(track_id, index, cx);
+}
+void EditorOperations::remove_track_effect(Editor& e, std::uint64_t track_id, std::size_t index, EditorContext& cx) {
+  e.remove_track_effect(track_id, index, cx);
+}
+void EditorOperations::set_track_effect_enabled(Editor& e, std::uint64_t track_id, std::size_t index, bool enabled,
+                                                EditorContext& cx) {
+  e.set_track_effect_enabled(track_id, index, enabled, cx);
+}
+void EditorOperations::set_track_ducking(Editor& e, float amount_db, EditorContext& cx) {
+  e.set_track_ducking(amount_db, cx);
+}
+void EditorOperations::click_marker(Editor& e, std::size_t index, std::uint64_t start, std::uint64_t end,
+                                    std::size_t click_count, EditorContext& cx) {
+  e.click_marker(index, start, end, click_count, cx);
+}
+void EditorOperations::delete_marker(Editor& e, std::size_t index, EditorContext& cx) { e.delete_marker(index, cx); }
+void EditorOperations::cancel_speech_job(Editor& e, EditorContext& cx) { e.cancel_speech_job(cx); }
+void EditorOperations::set_track_volume_live(Editor& e, std::uint64_t track_id, float volume_db, EditorContext& cx) {
+  e.set_track_volume_live(track_id, volume_db, cx);
+}
+void EditorOperations::set_room_send(Editor& e, std::uint64_t track_id, float level_db, EditorContext& cx) {
+  e.set_room_send(track_id, level_db, cx);
+}
+void EditorOperations::set_master_volume(Editor& e, float volume_db, EditorContext& cx) {
+  e.set_master_volume(volume_db, cx);
+}
+void EditorOperations::fix_file_loudness(Editor& e, EditorContext& cx) { e.fix_file_loudness(cx); }
+void EditorOperations::fix_session_loudness(Editor& e, EditorContext& cx) { e.fix_session_loudness(cx); }
+void EditorOperations::refresh_session_analysis(Editor& e, EditorContext& cx) { e.refresh_session_analysis(cx); }
+void EditorOperations::set_selected_track_kind(Editor& e, session::TrackKind kind, EditorContext& cx) {
+  e.set_selected_track_kind(kind, cx);
+}
+void EditorOperations::set_selected_track_crossfade(Editor& e, session::FadeShape shape, EditorContext& cx) {
+  e.set_selected_track_crossfade(shape, cx);
+}
+void EditorOperations::toggle_quick_fix(Editor& e, std::uint64_t track_id, std::uint8_t fix, bool on,
+                                        EditorContext& cx) {
+  e.toggle_quick_fix(track_id, fix, on, cx);
+}
+
 }  // namespace sound_app::editor

@@ -63,5 +63,13 @@ void Editor::toggle_snap(EditorContext&) { not_built_yet("toggle_snap"); }
 void Editor::toggle_ripple(EditorContext&) { not_built_yet("toggle_ripple"); }
 void Editor::show_wave_view(EditorContext&) { not_built_yet("show_wave_view"); }
 void Editor::show_mix_view(EditorContext&) { not_built_yet("show_mix_view"); }
+void Editor::apply_favourite(std::size_t, EditorContext&) { not_built_yet("apply_favourite"); }
+void Editor::edit_rack_item(std::size_t, EditorContext&) { not_built_yet("edit_rack_item"); }
+void Editor::edit_track_effect(std::uint64_t, std::size_t, EditorContext&) { not_built_yet("edit_track_effect"); }
+void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }
+void Editor::set_room_send(std::uint64_t, float, EditorContext&) { not_built_yet("set_room_send"); }
+void Editor::fix_file_loudness(EditorContext&) { not_built_yet("fix_file_loudness"); }
+void Editor::fix_session_loudness(EditorContext&) { not_built_yet("fix_session_loudness"); }
+void Editor::open_marker_name_sheet(std::size_t, EditorContext&) { not_built_yet("open_marker_name_sheet"); }
 
 }  // namespace sound_app::editor

@@ -39,10 +39,14 @@ inline constexpr DragMode kNoDrag = 255;
 // the localised refusal to show.
 using CommitResult = std::expected<bool, std::string>;
 
-// The last analysis of a single file: its loudness and its spectrum in dB.
+// The last analysis of a single file: its loudness and its spectrum in dB, with the document
+// revision and the frames [start, end) it measured.
 struct FileAnalysis {
   dsp::LoudnessReport loudness;
   std::vector<float> spectrum;
+  std::uint64_t document_revision = 0;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
 };
 
 // The loudness of a session's mix with the document revision it was measured for.
@@ -87,6 +91,9 @@ struct DocumentTab {
   std::optional<std::uint64_t> discarded_revision;  // "Don’t save" was chosen at this revision
   std::optional<FileAnalysis> analysis;
   std::optional<SessionAnalysis> session_analysis;
+  // The revisions whose file or session measurement failed: the panels start none again for them.
+  std::optional<std::uint64_t> analysis_failed_revision;
+  std::optional<std::uint64_t> session_analysis_failed_revision;
   std::vector<std::uint64_t> missing_media;  // ids that could not be found or decoded
   std::vector<dsp::RackItem> rack;
   std::optional<JournalState> journal_state;  // taken out while a write uses it

@@ -202,6 +202,9 @@ TEST_F(ActionRoutingTest, AnalyzeShowsTheFixesOfASessionAndTheAnalysisOtherwise)
 }
 
 TEST_F(ActionRoutingTest, PanelsFlipAndPunchFlipsOnlyWithoutATake) {
+  // The fixture hides the panels; the editor starts with them shown.
+  EXPECT_TRUE(Editor().show_panels);
+  f.update([](Editor& e, EditorContext&) { e.show_panels = true; });
   raise(sound::TogglePanels());
   EXPECT_FALSE(f.read().show_panels);
   raise(sound::TogglePanels());
@@ -338,6 +341,14 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.toggle_ripple(e, cx);
     ops.show_wave_view(e, cx);
     ops.show_mix_view(e, cx);
+    ops.apply_favourite(e, 0, cx);
+    ops.edit_rack_item(e, 0, cx);
+    ops.edit_track_effect(e, 1, 0, cx);
+    ops.save_rack_as_favourite(e, cx);
+    ops.set_room_send(e, 1, -6.0f, cx);
+    ops.fix_file_loudness(e, cx);
+    ops.fix_session_loudness(e, cx);
+    ops.click_marker(e, 0, 0, 0, 2, cx);
   });
   const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
                        "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
@@ -345,7 +356,9 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
                        "capture_noise", "fix_recording", "open_effect", "add_track", "split",
                        "find_noise", "apply_spectral_edit", "stop", "go_start",
                        "go_end", "toggle_loop", "toggle_metronome", "zoom_by", "zoom_selection", "zoom_all",
-                       "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view"};
+                       "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view",
+                       "apply_favourite", "edit_rack_item", "edit_track_effect", "save_rack_as_favourite",
+                       "set_room_send", "fix_file_loudness", "fix_session_loudness", "open_marker_name_sheet"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));

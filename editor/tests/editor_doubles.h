@@ -239,6 +239,17 @@ inline document::DocumentTab session_of_clips(std::vector<std::vector<session::C
   return tab;
 }
 
+// A session's reference to a media file of that length and rate.
+inline session::MediaRef media_ref(std::uint64_t id, std::filesystem::path path, std::uint64_t frames,
+                                   std::uint32_t rate = 48000) {
+  session::MediaRef media;
+  media.id = id;
+  media.path = std::move(path);
+  media.frames = frames;
+  media.sample_rate = rate;
+  return media;
+}
+
 // The window's part of the editor's operations, which the app carries out: nothing here. The
 // operations the actions run are the editor's own.
 class QuietWindowOperations : public EditorOperations {
@@ -296,13 +307,16 @@ class EditorDoubles {
 };
 
 // A real editor as the root view of the harness's window, with every double installed, in
-// English. The window shows the editor's own view; a test that renders a view of its own
+// English, its side panels hidden. The window shows the editor's own view; a test that renders a view of its own
 // replaces it.
 class EditorFixture : public EditorDoubles {
  public:
   explicit EditorFixture(EditorFixtureOptions options = {}) {
     l10n::ui_language.store(0);
     editor = open_editor(h, options);
+    // The side panels act on their own as they draw (the Fixes page measures the file it shows);
+    // tests of the panels show them.
+    editor.update(h.app(), [](Editor& e, EditorContext&) { e.show_panels = false; });
   }
   ~EditorFixture() { l10n::ui_language.store(language_); }
 

@@ -56,15 +56,19 @@ TEST(MainLayoutTest, TheUnsavedMarkFollowsTheSavedStep) {
 TEST(MainLayoutTest, PanelsShowWhileShowPanelsAndTheCentreTakesTheRest) {
   EditorFixture f;
   f.open(file_tab(480));
+  f.run([](Editor& e, EditorContext& cx) {
+    e.show_panels = true;
+    cx.notify();
+  });
   EXPECT_EQ(f.h.bounds("left-panel").size.width, 248);
-  EXPECT_EQ(f.h.bounds("right-panel").size.width, 336);
+  EXPECT_EQ(f.h.bounds("panel").size.width, 336);
   EXPECT_EQ(f.h.bounds("centre").size.width, 1440 - 248 - 336);
   f.run([](Editor& e, EditorContext& cx) {
     e.show_panels = false;
     cx.notify();
   });
   EXPECT_EQ(f.h.find("left-panel"), nullptr);
-  EXPECT_EQ(f.h.find("right-panel"), nullptr);
+  EXPECT_EQ(f.h.find("panel"), nullptr);
   EXPECT_EQ(f.h.bounds("centre").size.width, 1440);
 }
 
@@ -104,6 +108,7 @@ TEST(MainLayoutTest, AnInvalidActiveIndexShowsTheWaveAreaAndEmptyBars) {
   f.open(session_tab());
   f.run([](Editor& e, EditorContext& cx) {
     e.active_tab = 7;
+    e.show_panels = true;
     cx.notify();
   });
   // The wave area's empty container, not the session's area.
