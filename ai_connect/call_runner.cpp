@@ -85,7 +85,10 @@ ui::Task<ToolReply> ask_user(ui::App& app, SessionHandle session, const ToolSpec
     window.activate();
     return approval::open_approval(window, std::move(view));
   });
-  if (!opened) co_return no_window_to_ask();
+  // Only a window that is not found has gone; an app that quits takes AI Connect with it.
+  if (!opened) {
+    co_return opened.error().kind == ui::Error::Kind::WindowNotFound ? no_window_to_ask() : turned_off_error();
+  }
   const auto stored = session.update(app, [&](Session& s, ui::Context<Session>&) {
     s.approval.emplace(ApprovalHandle{*window, decision, *opened});
   });

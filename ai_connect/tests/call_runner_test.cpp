@@ -168,6 +168,14 @@ TEST_F(CallRunner, AQuestionNeedsAnEditorWindowAndAnEditorToApplyIt) {
   EXPECT_TRUE(gone->selections.empty());
 }
 
+TEST_F(CallRunner, AQuestionWhileTheAppQuitsSaysAIConnectIsOffNotThatNoWindowIsOpen) {
+  live_.app().quit();
+  Replies replies = live_.hand_over(1, "cut_range", kSelect);
+  EXPECT_EQ(replies.try_receive(), (ToolReply{shell::ai::turned_off_error()}));
+  EXPECT_FALSE(asking());
+  EXPECT_EQ(step_labels(), (std::vector<std::string>{"Opened"}));
+}
+
 TEST_F(CallRunner, EveryCallLogsOneLine) {
   base::testing::CapturedLog log;
   Replies ran = live_.hand_over(1, "list_markers");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_play.h"
+#include "engine/engine_pair.h"
 #include "editor/loop_controls.h"
 #include "editor/tests/editor_doubles.h"
 #include "editor/transport.h"
@@ -120,6 +121,40 @@ TEST(TransportTest, ATakeHidesBackAndForwardAndShowsTheRecordingReadOut) {
   EXPECT_EQ(f.h.text("recording-for"), "Recording 0:00");
 }
 
+// A player on an engine of its own, started (after a bar of count-in when `count_in`) and
+// pumped once, so that the engine publishes its flags.
+void start_player(EditorFixture& f, bool count_in) {
+  f.run([&](Editor& e, EditorContext& cx) {
+    e.play.player.emplace(engine::create_engine(48000, 512), e.play_links->clock);
+    if (count_in) e.play.player->armed_count_in = play::ArmedCountIn{engine::ClickSettings{}, 1};
+    ASSERT_TRUE(e.play.player->start_transport(0, std::nullopt));
+    cx.notify();
+  });
+}
+
+// The icon the play button draws.
+std::string play_icon(EditorFixture& f) {
+  const ui::FrameNode* play = f.h.find("play");
+  if (!play || play->children.empty()) return {};
+  return f.h.window().frame()->nodes()[static_cast<std::size_t>(play->children.front())].element->icon_path;
+}
+
+TEST(TransportTest, ThePlayIconAndTheReadOutFollowTheEnginesFlags) {
+  EditorFixture f;
+  f.open(file_tab(48000 * 10));
+  EXPECT_EQ(play_icon(f), "icons/play.svg");
+  start_player(f, /*count_in=*/false);
+  ASSERT_TRUE(transport_flags(f.read()).playing);
+  EXPECT_EQ(play_icon(f), "icons/pause.svg");
+  start_take(f, play::TakeTarget::NewDocument, std::chrono::seconds(3));
+  EXPECT_EQ(f.h.text("recording-for"), "Recording 0:03");
+
+  start_player(f, /*count_in=*/true);
+  ASSERT_TRUE(transport_flags(f.read()).counting_in);
+  f.run([](Editor&, EditorContext& cx) { cx.notify(); });
+  EXPECT_EQ(f.h.text("recording-for"), "Get ready");
+}
+
 TEST(TransportTest, TheRecordingMeterTakesTheLouderInputPassingOverNaN) {
   EXPECT_EQ(louder_input({0.25f, 0.5f}), 0.5f);
   EXPECT_EQ(louder_input({NAN, 0.5f}), 0.5f);
@@ -197,6 +232,33 @@ TEST(LoopControlsTest, TheLevelColumnHoldsTwo220PxMetersAndTheScaleWithoutAPlaye
   EXPECT_EQ(f.h.find_all("meter-peak").size(), 2u);
   EXPECT_EQ(f.h.text("level"), "-60-24-12-60 dB");
   EXPECT_EQ(f.h.find("loudness"), nullptr);  // no player yet
+}
+
+// The tooltip of `owner` once the pointer has rested on it.
+std::string tooltip_detail(EditorFixture& f, const char* owner) {
+  ui::test::mouse_move(f.h, ui::test::centre(f.h, owner));
+  f.h.advance(std::chrono::milliseconds(600));
+  return f.h.text(std::string(owner) + ".tooltip-detail");
+}
+
+TEST(LoopControlsTest, TheClickTracksTipNamesTheTempoAndBeatsOfTheFrame) {
+  EditorFixture f;
+  f.open(file_tab(480));
+  ::shell::prefs::update_preferences(f.h.app(), [](::shell::prefs::Preferences& p) {
+    p.tempo = 90;
+    p.beats_per_bar = 3;
+  });
+  f.run([](Editor&, EditorContext& cx) { cx.notify(); });
+  EXPECT_EQ(tooltip_detail(f, "metronome"),
+            "Plays a click on every beat while you play and record, at 90 beats a minute with 3 beats in a bar. Only "
+            "you hear it; it is never recorded. Also called metronome.");
+}
+
+TEST(TransportTest, ThePlayTipSaysPlayWhileStopped) {
+  EditorFixture f;
+  f.open(file_tab(480));
+  EXPECT_EQ(tooltip_detail(f, "play"), "Plays from the playhead, or the selection. Press again to pause.");
+  EXPECT_EQ(f.h.text("play.tooltip-title"), "Play");
 }
 
 TEST(LoopControlsTest, TheLoudnessLineHasOneDecimalOrADash) {

@@ -40,15 +40,17 @@ bool has_content(const QImage& image) {
   return colours.size() >= 2;
 }
 
-// Rows of shots left to right on a sheet 1100 px wide, a caption above each.
+// Rows of shots left to right on a sheet 1100 px wide (wider for a wider shot, so that a window
+// shows whole), a caption above each.
 QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, const UiPalette& palette) {
   constexpr int kCaption = 20;
   constexpr int kGap = 12;
-  constexpr int kSheetWidth = 1100;
+  int sheet_width = 1100;
+  for (const auto& [caption, shot] : shots) sheet_width = std::max(sheet_width, shot.width() + 2 * kGap);
   std::vector<QPoint> places;
   int x = kGap, y = kGap, row_height = 0;
   for (const auto& [caption, shot] : shots) {
-    if (x + shot.width() + kGap > kSheetWidth && x > kGap) {
+    if (x + shot.width() + kGap > sheet_width && x > kGap) {
       x = kGap;
       y += row_height + kGap;
       row_height = 0;
@@ -57,7 +59,7 @@ QImage compose(const std::vector<std::pair<std::string, QImage>>& shots, const U
     x += shot.width() + kGap;
     row_height = std::max(row_height, shot.height() + kCaption);
   }
-  QImage sheet(kSheetWidth, y + row_height + kGap, QImage::Format_ARGB32);
+  QImage sheet(sheet_width, y + row_height + kGap, QImage::Format_ARGB32);
   const Rgba back = paint_over(palette.border, palette.panel_background).to_rgba();
   sheet.fill(QColor::fromRgbF(back.r, back.g, back.b));
   QPainter painter(&sheet);

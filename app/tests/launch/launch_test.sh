@@ -3,15 +3,17 @@
 # preferences ask for the dark appearance, the first window is "Orvandel", 1440x900, centred,
 # its welcome sheet painted in the dark card colour under a dark menu bar whose open menu is dark, and Ctrl+Q ends
 # the program with status 0; on a 1280x720 screen with the light appearance the window is no
-# larger than the screen and its menu bar and open menu are light; offscreen on a 1920x1080
-# screen the test hook saves the first frame. Usage: launch_test.sh BINARY ARTEFACT_FOLDER
+# larger than the screen and its menu bar and open menu are light; started with a sound file the
+# window is titled with the file's name, and with a text file it shows the notice that the file
+# cannot be opened; offscreen on a 1920x1080 screen the test hook saves the first frame.
+# Usage: launch_test.sh BINARY ARTEFACT_FOLDER
 set -eu
 
 binary=$1
 artefacts=$2
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import identify dbus-daemon; do
+for tool in Xvfb xwininfo xdotool import identify dbus-daemon sox; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is missing"
     if [ -n "${CI:-}" ]; then exit 1; fi
@@ -78,10 +80,10 @@ stop_xvfb() {
   rm -f "$work/display"
 }
 
-# Prints the id and the geometry ("WxH+X+Y") of the window titled "Orvandel".
+# Prints the id and the geometry ("WxH+X+Y") of the window titled $1 ("Orvandel" without one).
 find_window() {
   for _ in $(seq 900); do
-    line=$(xwininfo -root -tree 2>/dev/null | grep '"Orvandel": (' | head -n 1 || true)
+    line=$(xwininfo -root -tree 2>/dev/null | grep "\"${1:-Orvandel}\": (" | head -n 1 || true)
     if [ -n "$line" ]; then
       echo "$line" | awk '{print $1, $(NF-1)}'
       return 0
@@ -119,9 +121,18 @@ check_menu_bar() {
   xdotool key Escape
 }
 
+# Starts the program with the home $1 and the further arguments.
 start_app() {
-  HOME=$1 QT_QPA_PLATFORM=xcb "$binary" >"$work/app.log" 2>&1 &
+  home=$1
+  shift
+  HOME=$home QT_QPA_PLATFORM=xcb "$binary" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
+}
+
+stop_app() {
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
 }
 
 # The left and top edges of the window of geometry $1 ("WxH+X+Y").
@@ -160,9 +171,26 @@ geometry=${found#* }
 size=${geometry%%+*}
 [ "${size%x*}" -le 1280 ] && [ "${size#*x}" -le 720 ] || fail "the window is $size on a 1280x720 screen"
 check_menu_bar $(window_origin "$geometry") F4F4F5 D70A0F light "$artefacts/menu-bar-light.png"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+stop_app
+stop_xvfb
+
+# 1920x1080, light, with a file: a sound file names the window; a text file leaves the window
+# "Orvandel" with the error notice: its card (#1F1F22 in the light appearance) ends 20 px above
+# the window's foot, centred.
+start_xvfb 1920x1080
+sox -n -r 48000 -c 1 "$work/tone.wav" synth 1 sine 440
+start_app "$(fresh_home sound light)" "$work/tone.wav"
+find_window tone.wav >/dev/null || { cat "$work/app.log"; fail "no window titled tone.wav"; }
+stop_app
+printf 'not a sound\n' >"$work/notes.txt"
+start_app "$(fresh_home text light)" "$work/notes.txt"
+found=$(find_window) || { cat "$work/app.log"; fail "no window titled Orvandel for a text file"; }
+geometry=${found#* }
+size=${geometry%%+*}
+set -- $(window_origin "$geometry")
+notice=$(await_pixel "$artefacts/text-file-notice.png" $(($1 + ${size%x*} / 2)) $(($2 + ${size#*x} - 24)) 1F1F22)
+[ "$notice" = 1F1F22 ] || fail "no notice on screen for a text file: #$notice where its card would be"
+stop_app
 stop_xvfb
 
 # Offscreen, 1920x1080: the first frame's grab.

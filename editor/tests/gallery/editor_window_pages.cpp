@@ -42,6 +42,9 @@ using Setup = std::function<void(CellState&, test::WidgetHarness&, Editor&, Edit
 Cell editor_cell(std::string caption, Size size, Setup setup) {
   return {std::move(caption), size, nullptr, nullptr,
           [state = std::make_shared<CellState>(), setup = std::move(setup)](test::WidgetHarness& h, Size cell_size) {
+            // Each state from the default preferences and the simple mode, whatever the cell before set.
+            ::shell::prefs::update_preferences(h.app(), [](::shell::prefs::Preferences& p) { p = {}; });
+            set_mode(0, h.app());
             Entity<Editor> editor = state->doubles.open_editor(h, {.size = cell_size});
             editor.update(h.app(), [&](Editor& e, EditorContext& cx) { setup(*state, h, e, cx); });
             h.run_until_idle();
