@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/learn/guide_tour.h"
+#include "shell/learn/guides.h"
+#include "widgets/appearance.h"
 #include "shell/tests/start_screen_fixtures.h"
 #include "texts/lookup.h"
 #include "ui/frame.h"
@@ -222,6 +224,52 @@ TEST_F(StartScreenTest, TheTemplatesPageWithoutTemplatesShowsItsEmptyState) {
   });
   h.run_until_idle();
   EXPECT_NE(h.find("templates-empty"), nullptr);
+}
+
+TEST_F(StartScreenTest, SampleCardsRunTheirEntryWithAPictureBoxOfAspect16) {
+  content.sample_list = {content.entry("interview", "Interview", "Two voices."), content.entry("song", "Song", "A song.")};
+  open();
+  ui::test::click(h, "nav-Samples");
+  EXPECT_EQ(h.text("page-header"), "Try a sampleSmall files to try things on. They open as copies, so you cannot break them.");
+  const ui::FrameNode* card = h.find("sample-song");
+  ASSERT_NE(card, nullptr);
+  const ui::Bounds picture = h.window().frame()->nodes()[card->children.front()].bounds;
+  EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
+  ui::test::click(h, "sample-song");
+  EXPECT_EQ(content.ran, std::vector<std::string>{"song"});
+}
+
+TEST_F(StartScreenTest, TheLearnPageHeadsThePanelsPlace) {
+  content.guide_list = learn::built_in_guides();
+  open();
+  ui::test::click(h, "nav-Learn");
+  EXPECT_EQ(h.text("page-header"),
+            "Learn OrvandelShort guides with steps you can follow in the app. New here? Start at the top.");
+  EXPECT_NE(h.find("learn-panel"), nullptr);
+  EXPECT_FLOAT_EQ(screen().learn_panel_width, 1000);
+}
+
+TEST_F(StartScreenTest, ToolsKeepTheirTextsOnOneLine) {
+  content.tools = {content.entry("trim", "Trim silence at both ends of every file in a folder", "Quick")};
+  open();
+  EXPECT_EQ(h.style("tool-trim")->box.border_width.top, 1);
+  EXPECT_TRUE(h.texts_past_their_box().empty());
+  // One line each: a title row and a subtitle row in the card's padding.
+  EXPECT_LT(h.bounds("tool-trim").size.height, 60);
+  ui::test::click(h, "tool-trim");
+  EXPECT_EQ(content.ran, std::vector<std::string>{"trim"});
+}
+
+TEST_F(StartScreenTest, IconTilesRoundBySize) {
+  for (const float size : {40.0F, 39.9F}) {
+    h.render([size](ui::ViewContext& cx) {
+      return ui::div().id("tile").child(icon_tile({0.4F, 0.66F, 0.39F, 1}, "icons/mic.svg", ui::theme_colors(cx), size, 20))
+          .into_any_element();
+    });
+    const ui::FrameNode* tile = h.find("tile");
+    ASSERT_TRUE(tile && !tile->children.empty());
+    EXPECT_EQ(h.window().frame()->nodes()[tile->children.front()].style().radius.top_left, size >= 40 ? 12 : 8);
+  }
 }
 
 TEST_F(StartScreenTest, SearchGroupsTasksTemplatesAndFilesAndFoldsAccents) {
