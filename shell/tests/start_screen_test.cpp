@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/current_editor.h"
 #include "shell/learn/guide_tour.h"
 #include "shell/learn/guides.h"
 #include "widgets/appearance.h"
@@ -503,6 +504,20 @@ TEST_F(RecentTest, TheContextMenuOpensRevealsAndItsOpenOpens) {
   ui::test::mouse_up(h, at, ui::MouseButton::Right);
   ui::test::click(h, "context-menu-recent-2.item-0");
   EXPECT_EQ(content.opened, (std::vector<std::vector<std::filesystem::path>>{{content.recent[2]}}));
+}
+
+TEST_F(RecentTest, RemoveFromListForgetsEveryCopyOfThePathInTheEditorsList) {
+  const ui::Entity<sound_app::editor::Editor> editor = h.app().new_entity<sound_app::editor::Editor>();
+  editor.update(h.app(), [&](sound_app::editor::Editor& e, sound_app::editor::EditorContext&) {
+    e.recent_files.paths = {content.recent[2], content.recent[5], content.recent[2]};
+  });
+  h.app().set_global(CurrentEditor{editor.downgrade()});
+  open();
+  const ui::Point at = ui::test::centre(h, "recent-2");
+  ui::test::mouse_down(h, at, ui::MouseButton::Right);
+  ui::test::mouse_up(h, at, ui::MouseButton::Right);
+  ui::test::click(h, "context-menu-recent-2.item-2");
+  EXPECT_EQ(editor.read(h.app()).recent_files.paths, std::vector<std::filesystem::path>{content.recent[5]});
 }
 
 TEST_F(RecentTest, ClearEmptiesTheListAndTheEmptyStateNamesTheOpenKeys) {
