@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -518,6 +519,31 @@ TEST_F(RecentTest, RemoveFromListForgetsEveryCopyOfThePathInTheEditorsList) {
   ui::test::mouse_up(h, at, ui::MouseButton::Right);
   ui::test::click(h, "context-menu-recent-2.item-2");
   EXPECT_EQ(editor.read(h.app()).recent_files.paths, std::vector<std::filesystem::path>{content.recent[5]});
+}
+
+TEST_F(RecentTest, ChecksThatFinishAfterTheScreenHasGoneAreDropped) {
+  open();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto waited = std::make_shared<std::atomic<int>>(0);
+  h.app().update([&](ui::App& app) {
+    entity.update(app, [&](StartScreen& s, ui::Context<StartScreen>&) {
+      s.system.file_status = [released, waited](const std::filesystem::path&) -> FileStatus {
+        ++*waited;
+        released.wait();
+        return Missing{};
+      };
+    });
+  });
+  // The next frame, two seconds on, asks for every stamp again; the checks wait.
+  h.clock().advance(std::chrono::seconds(2));
+  h.window().refresh();
+  h.window().draw();
+  h.window().close();
+  entity = {};
+  release.set_value();
+  EXPECT_TRUE(h.run_until_idle());
+  EXPECT_EQ(waited->load(), 8);
 }
 
 TEST_F(RecentTest, ClearEmptiesTheListAndTheEmptyStateNamesTheOpenKeys) {
