@@ -21,6 +21,7 @@ class StartContent final : public AppContent {
   std::vector<HomeEntry> template_list;
   std::vector<HomeEntry> sample_list;
   std::vector<learn::Guide> guide_list;
+  std::vector<HomeEntry> tools;
   std::vector<std::string> recent;
   std::shared_ptr<EditorStep> custom;
   bool welcome = true;
@@ -60,7 +61,7 @@ class StartContent final : public AppContent {
   bool reduce_motion_applies() const override { return welcome; }
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }
-  std::vector<HomeEntry> start_notices() const override { return {}; }
+  std::vector<HomeEntry> start_notices() const override { return tools; }
 
   // An entry whose action notes its id in `ran`.
   HomeEntry entry(std::string id, std::string title, std::string subtitle = {}, std::string keywords = {},

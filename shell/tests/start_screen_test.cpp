@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "shell/current_editor.h"
 #include "shell/learn/guide_tour.h"
+#include "shell/learn/guides.h"
+#include "widgets/appearance.h"
 #include "shell/tests/start_screen_fixtures.h"
 #include "texts/lookup.h"
 #include "ui/frame.h"
@@ -222,6 +226,52 @@ TEST_F(StartScreenTest, TheTemplatesPageWithoutTemplatesShowsItsEmptyState) {
   });
   h.run_until_idle();
   EXPECT_NE(h.find("templates-empty"), nullptr);
+}
+
+TEST_F(StartScreenTest, SampleCardsRunTheirEntryWithAPictureBoxOfAspect16) {
+  content.sample_list = {content.entry("interview", "Interview", "Two voices."), content.entry("song", "Song", "A song.")};
+  open();
+  ui::test::click(h, "nav-Samples");
+  EXPECT_EQ(h.text("page-header"), "Try a sampleSmall files to try things on. They open as copies, so you cannot break them.");
+  const ui::FrameNode* card = h.find("sample-song");
+  ASSERT_NE(card, nullptr);
+  const ui::Bounds picture = h.window().frame()->nodes()[card->children.front()].bounds;
+  EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
+  ui::test::click(h, "sample-song");
+  EXPECT_EQ(content.ran, std::vector<std::string>{"song"});
+}
+
+TEST_F(StartScreenTest, TheLearnPageHeadsThePanelsPlace) {
+  content.guide_list = learn::built_in_guides();
+  open();
+  ui::test::click(h, "nav-Learn");
+  EXPECT_EQ(h.text("page-header"),
+            "Learn OrvandelShort guides with steps you can follow in the app. New here? Start at the top.");
+  EXPECT_NE(h.find("learn-panel"), nullptr);
+  EXPECT_FLOAT_EQ(screen().learn_panel_width, 1000);
+}
+
+TEST_F(StartScreenTest, ToolsKeepTheirTextsOnOneLine) {
+  content.tools = {content.entry("trim", "Trim silence at both ends of every file in a folder", "Quick")};
+  open();
+  EXPECT_EQ(h.style("tool-trim")->box.border_width.top, 1);
+  EXPECT_TRUE(h.texts_past_their_box().empty());
+  // One line each: a title row and a subtitle row in the card's padding.
+  EXPECT_LT(h.bounds("tool-trim").size.height, 60);
+  ui::test::click(h, "tool-trim");
+  EXPECT_EQ(content.ran, std::vector<std::string>{"trim"});
+}
+
+TEST_F(StartScreenTest, IconTilesRoundBySize) {
+  for (const float size : {40.0F, 39.9F}) {
+    h.render([size](ui::ViewContext& cx) {
+      return ui::div().id("tile").child(icon_tile({0.4F, 0.66F, 0.39F, 1}, "icons/mic.svg", ui::theme_colors(cx), size, 20))
+          .into_any_element();
+    });
+    const ui::FrameNode* tile = h.find("tile");
+    ASSERT_TRUE(tile && !tile->children.empty());
+    EXPECT_EQ(h.window().frame()->nodes()[tile->children.front()].style().radius.top_left, size >= 40 ? 12 : 8);
+  }
 }
 
 TEST_F(StartScreenTest, SearchGroupsTasksTemplatesAndFilesAndFoldsAccents) {
@@ -455,6 +505,45 @@ TEST_F(RecentTest, TheContextMenuOpensRevealsAndItsOpenOpens) {
   ui::test::mouse_up(h, at, ui::MouseButton::Right);
   ui::test::click(h, "context-menu-recent-2.item-0");
   EXPECT_EQ(content.opened, (std::vector<std::vector<std::filesystem::path>>{{content.recent[2]}}));
+}
+
+TEST_F(RecentTest, RemoveFromListForgetsEveryCopyOfThePathInTheEditorsList) {
+  const ui::Entity<sound_app::editor::Editor> editor = h.app().new_entity<sound_app::editor::Editor>();
+  editor.update(h.app(), [&](sound_app::editor::Editor& e, sound_app::editor::EditorContext&) {
+    e.recent_files.paths = {content.recent[2], content.recent[5], content.recent[2]};
+  });
+  h.app().set_global(CurrentEditor{editor.downgrade()});
+  open();
+  const ui::Point at = ui::test::centre(h, "recent-2");
+  ui::test::mouse_down(h, at, ui::MouseButton::Right);
+  ui::test::mouse_up(h, at, ui::MouseButton::Right);
+  ui::test::click(h, "context-menu-recent-2.item-2");
+  EXPECT_EQ(editor.read(h.app()).recent_files.paths, std::vector<std::filesystem::path>{content.recent[5]});
+}
+
+TEST_F(RecentTest, ChecksThatFinishAfterTheScreenHasGoneAreDropped) {
+  open();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto waited = std::make_shared<std::atomic<int>>(0);
+  h.app().update([&](ui::App& app) {
+    entity.update(app, [&](StartScreen& s, ui::Context<StartScreen>&) {
+      s.system.file_status = [released, waited](const std::filesystem::path&) -> FileStatus {
+        ++*waited;
+        released.wait();
+        return Missing{};
+      };
+    });
+  });
+  // The next frame, two seconds on, asks for every stamp again; the checks wait.
+  h.clock().advance(std::chrono::seconds(2));
+  h.window().refresh();
+  h.window().draw();
+  h.window().close();
+  entity = {};
+  release.set_value();
+  EXPECT_TRUE(h.run_until_idle());
+  EXPECT_EQ(waited->load(), 8);
 }
 
 TEST_F(RecentTest, ClearEmptiesTheListAndTheEmptyStateNamesTheOpenKeys) {

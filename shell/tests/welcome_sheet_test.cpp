@@ -158,6 +158,12 @@ TEST_F(WelcomeSheetTest, StartWithNewStoresSimpleGoesHomeEmptiesTheSearchAndRuns
                                    "Each card opens a short guide that walks you through it. You can close it any time."}));
   EXPECT_EQ(tour().steps()[3].target, "start-search");
   EXPECT_TRUE(h.run_until_idle());
+  // The coach card of step 1 is drawn inside the window.
+  const ui::Bounds coach = h.bounds("coach");
+  EXPECT_GT(coach.size.width, 0);
+  EXPECT_GE(coach.origin.x, 0);
+  EXPECT_LE(coach.right(), 1440);
+  EXPECT_EQ(h.text("tour-title"), "Start with a task");
 }
 
 TEST_F(WelcomeSheetTest, EscapeInsideTheSheetSkipsWhateverIsHeld) {

@@ -22,6 +22,8 @@ using shell::testing::StartHost;
 
 constexpr Size kWide{1440, 900};
 constexpr Size kSmall{900, 700};
+// The other pages at the gallery sheet's width, so that they show whole.
+constexpr Size kPage{1100, 760};
 // 2024-06-12 10:00 UTC; the recent documents were changed an hour, a day and months before.
 constexpr std::int64_t kNow = 1718186400;
 
@@ -59,7 +61,10 @@ void fill(StartHost& host, const Scene& scene) {
 }
 
 Cell start_cell(std::string caption, Size size, Scene scene) {
-  return {std::move(caption), size, [](ViewContext& cx) { return stage(cx).into_any_element(); }, nullptr,
+  // The coach card's entrance runs on the clock.
+  std::function<void(test::Harness&)> act = nullptr;
+  if (scene.tour) act = [](test::Harness& h) { h.advance(std::chrono::seconds(1)); };
+  return {std::move(caption), size, [](ViewContext& cx) { return stage(cx).into_any_element(); }, std::move(act),
           [scene](test::WidgetHarness& h, Size at) {
             auto host = std::make_shared<StartHost>();
             fill(*host, scene);
@@ -105,19 +110,19 @@ Scene scene_with(Change change) {
 std::vector<Sheet> start_sheets() {
   std::vector<Sheet> sheets;
   sheets.push_back({"home", {start_cell("1440 × 900", kWide, {}), start_cell("900 × 700", kSmall, {})}});
-  sheets.push_back({"home-empty-recent", {start_cell("no recent documents", kWide, scene_with([](Scene& s) { s.recent = false; }))}});
+  sheets.push_back({"home-empty-recent", {start_cell("no recent documents", kPage, scene_with([](Scene& s) { s.recent = false; }))}});
   sheets.push_back({"templates",
-                    {start_cell("one template", kWide, scene_with([](Scene& s) { s.page = StartPage::Templates; })),
-                     start_cell("no templates", kWide, scene_with([](Scene& s) {
+                    {start_cell("one template", kPage, scene_with([](Scene& s) { s.page = StartPage::Templates; })),
+                     start_cell("no templates", kPage, scene_with([](Scene& s) {
                        s.templates = false;
                        s.page = StartPage::Templates;
                      }))}});
-  sheets.push_back({"samples", {start_cell("three samples", kWide, scene_with([](Scene& s) { s.page = StartPage::Samples; }))}});
-  sheets.push_back({"learn", {start_cell("guide list", kWide, scene_with([](Scene& s) { s.page = StartPage::Learn; }))}});
+  sheets.push_back({"samples", {start_cell("three samples", kPage, scene_with([](Scene& s) { s.page = StartPage::Samples; }))}});
+  sheets.push_back({"learn", {start_cell("guide list", kPage, scene_with([](Scene& s) { s.page = StartPage::Learn; }))}});
   sheets.push_back({"search",
-                    {start_cell("results", kWide, scene_with([](Scene& s) { s.query = "voice"; })), start_cell("nothing found", kWide, scene_with([](Scene& s) { s.query = "zzz"; }))}});
-  sheets.push_back({"welcome", {start_cell("first launch", kWide, scene_with([](Scene& s) { s.welcomed = false; }))}});
-  sheets.push_back({"tour", {start_cell("step 1", kWide, scene_with([](Scene& s) { s.tour = true; }))}});
+                    {start_cell("results", kPage, scene_with([](Scene& s) { s.query = "voice"; })), start_cell("nothing found", kPage, scene_with([](Scene& s) { s.query = "zzz"; }))}});
+  sheets.push_back({"welcome", {start_cell("first launch", kPage, scene_with([](Scene& s) { s.welcomed = false; }))}});
+  sheets.push_back({"tour", {start_cell("step 1", kPage, scene_with([](Scene& s) { s.tour = true; }))}});
   return sheets;
 }
 
