@@ -153,6 +153,7 @@ class ConvertFill : public ::testing::TestWithParam<bool>, public testing::Sheet
 
 TEST_P(ConvertFill, OnlyTheHeldRateIsFilled) {
   open(ConvertSheet{.editor = {}, .channels = 2, .sample_rate = 44100, .place = 0}, SheetKind::Convert);
+  EXPECT_EQ(h.style("sheet-body")->text.color, h.palette().text) << "the title reads in either appearance";
   const ui::test::Pixel chosen = fill("convert-rate-44100");
   EXPECT_EQ(chosen, fill("sheet-ok"));
   EXPECT_NE(chosen, fill("convert-rate-48000"));
