@@ -85,6 +85,17 @@ TEST_F(Sheets, NewSessionTemplateHidesTheTrackSliderAndKeepsItsValue) {
   EXPECT_EQ(starter->calls, Calls{"create_new_session(7, 96000, false)"});
 }
 
+TEST_F(Sheets, APressOnTheTrackRailSetsAWholeTrackCount) {
+  open(NewSessionSheet{.editor = {}, .tracks = 4, .sample_rate = 48000, .podcast = false, .place = 0},
+       SheetKind::NewSession);
+  const ui::Bounds rail = h.bounds("slider-session-tracks.rail");
+  ASSERT_GT(rail.size.width, 0);
+  // Between 6 and 7, nearer 6.
+  click_at({rail.origin.x + rail.size.width * 5.3f / 15, rail.origin.y + rail.size.height / 2});
+  click_top("sheet-ok");
+  EXPECT_EQ(starter->calls, Calls{"create_new_session(6, 48000, false)"});
+}
+
 TEST_F(Sheets, NewSessionDefaultsMakeThePodcastAtThePreferredRate) {
   open(NewSessionSheet{
            .editor = {}, .tracks = kDefaultSessionTracks, .sample_rate = 48000, .podcast = true, .place = 0},
