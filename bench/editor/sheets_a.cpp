@@ -1,7 +1,7 @@
 // Each of the first sheet dialogs over an empty 1440 × 900 window, caches warm: the frame built,
 // laid out and painted into a QImage on the main thread. Each must stay within a tenth of a
-// 60 Hz frame (1.7 ms); `of_a_60Hz_frame` is its share of one. The first row is the window
-// without a sheet, what every sheet's frame costs besides the sheet.
+// 60 Hz frame (1.7 ms); `of_a_60Hz_frame` is its share of one. The first two rows are what every
+// sheet's frame costs besides its content: the window alone, and an empty sheet over it.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "editor/sheets/new_session_sheet.h"
 #include "editor/sheets/sheet_host.h"
 #include "ui/assets.h"
+#include "ui/kit/layers.h"
 #include "ui/test/offscreen.h"
 #include "ui/window.h"
 #include "widgets/appearance.h"
@@ -68,6 +69,10 @@ const std::vector<Case>& cases() {
   using sheets::SheetKind;
   static const std::vector<Case> all = {
       {"no sheet (the window alone)", [](Window&, App&) {}},
+      {"an empty sheet (the kit's layer alone)",
+       [](Window& window, App&) {
+         kit::push_sheet(window, [](ViewContext&) { return div().into_any_element(); }, 460);
+       }},
       {"new-file",
        opener<sheets::NewFileSheet>(SheetKind::NewFile, [](Window&, App&) { return sheets::NewFileSheet{}; })},
       {"new-session", opener<sheets::NewSessionSheet>(SheetKind::NewSession, [](Window&, App&) {
@@ -129,6 +134,6 @@ void BM_SheetWarmFrame(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(window->frame()->nodes().size());
   state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
 }
-BENCHMARK(BM_SheetWarmFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetWarmFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
