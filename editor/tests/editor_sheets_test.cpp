@@ -214,6 +214,7 @@ TEST_F(EditorSheets, RenameTrackOpensOnlyForATrackOfTheActiveSession) {
   const std::uint64_t second = f.tab(1).document().body.index() == 1
                                    ? std::get<session::Session>(f.tab(1).document().body).tracks[1].id
                                    : 0;
+  const std::optional<ui::FocusHandle> focused_before = f.h.window().input().focused;
   on_editor([&](Editor& e, EditorContext& cx) { e.rename_track(second, cx); });
   ASSERT_EQ(open_sheets(), 1u);
   EXPECT_EQ(f.h.text("name-input"), "Track");
@@ -223,6 +224,7 @@ TEST_F(EditorSheets, RenameTrackOpensOnlyForATrackOfTheActiveSession) {
   EXPECT_EQ(open_sheets(), 1u) << "Enter does not confirm";
   click("sheet-cancel");
   EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_EQ(f.h.window().input().focused, focused_before) << "the focus goes back, not to the closed field";
 }
 
 TEST_F(EditorSheets, TheFavouriteProposalCountsOnlyTheUsersOwn) {
