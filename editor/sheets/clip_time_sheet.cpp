@@ -14,7 +14,7 @@ constexpr double kPercent = 100;
 void ClipTimeSheet::set_length_percent(ClipTimeSheet& sheet, double percent) { sheet.stretch = percent / kPercent; }
 void ClipTimeSheet::set_pitch(ClipTimeSheet& sheet, double semitones) { sheet.pitch = semitones; }
 
-ui::AnyElement ClipTimeSheet::render(ui::ViewContext&, ui::Context<ClipTimeSheet>& self) {
+ui::AnyElement ClipTimeSheet::render(ui::ViewContext& cx, ui::Context<ClipTimeSheet>& self) {
   const auto& texts = l10n::texts<l10n::EditorTexts>();
   ui::components::slider::Slider length("clip-length", std::string(texts.clip_time_length));
   length.value = stretch * kPercent;
@@ -40,7 +40,7 @@ ui::AnyElement ClipTimeSheet::render(ui::ViewContext&, ui::Context<ClipTimeSheet
       starter.apply_clip_time(clip, stretch, pitch, w, a);
     });
   };
-  return sheet_body()
+  return sheet_body(cx)
       .child(sheet_title(texts.clip_time_title))
       .child(std::move(length).into_any_element())
       .child(std::move(shift).into_any_element())

@@ -40,7 +40,7 @@ ui::AnyElement ConvertSheet::render(ui::ViewContext& cx, ui::Context<ConvertShee
       starter.convert_document(channels, rate, w, a);
     });
   };
-  return sheet_body()
+  return sheet_body(cx)
       .child(sheet_title(texts.convert_ellipsis))
       .child(sheet_description(texts.convert_hint, cx))
       .child(sheet_label(texts.sample_rate, cx))

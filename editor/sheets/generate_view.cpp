@@ -69,7 +69,7 @@ ui::AnyElement GenerateSheet::render(ui::ViewContext& cx, ui::Context<GenerateSh
   const SliderRow level_row{"generate-level", texts.level, -60, 0, kDefaultLevel, 1, 0, "dB", set_level};
   const SliderRow seconds_row{"generate-seconds", texts.duration, 0.1, 60, kDefaultSeconds, 0.1, 1, "s", set_seconds};
 
-  ui::Div body = sheet_body()
+  ui::Div body = sheet_body(cx)
                      .child(sheet_title(texts.generate_ellipsis))
                      .child(sheet_description(texts.generate_hint, cx))
                      .child(choices("generate-kind",

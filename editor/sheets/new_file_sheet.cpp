@@ -21,7 +21,7 @@ ui::AnyElement NewFileSheet::render(ui::ViewContext& cx, ui::Context<NewFileShee
       starter.create_new_file(rate, stereo, w, a);
     });
   };
-  return sheet_body()
+  return sheet_body(cx)
       .child(sheet_title(texts.new_audio_file))
       .child(sheet_description(texts.new_audio_file_hint, cx))
       .child(sheet_label(texts.sample_rate, cx))

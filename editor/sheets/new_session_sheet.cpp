@@ -70,7 +70,7 @@ ui::AnyElement NewSessionSheet::render(ui::ViewContext& cx, ui::Context<NewSessi
       starter.create_new_session(tracks, rate, podcast, w, a);
     });
   };
-  ui::Div body = sheet_body()
+  ui::Div body = sheet_body(cx)
                      .child(sheet_title(texts.new_session))
                      .child(sheet_description(texts.new_session_hint, cx))
                      .child(template_row(podcast, self, cx));

@@ -22,7 +22,9 @@ ui::AnyElement muted_text(std::string_view text, const ui::TextRole& role, ui::V
 
 std::size_t next_sheet_place(ui::Window& window) { return ui::kit::open_sheet_count(window); }
 
-ui::Div sheet_body() { return ui::div().id("sheet-body").flex_col().gap(12); }
+ui::Div sheet_body(ui::ViewContext& cx) {
+  return ui::div().id("sheet-body").flex_col().gap(12).text_color(ui::theme_colors(cx).text);
+}
 
 ui::AnyElement sheet_title(std::string_view text) {
   return ui::apply_text_role(ui::div(), ui::TextRole::TITLE).child(std::string(text)).into_any_element();

@@ -42,9 +42,9 @@ void show_sheet(ui::Window& window, ui::Entity<V> sheet, SheetKind kind) {
   ui::kit::push_sheet(window, std::move(sheet), sheet_width(kind));
 }
 
-// A column with 12 px between its children; the title, description and labels below go in it,
-// the footer last.
-ui::Div sheet_body();
+// A column with 12 px between its children, in the theme's text colour; the title, description
+// and labels below go in it, the footer last.
+ui::Div sheet_body(ui::ViewContext& cx);
 ui::AnyElement sheet_title(std::string_view text);
 ui::AnyElement sheet_description(std::string_view text, ui::ViewContext& cx);
 ui::AnyElement sheet_label(std::string_view text, ui::ViewContext& cx);

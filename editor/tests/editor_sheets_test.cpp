@@ -10,12 +10,14 @@
 
 #include <fmt/format.h>
 
+#include "base/fill_placeholders.h"
 #include "base/testing/captured_log.h"
 #include "base/testing/temp_folder.h"
 #include "dsp/rack/presets.h"
 #include "editor/tests/editor_doubles.h"
 #include "editor/tests/sheet_window.h"
 #include "prefs/preferences.h"
+#include "texts/lookup.h"
 #include "prefs/preferences_saver.h"
 #include "ui/kit/layers.h"
 #include "ui/test/input.h"
@@ -51,6 +53,31 @@ class EditorSheets : public ::testing::Test {
   std::optional<std::size_t> selected(std::string_view control) {
     return sheets::testing::checked_segment(f.h.window(), control);
   }
+
+  // Clicks the segment `index` of a segmented control.
+  void click_segment(std::string_view control, std::size_t index) {
+    const std::string tail = "/" + std::string(control) + "/" + std::to_string(index);
+    for (const ui::FrameNode& node : f.h.window().frame()->nodes()) {
+      if (!node.path.ends_with(tail)) continue;
+      const ui::Point at = sheets::testing::centre_of(node.bounds);
+      ui::test::mouse_down(f.h, at);
+      ui::test::mouse_up(f.h, at);
+      f.settle();
+      return;
+    }
+    ADD_FAILURE() << "no segment " << tail;
+  }
+  // Presses the slider's rail where it shows `value` of min..max.
+  void slide_to(std::string_view slider, double value, double min, double max) {
+    const ui::Bounds rail = f.h.bounds(fmt::format("slider-{}.rail", slider));
+    ASSERT_GT(rail.size.width, 0) << slider;
+    const float x = rail.origin.x + static_cast<float>((value - min) / (max - min)) * rail.size.width;
+    const ui::Point at{x, rail.origin.y + rail.size.height / 2};
+    ui::test::mouse_down(f.h, at);
+    ui::test::mouse_up(f.h, at);
+    f.settle();
+  }
+  const l10n::EditorTexts& texts() const { return l10n::texts<l10n::EditorTexts>(); }
 
   EditorFixture f;
   base::testing::TempFolder data_folder;
@@ -187,6 +214,7 @@ TEST_F(EditorSheets, RenameTrackOpensOnlyForATrackOfTheActiveSession) {
   const std::uint64_t second = f.tab(1).document().body.index() == 1
                                    ? std::get<session::Session>(f.tab(1).document().body).tracks[1].id
                                    : 0;
+  const std::optional<ui::FocusHandle> focused_before = f.h.window().input().focused;
   on_editor([&](Editor& e, EditorContext& cx) { e.rename_track(second, cx); });
   ASSERT_EQ(open_sheets(), 1u);
   EXPECT_EQ(f.h.text("name-input"), "Track");
@@ -196,6 +224,7 @@ TEST_F(EditorSheets, RenameTrackOpensOnlyForATrackOfTheActiveSession) {
   EXPECT_EQ(open_sheets(), 1u) << "Enter does not confirm";
   click("sheet-cancel");
   EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_EQ(f.h.window().input().focused, focused_before) << "the focus goes back, not to the closed field";
 }
 
 TEST_F(EditorSheets, TheFavouriteProposalCountsOnlyTheUsersOwn) {
@@ -247,6 +276,174 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
   EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
   EXPECT_EQ(f.tab(1).history.steps.size(), 1u);
 }
+
+
+// The rows below run whole operations; each is skipped while its operation is not built.
+#define SKIP_WHILE_PENDING(operation) \
+  if (pending(operation)) GTEST_SKIP() << operation << " is not part of this build yet"
+
+TEST_F(EditorSheets, NewFileAt96kHzMonoOpensAnUntitledTabAndIsRemembered) {
+  install_preferences({});
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  click_segment("new-rate", 3);
+  click_segment("new-channels", 0);
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("create_new_file");
+  ASSERT_EQ(f.read().tabs.size(), 1u);
+  const document::DocumentTab& tab = f.tab(0);
+  EXPECT_EQ(tab.name, "Untitled");
+  EXPECT_EQ(tab.history.current_step().label.text(), "Opened");
+  const auto& file = std::get<document::SoundFile>(tab.document().body);
+  EXPECT_EQ(file.audio->sample_rate, 96000u);
+  EXPECT_EQ(file.audio->channels.size(), 1u);
+  EXPECT_EQ(file.audio->frames(), 0u);
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  EXPECT_EQ(selected("new-rate"), 3u);
+  EXPECT_EQ(selected("new-channels"), 0u);
+  click("sheet-ok");
+  EXPECT_EQ(f.read().tabs.size(), 2u) << "a second Untitled tab";
+}
+
+TEST_F(EditorSheets, NewFileKeepsARememberedRateOffTheChoices) {
+  shell::prefs::Preferences remembered;
+  remembered.sample_rate = 32000;
+  install_preferences(remembered);
+  on_editor([](Editor& e, EditorContext& cx) { e.open_new_file_sheet(cx); });
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("create_new_file");
+  ASSERT_EQ(f.read().tabs.size(), 1u);
+  EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->sample_rate, 32000u);
+}
+
+TEST_F(EditorSheets, PlainSessionsAreNamedInTheUsersLanguage) {
+  f.h.set_language(l10n::Language::de);
+  const l10n::EditorTexts& de = l10n::texts<l10n::EditorTexts>(l10n::Language::de);
+  const std::string voice(de.track_kind_voice);
+  const std::string track = std::string(de.track_name_numbered);
+  auto numbered = [&](int n) { return ui::fill_placeholders(track, {{"n", std::to_string(n)}}); };
+  struct Row {
+    int tracks;
+    std::vector<std::string> names;
+  };
+  const std::string music(de.track_kind_music);
+  const std::string effects(de.track_kind_effects);
+  for (const Row& row : {Row{1, {voice}}, Row{2, {voice, voice + " 2"}},
+                         Row{6, {voice, voice + " 2", music, effects, numbered(5), numbered(6)}}}) {
+    SCOPED_TRACE(row.tracks);
+    on_editor([](Editor& e, EditorContext& cx) { e.open_new_session_sheet(cx); });
+    click("podcast-template");
+    slide_to("session-tracks", row.tracks, 1, 16);
+    click_segment("session-rate", 3);
+    click("sheet-ok");
+    SKIP_WHILE_PENDING("create_new_session");
+    const document::DocumentTab& tab = *f.update([](Editor& e, EditorContext&) { return e.active(); });
+    EXPECT_EQ(tab.name, std::string(de.untitled_session) + ".zsound");
+    const auto& session = std::get<session::Session>(tab.document().body);
+    EXPECT_EQ(session.sample_rate, 96000u);
+    std::vector<std::string> names;
+    for (const session::Track& t : session.tracks) names.push_back(t.name);
+    EXPECT_EQ(names, row.names);
+  }
+  EXPECT_EQ(shell::prefs::Preferences::current(f.h.app()).sample_rate, 48000u) << "the rate is not remembered";
+}
+
+TEST_F(EditorSheets, ConvertingHalvesTheRateOfTheMarkersInOneUndoStep) {
+  document::DocumentTab tab = stereo_file(44100);
+  document::Document doc = tab.document();
+  auto& file = std::get<document::SoundFile>(doc.body);
+  file.audio = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(44100, 2, 88200));
+  file.markers = std::make_shared<const std::vector<session::Marker>>(
+      std::vector<session::Marker>{{"One second", 44100, 4410, {}}});
+  f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(), "a.wav", {}));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
+  click("convert-rate-22050");
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("convert_document");
+  const document::DocumentTab& converted = f.tab(0);
+  EXPECT_EQ(converted.history.current_step().label.text(), "Sample rate and channels");
+  const auto& result = std::get<document::SoundFile>(converted.document().body);
+  EXPECT_EQ(result.audio->sample_rate, 22050u);
+  EXPECT_EQ((*result.markers)[0].start, 22050u);
+  EXPECT_EQ((*result.markers)[0].length, 2205u);
+  f.run([](Editor& e, EditorContext& cx) { e.undo_redo(true, cx); });
+  EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->sample_rate, 44100u);
+}
+
+TEST_F(EditorSheets, ConvertOnABusyTabNamesTheRunningJob) {
+  f.open(stereo_file(44100));
+  f.update([](Editor& e, EditorContext&) { e.active()->job_label = "Exporting"; });
+  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("convert_document");
+  EXPECT_EQ(f.notice_texts(), std::vector<std::string>{"Working on Exporting…"});
+  EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
+}
+
+TEST_F(EditorSheets, AnEditDuringTheConversionKeepsTheEdit) {
+  f.open(stereo_file(44100));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
+  click("convert-rate-8000");
+  ui::test::click(f.h, "sheet-ok");
+  f.commit_edit();
+  f.settle();
+  SKIP_WHILE_PENDING("convert_document");
+  EXPECT_EQ(f.notice_texts(),
+            std::vector<std::string>{"The file changed while this was working; nothing was applied."});
+  EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->sample_rate, 44100u);
+  EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Edit");
+}
+
+TEST_F(EditorSheets, GeneratingIsOneUndoStep) {
+  f.open(stereo_file(48000));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_generate_sheet(cx); });
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("insert_generated");
+  EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Generate");
+  EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->frames(), 4410u + 5 * 48000u);
+  f.run([](Editor& e, EditorContext& cx) { e.undo_redo(true, cx); });
+  EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->frames(), 4410u);
+}
+
+// A favourites file that cannot be written: the error is shown, and the favourite stays listed.
+TEST_F(EditorSheets, AFavouriteThatCannotBeSavedSaysSo) {
+  std::filesystem::create_directories(data_folder.path() / "favourites.json");
+  f.update([&](Editor& e, EditorContext&) {
+    e.favourites_file = std::make_unique<dsp::FavouritesFile>(data_folder.path());
+  });
+  const std::size_t listed = f.read().favourites.size();
+  on_editor([](Editor& e, EditorContext& cx) { e.propose_favourite_name(cx); });
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("apply_name");
+  ASSERT_EQ(f.notices.shown.size(), 1u);
+  EXPECT_TRUE(f.notices.shown[0].error);
+  EXPECT_TRUE(f.notices.shown[0].message.starts_with("Saving failed: ")) << f.notices.shown[0].message;
+  EXPECT_EQ(f.read().favourites.size(), listed + 1);
+  EXPECT_EQ(f.read().favourites.back().name, "My favourite 1");
+}
+
+// The marker list shifts while the sheet is open; the marker the sheet was opened on is renamed.
+TEST_F(EditorSheets, AMarkerAddedMeanwhileDoesNotTakeTheNewName) {
+  f.open(stereo_file(44100));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_name_sheet(sheets::NameKind::Marker, 1, "Chorus", cx); });
+  f.update([](Editor& e, EditorContext& cx) {
+    document::DocumentTab& tab = *e.active();
+    document::Document next = tab.document();
+    auto& file = std::get<document::SoundFile>(next.body);
+    std::vector<session::Marker> markers = *file.markers;
+    markers.insert(markers.begin() + 1, session::Marker{"Imported", 1000, 0, {}});
+    file.markers = std::make_shared<const std::vector<session::Marker>>(std::move(markers));
+    ASSERT_TRUE(tab.commit(std::move(next), std::string_view("Import"), tab.view, now(cx)).has_value());
+  });
+  ui::test::press(f.h, "space 2");
+  click("sheet-ok");
+  SKIP_WHILE_PENDING("apply_name");
+  const auto& markers = *std::get<document::SoundFile>(f.tab(0).document().body).markers;
+  ASSERT_EQ(markers.size(), 3u);
+  EXPECT_EQ(markers[1].name, "Imported");
+  EXPECT_EQ(markers[2].name, "Chorus 2");
+}
+
+#undef SKIP_WHILE_PENDING
 
 }  // namespace
 }  // namespace sound_app::editor

@@ -85,6 +85,17 @@ TEST_F(Sheets, NewSessionTemplateHidesTheTrackSliderAndKeepsItsValue) {
   EXPECT_EQ(starter->calls, Calls{"create_new_session(7, 96000, false)"});
 }
 
+TEST_F(Sheets, APressOnTheTrackRailSetsAWholeTrackCount) {
+  open(NewSessionSheet{.editor = {}, .tracks = 4, .sample_rate = 48000, .podcast = false, .place = 0},
+       SheetKind::NewSession);
+  const ui::Bounds rail = h.bounds("slider-session-tracks.rail");
+  ASSERT_GT(rail.size.width, 0);
+  // Between 6 and 7, nearer 6.
+  click_at({rail.origin.x + rail.size.width * 5.3f / 15, rail.origin.y + rail.size.height / 2});
+  click_top("sheet-ok");
+  EXPECT_EQ(starter->calls, Calls{"create_new_session(6, 48000, false)"});
+}
+
 TEST_F(Sheets, NewSessionDefaultsMakeThePodcastAtThePreferredRate) {
   open(NewSessionSheet{
            .editor = {}, .tracks = kDefaultSessionTracks, .sample_rate = 48000, .podcast = true, .place = 0},
@@ -153,6 +164,7 @@ class ConvertFill : public ::testing::TestWithParam<bool>, public testing::Sheet
 
 TEST_P(ConvertFill, OnlyTheHeldRateIsFilled) {
   open(ConvertSheet{.editor = {}, .channels = 2, .sample_rate = 44100, .place = 0}, SheetKind::Convert);
+  EXPECT_EQ(h.style("sheet-body")->text.color, h.palette().text) << "the title reads in either appearance";
   const ui::test::Pixel chosen = fill("convert-rate-44100");
   EXPECT_EQ(chosen, fill("sheet-ok"));
   EXPECT_NE(chosen, fill("convert-rate-48000"));

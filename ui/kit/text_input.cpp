@@ -119,6 +119,8 @@ Div text_input(const ElementId& id, const Entity<TextInputState>& state, ViewCon
                   .border_color(theme_color(app, focused ? ThemeColor::Ring : ThemeColor::InputBorder))
                   .text_color(theme_color(app, ThemeColor::Foreground))
                   .cursor(CursorStyle::IBeam)
+                  // A text longer than the field scrolls inside it instead of running past.
+                  .overflow_x(Overflow::Scroll)
                   .track_focus(input.focus())
                   .child(div().id(part_id(id, "text")).whitespace_nowrap().child(input.text()));
   field.input().native_text = NativeTextField{input.text(), input.caret()};

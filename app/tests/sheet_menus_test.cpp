@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/app_menus.h"
+#include "app/tests/in_process_launch.h"
+#include "base/testing/captured_log.h"
+#include "base/testing/file_test_folder.h"
+#include "editor/tests/editor_doubles.h"
+#include "shell/current_editor.h"
+#include "shell/main_window.h"
+#include "ui/input/dispatch.h"
+#include "ui/kit/layers.h"
+#include "ui/menu_bar.h"
+#include "ui/test/harness.h"
+#include "ui/input/pointer.h"
+#include "ui/keymap/keystroke.h"
+#include "ui/window.h"
+
+namespace sound_app::app {
+namespace {
+
+// The whole launch in process, then the sheets' menu items as the menu bar raises them.
+class SheetMenusTest : public base::testing::FileTestFolder {
+ protected:
+  void SetUp() override {
+    testing::launch_in_process(h, path("home"));
+    window = h.app().find_window(h.app().global<shell::MainWindow>().window->id);
+    ASSERT_NE(window, nullptr);
+  }
+  void choose(std::string_view menu, std::string_view title) {
+    const auto& menus = ui::app_menus(h.app());
+    const auto found = std::ranges::find(menus, std::string(menu), &ui::MenuBarMenu::title);
+    ASSERT_NE(found, menus.end()) << menu;
+    const auto item = std::ranges::find(found->items, std::string(title), &ui::MenuBarItem::title);
+    ASSERT_NE(item, found->items.end()) << title;
+    EXPECT_TRUE(h.app().update([&](ui::App& app) { return ui::dispatch_action(*window, app, *item->action); }));
+    h.run_until_idle();
+  }
+  std::size_t open_sheets() { return ui::kit::open_sheet_count(*window); }
+  // The app opened the window itself, so events go to it rather than to the harness's.
+  void click(std::string_view id) {
+    const ui::FrameNode* node = window->frame()->find(id);
+    ASSERT_NE(node, nullptr) << id;
+    const ui::Point at{node->bounds.origin.x + node->bounds.size.width / 2,
+                       node->bounds.origin.y + node->bounds.size.height / 2};
+    h.app().update([&](ui::App& app) {
+      ui::dispatch_mouse_down(*window, app, ui::MouseDownEvent{ui::MouseButton::Left, at, {}, 1});
+      ui::dispatch_mouse_up(*window, app, ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1});
+    });
+    h.run_until_idle();
+  }
+  void press(std::string_view keys) {
+    const auto keystrokes = ui::parse_keystrokes(keys);
+    ASSERT_TRUE(keystrokes.has_value()) << keys;
+    for (const ui::Keystroke& keystroke : *keystrokes) {
+      h.app().update([&](ui::App& app) {
+        return ui::dispatch_key_down(*window, app, {.keystroke = keystroke, .text = {}, .is_held = false});
+      });
+    }
+    h.run_until_idle();
+  }
+  bool pending(std::string_view operation) const {
+    const std::string line = fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation);
+    return std::ranges::find(log.lines, line) != log.lines.end();
+  }
+  const editor::Editor& read_editor() { return shell::current_editor(h.app())->read(h.app()); }
+  void open_file() {
+    shell::current_editor(h.app())->update(h.app(), [](editor::Editor& e, editor::EditorContext& cx) {
+      e.open_tab(editor::testing::file_tab(4800, "tone.wav"), std::nullopt, cx);
+    });
+    h.run_until_idle();
+  }
+
+  ui::test::Harness h;
+  ui::Window* window = nullptr;
+  base::testing::CapturedLog log{base::log::Level::Debug};
+};
+
+TEST_F(SheetMenusTest, NewAudioFileOpensItsSheetFromTheMenuAndTheKey) {
+  choose("File", "New audio file…");
+  EXPECT_EQ(open_sheets(), 1u);
+  click("sheet-cancel");
+  EXPECT_EQ(open_sheets(), 0u);
+  press("cmd-n");
+  ASSERT_EQ(open_sheets(), 1u);
+  click("sheet-ok");
+  EXPECT_EQ(open_sheets(), 0u);
+  if (pending("create_new_file")) GTEST_SKIP() << "create_new_file is not part of this build yet";
+  ASSERT_EQ(read_editor().tabs.size(), 1u);
+  EXPECT_EQ(read_editor().tabs[0].name, "Untitled");
+}
+
+TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
+  struct Row {
+    std::string item;
+    std::string operation;
+  };
+  const std::vector<Row> rows = {{"Generate…", "insert_generated"},
+                                 {"Sample rate and channels…", "convert_document"}};
+  for (const Row& row : rows) {
+    choose("Edit", row.item);
+    EXPECT_EQ(open_sheets(), 0u) << row.item << " with no file open";
+  }
+  open_file();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.item);
+    const std::size_t steps = read_editor().tabs.back().history.steps.size();
+    choose("Edit", row.item);
+    ASSERT_EQ(open_sheets(), 1u);
+    click("sheet-ok");
+    EXPECT_EQ(open_sheets(), 0u);
+    if (pending(row.operation)) {
+      EXPECT_EQ(read_editor().tabs.back().history.steps.size(), steps);
+      continue;
+    }
+    EXPECT_EQ(read_editor().tabs.back().history.steps.size(), steps + 1);
+  }
+  if (pending("insert_generated") || pending("convert_document")) {
+    GTEST_SKIP() << "insert_generated and convert_document are not part of this build yet";
+  }
+}
+
+}  // namespace
+}  // namespace sound_app::app

@@ -1,0 +1,102 @@
+// The first sheet dialogs over an empty window: new file, new session with the template on and
+// off, convert at a rate off its list, the name sheet of each kind holding 200 characters, each
+// kind of the generate sheet, and clip time, at 1440 × 900 in the seven languages and both
+// appearances, under <build>/gallery/sheets-a/.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/sheets/clip_time_sheet.h"
+#include "editor/sheets/convert_sheet.h"
+#include "editor/sheets/generate_sheet.h"
+#include "editor/sheets/name_sheet.h"
+#include "editor/sheets/new_file_sheet.h"
+#include "editor/sheets/new_session_sheet.h"
+#include "editor/sheets/sheet_host.h"
+#include "widgets/testing/gallery.h"
+
+namespace ui::gallery {
+namespace {
+
+namespace sheets = sound_app::editor::sheets;
+
+constexpr Size kWindow{1440, 900};
+
+Entity<kit::TextInputState> text_field(test::Harness& h, std::string text) {
+  auto state = h.app().new_entity<kit::TextInputState>(FocusHandle::make(true));
+  (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
+    ViewContext cx(w, a);
+    state.update(a, [&](kit::TextInputState& s, auto&) { s.set_text(std::move(text), cx); });
+  });
+  return state;
+}
+
+// The window empty behind the sheet that `make(harness)` makes and opens.
+template <typename Make>
+Cell sheet_cell(std::string caption, sheets::SheetKind kind, Make make) {
+  return {std::move(caption), kWindow, [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
+          [kind, make](test::Harness& h) {
+            auto sheet = make(h);
+            (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
+              sheets::show_sheet(w, a.new_entity<decltype(sheet)>(std::move(sheet)), kind);
+            });
+            h.run_until_idle();
+          }};
+}
+
+sheets::GenerateSheet generate(test::Harness& h, std::uint64_t kind) {
+  sheets::GenerateSheet sheet;
+  sheet.digits = text_field(h, std::string(sheets::kDefaultDigits));
+  sheet.kind = kind;
+  sheet.frequency = sheets::kDefaultFrequency;
+  sheet.level = sheets::kDefaultLevel;
+  sheet.seconds = sheets::kDefaultSeconds;
+  return sheet;
+}
+
+sheets::NameSheet name(test::Harness& h, sheets::NameKind kind) {
+  std::string long_name;
+  while (long_name.size() < sheets::kNameChars) long_name += "Interview with the guest ";
+  long_name.resize(sheets::kNameChars);
+  return {.kind = kind, .target = 0, .editor = {}, .input = text_field(h, long_name), .marker = {}, .place = 0};
+}
+
+std::vector<Sheet> sheet_pages() {
+  using sheets::SheetKind;
+  return {
+      {"new-file",
+       {sheet_cell("48 kHz, stereo", SheetKind::NewFile, [](test::Harness&) { return sheets::NewFileSheet{}; })}},
+      {"new-session",
+       {sheet_cell("template on", SheetKind::NewSession, [](test::Harness&) { return sheets::NewSessionSheet{}; }),
+        sheet_cell("template off, 4 tracks", SheetKind::NewSession, [](test::Harness&) {
+          sheets::NewSessionSheet sheet;
+          sheet.podcast = false;
+          return sheet;
+        })}},
+      {"convert", {sheet_cell("at 50000 Hz, stereo", SheetKind::Convert, [](test::Harness&) {
+         return sheets::ConvertSheet{.editor = {}, .channels = 2, .sample_rate = 50000, .place = 0};
+       })}},
+      {"name",
+       {sheet_cell("track, 200 characters", SheetKind::Name,
+                   [](test::Harness& h) { return name(h, sheets::NameKind::Track); }),
+        sheet_cell("marker, 200 characters", SheetKind::Name,
+                   [](test::Harness& h) { return name(h, sheets::NameKind::Marker); }),
+        sheet_cell("favourite, 200 characters", SheetKind::Name,
+                   [](test::Harness& h) { return name(h, sheets::NameKind::Favourite); })}},
+      {"generate",
+       {sheet_cell("tone", SheetKind::Generate, [](test::Harness& h) { return generate(h, 0); }),
+        sheet_cell("noise", SheetKind::Generate, [](test::Harness& h) { return generate(h, 1); }),
+        sheet_cell("silence", SheetKind::Generate, [](test::Harness& h) { return generate(h, 2); }),
+        sheet_cell("phone tones", SheetKind::Generate, [](test::Harness& h) { return generate(h, 3); })}},
+      {"clip-time", {sheet_cell("natural length", SheetKind::ClipTime, [](test::Harness&) {
+         return sheets::ClipTimeSheet{};
+       })}},
+  };
+}
+
+[[maybe_unused]] const bool registered = register_pages({.folder = "sheets-a", .rank = 10, .sheets = sheet_pages});
+
+}  // namespace
+}  // namespace ui::gallery
