@@ -11,7 +11,9 @@
 
 #include "editor/editor.h"
 #include "ui/test/harness.h"
+#include "ui/assets.h"
 #include "widgets/appearance.h"
+#include "widgets/icons.h"
 #include "widgets/mode.h"
 
 namespace sound_app::editor {
@@ -61,6 +63,7 @@ struct PanelScene {
 
 void run_frames(benchmark::State& state, PanelScene scene) {
   ui::test::Harness h;
+  ui::set_asset_loader(ui::icon_set_loader());
   h.app().update([&](ui::App& app) {
     ui::set_theme_mode(false, app);
     ui::set_mode(scene.advanced ? 1 : 0, app);
