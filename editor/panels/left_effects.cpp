@@ -8,6 +8,7 @@
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_tables.h"
 #include "editor/panels/panel_views.h"
+#include "editor/panels/row_window.h"
 #include "texts/lookup.h"
 #include "ui/kit/tooltip.h"
 #include "widgets/appearance.h"
@@ -68,8 +69,10 @@ ui::AnyElement favourites_tab(Editor& editor, ui::ViewContext& cx, EditorContext
   const auto& t = l10n::texts<l10n::EditorTexts>();
   const ui::UiPalette& palette = ui::theme_colors(cx);
   const bool session = session_in_view(editor);
-  ui::Div column = ui::div().flex().flex_col();
-  for (std::size_t i = 0; i < editor.favourites.size(); ++i) {
+  const ui::ElementId row_height("favourite-row-height");
+  const RowWindow rows = rows_near_view(editor.favourites.size(), measured_row_height(row_height, 34, cx), 8, "left-scroll", cx);
+  ui::Div column = ui::div().flex().flex_col().child(rows_left_out(rows.above));
+  for (std::size_t i = rows.first; i < rows.last; ++i) {
     const dsp::Favourite& favourite = editor.favourites[i];
     const auto number = static_cast<std::int64_t>(i);
     const ui::ElementId id("favourite", number);
@@ -96,11 +99,15 @@ ui::AnyElement favourites_tab(Editor& editor, ui::ViewContext& cx, EditorContext
                          .into_any_element()));
     }
     if (session && !has_live_item(favourite)) row = std::move(row).opacity(kDimmed);
+    if (i == rows.first) row = std::move(row).relative_position().child(measure_row_height(row_height, cx));
     ui::components::tooltip::Tip tip{favourite.name,
                                      std::string(session ? t.favourite_track_hint : t.favourite_file_hint), {}, {}};
     column = std::move(column).child(ui::kit::with_tooltip(id, std::move(row), ui::components::tooltip::Tip::tooltip(tip), cx));
   }
-  return std::move(column).child(panel_hint(std::string(t.favourites_empty), cx)).into_any_element();
+  return std::move(column)
+      .child(rows_left_out(rows.below))
+      .child(panel_hint(std::string(t.favourites_empty), cx))
+      .into_any_element();
 }
 
 }  // namespace sound_app::editor::panels

@@ -9,6 +9,7 @@
 #include "base/utf8_lossy.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
+#include "editor/panels/row_window.h"
 #include "prefs/recent_files.h"
 #include "texts/lookup.h"
 #include "ui/kit/tooltip.h"
@@ -65,7 +66,11 @@ void add_media_rows(ui::Div& column, const document::DocumentTab& tab, ui::ViewC
     return;
   }
   const std::optional<std::size_t> target = insert_target(tab);
-  for (std::size_t i = 0; i < session.media.size(); ++i) {
+  const ui::ElementId row_height("media-row-height");
+  // Below the panel's padding and the heading.
+  const RowWindow rows = rows_near_view(session.media.size(), measured_row_height(row_height, 34, cx), 44, "left-scroll", cx);
+  column = std::move(column).child(rows_left_out(rows.above));
+  for (std::size_t i = rows.first; i < rows.last; ++i) {
     const session::MediaRef& media = session.media[i];
     const bool missing = std::ranges::find(tab.missing_media, media.id) != tab.missing_media.end();
     const ui::ElementId id("media", static_cast<std::int64_t>(i));
@@ -80,8 +85,10 @@ void add_media_rows(ui::Div& column, const document::DocumentTab& tab, ui::ViewC
                         e.operations->load_files(e, path, target, c);
                       }));
     ui::components::tooltip::Tip tip{std::string(t.insert_at_playhead), std::string(t.insert_at_playhead_hint), {}, {}};
+    if (i == rows.first) row = std::move(row).relative_position().child(measure_row_height(row_height, cx));
     column = std::move(column).child(ui::kit::with_tooltip(id, std::move(row), ui::components::tooltip::Tip::tooltip(tip), cx));
   }
+  column = std::move(column).child(rows_left_out(rows.below));
 }
 
 void add_open_rows(ui::Div& column, const Editor& editor, ui::ViewContext& cx, EditorContext& self) {

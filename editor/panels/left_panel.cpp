@@ -5,6 +5,7 @@
 
 #include "editor/panels/panel_views.h"
 #include "texts/lookup.h"
+#include "ui/kit/scroll.h"
 #include "widgets/appearance.h"
 #include "widgets/components/tour/tour_anchors.h"
 #include "widgets/panel_tabs.h"
@@ -61,11 +62,9 @@ ui::AnyElement Editor::render_left_panel(ui::ViewContext& cx, EditorContext& sel
       .child(ui::div().absolute().left(0).top(0).size_full().child(ui::components::tour::tour_anchor_canvas("browser")))
       // The strip brings its own padding, background and bottom line.
       .child(std::move(strip).into_any_element())
-      .child(ui::div()
-                 .id("left-scroll")
+      .child(ui::kit::vertical_scroll("left-scroll", cx)
                  .flex_1()
                  .min_h(0)
-                 .overflow_y(ui::Overflow::Scroll)
                  .p(8)
                  .child(ui::div().flex().flex_col().child(std::move(content))))
       .into_any_element();

@@ -9,6 +9,7 @@
 #include "base/clock_time_text.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
+#include "editor/panels/row_window.h"
 #include "editor/status_bar.h"
 #include "texts/lookup.h"
 #include "ui/kit/tooltip.h"
@@ -41,8 +42,8 @@ std::vector<session::Marker> markers_of(const document::DocumentTab& tab) {
   return file && file->markers ? *file->markers : std::vector<session::Marker>{};
 }
 
-ui::AnyElement marker_row(const session::Marker& marker, std::size_t index, std::uint32_t rate, ui::ViewContext& cx,
-                          EditorContext& self) {
+ui::Div marker_row(const session::Marker& marker, std::size_t index, std::uint32_t rate, ui::ViewContext& cx,
+                   EditorContext& self) {
   const auto& t = l10n::texts<l10n::EditorTexts>();
   const auto number = static_cast<std::int64_t>(index);
   const ui::ElementId id("marker", number);
@@ -66,8 +67,7 @@ ui::AnyElement marker_row(const session::Marker& marker, std::size_t index, std:
                                 .with_label(std::string(t.delete_marker))
                                 .into_any_element()));
   ui::components::tooltip::Tip tip{marker.name, std::string(t.marker_row_hint), {}, {}};
-  return ui::kit::with_tooltip(id, std::move(row), ui::components::tooltip::Tip::tooltip(std::move(tip)), cx)
-      .into_any_element();
+  return ui::kit::with_tooltip(id, std::move(row), ui::components::tooltip::Tip::tooltip(std::move(tip)), cx);
 }
 
 ui::Div speech_controls(const Editor& editor, const document::DocumentTab& tab, EditorContext& self) {
@@ -106,8 +106,17 @@ ui::AnyElement markers_page(Editor& editor, const document::DocumentTab& tab, ui
   const auto& t = l10n::texts<l10n::EditorTexts>();
   const std::vector<session::Marker> markers = markers_of(tab);
   const std::uint32_t rate = tab.sample_rate();
-  ui::Div column = ui::div().flex().flex_col().p(8);
-  for (std::size_t i = 0; i < markers.size(); ++i) column = std::move(column).child(marker_row(markers[i], i, rate, cx, self));
+  constexpr float kPadding = 8;
+  const ui::ElementId row_height("marker-row-height");
+  const RowWindow rows =
+      rows_near_view(markers.size(), measured_row_height(row_height, 34, cx), kPadding, "right-scroll", cx);
+  ui::Div column = ui::div().flex().flex_col().p(kPadding).child(rows_left_out(rows.above));
+  for (std::size_t i = rows.first; i < rows.last; ++i) {
+    ui::Div row = marker_row(markers[i], i, rate, cx, self);
+    if (i == rows.first) row = std::move(row).relative_position().child(measure_row_height(row_height, cx));
+    column = std::move(column).child(std::move(row));
+  }
+  column = std::move(column).child(rows_left_out(rows.below));
   column = std::move(column).child(panel_hint(std::string(markers.empty() ? t.markers_empty : t.markers_hint), cx));
   Button import("import-markers", std::string(t.import_markers_button));
   import.variant = ButtonVariant::Ghost;

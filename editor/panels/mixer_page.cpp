@@ -7,6 +7,7 @@
 #include "editor/level_meter.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
+#include "editor/panels/row_window.h"
 #include "texts/lookup.h"
 #include "widgets/slider.h"
 #include "widgets/text_role.h"
@@ -18,6 +19,7 @@ namespace {
 using ui::components::slider::Slider;
 
 constexpr float kNoSendDb = -60;
+constexpr float kGap = 10;
 
 // The send to the session's first bus, the shared room; -60 dB without one.
 float room_send_db(const session::Session& session, const session::Track& track) {
@@ -53,7 +55,7 @@ ui::AnyElement meter_row(std::string name, float level, float peak, ui::App& app
       .into_any_element();
 }
 
-ui::AnyElement track_card(const session::Session& session, const session::Track& track, std::size_t index,
+ui::Div track_card(const session::Session& session, const session::Track& track, std::size_t index,
                           const Editor& editor, ui::ViewContext& cx, EditorContext& self) {
   const auto& t = l10n::texts<l10n::EditorTexts>();
   const auto number = static_cast<std::int64_t>(index);
@@ -78,8 +80,7 @@ ui::AnyElement track_card(const session::Session& session, const session::Track&
       .id(ui::ElementId("mixer-track", number))
       .child(meter_row(track.name, level == editor.play.track_levels.end() ? 0.0f : level->second, 0, cx.app()))
       .child(std::move(volume).into_any_element())
-      .child(std::move(send).into_any_element())
-      .into_any_element();
+      .child(std::move(send).into_any_element());
 }
 
 }  // namespace
@@ -89,10 +90,18 @@ ui::AnyElement mixer_page(Editor& editor, const document::DocumentTab& tab, ui::
   if (!shown) return ui::div().flex().flex_col().into_any_element();
   const session::Session session = shown->clone();
   const auto& t = l10n::texts<l10n::EditorTexts>();
-  ui::Div column = ui::div().flex().flex_col().p(16).gap(10).child(panel_hint(std::string(t.mixer_hint), cx));
-  for (std::size_t i = 0; i < session.tracks.size(); ++i) {
-    column = std::move(column).child(track_card(session, session.tracks[i], i, editor, cx, self));
+  ui::Div column = ui::div().flex().flex_col().p(16).gap(kGap).child(panel_hint(std::string(t.mixer_hint), cx));
+  const ui::ElementId card_height("mixer-card-height");
+  // Below the page's padding and its hint; each card with the gap after it.
+  const RowWindow cards =
+      rows_near_view(session.tracks.size(), measured_row_height(card_height, 150, cx) + kGap, 62, "right-scroll", cx);
+  column = std::move(column).child(rows_left_out(cards.above - kGap));
+  for (std::size_t i = cards.first; i < cards.last; ++i) {
+    ui::Div card = track_card(session, session.tracks[i], i, editor, cx, self);
+    if (i == cards.first) card = std::move(card).relative_position().child(measure_row_height(card_height, cx));
+    column = std::move(column).child(std::move(card));
   }
+  column = std::move(column).child(rows_left_out(cards.below - kGap));
   const auto [left, right] = editor.play.master_level;
   Slider master = volume_slider("master-volume", session.master.volume_db);
   master.on_change = self.listener([](Editor& e, double value, ui::ViewContext&, EditorContext& c) {

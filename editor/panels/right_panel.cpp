@@ -8,6 +8,7 @@
 
 #include "editor/panels/panel_views.h"
 #include "texts/lookup.h"
+#include "ui/kit/scroll.h"
 #include "widgets/appearance.h"
 #include "widgets/components/tour/tour_anchors.h"
 #include "widgets/mode.h"
@@ -78,12 +79,10 @@ ui::AnyElement Editor::render_right_panel(ui::ViewContext& cx, EditorContext& se
       .border_color(palette.border)
       .child(ui::div().absolute().left(0).top(0).size_full().child(ui::components::tour::tour_anchor_canvas("panel")))
       .child(std::move(strip).into_any_element())
-      .child(ui::div()
-                 .id("right-scroll")
+      .child(ui::kit::vertical_scroll("right-scroll", cx)
                  .flex_grow(1)
                  .flex_shrink(1)
                  .min_h(0)
-                 .overflow_y(ui::Overflow::Scroll)
                  .child(panels::page_content(*this, cx, self)))
       .into_any_element();
 }

@@ -72,6 +72,26 @@ TEST(MarkersPageTest, AClickJumpsADoubleClickRenamesAndDeleteStaysOnItsButton) {
   EXPECT_TRUE(p.f.tab(0).view.selection_empty());
 }
 
+TEST(MarkersPageTest, ALongListBuildsTheRowsNearTheViewUnderTheirOwnIds) {
+  PanelFixture p;
+  std::vector<session::Marker> markers;
+  for (int i = 0; i < 2000; ++i) markers.push_back({fmt::format("Marker {}", i), static_cast<std::uint64_t>(i) * 48, 0, ""});
+  p.open(file_with_markers(std::move(markers)));
+  p.show_right(kMarkersPage);
+  EXPECT_TRUE(p.shown("marker-0"));
+  EXPECT_FALSE(p.shown("marker-1999"));
+  const float row = p.f.h.bounds("marker-1").origin.y - p.f.h.bounds("marker-0").origin.y;
+  ui::test::scroll(p.f.h, ui::test::centre(p.f.h, "right-scroll"), {ui::ScrollDelta::Unit::Pixels, {0, -100'000}});
+  p.f.settle();
+  ASSERT_TRUE(p.shown("marker-1999"));
+  EXPECT_FALSE(p.shown("marker-0"));
+  EXPECT_EQ(p.f.h.text("marker-1999"), "Marker 19990:01.999");
+  EXPECT_NEAR(p.f.h.bounds("marker-1999").origin.y - p.f.h.bounds("marker-1998").origin.y, row, 0.01);
+  EXPECT_TRUE(p.shown("export-markers"));
+  p.click("marker-1999");
+  EXPECT_EQ(p.ops.log, std::vector<std::string>{"click_marker(1999, 95952, 95952, 1)"});
+}
+
 TEST(MarkersPageTest, ARangeMarkerSelectsItsRange) {
   PanelFixture p;
   p.ops.run_markers = true;

@@ -138,6 +138,22 @@ TEST(RackPageTest, TheThirtyThirdInsertIsRefusedAndTheTrackStaysAsItWas) {
   EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Reduce background noise");
 }
 
+TEST(RackPageTest, DuckingIsOnAboveFourTenthsOfADecibelAndOneDragIsOneStep) {
+  EditorFixture f;
+  f.open(track_with_inserts(session::TrackKind::Music, 0));
+  const std::size_t steps = f.tab(0).history.steps.size();
+  const auto ducking = [&] { return f.tab(0).session()->tracks[0].ducking; };
+  f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(0.5f, cx); });
+  ASSERT_TRUE(ducking());
+  EXPECT_EQ(ducking()->amount_db, 0.5f);
+  f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(14.0f, cx); });
+  EXPECT_EQ(ducking()->amount_db, 14.0f);
+  f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(0.3f, cx); });
+  EXPECT_FALSE(ducking());
+  EXPECT_EQ(f.tab(0).history.steps.size(), steps + 1);
+  EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Track effects");
+}
+
 // The summary line lists at most three parameters that differ from their defaults or are always
 // listed; the rule is the rack's own, checked here on the kinds the page shows.
 TEST(RackPageTest, TheSummaryLineListsChangedParametersOnly) {

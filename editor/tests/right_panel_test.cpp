@@ -64,6 +64,19 @@ TEST(RightPanelTest, ThePanelIs336PxAndItsPageScrolls) {
   EXPECT_EQ(p.f.h.style("right-scroll")->box.overflow_y, ui::Overflow::Scroll);
 }
 
+TEST(RightPanelTest, TheWheelScrollsALongPage) {
+  PanelFixture p;
+  std::vector<session::Marker> markers;
+  for (int i = 0; i < 60; ++i) markers.push_back({fmt::format("Marker {}", i), static_cast<std::uint64_t>(i) * 480, 0, ""});
+  p.open(edited_session(session_tab(), [&](session::Session& s) {
+    for (const session::Marker& marker : markers) s.markers.push_back(marker);
+  }));
+  p.show_right(kMarkersPage);
+  const float top = p.f.h.bounds("marker-0").origin.y;
+  ui::test::scroll(p.f.h, ui::test::centre(p.f.h, "right-scroll"), {ui::ScrollDelta::Unit::Lines, {0, -3}});
+  EXPECT_LT(p.f.h.bounds("marker-0").origin.y, top);
+}
+
 TEST(RightPanelTest, AGuideStepOnThePanelShowsItsCard) {
   PanelFixture p;
   p.open(file_tab(10));

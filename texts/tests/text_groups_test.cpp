@@ -22,7 +22,7 @@ std::string label_of(Language language) { return std::string(language_code(langu
 
 TEST(TextGroups, EveryLanguageHasEveryTextOfEveryGroup) {
   const std::map<std::string_view, std::size_t> expected{
-      {"EditorTexts", 901},   {"ShellTexts", 70}, {"UiTexts", 4},     {"StartTexts", 86},
+      {"EditorTexts", 902},   {"ShellTexts", 70}, {"UiTexts", 4},     {"StartTexts", 86},
       {"AiConnectTexts", 44}, {"ModelTexts", 51}, {"WidgetTexts", 27}};
   for (const Language language : all_languages) {
     SCOPED_TRACE(label_of(language));
