@@ -14,7 +14,7 @@ namespace sound_app::editor {
 
 using document::DocumentTab;
 
-document::DocumentTab* Editor::active() { return active_tab ? &tabs[*active_tab] : nullptr; }
+document::DocumentTab* Editor::active() { return active_tab && *active_tab < tabs.size() ? &tabs[*active_tab] : nullptr; }
 
 document::DocumentTab* Editor::find_tab(std::uint32_t id) {
   const auto index = tab_index(id);

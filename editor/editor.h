@@ -179,6 +179,7 @@ struct Editor {
   // the window once every tab was saved or discarded.
   bool on_close_request(EditorContext& cx);
 
+  // The active tab while its index names one, none otherwise.
   document::DocumentTab* active();
   // The active tab while its index names one, none otherwise: what the window shows.
   const document::DocumentTab* tab_in_view() const {

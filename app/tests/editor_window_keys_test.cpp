@@ -80,13 +80,11 @@ TEST_F(EditorWindowKeys, EachKeyReachesItsOperationFromItsContext) {
 }
 
 TEST_F(EditorWindowKeys, TabInTheAreaHidesAndShowsThePanels) {
-  // The fixture hides the panels, which the editor shows from the start.
-  f.update([](editor::Editor& e, editor::EditorContext&) { e.show_panels = true; });
-  f.settle();
+  const bool shown = f.read().show_panels;
   press_at(area(), "tab");
-  EXPECT_FALSE(f.read().show_panels);
+  EXPECT_EQ(f.read().show_panels, !shown);
   press_at(area(), "tab");
-  EXPECT_TRUE(f.read().show_panels);
+  EXPECT_EQ(f.read().show_panels, shown);
 }
 
 TEST(EditorWindowSeek, BackAndForwardKeysMoveTheRealPlayPosition) {

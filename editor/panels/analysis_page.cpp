@@ -86,7 +86,7 @@ ui::AnyElement analysis_page(const document::DocumentTab& tab, ui::ViewContext& 
                                                                         ui::ViewContext&) {
                           paint_spectrum_curve(curve, bounds, painter);
                         })
-                            .id("spectrum")
+                            .id("spectrum-curve")
                             .w_full()
                             .h(120));
   }

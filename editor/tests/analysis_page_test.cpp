@@ -50,8 +50,8 @@ TEST(AnalysisPageTest, FiguresShowOnlyForTheCurrentRevision) {
   EXPECT_EQ(p.f.h.text("stat-dc"), "Off-centre (DC)0.310 %");
   EXPECT_EQ(p.f.h.text("stat-clip"), "Clipped samples0.013 %");
   EXPECT_TRUE(p.shown("peak-warning"));
-  EXPECT_TRUE(p.shown("spectrum"));
-  EXPECT_EQ(p.f.h.bounds("spectrum").size.height, 120);
+  EXPECT_TRUE(p.shown("spectrum-curve"));
+  EXPECT_EQ(p.f.h.bounds("spectrum-curve").size.height, 120);
 
   p.change_tab([&](document::DocumentTab& tab) { tab.analysis->document_revision = revision - 1; });
   EXPECT_FALSE(p.shown("stat-lufs"));

@@ -10,6 +10,8 @@ namespace shell::home::view {
 inline constexpr float kSidebarWidth = 248;
 inline constexpr float kMainMaxWidth = 1080;
 inline constexpr float kFirstMeasuredWidth = 1200;
+// The Learn page's search field in its header.
+inline constexpr float kLearnSearchWidth = 300;
 
 enum class Grid : std::uint8_t { Tasks, Presets, Recent, Tools, Templates, Samples };
 

@@ -13,6 +13,7 @@
 #include "shell/home/search_results.h"
 #include "shell/home/start_layout.h"
 #include "shell/home/welcome_sheet.h"
+#include "shell/learn/show_me.h"
 #include "shell/search_field.h"
 #include "shell/settings/settings_window.h"
 #include "texts/lookup.h"
@@ -108,6 +109,7 @@ ui::Entity<StartScreen> create_start_screen(ui::WindowHandle window, std::string
   const ui::WeakEntity<StartScreen> weak = screen.downgrade();
   screen.update(app, [&](StartScreen& s, Self&) {
     s.app_name = std::move(app_name);
+    s.learn_panel = learn::make_learn_panel(true, s.app_name, learn::open_sample_by_id, app);
     s.subscriptions.push_back(app.observe_global<prefs::PreferencesGlobal>([weak](ui::App& a) {
       return weak.update(a, [](StartScreen&, Self& self) { self.notify(); }).has_value();
     }));
@@ -145,7 +147,7 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
   const std::string query = search_input.read(app).text();
   const bool searching = !trim_white_space(query).empty();
   const float column = column_width(*measured_width);
-  set_learn_panel_width(column);
+  set_learn_panel_width(column, app);
 
   // 5, 6: the lists, the recent ones kept up to date.
   const std::vector<std::filesystem::path> recent = shown_recent_paths(cx, self);
@@ -324,8 +326,10 @@ ui::AnyElement StartScreen::render_head(ui::ViewContext& cx, bool searching, con
     return page_header(palette, str(texts.try_sample), str(texts.samples_intro), {});
   }
   if (!searching && page == StartPage::Learn) {
+    std::vector<ui::AnyElement> field;
+    field.push_back(render_learn_search(cx));
     return page_header(palette, ui::fill_placeholders(texts.learn_app, {{"app", app}}), str(texts.learn_panel_intro),
-                       {});
+                       std::move(field));
   }
 
   const std::optional<std::string> subtitle = content.start_subtitle();
@@ -451,7 +455,27 @@ ui::AnyElement StartScreen::render_samples(ui::ViewContext& cx) {
   return grid(Grid::Samples, column_width(*measured_width), std::move(cards)).mt(24).into_any_element();
 }
 
-ui::AnyElement StartScreen::render_learn_panel(ui::ViewContext&) { return ui::div().id("learn-panel").into_any_element(); }
+void StartScreen::set_learn_panel_width(float width, ui::App& app) {
+  learn_panel_width = width;
+  if (learn_panel) learn_panel.update(app, [width](learn::LearnPanel& panel, ui::Context<learn::LearnPanel>&) { panel.width = width; });
+}
+
+ui::AnyElement StartScreen::render_learn_search(ui::ViewContext& cx) {
+  if (!learn_panel) return ui::div().into_any_element();
+  const ui::Entity<ui::kit::TextInputState>& input = learn_panel.read(cx.app()).search;
+  return ui::div()
+      .w(kLearnSearchWidth)
+      .max_w(ui::relative(1))
+      .child(shell_search_field("learn-search", input, str(l10n::texts<l10n::StartTexts>().search_guides),
+                                input.read(cx.app()).text().empty(), std::nullopt, cx))
+      .into_any_element();
+}
+
+ui::AnyElement StartScreen::render_learn_panel(ui::ViewContext&) {
+  ui::Div place = ui::div().id("learn-panel").w_full();
+  if (learn_panel) place = std::move(place).child(ui::entity_view(learn_panel));
+  return std::move(place).into_any_element();
+}
 
 void StartScreen::select_page(StartPage chosen, ui::ViewContext& cx, Self& self) {
   clear_input_text(search_input, cx);

@@ -19,6 +19,7 @@
 
 #include "shell/home/file_checks.h"
 #include "shell/home/start_sections.h"
+#include "shell/learn/learn_panel.h"
 #include "ui/app.h"
 #include "ui/element.h"
 #include "ui/focus.h"
@@ -74,7 +75,7 @@ class StartScreen {
   // Gives the window's keyboard focus to the start screen itself.
   void take_focus(ui::App& app);
   // The content column's width, which the wide learn panel takes before it is drawn.
-  void set_learn_panel_width(float width) { learn_panel_width = width; }
+  void set_learn_panel_width(float width, ui::App& app);
 
   ui::WindowHandle window;
   // The application's display name.
@@ -94,6 +95,8 @@ class StartScreen {
   std::unordered_map<std::filesystem::path, ThumbnailEntry, PathHash> thumbnails;
   ui::Entity<ui::components::tour::Tour> tour;
   float learn_panel_width = 0;
+  // The Learn page's panel, wide; its search field sits in the page's header.
+  ui::Entity<learn::LearnPanel> learn_panel;
   StartScreenSystem system;
   std::vector<ui::Subscription> subscriptions;
 
@@ -111,7 +114,8 @@ class StartScreen {
   ui::AnyElement render_recent(ui::ViewContext& cx, ui::Context<StartScreen>& self,
                                const std::vector<std::filesystem::path>& recent);
   ui::AnyElement render_samples(ui::ViewContext& cx);
-  // Where the wide learn panel goes; an empty element until the panel lands.
+  // The Learn page's search field and the wide learn panel.
+  ui::AnyElement render_learn_search(ui::ViewContext& cx);
   ui::AnyElement render_learn_panel(ui::ViewContext& cx);
 };
 

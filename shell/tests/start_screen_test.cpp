@@ -241,14 +241,27 @@ TEST_F(StartScreenTest, SampleCardsRunTheirEntryWithAPictureBoxOfAspect16) {
   EXPECT_EQ(content.ran, std::vector<std::string>{"song"});
 }
 
-TEST_F(StartScreenTest, TheLearnPageHeadsThePanelsPlace) {
+TEST_F(StartScreenTest, TheLearnPageHostsTheWidePanelWithItsSearchInTheHeader) {
   content.guide_list = learn::built_in_guides();
   open();
   ui::test::click(h, "nav-Learn");
-  EXPECT_EQ(h.text("page-header"),
-            "Learn OrvandelShort guides with steps you can follow in the app. New here? Start at the top.");
-  EXPECT_NE(h.find("learn-panel"), nullptr);
+  EXPECT_NE(h.text("page-header").find("Learn OrvandelShort guides with steps you can follow in the app."),
+            std::string::npos);
   EXPECT_FLOAT_EQ(screen().learn_panel_width, 1000);
+  EXPECT_FLOAT_EQ(screen().learn_panel.read(h.app()).width, 1000);
+  EXPECT_EQ(h.bounds("learn-search.frame").size.width, 300);
+  EXPECT_EQ(h.text("learn-search.hint.text"), "Search the guides");
+  // Four "Start here" tiles in one row at 1000 px, and a guide opens in the wide reader.
+  EXPECT_EQ(h.bounds("open").origin.y, h.bounds("export").origin.y);
+  ui::test::click(h, "edit");
+  EXPECT_EQ(h.text("learn-counter"), "Guide 3 of 13");
+  EXPECT_NE(h.find("learn-side"), nullptr);
+
+  ui::test::click(h, "learn-back");
+  ui::test::click(h, "learn-search");
+  for (const char* key : {"n", "o", "i", "s", "e"}) ui::test::press(h, key);
+  EXPECT_NE(h.find("noise"), nullptr);
+  EXPECT_EQ(h.find("learn-progress"), nullptr) << "hits, not sections";
 }
 
 TEST_F(StartScreenTest, ToolsKeepTheirTextsOnOneLine) {

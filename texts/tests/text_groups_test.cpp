@@ -78,6 +78,7 @@ TEST(EnglishCatalogue, HoldsTheQuotedTextsAtTheirPositions) {
       {"EditorTexts", 802,
        "Zoom in with {key:=} and out with {key:-}. {key:\\} shows the whole file again."},
       {"EditorTexts", 900, "Multitrack session"},
+      {"EditorTexts", 901, "The loudness could not be measured."},
       {"ShellTexts", 4, "Quit {app}"},
       {"ShellTexts", 7, "Window"},
       {"ShellTexts", 39, "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"},

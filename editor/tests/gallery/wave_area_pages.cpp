@@ -27,7 +27,7 @@ namespace dsp = sound_app::dsp;
 namespace session = sound_app::session;
 
 constexpr std::uint32_t kRate = 48000;
-constexpr Size kCellSize{900, 420};
+constexpr Size kCellSize{1200, 600};
 
 // A spoken-like test signal: tones that swell and fade in syllables, the right channel softer.
 std::shared_ptr<const dsp::AudioBuffer> voice(std::size_t channels, double seconds) {
@@ -69,6 +69,8 @@ Cell wave_cell(std::string caption, Case c) {
             ::shell::prefs::update_preferences(h.app(), [&](::shell::prefs::Preferences& p) { p.spectrum = c.spectrum; });
             const ui::Entity<Editor> editor = doubles->open_editor(h, {.size = size});
             editor.update(h.app(), [&](Editor& e, EditorContext& cx) {
+              // The area alone: the side panels have their own gallery.
+              e.show_panels = false;
               document::DocumentTab tab = file(c.audio, c.markers);
               tab.view = c.view;
               e.open_tab(std::move(tab), std::nullopt, cx);

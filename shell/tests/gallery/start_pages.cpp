@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ struct Scene {
   StartPage page = StartPage::Home;
   std::string query;
   bool tour = false;
+  std::optional<std::string> open_guide = std::nullopt;
 };
 
 void fill(StartHost& host, const Scene& scene) {
@@ -89,6 +91,13 @@ Cell start_cell(std::string caption, Size size, Scene scene) {
                 });
               });
             }
+            if (scene.open_guide) {
+              screen.read(h.app()).learn_panel.update(
+                  h.app(), [&](shell::learn::LearnPanel& panel, Context<shell::learn::LearnPanel>& pc) {
+                    panel.selected = scene.open_guide;
+                    pc.notify();
+                  });
+            }
             if (scene.tour) {
               screen.update(h.app(), [&](StartScreen& s, Context<StartScreen>&) {
                 s.tour.update(h.app(), [&](components::tour::Tour& tour, Context<components::tour::Tour>& tc) {
@@ -118,7 +127,12 @@ std::vector<Sheet> start_sheets() {
                        s.page = StartPage::Templates;
                      }))}});
   sheets.push_back({"samples", {start_cell("three samples", kPage, scene_with([](Scene& s) { s.page = StartPage::Samples; }))}});
-  sheets.push_back({"learn", {start_cell("guide list", kPage, scene_with([](Scene& s) { s.page = StartPage::Learn; }))}});
+  sheets.push_back({"learn",
+                    {start_cell("guide list", kPage, scene_with([](Scene& s) { s.page = StartPage::Learn; })),
+                     start_cell("a guide open", kPage, scene_with([](Scene& s) {
+                                  s.page = StartPage::Learn;
+                                  s.open_guide = "noise";
+                                }))}});
   sheets.push_back({"search",
                     {start_cell("results", kPage, scene_with([](Scene& s) { s.query = "voice"; })), start_cell("nothing found", kPage, scene_with([](Scene& s) { s.query = "zzz"; }))}});
   sheets.push_back({"welcome", {start_cell("first launch", kPage, scene_with([](Scene& s) { s.welcomed = false; }))}});
