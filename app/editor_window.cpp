@@ -19,6 +19,7 @@
 #include "shell/app_host.h"
 #include "shell/learn/learn_panel.h"
 #include "shell/learn/show_me.h"
+#include "shell/settings/settings_window.h"
 #include "shell/home/start_screen.h"
 #include "shell/window_document_shell.h"
 #include "ui/entity_view.h"
@@ -162,6 +163,9 @@ editor::EditorServices editor_services(editor::NoticeSink& notices) {
   services.journal = editor::TabJournals::current();
   services.data_folder = shell::data_folder();
   services.make_demo = [](const std::filesystem::path& folder) { return write_demo_session(folder, program_demo_writers()); };
+  services.open_settings = [](std::string_view page, ui::App& app) {
+    shell::settings::show_settings(shell::settings::SettingsPage::app(std::string(page)), app);
+  };
   return services;
 }
 

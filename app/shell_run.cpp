@@ -56,7 +56,8 @@ settings::SettingsEnvironment program_settings_environment() {
           .logs_folder = [] { return logs_folder(); },
           .checks_updates = update::parse_update_keys(*program_update_environment()).has_value(),
           .assistant_setup = std::make_shared<const ai::page::SetupPageEnvironment>(
-              ai::page::system_setup_environment(app().name, std::string(app().display_name)))};
+              ai::page::system_setup_environment(app().name, std::string(app().display_name))),
+          .project_host_prefixes = {ORV_CODE_HOST, ORV_MODEL_HOST}};
 }
 
 void hide(platform::HideRequest request, ui::App& app) {

@@ -25,6 +25,7 @@ struct DocumentTab;
 }
 
 namespace ui {
+class App;
 template <typename T>
 class Context;
 }
@@ -131,6 +132,9 @@ struct EditorServices {
   std::function<std::expected<std::filesystem::path, std::string>(const std::filesystem::path&)> make_demo{};
   // The analysis's spectrum of channels at an FFT size; dsp::spectrum_db unless a test fails it.
   std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum{};
+  // Shows the settings window at one of the application's pages ("Audio"); none where there is no
+  // settings window.
+  std::function<void(std::string_view page, ui::App& app)> open_settings{};
 };
 
 }  // namespace sound_app::editor

@@ -1,12 +1,13 @@
 // What the editor hands the play module besides its tabs: notices, settings, the background
 // executor and the journal pass.
 
+#include <ranges>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include <fmt/format.h>
-
-#include "base/log.h"
 #include "editor/editor_play.h"
+#include "engine/device_choices.h"
 #include "engine/device_key.h"
 #include "engine/device_streams.h"
 #include "prefs/preferences.h"
@@ -14,14 +15,6 @@
 
 namespace sound_app::editor {
 namespace {
-
-constexpr std::string_view kLogTarget = "sound_app::editor";
-
-// Whether the device has configurations in the direction.
-bool serves(engine::AudioDevice& device, engine::Direction direction) {
-  const auto ranges = device.ranges(direction);
-  return ranges && !ranges->empty();
-}
 
 struct ExecutorJob {
   ui::WeakEntity<Editor> editor;
@@ -65,19 +58,18 @@ play::PlayPreferences EditorPlaySettings::preferences() const {
 std::optional<std::string> EditorPlaySettings::audio_device_choices(std::optional<std::uint64_t> key,
                                                                     engine::Direction direction) const {
   if (!key) return std::nullopt;
-  auto devices = devices_.devices();
-  if (!devices) return std::nullopt;
-  for (const auto& device : *devices) {
-    const auto uid = device->uid();
-    if (!uid || !serves(*device, direction)) continue;
-    std::string id = engine::device_id(device->host(), *uid);
-    if (engine::device_key(id) == *key) return id;
+  // The first entry is the system's own choice, which no key names.
+  const std::vector<engine::DeviceChoice> choices = engine::audio_device_list(devices_, direction, "");
+  for (const engine::DeviceChoice& choice : choices | std::views::drop(1)) {
+    if (choice.device && engine::device_key(*choice.device) == *key) return choice.device;
   }
   return std::nullopt;
 }
 
 void EditorPlaySettings::show_settings(std::string_view page) {
-  ORV_LOG_INFO(kLogTarget, "{} is not part of this build yet", fmt::format("the settings window ({})", page));
+  // Asked from inside the editor's update: the window opens once that update is over.
+  if (!editor_.services.open_settings) return;
+  app_.defer([open = editor_.services.open_settings, page = std::string(page)](ui::App& app) { open(page, app); });
 }
 
 void EditorPlaySettings::mark_lesson_step(std::string_view step) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/input/dispatch.h"
 #include "ui/kit/theme.h"
 #include "widgets/appearance.h"
 #include "widgets/text_role.h"
@@ -15,7 +16,6 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
   const ui::UiPalette& palette = ui::theme_colors(app);
   const ui::Hsla muted = palette.tertiary_text;
 
-  // The hint lies under the input, so a press on it reaches the input and focuses it.
   ui::Div input_area = ui::apply_text_role(ui::div()
                                                .id(ui::part_id(id, "input"))
                                                .relative_position()
@@ -24,8 +24,12 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
                                                .flex_basis(ui::relative(0))
                                                .min_w(0)
                                                .text_color(palette.text),
-                                           ui::TextRole::BODY);
+                                           ui::TextRole::BODY)
+                             .child(ui::kit::text_input(id, input, cx).border(0).px(0).text_color(palette.text));
   if (show_hint) {
+    // The hint lies over the input (the platform's own text field may paint the input's box), so
+    // a press on it hands the focus to the input itself.
+    const ui::FocusHandle focus = input.read(app).focus();
     input_area = std::move(input_area)
                      .child(ui::div()
                                 .id(ui::part_id(id, "hint"))
@@ -34,6 +38,11 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
                                 .flex_row()
                                 .items_center()
                                 .px(0)
+                                .cursor(ui::CursorStyle::IBeam)
+                                .on_mouse_down([focus](const ui::MouseDownEvent&, ui::EventContext& e) {
+                                  e.prevent_default();
+                                  ui::focus(e.window(), focus);
+                                })
                                 .child(ui::div()
                                            .id(ui::part_id(ui::part_id(id, "hint"), "text"))
                                            .min_w(0)
@@ -43,7 +52,6 @@ ui::AnyElement shell_search_field(const ui::ElementId& id, const ui::Entity<ui::
                                            .text_color(muted)
                                            .child(std::move(hint))));
   }
-  input_area = std::move(input_area).child(ui::kit::text_input(id, input, cx).border(0).px(0).text_color(palette.text));
 
   ui::Div frame = ui::div()
                       .id(ui::part_id(id, "frame"))

@@ -54,11 +54,7 @@ struct PanelBench {
     offscreen = static_cast<ui::test::OffscreenWindow*>(window->platform_window());
     for (int i = 0; i < 3; ++i) frame();
   }
-  void frame() {
-    window->refresh();
-    window->draw();
-    offscreen->paint();
-  }
+  void frame() { offscreen->draw_and_paint(); }
 };
 
 void run_frames(benchmark::State& state, std::optional<std::string> open_guide) {

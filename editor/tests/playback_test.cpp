@@ -9,6 +9,7 @@
 #include "editor/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/device_key.h"
+#include "engine/play/recording.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"
 
@@ -164,6 +165,28 @@ TEST_F(EditorPlayback, ANoticeButtonActsOnlyWhileTheEditorLives) {
   fx.editor = ui::Entity<Editor>();
   shown.button->run();
   EXPECT_EQ(ran, 1);
+}
+
+// The quiet-microphone notice's button shows the Audio page; without a settings window it does
+// nothing.
+TEST_F(EditorPlayback, TheQuietMicrophoneNoticeOpensTheAudioSettings) {
+  std::vector<std::string> pages;
+  fx.update([&](Editor& e, EditorContext&) {
+    e.services.open_settings = [&pages](std::string_view page, ui::App&) { pages.emplace_back(page); };
+  });
+  fx.update([](Editor& e, EditorContext& cx) {
+    const PlayCall call(e, cx);
+    EXPECT_TRUE(play::warn_if_quiet_input(call.editor(), false, 0.0f, 0.0));
+  });
+  ASSERT_EQ(fx.notices.shown.size(), 1u);
+  ASSERT_TRUE(fx.notices.shown[0].button.has_value());
+  fx.notices.shown[0].button->run();
+  EXPECT_EQ(pages, std::vector<std::string>{"Audio"});
+
+  fx.update([](Editor& e, EditorContext&) { e.services.open_settings = nullptr; });
+  fx.notices.shown[0].button->run();
+  fx.h.run_until_idle();
+  EXPECT_EQ(pages.size(), 1u);
 }
 
 TEST_F(EditorPlayback, DeviceChoicesFindTheDeviceOfTheStoredKeyInItsDirection) {

@@ -1,19 +1,27 @@
 #include "shell/settings/about_page.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/version.h"
 #include "shell/settings/settings_environment.h"
+#include "shell/settings/setting_rows.h"
 #include "shell/settings/settings_layout.h"
 #include "shell/settings/settings_view.h"
 #include "shell/update/updates.h"
+#include "speech/model_texts.h"
 #include "texts/lookup.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/toggles.h"
 #include "ui/services/system_services.h"
 #include "widgets/button.h"
+#include "widgets/icon_button.h"
 #include "widgets/logo/brand_logo.h"
 
 namespace shell::settings {
@@ -82,6 +90,55 @@ ui::AnyElement update_row(const prefs::ShellSettings& settings, ui::ViewContext&
       .into_any_element();
 }
 
+// The link without any number of leading hosting-site addresses.
+std::string_view short_project_link(std::string_view link, const std::vector<std::string>& prefixes) {
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const std::string& prefix : prefixes) {
+      if (!prefix.empty() && link.starts_with(prefix)) {
+        link.remove_prefix(prefix.size());
+        stripped = true;
+      }
+    }
+  }
+  return link;
+}
+
+// One row per distinct project link of the offered models, in the order the links first occur,
+// naming every distinct weights licence of the models that share the link.
+std::vector<ui::AnyElement> acknowledgement_rows(const std::vector<const ml::Model*>& models,
+                                                 const std::vector<std::string>& prefixes, ui::ViewContext& cx) {
+  const auto& texts = l10n::texts<l10n::ModelTexts>();
+  std::vector<ui::AnyElement> rows;
+  std::vector<std::string_view> seen;
+  for (const ml::Model* first : models) {
+    if (std::ranges::find(seen, first->project) != seen.end()) continue;
+    seen.push_back(first->project);
+    std::vector<std::string_view> licences;
+    for (const ml::Model* model : models) {
+      if (model->project == first->project && std::ranges::find(licences, model->weights_licence) == licences.end()) {
+        licences.push_back(model->weights_licence);
+      }
+    }
+    const std::string title = first->kind == ml::ModelKind::translate
+                                  ? str(texts.models_translation_heading)
+                                  : str(ml::model_description(first->id).first);
+    const std::string description =
+        fmt::format(fmt::runtime(texts.models_project_licence),
+                    fmt::arg("project", short_project_link(first->project, prefixes)),
+                    fmt::arg("licence", fmt::join(licences, ", ")));
+    rows.push_back(settings_row(cx, title, description,
+                                ui::widgets::IconButton("ack-" + first->id, "external-link")
+                                    .with_label(first->project)
+                                    .with_on_click([link = first->project](const ui::ClickEvent&, ui::ViewContext& c) {
+                                      (void)ui::open_link(c.app(), link);
+                                    })
+                                    .into_any_element())
+                       .into_any_element());
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<ui::AnyElement> about_page(const prefs::ShellSettings& settings, ui::ViewContext& cx) {
@@ -110,6 +167,13 @@ std::vector<ui::AnyElement> about_page(const prefs::ShellSettings& settings, ui:
   std::vector<ui::AnyElement> content;
   content.push_back(header(environment, cx));
   content.push_back(settings_group(cx, std::move(rows)).into_any_element());
+  const std::vector<const ml::Model*> offered =
+      environment.models ? environment.models->listed_models() : std::vector<const ml::Model*>{};
+  if (!offered.empty()) {
+    content.push_back(section_title(str(l10n::texts<l10n::ModelTexts>().models_acknowledgements), cx));
+    content.push_back(
+        settings_group(cx, acknowledgement_rows(offered, environment.project_host_prefixes, cx)).into_any_element());
+  }
   return content;
 }
 

@@ -7,9 +7,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ai_connect/setup_page.h"
 #include "speech/manager/model_manager.h"
@@ -27,6 +28,8 @@ struct SettingsEnvironment {
   std::shared_ptr<const ai::page::SetupPageEnvironment> assistant_setup;
   // The application's model manager once it offers models; none leaves the Models page out.
   ml::ModelManager* models = nullptr;
+  // The addresses of the hosting sites that the acknowledgements leave out of a project link.
+  std::vector<std::string> project_host_prefixes{};
 };
 
 }  // namespace shell::settings

@@ -11,6 +11,9 @@
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/noting_services.h"
+#include "speech/model_texts.h"
+#include "speech/tests/model_fixtures.h"
+#include "speech/tests/scripted_host.h"
 #include "texts/language.h"
 #include "ui/services/system_services.h"
 #include "ui/test/input.h"
@@ -27,12 +30,14 @@ class AboutPageTest : public ::testing::Test {
     l10n::ui_language.store(0);
     ui::set_system_services(h.app(), services);
   }
-  void show(bool checks_updates) {
+  void show(bool checks_updates, ml::ModelManager* models = nullptr) {
     h.app().set_global(SettingsEnvironment{.display_name = "Orvandel",
                                            .support_address = "help@orvandel.invalid",
                                            .logs_folder = [this] { return std::optional(folder.path() / "data" / "logs"); },
                                            .checks_updates = checks_updates,
-                                           .assistant_setup = nullptr});
+                                           .assistant_setup = nullptr,
+                                           .models = models,
+                                           .project_host_prefixes = {"https://code.example/", "https://models.example/"}});
     view = h.app().new_entity<Settings>(std::vector<AppSettingsPage>{}, ui::FocusHandle::make(false));
     view.update(h.app(), [](Settings& s, ui::Context<Settings>&) { s.page = {SettingsPage::Kind::About, {}}; });
     h.render(view, {760, 540});
@@ -81,6 +86,52 @@ TEST_F(AboutPageTest, OpenFolderDoesNothingWithoutALogsFolder) {
   h.app().global<SettingsEnvironment>().logs_folder = [] { return std::optional<std::filesystem::path>(); };
   ui::test::click(h, "open-logs");
   EXPECT_TRUE(services->folders.empty());
+}
+
+// The offered models' acknowledgements: a row per distinct project link in the order the links
+// first occur, each naming the distinct weights licences of the models that share it.
+TEST_F(AboutPageTest, AcknowledgementsNameEachProjectOnceWithItsDistinctLicences) {
+  const auto model = [](std::string id, ml::ModelKind kind, std::string project, std::string licence) {
+    ml::Model m = ml::testing::model_of(std::move(id), {ml::testing::file_of("m.bin", "m")});
+    m.kind = kind;
+    m.project = std::move(project);
+    m.weights_licence = std::move(licence);
+    return m;
+  };
+  ml::ModelCatalog catalog;
+  catalog.model = {model("speech-base", ml::ModelKind::speech, "https://code.example/https://code.example/whisper", "MIT"),
+                   model("speech-small", ml::ModelKind::speech, "https://code.example/https://code.example/whisper",
+                         "Apache-2.0"),
+                   model("speech-best", ml::ModelKind::speech, "https://code.example/https://code.example/whisper", "MIT"),
+                   model("translate-de-en", ml::ModelKind::translate, "https://models.example/opus-mt", "CC-BY-4.0"),
+                   model("people", ml::ModelKind::people, "https://elsewhere.example/people", "MIT")};
+  ml::testing::ScriptedHost host;
+  ml::ModelEnvironment environment;
+  environment.catalog = &catalog;
+  environment.models_dir = folder.path() / "models";
+  ml::ModelManager models(host, environment);
+
+  show(false, &models);
+  EXPECT_EQ(h.text("about-page-name"), "Orvandel");
+  EXPECT_EQ(h.text("settings").find("Acknowledgements"), std::string::npos) << "no model is offered";
+
+  for (const ml::Model& m : catalog.model) models.list(m.id);
+  show(false, &models);
+  ASSERT_TRUE(h.find("ack-speech-base"));
+  EXPECT_FALSE(h.find("ack-speech-small")) << "one row per project";
+  EXPECT_FALSE(h.find("ack-speech-best"));
+  const std::string page = h.text("settings");
+  EXPECT_NE(page.find("Acknowledgements"), std::string::npos);
+  EXPECT_NE(page.find(std::string(ml::model_description("speech-base").first)), std::string::npos);
+  EXPECT_NE(page.find("whisper, MIT, Apache-2.0 licence"), std::string::npos) << page;
+  EXPECT_NE(page.find("Translation models"), std::string::npos);
+  EXPECT_NE(page.find("opus-mt, CC-BY-4.0 licence"), std::string::npos) << page;
+  EXPECT_NE(page.find("https://elsewhere.example/people, MIT licence"), std::string::npos) << "other hosts stay";
+  EXPECT_LT(h.bounds("ack-speech-base").origin.y, h.bounds("ack-translate-de-en").origin.y);
+  EXPECT_LT(h.bounds("ack-translate-de-en").origin.y, h.bounds("ack-people").origin.y);
+
+  ui::test::click(h, "ack-translate-de-en");
+  EXPECT_EQ(services->urls, std::vector<std::string>{"https://models.example/opus-mt"});
 }
 
 }  // namespace

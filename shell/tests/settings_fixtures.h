@@ -4,6 +4,7 @@
 // application pages, a guidance flag, guides, a recent list and a note of the calls the window
 // makes.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,11 +68,16 @@ class FakeHost final : public AppHost {
   }
   std::string_view text(std::size_t) const override { return {}; }
   const AppContent& home_content() const override { return content; }
-  std::vector<ui::AnyElement> settings_rows(std::string_view page, ui::ViewContext&) override {
+  // The application's rows of a page; a placeholder row naming the page when none are given.
+  std::function<std::vector<ui::AnyElement>(std::string_view page, ui::ViewContext& cx)> rows;
+
+  std::vector<ui::AnyElement> settings_rows(std::string_view page, ui::ViewContext& cx) override {
     rows_asked.emplace_back(page);
-    std::vector<ui::AnyElement> rows;
-    rows.push_back(ui::div().id("app-rows-" + std::string(page)).child(std::string(page) + " rows").into_any_element());
-    return rows;
+    if (rows) return rows(page, cx);
+    std::vector<ui::AnyElement> placeholder;
+    placeholder.push_back(
+        ui::div().id("app-rows-" + std::string(page)).child(std::string(page) + " rows").into_any_element());
+    return placeholder;
   }
 };
 

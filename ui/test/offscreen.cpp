@@ -41,6 +41,12 @@ void OffscreenWindow::present() {
   if (paint_on_ == PaintOn::Present) paint();
 }
 
+void OffscreenWindow::draw_and_paint() {
+  window_.refresh();
+  window_.draw();
+  paint();
+}
+
 void OffscreenWindow::paint() {
   image_->pixels.fill(Qt::transparent);
   QPainter painter(&image_->pixels);

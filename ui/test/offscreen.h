@@ -60,6 +60,8 @@ class OffscreenWindow final : public PlatformWindow {
   const WindowOperations& operations() const { return operations_; }
   // Paints the window's latest frame into the image, cleared first.
   void paint();
+  // Builds and lays out a new frame of the window, then paints it.
+  void draw_and_paint();
   // A pixel of the image (window logical px = device px); transparent outside it.
   Pixel pixel(int x, int y) const;
   bool save_png(const std::string& path) const;

@@ -37,6 +37,9 @@ struct OfferedModels {
     runtime.kind = ml::ModelKind::runtime;
     ml::Model picture = ml::testing::model_of("subject", {ml::testing::file_of("p.bin", "pp")}, "runtime");
     picture.kind = ml::ModelKind::subject;
+    speech.project = "https://github.com/ggerganov/whisper.cpp";
+    runtime.project = picture.project = "https://github.com/microsoft/onnxruntime";
+    picture.weights_licence = "Apache-2.0";
     catalog.model = {speech, runtime, picture};
     ml::testing::put_file(folder.path(), runtime, runtime.file.front(), "rr");
     ml::ModelEnvironment environment;
@@ -69,7 +72,8 @@ Cell settings_cell(std::string caption, float width, SettingsPage page, Variant 
                                                                     .logs_folder = nullptr,
                                                                     .checks_updates = variant.checks_updates,
                                                                     .assistant_setup = nullptr,
-                                                                    .models = variant.models ? variant.models->manager.get() : nullptr});
+                                                                    .models = variant.models ? variant.models->manager.get() : nullptr,
+                                                                    .project_host_prefixes = {"https://github.com/"}});
             Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
             view.update(h.app(), [&](Settings& settings, Context<Settings>&) { settings.page = page; });
             h.render(view, size);
@@ -96,6 +100,8 @@ std::vector<Sheet> settings_sheets() {
   sheets.push_back(page_sheet("about", {SettingsPage::Kind::About, {}},
                               std::pair<std::string, Variant>{"checking for updates", {.checks_updates = true}}));
   sheets.push_back(page_sheet("models", {SettingsPage::Kind::Models, {}}, {},
+                              {.models = std::make_shared<OfferedModels>()}));
+  sheets.push_back(page_sheet("about-models", {SettingsPage::Kind::About, {}}, {},
                               {.models = std::make_shared<OfferedModels>()}));
   Sheet about{"about-dialog", {}};
   about.cells.push_back({"over a window", {kOpeningWidth, kHeight},
