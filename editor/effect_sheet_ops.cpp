@@ -22,17 +22,16 @@ using document::DocumentTab;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 
-// The insert at `index` of the track with that id, while it holds `kind`.
-const session::Insert* insert_of_kind(const session::Session& session, std::uint64_t track_id, std::size_t index,
-                                      dsp::RackEffectId kind, std::size_t* track_position = nullptr) {
+// The position of the track with that id while its insert at `index` holds `kind`.
+std::optional<std::size_t> track_holding(const session::Session& session, std::uint64_t track_id, std::size_t index,
+                                         dsp::RackEffectId kind) {
   for (std::size_t i = 0; i < session.tracks.size(); ++i) {
     const session::Track& track = session.tracks[i];
     if (track.id != track_id) continue;
-    if (index >= track.inserts.size() || dsp::rack_effect_of(track.inserts[index].effect.kind()) != kind) return nullptr;
-    if (track_position) *track_position = i;
-    return &track.inserts[index];
+    if (index >= track.inserts.size() || dsp::rack_effect_of(track.inserts[index].effect.kind()) != kind) break;
+    return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // Shows the sheet; it draws again whenever the editor does, so that its Preview button follows
@@ -117,12 +116,13 @@ void Editor::put_rack_item(dsp::RackItem item, std::optional<sheets::RackOrigin>
 void Editor::update_track_insert(sheets::InsertChange change, EditorContext& cx) {
   const DocumentTab* tab = active();
   const session::Session* session = tab ? tab->session() : nullptr;
-  std::size_t position = 0;
-  if (!session || !insert_of_kind(*session, change.track_id, change.insert_index, change.kind, &position)) return;
+  const std::optional<std::size_t> position =
+      session ? track_holding(*session, change.track_id, change.insert_index, change.kind) : std::nullopt;
+  if (!position) return;
   const std::uint32_t tab_id = tab->id;
   const bool committed = merge_session_edit(
       document::edit_kind(document::Adjustment::TrackEffects, change.track_id), texts().history_track_effects,
-      [&](session::Session& s) { s.tracks.edit(position).inserts[change.insert_index].effect = change.effect; }, cx);
+      [&](session::Session& s) { s.tracks.edit(*position).inserts[change.insert_index].effect = change.effect; }, cx);
   const play::Player* player = play.player ? &*play.player : nullptr;
   const bool tab_plays = player && player->source && player->source->tab_id == tab_id &&
                          player->status().playing.load() != 0;
@@ -131,7 +131,7 @@ void Editor::update_track_insert(sheets::InsertChange change, EditorContext& cx)
   for (std::uint8_t p = 0; p < count; ++p) {
     engine::EngineCommand command = engine::EngineCommand::of(engine::CommandKind::EffectParam);
     command.value = change.effect.param(p).value_or(0.0f);
-    command.word1 = position;
+    command.word1 = *position;
     command.word2 = change.insert_index;
     command.word3 = p;
     (void)play.player->send(command);
@@ -160,7 +160,7 @@ void Editor::remove_track_insert(std::uint64_t track_id, std::size_t index, dsp:
                                  EditorContext& cx) {
   const DocumentTab* tab = active();
   const session::Session* session = tab ? tab->session() : nullptr;
-  if (session && insert_of_kind(*session, track_id, index, kind)) remove_track_effect(track_id, index, cx);
+  if (session && track_holding(*session, track_id, index, kind)) remove_track_effect(track_id, index, cx);
 }
 
 }  // namespace sound_app::editor

@@ -4,6 +4,7 @@
 // a single file, or, for an insert of a session track, written into the insert live with every
 // change. The sheet keeps its values; the editor does the work.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -65,6 +65,25 @@ TEST_F(BatchSheetTest, AFolderAddsItsAudioFilesWithinEightLevels) {
   EXPECT_EQ(started().files, (Files{(root / "a.WAV").string(), (root / "sub" / "c.flac").string()}));
 }
 
+TEST_F(BatchSheetTest, ACancelledPanelOrAClosedSheetAddsNothing) {
+  const std::filesystem::path file = folder.path() / "a.wav";
+  base::testing::write_file(file, std::string_view("x"));
+  ui::WeakEntity<BatchSheet> weak;
+  {
+    const auto sheet = open_batch();
+    click_top("batch-add");
+    EXPECT_TRUE(sheet.read(h.app()).files.empty());
+    weak = sheet.downgrade();
+  }
+  // Closing drops the sheet; its task finds nothing to add to.
+  click_top("sheet-cancel");
+  ASSERT_FALSE(weak.upgrade().has_value());
+  ui::spawn(h.app(), batch_add_files_task(h.app(), {file}, weak)).detach(h.app());
+  h.run_until_idle();
+  EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_TRUE(starter->calls.empty());
+}
+
 TEST(BatchFiles, OnlyNewAudioFilesAreAdded) {
   BatchSheet sheet;
   sheet.add_files({"a/b.wav", "a//b.wav", "a/./b.wav", "/x/.wav", "/x/notes.txt", "/x/song.MP3", "/x/dir/",

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "base/testing/captured_log.h"
+#include "document/unsaved_work.h"
 #include "document/document_value.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
 #include "editor/sheets/sheet_requests.h"
 #include "editor/tests/editor_doubles.h"
 #include "editor/tests/sheet_window.h"
+#include "engine/play/tests/play_doubles.h"
+#include "engine/tests/fake_devices.h"
 #include "texts/lookup.h"
 #include "ui/kit/layers.h"
 #include "widgets/toast.h"
@@ -203,6 +206,40 @@ TEST_F(EditorSheetsB, AnInsertOfAnotherKindIsLeftAlone) {
   EXPECT_EQ(steps(), before);
   EXPECT_EQ(session().tracks[0].inserts.size(), 1u);
   EXPECT_EQ(session().tracks[0].inserts[0].effect.kind(), session::EffectKind::Reverb);
+}
+
+// The effect sheet's Preview on the editor's own play module, over the fake device library.
+class EffectPreview : public ::testing::Test {
+ protected:
+  ~EffectPreview() override { document::UNSAVED_WORK.store(false); }
+  std::string preview_label() { return f.h.text("effect-preview"); }
+  void click(std::string_view id) { sheets::testing::click_last(f.h, id); }
+  const l10n::EditorTexts& texts() const { return l10n::texts<l10n::EditorTexts>(); }
+
+  play::testing::ScopedEnvironment no_audio{"SOUND_NO_AUDIO", "1"};
+  engine::testing::FakeDeviceLibrary devices;
+  EditorFixture f{{.real_playback = true, .devices = &devices}};
+};
+
+TEST_F(EffectPreview, StopPreviewFollowsTheEditorsPreview) {
+  f.open(testing::file_tab(96000));
+  f.run([](Editor& e, EditorContext& cx) { e.open_effect_sheet(RackEffectId::Amplify, std::nullopt, cx); });
+  click("effect-preview");
+  ASSERT_TRUE(f.read().play.previewing);
+  EXPECT_EQ(preview_label(), texts().stop_preview);
+  // Stopped from elsewhere (the transport, say): the sheet draws again with the editor.
+  f.run([](Editor& e, EditorContext& cx) { e.stop_playback(cx); });
+  EXPECT_FALSE(f.read().play.previewing);
+  EXPECT_EQ(preview_label(), texts().preview);
+  click("effect-preview");
+  EXPECT_TRUE(f.read().play.previewing) << "the click starts a preview again rather than stopping none";
+  click("effect-preview");
+  EXPECT_FALSE(f.read().play.previewing);
+  // Apply closes the sheet first and stops the preview.
+  click("effect-preview");
+  click("effect-apply");
+  EXPECT_EQ(ui::kit::open_sheet_count(f.h.window()), 0u);
+  EXPECT_FALSE(f.read().play.previewing);
 }
 
 }  // namespace

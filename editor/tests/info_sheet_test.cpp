@@ -157,9 +157,11 @@ TEST_F(InfoSheetTest, ARefusedPictureKeepsTheOldCoverAndSaysWhichAreTaken) {
 }
 
 TEST_F(InfoSheetTest, ACoverTaskForAClosedSheetChangesNothing) {
-  const auto sheet = open_info(std::nullopt);
+  const ui::WeakEntity<InfoSheet> weak = open_info(std::nullopt).downgrade();
   click_top("sheet-cancel");
-  ui::spawn(h.app(), load_cover_task(h.app(), {file("a.png", png(2, 2))}, sheet.downgrade())).detach(h.app());
+  ASSERT_FALSE(weak.upgrade().has_value());
+  // A refused picture would say so, were the sheet still open.
+  ui::spawn(h.app(), load_cover_task(h.app(), {file("a.gif", {'G', 'I', 'F', '8'})}, weak)).detach(h.app());
   h.run_until_idle();
   EXPECT_EQ(toast(), std::nullopt);
   EXPECT_TRUE(starter->calls.empty());
