@@ -190,6 +190,26 @@ TEST_F(EditorSheetsB, QuickChangesOfAnInsertMergeIntoOneStep) {
   EXPECT_EQ(f.tab(0).history.current_step().label.text(), texts().history_track_effects);
 }
 
+TEST_F(EditorSheetsB, ResetOfAnInsertIsOneStep) {
+  document::DocumentTab tab = testing::session_tab(1);
+  document::Document doc = tab.document();
+  auto& s = std::get<session::Session>(doc.body);
+  session::Track track = s.tracks[0];
+  session::Effect compressor = session::Effect::with_defaults(session::EffectKind::Compressor);
+  for (std::size_t p = 0; p < 4; ++p) (void)compressor.set_param(p, 0.5f * static_cast<float>(p + 1));
+  track.inserts.push_back({.effect = compressor});
+  s.tracks.set(0, track);
+  f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {}));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_effect_sheet_for_entry(1, 0, cx); });
+  click("effect-reset");
+  EXPECT_EQ(steps(), 2u);
+  // The rack's defaults, which are not the stored record's own everywhere.
+  EXPECT_EQ(session().tracks[0].inserts[0].effect,
+            *dsp::effect_from_rack_values(RackEffectId::Compressor, dsp::effect_param_specs(RackEffectId::Compressor)));
+  click("effect-done");
+  EXPECT_EQ(open_sheets(), 0u);
+}
+
 TEST_F(EditorSheetsB, AnInsertOfAnotherKindIsLeftAlone) {
   open_session_with_insert();
   f.update([](Editor& e, EditorContext&) {
