@@ -1,8 +1,8 @@
 // The equaliser's effect sheet with all 17 rows and its curve over an empty 1440 × 900 window,
 // caches warm: the frame built, laid out and painted into a QImage, within a quarter of a 60 Hz
 // frame (4.2 ms). The curve alone at 460 px, within 0.05 of a frame (0.83 ms). 5,000 paths
-// added to a batch that lists 5,000, within 20 ms. `of_a_60Hz_frame` and `of_the_budget` are
-// the shares of those limits.
+// added to a batch that lists 5,000, within 20 ms. `of_a_60Hz_frame` is the share of one frame,
+// `of_20ms` the share of the batch's limit.
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +69,7 @@ void BM_EqualiserSheetWarmFrame(benchmark::State& state) {
     spent += Clock::now() - start;
   }
   state.counters["elements"] = static_cast<double>(window->frame()->nodes().size());
-  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds / 0.25;
+  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
 }
 BENCHMARK(BM_EqualiserSheetWarmFrame)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +97,7 @@ void BM_EqResponseCurve(benchmark::State& state) {
     spent += Clock::now() - start;
   }
   benchmark::DoNotOptimize(painter.drawn);
-  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds / 0.05;
+  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
 }
 BENCHMARK(BM_EqResponseCurve)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +117,7 @@ void BM_BatchAddFiles(benchmark::State& state) {
     spent += Clock::now() - start;
     benchmark::DoNotOptimize(sheet.files.size());
   }
-  state.counters["of_the_budget"] = spent.count() / static_cast<double>(state.iterations()) / 0.020;
+  state.counters["of_20ms"] = spent.count() / static_cast<double>(state.iterations()) / 0.020;
 }
 BENCHMARK(BM_BatchAddFiles)->Unit(benchmark::kMillisecond);
 
