@@ -262,5 +262,30 @@ TEST_F(EffectPreview, StopPreviewFollowsTheEditorsPreview) {
   EXPECT_FALSE(f.read().play.previewing);
 }
 
+TEST_F(EffectPreview, AnInsertChangedWhileItsSessionPlaysKeepsPlaying) {
+  document::DocumentTab tab = testing::session_tab(1);
+  document::Document doc = tab.document();
+  auto& s = std::get<session::Session>(doc.body);
+  session::Track track = s.tracks[0];
+  track.inserts.push_back({.effect = session::Effect::with_defaults(session::EffectKind::Gain)});
+  s.tracks.set(0, track);
+  f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {}));
+  f.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
+  ASSERT_TRUE(f.read().play.player && f.read().play.player->source);
+  ASSERT_EQ(f.read().play.player->source->tab_id, f.tab(0).id);
+  const std::vector<float> values{-6};
+  f.run([&](Editor& e, EditorContext& cx) {
+    e.update_track_insert({.track_id = 1,
+                           .insert_index = 0,
+                           .effect = *dsp::effect_from_rack_values(RackEffectId::Amplify, values),
+                           .values = values,
+                           .kind = RackEffectId::Amplify},
+                          cx);
+  });
+  EXPECT_EQ(f.tab(0).history.steps.size(), 2u);
+  EXPECT_EQ(f.tab(0).session()->tracks[0].inserts[0].effect.param(0), -6.0f);
+  EXPECT_NE(f.read().play.player->status().playing.load(), 0);
+}
+
 }  // namespace
 }  // namespace sound_app::editor
