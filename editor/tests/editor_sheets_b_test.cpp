@@ -26,6 +26,17 @@ namespace {
 using dsp::RackEffectId;
 using testing::EditorFixture;
 
+// A session of one track (id 1) whose one insert holds `effect`.
+document::DocumentTab session_with_insert(session::Effect effect) {
+  document::DocumentTab tab = testing::session_tab(1);
+  document::Document doc = tab.document();
+  auto& s = std::get<session::Session>(doc.body);
+  session::Track track = s.tracks[0];
+  track.inserts.push_back({.effect = std::move(effect)});
+  s.tracks.set(0, track);
+  return document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {});
+}
+
 class EditorSheetsB : public ::testing::Test {
  protected:
   std::size_t open_sheets() { return ui::kit::open_sheet_count(f.h.window()); }
@@ -40,16 +51,7 @@ class EditorSheetsB : public ::testing::Test {
   std::size_t steps() { return f.tab(0).history.steps.size(); }
   const session::Session& session() { return *f.tab(0).session(); }
   // A session of one track (id 1) with an amplify insert.
-  void open_session_with_insert() {
-    document::DocumentTab tab = testing::session_tab(1);
-    document::Document doc = tab.document();
-    auto& s = std::get<session::Session>(doc.body);
-    session::Track track = s.tracks[0];
-    track.inserts.push_back({.effect = session::Effect::with_defaults(session::EffectKind::Gain)});
-    s.tracks.set(0, track);
-    f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound",
-                                           {}));
-  }
+  void open_session_with_insert() { f.open(session_with_insert(session::Effect::with_defaults(session::EffectKind::Gain))); }
   sheets::InsertChange gain_change(float db) {
     const std::vector<float> values{db};
     return {.track_id = 1,
@@ -191,15 +193,9 @@ TEST_F(EditorSheetsB, QuickChangesOfAnInsertMergeIntoOneStep) {
 }
 
 TEST_F(EditorSheetsB, ResetOfAnInsertIsOneStep) {
-  document::DocumentTab tab = testing::session_tab(1);
-  document::Document doc = tab.document();
-  auto& s = std::get<session::Session>(doc.body);
-  session::Track track = s.tracks[0];
   session::Effect compressor = session::Effect::with_defaults(session::EffectKind::Compressor);
   for (std::size_t p = 0; p < 4; ++p) (void)compressor.set_param(p, 0.5f * static_cast<float>(p + 1));
-  track.inserts.push_back({.effect = compressor});
-  s.tracks.set(0, track);
-  f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {}));
+  f.open(session_with_insert(compressor));
   on_editor([](Editor& e, EditorContext& cx) { e.open_effect_sheet_for_entry(1, 0, cx); });
   click("effect-reset");
   EXPECT_EQ(steps(), 2u);
@@ -263,13 +259,7 @@ TEST_F(EffectPreview, StopPreviewFollowsTheEditorsPreview) {
 }
 
 TEST_F(EffectPreview, AnInsertChangedWhileItsSessionPlaysKeepsPlaying) {
-  document::DocumentTab tab = testing::session_tab(1);
-  document::Document doc = tab.document();
-  auto& s = std::get<session::Session>(doc.body);
-  session::Track track = s.tracks[0];
-  track.inserts.push_back({.effect = session::Effect::with_defaults(session::EffectKind::Gain)});
-  s.tracks.set(0, track);
-  f.open(document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {}));
+  f.open(session_with_insert(session::Effect::with_defaults(session::EffectKind::Gain)));
   f.run([](Editor& e, EditorContext& cx) { e.play_pause(cx); });
   ASSERT_TRUE(f.read().play.player && f.read().play.player->source);
   ASSERT_EQ(f.read().play.player->source->tab_id, f.tab(0).id);
