@@ -161,6 +161,18 @@ TEST_F(BatchSheetTest, FavouritesAreReadAtEveryDrawAndNoneWithoutTheEditor) {
   });
   click_top("sheet-ok");
   EXPECT_TRUE(started().steps.empty());
+
+  // Without the editor only "None" is offered.
+  starter->favourite_list = {{.name = "Kept", .items = {}, .preset_id = std::nullopt}};
+  const auto orphan = open_batch({"/in/a.wav"});
+  EXPECT_EQ(count_ids("batch-fav-"), 2u);
+  in_window([&](ui::Window&, ui::App& a) {
+    orphan.update(a, [](BatchSheet& s, auto& c) {
+      s.editor.reset();
+      c.notify();
+    });
+  });
+  EXPECT_EQ(count_ids("batch-fav-"), 1u);
 }
 
 }  // namespace
