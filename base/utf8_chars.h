@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -45,6 +46,20 @@ constexpr bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
          c == 0x205F || c == 0x3000;
+}
+
+// The text without Unicode white space at either end.
+inline std::string_view trim_white_space(std::string_view text) {
+  std::size_t first = text.size();
+  std::size_t end = 0;
+  for_each_char(text, [&](char32_t c, std::string_view bytes) {
+    if (is_white_space(c)) return true;
+    const auto at = static_cast<std::size_t>(bytes.data() - text.data());
+    first = std::min(first, at);
+    end = at + bytes.size();
+    return true;
+  });
+  return first >= end ? std::string_view() : text.substr(first, end - first);
 }
 
 }  // namespace base

@@ -372,10 +372,26 @@ struct Editor {
   std::weak_ptr<sheets::SheetStarter> sheets_link(EditorContext& cx);
   std::shared_ptr<sheets::SheetStarter> sheet_starter;
 
-  // Operations whose bodies come with later work (pending_bodies.cpp).
+  // The export sheet over the active document, the info sheet over its tags and picture, and the
+  // batch sheet (editor_sheets.cpp).
   void open_export_sheet(EditorContext& cx);
   void open_info_sheet(EditorContext& cx);
   void open_batch_sheet(EditorContext& cx);
+  // Records the info sheet's texts and picture as one step when any of them differs.
+  void apply_file_info(document::TagSet info, EditorContext& cx);
+  // The effect sheet (effect_sheet_ops.cpp): over a single file, from the kind's defaults or the
+  // values of the rack item at `rack_index` when it holds that kind; over an insert of a
+  // session track. Its buttons and the insert's live changes come back here; an insert changes
+  // only while it still holds the sheet's kind.
+  void open_effect_sheet(dsp::RackEffectId kind, std::optional<std::size_t> rack_index, EditorContext& cx);
+  void open_effect_sheet_for_entry(std::uint64_t track_id, std::size_t insert_index, EditorContext& cx);
+  void toggle_effect_preview(dsp::RackItem item, bool stop, EditorContext& cx);
+  void put_rack_item(dsp::RackItem item, std::optional<sheets::RackOrigin> origin, EditorContext& cx);
+  void update_track_insert(sheets::InsertChange change, EditorContext& cx);
+  void apply_effect_item(dsp::RackItem item, EditorContext& cx);
+  void remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind, EditorContext& cx);
+
+  // Operations whose bodies come with later work (pending_bodies.cpp).
   // What the sheets' OK buttons hand on.
   void start_export(sheets::ExportRequest request, EditorContext& cx);
   void start_batch(sheets::BatchRequest request, EditorContext& cx);

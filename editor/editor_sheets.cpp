@@ -9,11 +9,16 @@
 #include <fmt/format.h>
 
 #include "base/fill_placeholders.h"
+#include "document/document_value.h"
 #include "editor/editor.h"
+#include "editor/sheet_opening.h"
 #include "editor/sheet_starter.h"
+#include "editor/sheets/batch_sheet.h"
 #include "editor/sheets/clip_time_sheet.h"
 #include "editor/sheets/convert_sheet.h"
+#include "editor/sheets/export_sheet.h"
 #include "editor/sheets/generate_sheet.h"
+#include "editor/sheets/info_sheet.h"
 #include "editor/sheets/name_sheet.h"
 #include "editor/sheets/new_file_sheet.h"
 #include "editor/sheets/new_session_sheet.h"
@@ -28,15 +33,6 @@ namespace {
 using sheets::SheetKind;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
-
-// Makes the sheet make(place) in the editor's window and shows it; nothing without the window.
-template <typename Make>
-void open_sheet(Editor& e, SheetKind kind, EditorContext& cx, Make make) {
-  ui::Window* window = cx.app().find_window(e.window.id);
-  if (!window) return;
-  auto sheet = cx.app().new_entity<std::invoke_result_t<Make&, std::size_t>>(make(sheets::next_sheet_place(*window)));
-  sheets::show_sheet(*window, std::move(sheet), kind);
-}
 
 const sound_app::document::SoundFile* active_file(Editor& e) {
   document::DocumentTab* tab = e.active();
@@ -91,14 +87,9 @@ void Editor::open_convert_sheet(EditorContext& cx) {
 }
 
 void Editor::open_generate_sheet(EditorContext& cx) {
-  if (!active_file(*this)) return;
-  auto digits = cx.app().new_entity<ui::kit::TextInputState>(ui::FocusHandle::make(true));
-  if (ui::Window* window = cx.app().find_window(this->window.id)) {
-    ui::ViewContext view(*window, cx.app());
-    digits.update(cx.app(), [&](ui::kit::TextInputState& input, auto&) {
-      input.set_text(std::string(sheets::kDefaultDigits), view);
-    });
-  }
+  ui::Window* window = cx.app().find_window(this->window.id);
+  if (!active_file(*this) || !window) return;
+  auto digits = text_field(std::string(sheets::kDefaultDigits), *window, cx.app());
   open_sheet(*this, SheetKind::Generate, cx, [&](std::size_t place) {
     sheets::GenerateSheet sheet;
     sheet.editor = sheets_link(cx);
@@ -109,6 +100,81 @@ void Editor::open_generate_sheet(EditorContext& cx) {
     sheet.place = place;
     return sheet;
   });
+}
+
+void Editor::open_export_sheet(EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  ui::Window* window = cx.app().find_window(this->window.id);
+  if (!tab || !window) return;
+  const document::Document& document = tab->document();
+  const auto* session = std::get_if<session::Session>(&document.body);
+  sheets::ExportSheet sheet;
+  sheet.preset_id = sheets::default_export_preset(sheet.lame_found());
+  sheet.tags = {.title = document::tag_text(document.metadata, "title"),
+                .artist = document::tag_text(document.metadata, "artist"),
+                .album = document::tag_text(document.metadata, "album"),
+                .comment = document::tag_text(document.metadata, "comment")};
+  sheet.picture = document.picture;
+  sheet.title_field = text_field(sheets::export_title(sheet.tags.title, tab->path), *window, cx.app());
+  sheet.artist_field = text_field(sheet.tags.artist, *window, cx.app());
+  sheet.is_session = session != nullptr;
+  sheet.loudness = sheets::loudness_choice_of(session ? session->loudness_target : std::nullopt);
+  sheet.editor = sheets_link(cx);
+  open_sheet(*this, SheetKind::Export, cx, [&](std::size_t place) {
+    sheet.place = place;
+    return std::move(sheet);
+  });
+}
+
+void Editor::open_info_sheet(EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  ui::Window* window = cx.app().find_window(this->window.id);
+  if (!tab || !window) return;
+  const document::Document& document = tab->document();
+  const auto field = [&](std::string_view tag) {
+    return text_field(document::tag_text(document.metadata, tag), *window, cx.app());
+  };
+  sheets::InfoSheet sheet;
+  sheet.editor = sheets_link(cx);
+  sheet.title_input = field("title");
+  sheet.artist_input = field("artist");
+  sheet.album_input = field("album");
+  sheet.comment_input = field("comment");
+  sheet.cover = document.picture;
+  sheet.init_cover();
+  open_sheet(*this, SheetKind::Info, cx, [&](std::size_t place) {
+    sheet.place = place;
+    return std::move(sheet);
+  });
+}
+
+void Editor::open_batch_sheet(EditorContext& cx) {
+  ui::Window* window = cx.app().find_window(this->window.id);
+  if (!window) return;
+  const shell::prefs::Preferences preferences = shell::prefs::Preferences::current(cx.app());
+  sheets::BatchSheet sheet;
+  sheet.template_field = text_field(std::string(sheets::kBatchDefaultName), *window, cx.app());
+  sheet.loudness = static_cast<sheets::BatchLoudness>(static_cast<std::uint8_t>(preferences.loudness) + 1);
+  sheet.editor = sheets_link(cx);
+  open_sheet(*this, SheetKind::Batch, cx, [&](std::size_t place) {
+    sheet.place = place;
+    return std::move(sheet);
+  });
+}
+
+void Editor::apply_file_info(document::TagSet info, EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  if (!tab) return;
+  const document::Document& document = tab->document();
+  const bool unchanged = info.title == document::tag_text(document.metadata, "title") &&
+                         info.artist == document::tag_text(document.metadata, "artist") &&
+                         info.album == document::tag_text(document.metadata, "album") &&
+                         info.comment == document::tag_text(document.metadata, "comment") &&
+                         info.picture == document.picture;
+  if (unchanged) return;
+  document::Document next = document;
+  document::set_document_tags(next, info);
+  record_edit(texts().history_file_info, std::move(next), view_state(), cx);
 }
 
 void Editor::open_clip_time(EditorContext& cx) {
@@ -140,9 +206,7 @@ void Editor::open_name_sheet(sheets::NameKind kind, std::uint64_t target, std::s
     const std::vector<session::Marker> markers = active_markers();
     if (target < markers.size()) marker = sheets::KeptMarker{target, markers[target].start, markers[target].name};
   }
-  auto input = cx.app().new_entity<ui::kit::TextInputState>(ui::FocusHandle::make(true));
-  ui::ViewContext view(*window, cx.app());
-  input.update(cx.app(), [&](ui::kit::TextInputState& state, auto&) { state.set_text(std::move(proposal), view); });
+  auto input = text_field(std::move(proposal), *window, cx.app());
   open_sheet(*this, SheetKind::Name, cx, [&](std::size_t place) {
     return sheets::NameSheet{kind, target, sheets_link(cx), input, marker, place};
   });

@@ -15,9 +15,6 @@ void not_built_yet(std::string_view operation) {
 
 }  // namespace
 
-void Editor::open_export_sheet(EditorContext&) { not_built_yet("open_export_sheet"); }
-void Editor::open_info_sheet(EditorContext&) { not_built_yet("open_info_sheet"); }
-void Editor::open_batch_sheet(EditorContext&) { not_built_yet("open_batch_sheet"); }
 void Editor::start_export(sheets::ExportRequest, EditorContext&) { not_built_yet("start_export"); }
 void Editor::start_batch(sheets::BatchRequest, EditorContext&) { not_built_yet("start_batch"); }
 void Editor::create_new_file(std::uint32_t, bool, EditorContext&) { not_built_yet("create_new_file"); }

@@ -44,9 +44,44 @@ void SheetStarterOfEditor::apply_clip_time(std::uint64_t clip_id, double stretch
   run(app, [&](Editor& e, EditorContext& cx) { e.apply_clip_time(clip_id, stretch, pitch, cx); });
 }
 
+void SheetStarterOfEditor::toggle_effect_preview(dsp::RackItem item, bool stop, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.toggle_effect_preview(std::move(item), stop, cx); });
+}
+
+void SheetStarterOfEditor::put_rack_item(dsp::RackItem item, std::optional<sheets::RackOrigin> origin, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.put_rack_item(std::move(item), std::move(origin), cx); });
+}
+
+void SheetStarterOfEditor::update_track_insert(sheets::InsertChange change, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.update_track_insert(std::move(change), cx); });
+}
+
+void SheetStarterOfEditor::apply_effect_item(dsp::RackItem item, ui::Window&, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.apply_effect_item(std::move(item), cx); });
+}
+
+void SheetStarterOfEditor::remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind,
+                                               ui::Window&, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.remove_track_insert(track_id, index, kind, cx); });
+}
+
+void SheetStarterOfEditor::apply_file_info(document::TagSet info, ui::Window&, ui::App& app) {
+  run(app, [&](Editor& e, EditorContext& cx) { e.apply_file_info(std::move(info), cx); });
+}
+
 std::vector<session::Marker> SheetStarterOfEditor::active_markers(ui::App& app) {
   const auto editor = editor_.upgrade();
   return editor ? editor->read(app).active_markers() : std::vector<session::Marker>{};
+}
+
+std::vector<dsp::Favourite> SheetStarterOfEditor::favourites(ui::App& app) {
+  const auto editor = editor_.upgrade();
+  return editor ? editor->read(app).favourites : std::vector<dsp::Favourite>{};
+}
+
+bool SheetStarterOfEditor::file_previewing(ui::App& app) {
+  const auto editor = editor_.upgrade();
+  return editor && editor->read(app).play.previewing;
 }
 
 }  // namespace sound_app::editor

@@ -3,6 +3,7 @@
 // The editor behind its sheets: each call the sheets make runs the editor's operation of the
 // same name inside an update of the editor, and nothing once the editor has gone.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ class SheetStarterOfEditor final : public sheets::SheetStarter {
   void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, ui::Window& window,
                        ui::App& app) override;
   std::vector<session::Marker> active_markers(ui::App& app) override;
+  std::vector<dsp::Favourite> favourites(ui::App& app) override;
+  void toggle_effect_preview(dsp::RackItem item, bool stop, ui::App& app) override;
+  bool file_previewing(ui::App& app) override;
+  void put_rack_item(dsp::RackItem item, std::optional<sheets::RackOrigin> origin, ui::App& app) override;
+  void update_track_insert(sheets::InsertChange change, ui::App& app) override;
+  void apply_effect_item(dsp::RackItem item, ui::Window& window, ui::App& app) override;
+  void remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind, ui::Window& window,
+                           ui::App& app) override;
+  void apply_file_info(document::TagSet info, ui::Window& window, ui::App& app) override;
 
  private:
   template <typename Body>

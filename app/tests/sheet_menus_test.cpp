@@ -125,5 +125,25 @@ TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
   }
 }
 
+TEST_F(SheetMenusTest, ExportFileInfoAndBatchOpenTheirSheetsFromTheFileMenu) {
+  open_file();
+  press("cmd-shift-e");
+  ASSERT_EQ(open_sheets(), 1u);
+  click("sheet-cancel");
+  choose("File", "Export");
+  ASSERT_EQ(open_sheets(), 1u);
+  click("sheet-ok");
+  EXPECT_EQ(open_sheets(), 0u);
+  choose("File", "File Info…");
+  ASSERT_EQ(open_sheets(), 1u);
+  click("sheet-ok");
+  EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_EQ(read_editor().tabs.back().history.steps.size(), 1u) << "nothing changed";
+  choose("File", "Batch processing…");
+  ASSERT_EQ(open_sheets(), 1u);
+  click("sheet-cancel");
+  if (pending("start_export")) GTEST_SKIP() << "start_export is not part of this build yet";
+}
+
 }  // namespace
 }  // namespace sound_app::app

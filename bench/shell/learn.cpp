@@ -16,7 +16,7 @@
 #include "prefs/recent_files.h"
 #include "shell/app_host.h"
 #include "shell/home/search.h"
-#include "shell/home/thumbnails.h"
+#include "ui/thumbnail.h"
 #include "shell/learn/guides.h"
 #include "shell/learn/learn_panel.h"
 #include "shell/tests/settings_fixtures.h"
@@ -87,7 +87,7 @@ std::vector<std::uint8_t> large_jpeg() {
 void BM_ThumbnailOfALargeJpeg(benchmark::State& state) {
   ui::test::ensure_offscreen_qt();
   const std::vector<std::uint8_t> jpeg = large_jpeg();
-  for (auto _ : state) benchmark::DoNotOptimize(shell::home::thumbnail_image_from_bytes(jpeg));
+  for (auto _ : state) benchmark::DoNotOptimize(ui::thumbnail_image_from_bytes(jpeg));
   state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
 }
 BENCHMARK(BM_ThumbnailOfALargeJpeg)->Unit(benchmark::kMillisecond);

@@ -242,20 +242,6 @@ constexpr std::array<std::span<const RackParam>, kRackEffectCount> kTables{
     {},              {},
 };
 
-std::string_view unit_text(RackUnit unit) {
-  switch (unit) {
-    case U::None: return {};
-    case U::Db: return "dB";
-    case U::Lufs: return "LUFS";
-    case U::Ms: return "ms";
-    case U::Hz: return "Hz";
-    case U::Percent: return "%";
-    case U::Ratio: return ": 1";
-    case U::Semitones: return l10n::texts<EditorTexts>().unit_semitones;
-    case U::Cents: return l10n::texts<EditorTexts>().unit_cents;
-  }
-  return {};
-}
 
 std::string value_text(const RackParam& param, float value) {
   switch (param.kind) {
@@ -281,6 +267,21 @@ std::string value_text(const RackParam& param, float value) {
 }
 
 }  // namespace
+
+std::string_view unit_text(RackUnit unit) {
+  switch (unit) {
+    case U::None: return {};
+    case U::Db: return "dB";
+    case U::Lufs: return "LUFS";
+    case U::Ms: return "ms";
+    case U::Hz: return "Hz";
+    case U::Percent: return "%";
+    case U::Ratio: return ": 1";
+    case U::Semitones: return l10n::texts<EditorTexts>().unit_semitones;
+    case U::Cents: return l10n::texts<EditorTexts>().unit_cents;
+  }
+  return {};
+}
 
 std::span<const RackParam> rack_params(RackEffectId id) { return kTables[index_of(id)]; }
 

@@ -33,6 +33,9 @@ struct RackParam {
   RackUnit unit = RackUnit::None;
 };
 
+// The suffix shown after a value of the unit ("dB", ": 1", the language's "st"); empty for none.
+std::string_view unit_text(RackUnit unit);
+
 // The identifier's descriptors in value order; empty for reverse, invert and remove_dc.
 std::span<const RackParam> rack_params(RackEffectId id);
 

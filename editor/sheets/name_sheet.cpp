@@ -20,26 +20,13 @@ std::string_view title(NameKind kind) {
   return texts.save_as_favourite;
 }
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t first = text.size();
-  std::size_t end = 0;
-  base::for_each_char(text, [&](char32_t c, std::string_view bytes) {
-    if (base::is_white_space(c)) return true;
-    const auto at = static_cast<std::size_t>(bytes.data() - text.data());
-    first = std::min(first, at);
-    end = at + bytes.size();
-    return true;
-  });
-  return first >= end ? std::string_view() : text.substr(first, end - first);
-}
-
 bool still_there(const session::Marker& marker, const KeptMarker& kept) {
   return marker.start == kept.start && marker.name == kept.name;
 }
 
 }  // namespace
 
-std::string sheet_name(std::string_view typed) { return std::string(base::first_chars(trimmed(typed), kNameChars)); }
+std::string sheet_name(std::string_view typed) { return std::string(base::first_chars(base::trim_white_space(typed), kNameChars)); }
 
 std::optional<std::size_t> kept_marker_index(const std::vector<session::Marker>& markers, const KeptMarker& kept) {
   if (kept.index < markers.size() && still_there(markers[kept.index], kept)) return kept.index;

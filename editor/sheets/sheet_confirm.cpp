@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "audio/lame_library.h"
 #include "base/utf8_chars.h"
 #include "dsp/offline/loudness_targets.h"
+#include "editor/sheets/batch_sheet.h"
+#include "editor/sheets/export_sheet.h"
 #include "editor/sheets/sheet_host.h"
 
 namespace sound_app::editor::sheets {
@@ -15,6 +18,13 @@ constexpr std::size_t kTemplateChars = 64;
 }  // namespace
 
 std::optional<audio::ExportPreset> find_offered_preset(std::string_view id) { return audio::find_export_preset(id); }
+
+bool lame_library_found() { return audio::find_lame_library().has_value(); }
+
+std::int64_t export_row_key(std::string_view preset_id) {
+  if (preset_id.empty()) return 0;
+  return 31 * static_cast<std::int64_t>(preset_id.size()) + static_cast<unsigned char>(preset_id.back());
+}
 
 std::string batch_name_template(std::string_view typed) {
   std::string kept(base::first_chars(typed, kTemplateChars));

@@ -1,21 +1,18 @@
 #pragma once
 
-// The confirm steps of the export and batch sheets. Each runs on what the sheet's confirm
-// button captured when the sheet was drawn: an unknown preset leaves the sheet open; otherwise
-// the top sheet closes and, after the current update, the editor starts the work inside an
-// update of the window (the host's close_and_finish). A window or editor gone by then drops the
-// request without a word.
+// What the confirm steps of the export and batch sheets share. Each step runs on what the
+// sheet's confirm button captured when the sheet was drawn: an unknown preset leaves the sheet
+// open; otherwise the top sheet closes and, after the current update, the editor starts the work
+// inside an update of the window (the host's close_and_finish). A window or editor gone by then
+// drops the request without a word.
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "audio/export/export_presets.h"
-#include "editor/sheets/sheet_requests.h"
-#include "ui/kit/text_input.h"
 
 namespace sound_app::editor::sheets {
 
@@ -24,34 +21,16 @@ namespace sound_app::editor::sheets {
 using PresetLookup = std::function<std::optional<audio::ExportPreset>(std::string_view)>;
 std::optional<audio::ExportPreset> find_offered_preset(std::string_view id);
 
+// Whether the LAME library is there now; the export and batch sheets ask at every render.
+using LameCheck = std::function<bool()>;
+bool lame_library_found();
+
+// The number part of a format row's or button's identifier: 31 × the preset id's length in
+// bytes + the code of its last character (209 for "wav16"). Several presets share a key.
+std::int64_t export_row_key(std::string_view preset_id);
+
 // Keeps the first 64 characters of a typed batch file-name template, then turns every "/", "\"
 // and ":" into "_".
 std::string batch_name_template(std::string_view typed);
-
-struct ExportSheet {
-  std::string preset_id;
-  // The document's tags when the sheet was drawn; the fields' texts replace title and artist.
-  ExportTags tags;
-  std::optional<audio::Picture> picture;
-  ui::Entity<ui::kit::TextInputState> title_field;
-  ui::Entity<ui::kit::TextInputState> artist_field;
-  ExportChoices choices;
-  std::weak_ptr<SheetStarter> editor;
-  PresetLookup find_preset = find_offered_preset;
-
-  void confirm(ui::Window& window, ui::App& app) const;
-};
-
-struct BatchSheet {
-  std::string preset_id;
-  std::vector<std::string> files;
-  std::vector<dsp::RackItem> steps;
-  ui::Entity<ui::kit::TextInputState> template_field;
-  BatchLoudness loudness = BatchLoudness::None;
-  std::weak_ptr<SheetStarter> editor;
-  PresetLookup find_preset = find_offered_preset;
-
-  void confirm(ui::Window& window, ui::App& app) const;
-};
 
 }  // namespace sound_app::editor::sheets

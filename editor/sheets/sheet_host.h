@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,12 +69,17 @@ ui::Div sheet_layout(std::vector<ui::AnyElement> buttons);
 ui::Div sheet_footer(ui::components::button::Button ok);
 
 // A control's change handler (any of value then context): writes one field through
-// set(state, value) and redraws the sheet; a closed sheet takes nothing and nobody hears of it.
+// set(state, value), or set(state, value, app) for a change that reaches further, and redraws
+// the sheet; a closed sheet takes nothing and nobody hears of it.
 template <typename S, typename Set>
 auto change_field(ui::WeakEntity<S> sheet, Set set) {
   return [sheet = std::move(sheet), set = std::move(set)](const auto& value, auto& cx) {
     (void)sheet.update(cx.app(), [&](S& state, ui::Context<S>& self) {
-      set(state, value);
+      if constexpr (std::is_invocable_v<const Set&, S&, decltype(value), ui::App&>) {
+        set(state, value, cx.app());
+      } else {
+        set(state, value);
+      }
       self.notify();
     });
   };

@@ -3,6 +3,7 @@
 // What the sheets hand on when they are confirmed, and the narrow interface of the editor that
 // does that work.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -12,6 +13,9 @@
 #include "audio/export_format.h"
 #include "audio/picture.h"
 #include "document/document.h"
+#include "document/document_value.h"
+#include "dsp/rack/favourites.h"
+#include "dsp/rack/rack_effect_id.h"
 #include "dsp/rack/rack_item.h"
 #include "session/session.h"
 #include "ui/app.h"
@@ -93,6 +97,23 @@ struct ConversionResult {
   std::expected<document::SoundFile, std::string> file;
 };
 
+// A rack item as the effect sheet took it: its place in the active tab's rack and what it held.
+struct RackOrigin {
+  std::size_t index = 0;
+  dsp::RackItem item;
+  friend bool operator==(const RackOrigin&, const RackOrigin&) = default;
+};
+
+// A live change of a track's insert: the insert at `insert_index`, while it still holds `kind`,
+// takes `effect`, which `values` describe.
+struct InsertChange {
+  std::uint64_t track_id = 0;
+  std::size_t insert_index = 0;
+  session::Effect effect;
+  std::vector<float> values;
+  dsp::RackEffectId kind = dsp::RackEffectId::NoiseReduction;
+};
+
 // The editor does the work, inside an update of the sheet's window.
 class SheetStarter {
  public:
@@ -116,6 +137,23 @@ class SheetStarter {
                                ui::App& app) = 0;
   // The marker list of the active document as it is now; empty without one.
   virtual std::vector<session::Marker> active_markers(ui::App& app) = 0;
+  // The editor's favourites as they are now, built-in presets first.
+  virtual std::vector<dsp::Favourite> favourites(ui::App& app) = 0;
+
+  // The effect sheet's calls while it stays open, inside the click's update. `stop`: the
+  // Preview button read "Stop preview".
+  virtual void toggle_effect_preview(dsp::RackItem item, bool stop, ui::App& app) = 0;
+  // Whether a preview of the active file plays now.
+  virtual bool file_previewing(ui::App& app) = 0;
+  // Replaces the rack item the sheet came from while it is unchanged, else appends.
+  virtual void put_rack_item(dsp::RackItem item, std::optional<RackOrigin> origin, ui::App& app) = 0;
+  virtual void update_track_insert(InsertChange change, ui::App& app) = 0;
+  // After the sheet closed.
+  virtual void apply_effect_item(dsp::RackItem item, ui::Window& window, ui::App& app) = 0;
+  // Removes the insert while it still holds `kind`.
+  virtual void remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind,
+                                   ui::Window& window, ui::App& app) = 0;
+  virtual void apply_file_info(document::TagSet info, ui::Window& window, ui::App& app) = 0;
 };
 
 }  // namespace sound_app::editor::sheets

@@ -304,9 +304,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const std::uint64_t revision = f.tab(0).history.steps.size();
   base::testing::CapturedLog log(base::log::Level::Debug);
   f.update([&](Editor& e, EditorContext& cx) {
-    ops.open_export_sheet(e, cx);
-    ops.open_info_sheet(e, cx);
-    ops.open_batch_sheet(e, cx);
     ops.find_missing_files(e, cx);
     ops.on_files_dropped(e, {"x.wav"}, cx);
     ops.cut(e, cx);
@@ -350,8 +347,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.fix_session_loudness(e, cx);
     ops.click_marker(e, 0, 0, 0, 2, cx);
   });
-  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
-                       "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
+  const Log pending = {"find_missing_files", "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
                        "capture_noise", "fix_recording", "open_effect", "add_track", "split",
                        "find_noise", "apply_spectral_edit", "stop", "go_start",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/sheets/batch_sheet.h"
+#include "editor/sheets/export_sheet.h"
 #include "editor/sheets/waiting_question.h"
 #include "editor/tests/recording_starter.h"
 #include "ui/kit/layers.h"

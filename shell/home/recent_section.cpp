@@ -10,7 +10,7 @@
 #include "shell/home/recent_card_texts.h"
 #include "shell/home/start_layout.h"
 #include "shell/home/start_screen.h"
-#include "shell/home/thumbnails.h"
+#include "ui/thumbnail.h"
 #include "shell/recent_documents.h"
 #include "texts/lookup.h"
 #include "base/fill_placeholders.h"
@@ -137,7 +137,7 @@ void StartScreen::request_thumbnail(const std::filesystem::path& path, std::opti
       [reader, path]() -> std::optional<ui::Image> {
         const std::optional<std::vector<std::uint8_t>> bytes = reader(path);
         if (!bytes) return std::nullopt;
-        return thumbnail_image_from_bytes(*bytes);
+        return ui::thumbnail_image_from_bytes(*bytes);
       },
       [weak = self.weak_entity(), path, stamp](std::optional<ui::Image> image, ui::App& main) {
         (void)weak.update(main, [&](StartScreen& s, Self& me) { s.store_thumbnail(path, stamp, std::move(image), me); });

@@ -6,7 +6,7 @@
 
 #include "base/utf8_chars.h"
 #include "shell/app_host.h"
-#include "shell/home/thumbnails.h"
+#include "ui/thumbnail.h"
 #include "shell/learn/learn_views.h"
 #include "shell/learn/learned_guides.h"
 #include "ui/focus.h"
@@ -112,7 +112,7 @@ const std::optional<ui::Image>& LearnPanel::guide_picture(const Guide& guide) {
   if (guide.picture.empty()) return none;
   auto cached = pictures.find(guide.id);
   if (cached == pictures.end()) {
-    cached = pictures.emplace(guide.id, home::thumbnail_image_from_bytes(guide.picture)).first;
+    cached = pictures.emplace(guide.id, ui::thumbnail_image_from_bytes(guide.picture)).first;
   }
   return cached->second;
 }

@@ -15,6 +15,7 @@
 #include "editor/sheets/new_file_sheet.h"
 #include "editor/sheets/new_session_sheet.h"
 #include "editor/sheets/sheet_host.h"
+#include "editor/tests/gallery/sheet_cells.h"
 #include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
@@ -22,29 +23,8 @@ namespace {
 
 namespace sheets = sound_app::editor::sheets;
 
-constexpr Size kWindow{1440, 900};
-
-Entity<kit::TextInputState> text_field(test::Harness& h, std::string text) {
-  auto state = h.app().new_entity<kit::TextInputState>(FocusHandle::make(true));
-  (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
-    ViewContext cx(w, a);
-    state.update(a, [&](kit::TextInputState& s, auto&) { s.set_text(std::move(text), cx); });
-  });
-  return state;
-}
-
-// The window empty behind the sheet that `make(harness)` makes and opens.
-template <typename Make>
-Cell sheet_cell(std::string caption, sheets::SheetKind kind, Make make) {
-  return {std::move(caption), kWindow, [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
-          [kind, make](test::Harness& h) {
-            auto sheet = make(h);
-            (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
-              sheets::show_sheet(w, a.new_entity<decltype(sheet)>(std::move(sheet)), kind);
-            });
-            h.run_until_idle();
-          }};
-}
+using sheet_cells::sheet_cell;
+using sheet_cells::text_field;
 
 sheets::GenerateSheet generate(test::Harness& h, std::uint64_t kind) {
   sheets::GenerateSheet sheet;

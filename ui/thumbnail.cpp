@@ -1,11 +1,11 @@
-#include "shell/home/thumbnails.h"
+#include "ui/thumbnail.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/image_decoding.h"
 
-namespace shell::home {
+namespace ui {
 
 namespace {
 
@@ -76,6 +76,14 @@ std::vector<std::uint8_t> shrink_by_area(std::span<const std::uint8_t> bgra, std
   return shrunk;
 }
 
+Bounds cover_bounds(Size picture, Bounds box) {
+  if (picture.width <= 0 || picture.height <= 0) return box;
+  const float scale = std::max(box.size.width / picture.width, box.size.height / picture.height);
+  const Size covered{picture.width * scale, picture.height * scale};
+  return {{box.origin.x + (box.size.width - covered.width) / 2, box.origin.y + (box.size.height - covered.height) / 2},
+          covered};
+}
+
 std::optional<ui::Image> thumbnail_image_from_bytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kThumbnailInputLimit) return std::nullopt;
   std::optional<ui::Image> decoded = ui::decode_png_or_jpeg(bytes, kDecodeLimits);
@@ -88,4 +96,4 @@ std::optional<ui::Image> thumbnail_image_from_bytes(std::span<const std::uint8_t
   return std::move(*shrunk);
 }
 
-}  // namespace shell::home
+}  // namespace ui

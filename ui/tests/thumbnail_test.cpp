@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/home/thumbnails.h"
+#include "ui/thumbnail.h"
 #include "ui/test/encoded_images.h"
 
-namespace shell::home {
+namespace ui {
 namespace {
 
 using ui::test::encoded_image;
@@ -20,6 +20,20 @@ TEST(Thumbnails, SizesFitInto480) {
                         Row{8192, 10, 480, 1}, Row{300, 4000, 36, 480}, Row{1, 1, 1, 1}}) {
     SCOPED_TRACE(fmt::format("{} x {}", row.width, row.height));
     EXPECT_EQ(thumbnail_size(row.width, row.height), std::make_pair(row.fitted_width, row.fitted_height));
+  }
+}
+
+TEST(CoverBounds, APictureCoversTheBoxCentredWithItsProportions) {
+  struct Row {
+    Size picture;
+    Bounds box;
+    Bounds covered;
+  };
+  for (const Row& row : {Row{{128, 64}, {{10, 20}, {64, 64}}, {{-22, 20}, {128, 64}}},
+                         Row{{50, 200}, {{0, 0}, {64, 64}}, {{0, -96}, {64, 256}}},
+                         Row{{32, 32}, {{5, 5}, {64, 64}}, {{5, 5}, {64, 64}}},
+                         Row{{0, 10}, {{1, 2}, {64, 64}}, {{1, 2}, {64, 64}}}}) {
+    EXPECT_EQ(cover_bounds(row.picture, row.box), row.covered) << row.picture.width << "x" << row.picture.height;
   }
 }
 
@@ -82,4 +96,4 @@ TEST(Thumbnails, EachDecodingIsANewImage) {
 }
 
 }  // namespace
-}  // namespace shell::home
+}  // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+// The export sheet: the format, the loudness, the title and artist written into the file, and
+// whether the markers also go out as a text file or as chapters (and, for a session, each track
+// as its own file). "Export…" hands one request to the editor, which asks where to write it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "audio/picture.h"
+#include "editor/sheets/loudness_choices.h"
+#include "editor/sheets/sheet_confirm.h"
+#include "editor/sheets/sheet_requests.h"
+#include "ui/app.h"
+#include "ui/element.h"
+#include "ui/kit/text_input.h"
+#include "ui/view_context.h"
+
+namespace sound_app::editor::sheets {
+
+// The preset the sheet opens with: MP3 at 192 kbps with the LAME library, else WAV at 24 bits.
+std::string_view default_export_preset(bool lame_found);
+
+// The title field's starting text: the title tag; without one, the last component of the
+// document's path without its last extension (a name whose only "." leads is kept whole);
+// without a path or a plain last component, empty.
+std::string export_title(std::string_view title_tag, const std::optional<std::filesystem::path>& path);
+
+struct ExportSheet {
+  std::string preset_id;
+  // The document's tags when the sheet was drawn; the fields' texts replace title and artist.
+  ExportTags tags;
+  std::optional<audio::Picture> picture;
+  ui::Entity<ui::kit::TextInputState> title_field;
+  ui::Entity<ui::kit::TextInputState> artist_field;
+  // The render sets the loudness target from `loudness`.
+  ExportChoices choices;
+  std::uint8_t loudness = kKeepLoudness;
+  bool is_session = false;
+  std::weak_ptr<SheetStarter> editor;
+  PresetLookup find_preset = find_offered_preset;
+  LameCheck lame_found = lame_library_found;
+  std::size_t place = 0;
+
+  ui::AnyElement render(ui::ViewContext& cx, ui::Context<ExportSheet>& self);
+  void confirm(ui::Window& window, ui::App& app) const;
+};
+
+}  // namespace sound_app::editor::sheets
