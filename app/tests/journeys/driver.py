@@ -1,0 +1,245 @@
+"""Drives the real program in its X window as a person would: it reads the element map the test
+build writes (ORV_ELEMENT_MAP), waits for ids, and acts with xdotool at their centres."""
+
+import json
+import os
+import signal
+import subprocess
+import time
+
+WAIT_SECONDS = 10
+
+
+class JourneyFailed(Exception):
+    def __init__(self, why, reported=False):
+        super().__init__(why)
+        self.reported = reported
+
+
+def run(*command, **options):
+    return subprocess.run(command, check=True, capture_output=True, text=True, **options).stdout
+
+
+def centre(rect):
+    return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
+
+
+def last_id(path):
+    return path.rsplit("/", 1)[-1]
+
+
+class App:
+    """One run of the program with a home of its own; `home` may be shared by later runs."""
+
+    def __init__(self, journey, home, arguments=(), name="app"):
+        self.journey = journey
+        self.home = home
+        self.map_path = os.path.join(journey.work, f"{name}-map.json")
+        self.output_path = os.path.join(journey.work, f"{name}-output.log")
+        if os.path.exists(self.map_path):
+            os.remove(self.map_path)
+        environment = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb", SOUND_NO_AUDIO="1",
+                           ORV_ELEMENT_MAP=self.map_path)
+        with open(self.output_path, "w") as output:
+            self.process = subprocess.Popen([journey.binary, *arguments], env=environment, stdout=output,
+                                            stderr=subprocess.STDOUT)
+        journey.started.append(self.process)
+        journey.apps.append(self)
+        self.x_window = self.wait(self.main_window, "the program's window")["x_window"]
+        run("xdotool", "windowfocus", "--sync", str(self.x_window))
+
+    # Reading what shows.
+
+    def log_path(self):
+        return os.path.join(self.home, ".local/share/hu.zorvik.sound/logs/app.log")
+
+    def map(self):
+        try:
+            with open(self.map_path) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {"windows": [], "menu_bar": [], "menus": [], "dialogs": []}
+
+    def main_window(self):
+        windows = [w for w in self.map()["windows"] if w["frames"] > 0]
+        return windows[0] if windows else None
+
+    def elements(self):
+        window = self.main_window()
+        return window["elements"] if window else []
+
+    def find(self, element_id, text=None):
+        """The first shown element whose own id (the last part of its path) or whole path is
+        `element_id`, and whose text holds `text` when given."""
+        for element in self.elements():
+            if element_id in (element["path"], last_id(element["path"])):
+                if text is None or text in element["text"]:
+                    return element
+        return None
+
+    def wait(self, condition, what, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
+        while True:
+            found = condition()
+            if found:
+                return found
+            if self.process.poll() is not None:
+                self.fail(f"the program ended (status {self.process.returncode}) while waiting for {what}")
+            if time.monotonic() > deadline:
+                self.fail(f"no {what} after {seconds} s")
+            time.sleep(0.05)
+
+    def wait_for(self, element_id, text=None, seconds=WAIT_SECONDS):
+        what = f'element "{element_id}"' + (f' showing "{text}"' if text else "")
+        return self.wait(lambda: self.find(element_id, text), what, seconds)
+
+    def wait_gone(self, element_id):
+        self.wait(lambda: self.find(element_id) is None, f'element "{element_id}" to go')
+
+    def text_of(self, element_id):
+        return self.wait_for(element_id)["text"]
+
+    def wait_for_text(self, text, seconds=WAIT_SECONDS):
+        """The innermost shown element whose text holds `text`."""
+        def innermost():
+            holding = [e for e in self.elements() if text in e["text"]]
+            return min(holding, key=lambda e: e["w"] * e["h"]) if holding else None
+        return self.wait(innermost, f'text "{text}" on screen', seconds)
+
+    def wait_for_title(self, title):
+        return self.wait(lambda: (self.main_window() or {}).get("title") == title, f'window title "{title}"')
+
+    def dialog(self, kind):
+        dialogs = [d for d in self.map()["dialogs"] if d["kind"] == kind]
+        return dialogs[0] if dialogs else None
+
+    def wait_for_dialog(self, kind):
+        return self.wait(lambda: self.dialog(kind), f"{kind} dialog")
+
+    # Acting.
+
+    def click(self, target, button=1):
+        """Clicks the element with the id `target`, or the rectangle given."""
+        rect = self.wait_for(target) if isinstance(target, str) else target
+        x, y = centre(rect)
+        run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def key(self, *keys):
+        run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "20", text)
+
+    def menu(self, title, item):
+        """Opens the menu bar's menu `title` and chooses `item`."""
+        bar = self.wait(lambda: [t for t in self.map()["menu_bar"] if t["text"] == title], f'menu "{title}"')
+        self.click(bar[0])
+        def item_shown():
+            for menu in self.map()["menus"]:
+                for entry in menu["items"]:
+                    if entry["text"] == item:
+                        return entry
+            return None
+        self.click(self.wait(item_shown, f'item "{item}" in the menu "{title}"'))
+
+    def answer_file_dialog(self, path):
+        """Types `path` into the open file dialog's name field and presses Return."""
+        dialog = self.wait_for_dialog("QFileDialog")
+        fields = [f for f in dialog["fields"] if f["name"] == "fileNameEdit"]
+        if not fields:
+            self.fail("the file dialog shows no name field")
+        self.click(fields[0])
+        self.key("ctrl+a")
+        self.type(path)
+        self.key("Return")
+        self.wait(lambda: self.dialog("QFileDialog") is None, "the file dialog to close")
+
+    def drop(self, target, *paths):
+        x, y = centre(self.wait_for(target))
+        return subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
+
+    def screenshot(self, name):
+        self.journey.screenshot(name)
+
+    # Ending.
+
+    def quit(self):
+        """Quits through the application menu's "Quit Orvandel" and expects status 0."""
+        self.menu("Orvandel", "Quit Orvandel")
+        self.wait_exit(0)
+
+    def wait_exit(self, expected):
+        try:
+            status = self.process.wait(timeout=WAIT_SECONDS * 2)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end")
+        if status != expected:
+            self.fail(f"the program ended with status {status}, not {expected}")
+
+    def kill(self):
+        self.process.send_signal(signal.SIGKILL)
+        self.process.wait()
+
+    def error_lines(self):
+        try:
+            with open(self.log_path(), errors="replace") as log:
+                return [line for line in log if "[ERROR" in line]
+        except OSError:
+            return []
+
+    def fail(self, why):
+        self.report()
+        raise JourneyFailed(why, reported=True)
+
+    def report(self):
+        """The failure's screenshot, the element map, the program's output and its log."""
+        self.screenshot("failure")
+        print("element map:")
+        try:
+            with open(self.map_path) as f:
+                print(f.read())
+        except OSError:
+            print("(none)")
+        for title, path in (("program output", self.output_path), ("app.log", self.log_path())):
+            print(f"{title}:")
+            try:
+                with open(path, errors="replace") as f:
+                    print(f.read())
+            except OSError:
+                print("(none)")
+
+
+class Journey:
+    """What one journey owns: its work folder, its screenshots and the processes it started."""
+
+    def __init__(self, binary, drop_tool, artefacts, work):
+        self.binary = binary
+        self.drop_tool = drop_tool
+        self.artefacts = artefacts
+        self.work = work
+        self.started = []
+        self.apps = []
+        self.homes = 0
+
+    def fresh_home(self, preferences=None):
+        self.homes += 1
+        home = os.path.join(self.work, f"home-{self.homes}")
+        data = os.path.join(home, ".local/share/hu.zorvik.sound")
+        os.makedirs(data)
+        if preferences is not None:
+            with open(os.path.join(data, "preferences.json"), "w") as f:
+                json.dump(preferences, f)
+        return home
+
+    def screenshot(self, name):
+        run("import", "-window", "root", os.path.join(self.artefacts, f"{name}.png"))
+
+    def pixel(self, name, x, y):
+        """The colour ("RRGGBB") at (x, y) of the screenshot `name`."""
+        return run("identify", "-format", f"%[hex:p{{{x},{y}}}]", os.path.join(self.artefacts, f"{name}.png"))
+
+    def end_processes(self):
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
