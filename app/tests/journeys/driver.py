@@ -45,7 +45,8 @@ class App:
                                             stderr=subprocess.STDOUT)
         journey.started.append(self.process)
         journey.apps.append(self)
-        self.x_window = self.wait(self.main_window, "the program's window")["x_window"]
+        self.x_window = None
+        self.x_window = self.wait(self.window, "the program's window")["x_window"]
         run("xdotool", "windowfocus", "--sync", str(self.x_window))
 
     # Reading what shows.
@@ -60,22 +61,28 @@ class App:
         except (OSError, ValueError):
             return {"windows": [], "menu_bar": [], "menus": [], "dialogs": []}
 
-    def main_window(self):
-        windows = [w for w in self.map()["windows"] if w["frames"] > 0]
-        return windows[0] if windows else None
-
-    def elements(self):
-        window = self.main_window()
-        return window["elements"] if window else []
-
-    def find(self, element_id, text=None):
-        """The first shown element whose own id (the last part of its path) or whole path is
-        `element_id`, and whose text holds `text` when given."""
-        for element in self.elements():
-            if element_id in (element["path"], last_id(element["path"])):
-                if text is None or text in element["text"]:
-                    return element
+    def window(self, title=None):
+        """The window titled `title`; without one, the first window the program showed."""
+        for window in self.map()["windows"]:
+            if window["frames"] == 0:
+                continue
+            if (window["title"] == title) if title is not None else self.x_window in (None, window["x_window"]):
+                return window
         return None
+
+    def elements(self, window=None):
+        shown = self.window(window)
+        return shown["elements"] if shown else []
+
+    def find_where(self, predicate, window=None):
+        return next((element for element in self.elements(window) if predicate(element)), None)
+
+    def find(self, element_id, text=None, window=None):
+        """The first shown element whose id path is or ends with `element_id` ("play",
+        "right-tabs/2"), and whose text holds `text` when given."""
+        return self.find_where(lambda element: (element["path"] == element_id or
+                                                element["path"].endswith("/" + element_id)) and
+                               (text is None or text in element["text"]), window)
 
     def wait(self, condition, what, seconds=WAIT_SECONDS):
         deadline = time.monotonic() + seconds
@@ -89,25 +96,25 @@ class App:
                 self.fail(f"no {what} after {seconds} s")
             time.sleep(0.05)
 
-    def wait_for(self, element_id, text=None, seconds=WAIT_SECONDS):
+    def wait_for(self, element_id, text=None, window=None, seconds=WAIT_SECONDS):
         what = f'element "{element_id}"' + (f' showing "{text}"' if text else "")
-        return self.wait(lambda: self.find(element_id, text), what, seconds)
+        return self.wait(lambda: self.find(element_id, text, window), what, seconds)
 
-    def wait_gone(self, element_id):
-        self.wait(lambda: self.find(element_id) is None, f'element "{element_id}" to go')
+    def wait_gone(self, element_id, window=None):
+        self.wait(lambda: self.find(element_id, window=window) is None, f'element "{element_id}" to go')
 
-    def text_of(self, element_id):
-        return self.wait_for(element_id)["text"]
+    def text_of(self, element_id, window=None):
+        return self.wait_for(element_id, window=window)["text"]
 
-    def wait_for_text(self, text, seconds=WAIT_SECONDS):
+    def wait_for_text(self, text, window=None, seconds=WAIT_SECONDS):
         """The innermost shown element whose text holds `text`."""
         def innermost():
-            holding = [e for e in self.elements() if text in e["text"]]
+            holding = [e for e in self.elements(window) if text in e["text"]]
             return min(holding, key=lambda e: e["w"] * e["h"]) if holding else None
         return self.wait(innermost, f'text "{text}" on screen', seconds)
 
     def wait_for_title(self, title):
-        return self.wait(lambda: (self.main_window() or {}).get("title") == title, f'window title "{title}"')
+        return self.wait(lambda: (self.window() or {}).get("title") == title, f'window title "{title}"')
 
     def dialog(self, kind):
         dialogs = [d for d in self.map()["dialogs"] if d["kind"] == kind]
@@ -118,17 +125,39 @@ class App:
 
     # Acting.
 
-    def click(self, target, button=1):
+    def click(self, target, window=None, button=1):
         """Clicks the element with the id `target`, or the rectangle given."""
-        rect = self.wait_for(target) if isinstance(target, str) else target
+        rect = self.wait_for(target, window=window) if isinstance(target, str) else target
         x, y = centre(rect)
         run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def focus(self, title=None):
+        """Gives the keyboard to the window titled `title`, without one to the first window."""
+        shown = self.wait(lambda: self.window(title), f'window "{title}"')
+        run("xdotool", "windowfocus", "--sync", str(shown["x_window"]))
 
     def key(self, *keys):
         run("xdotool", "key", "--clearmodifiers", *keys)
 
     def type(self, text):
         run("xdotool", "type", "--delay", "20", text)
+
+    def choose(self, dropdown, item, window=None):
+        """Opens the dropdown menu with the id `dropdown` and picks the item showing `item`."""
+        self.click(dropdown, window)
+        prefix = f"dropdown-menu:{dropdown}.item-"
+        self.click(self.wait(lambda: self.find_where(
+            lambda e: last_id(e["path"]).startswith(prefix) and e["text"].endswith(item), window),
+            f'item "{item}" of the menu "{dropdown}"'))
+
+    def drag(self, start, end):
+        """Presses at `start`, moves to `end` in steps and lets go there (screen points)."""
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, 5):
+            x = start[0] + (end[0] - start[0]) * step // 4
+            y = start[1] + (end[1] - start[1]) * step // 4
+            run("xdotool", "mousemove", str(x), str(y))
+        run("xdotool", "mouseup", "1")
 
     def menu(self, title, item):
         """Opens the menu bar's menu `title` and chooses `item`."""
@@ -234,9 +263,13 @@ class Journey:
     def screenshot(self, name):
         run("import", "-window", "root", os.path.join(self.artefacts, f"{name}.png"))
 
+    def pixels(self, name, points):
+        """The colours ("RRGGBB") at the points of the screenshot `name`."""
+        spec = " ".join(f"%[hex:p{{{x},{y}}}]" for x, y in points)
+        return run("identify", "-format", spec, os.path.join(self.artefacts, f"{name}.png")).split()
+
     def pixel(self, name, x, y):
-        """The colour ("RRGGBB") at (x, y) of the screenshot `name`."""
-        return run("identify", "-format", f"%[hex:p{{{x},{y}}}]", os.path.join(self.artefacts, f"{name}.png"))
+        return self.pixels(name, [(x, y)])[0]
 
     def end_processes(self):
         for process in self.started:

@@ -6,8 +6,9 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
-from driver import App, Journey, JourneyFailed, run
+from driver import App, Journey, JourneyFailed, last_id, run
 from media import write_tone_wav
 
 
@@ -62,9 +63,203 @@ def first_run_dark_german(journey):
     return app
 
 
+def welcomed_home(journey):
+    """A home whose welcome sheet was answered before."""
+    return journey.fresh_home({"appearance": "light", "welcomed": True})
+
+
+def ten_second_wav(journey, name="ten seconds.wav"):
+    """10 s of a 48 kHz stereo tone with markers at 2, 5 and 8 s."""
+    path = os.path.join(journey.work, name)
+    write_tone_wav(path, 10, markers=(2, 5, 8))
+    return path
+
+
+def seconds_to_x(app):
+    """The wave area's time scale, from the flags of the markers at 2 and 8 s."""
+    flags = sorted(app.wait(lambda: [e for e in app.elements() if last_id(e["path"]).startswith("marker-flag-")]
+                            if len(app.find_where(lambda e: last_id(e["path"]) == "marker-flag-2") or []) else None,
+                            "three marker flags"), key=lambda e: e["x"])
+    per_second = (flags[-1]["x"] - flags[0]["x"]) / 6
+    return lambda seconds: round(flags[0]["x"] + (seconds - 2) * per_second)
+
+
+def open_from_command_line(journey):
+    """A WAV named on the command line: its tab, waveform and markers; play and stop; a marker
+    added; quitting with the change unsaved asks, and Cancel keeps it."""
+    path = ten_second_wav(journey)
+    app = App(journey, welcomed_home(journey), [path])
+    app.wait_for_title("ten seconds.wav")
+    app.wait_for("open-doc-0", "ten seconds.wav")
+    expect(app.text_of("of-length") == "of 0:10", "the length does not read 0:10")
+    x_at = seconds_to_x(app)
+    wave = app.wait_for("wave")
+    app.screenshot("opened")
+    # Inside the upper channel's lane the tone is drawn; between the lanes lies the background.
+    along = [x_at(t) for t in (0.5, 2.5, 4.5, 6.5, 9.5)]
+    drawn = journey.pixels("opened", [(x, wave["y"] + round(wave["h"] * 0.32)) for x in along])
+    background = journey.pixels("opened", [(x, wave["y"] + wave["h"] // 2) for x in along])
+    expect(all(d != b for d, b in zip(drawn, background)),
+           f"the waveform is not drawn along the file: {drawn} against {background}")
+
+    app.click("right-tabs/2")
+    panel = app.wait(lambda: (lambda p: p if p and all(f"Marker {n}" in p["text"] for n in (1, 2, 3)) else None)(
+        app.find("panel")), "the three markers in the markers panel")
+    app.screenshot("markers-panel")
+
+    app.key("space")
+    app.wait(lambda: app.find("position") and app.find("position")["text"] >= "0:01.0", "playing past a second")
+    app.key("space")
+    readings = []
+    def settled():
+        readings.append(app.text_of("position"))
+        time.sleep(0.3)
+        return len(readings) > 1 and readings[-1] == readings[-2]
+    app.wait(settled, "the play position to stand still after Space")
+    stopped = readings[-1]
+    expect("0:01.0" <= stopped < "0:05.0", f"playing for about a second reached {stopped}")
+
+    app.key("m")
+    app.wait_for("marker-flag-3")
+    app.wait_for("title-bar-leading", "Edited")
+    app.menu("Orvandel", "Quit Orvandel")
+    question = app.wait_for_dialog("QMessageBox")
+    expect(any("ten seconds.wav" in label for label in question["labels"]), "the question does not name the file")
+    app.screenshot("quit-question")
+    app.click(next(b for b in question["buttons"] if b["text"] == "Cancel"))
+    app.wait(lambda: app.dialog("QMessageBox") is None, "the question to close")
+    app.wait_for("marker-flag-3")
+    app.wait_for("title-bar-leading", "Edited")
+    app.menu("Orvandel", "Quit Orvandel")
+    question = app.wait_for_dialog("QMessageBox")
+    app.click(next(b for b in question["buttons"] if b["text"] == "Don’t save"))
+    app.wait_exit(0)
+    return app
+
+
+def open_through_dialog(journey):
+    """Ctrl+O and File › Open… from the start screen through Qt's file dialog; a text file named
+    .wav gets the open-error notice and leaves the start screen as it was."""
+    fake = os.path.join(journey.work, "notes.wav")
+    with open(fake, "w") as f:
+        f.write("not a sound\n")
+    path = ten_second_wav(journey, "dialog pick.wav")
+    app = App(journey, welcomed_home(journey))
+    app.wait_for("start-screen")
+    app.key("ctrl+o")
+    app.answer_file_dialog(fake)
+    app.wait_for_text("This kind of file cannot be opened here.")
+    app.screenshot("open-error")
+    expect(app.window()["title"] == "Orvandel" and app.find("start-screen"), "the failed open left the start screen")
+    app.menu("File", "Open…")
+    app.answer_file_dialog(path)
+    app.wait_for_title("dialog pick.wav")
+    app.wait_for("open-doc-0", "dialog pick.wav")
+    app.screenshot("opened")
+    app.quit()
+    return app
+
+
+def save_as(journey):
+    """File › Save as… writes a FLAC checked by flac and sox; a path under a regular file gets
+    the error and changes nothing."""
+    tone = os.path.join(journey.work, "tone.wav")
+    run("sox", "-n", "-r", "44100", "-c", "1", "-b", "16", tone, "synth", "3", "sine", "1000", "vol", "0.5")
+    app = App(journey, welcomed_home(journey), [tone])
+    app.wait_for_title("tone.wav")
+
+    regular = os.path.join(journey.work, "notes.txt")
+    with open(regular, "w") as f:
+        f.write("a plain file\n")
+    app.menu("File", "Save as…")
+    app.answer_file_dialog(os.path.join(regular, "copy.flac"))
+    app.screenshot("save-under-a-file")
+    app.wait_for_text("Saving failed:")
+    expect(app.window()["title"] == "tone.wav", "a failed save renamed the document")
+
+    out_dir = os.path.join(journey.work, "saved here")
+    os.makedirs(out_dir)
+    copy = os.path.join(out_dir, "copy.flac")
+    app.menu("File", "Save as…")
+    app.answer_file_dialog(copy)
+    app.wait_for_title("copy.flac")
+    app.screenshot("saved")
+    run("flac", "-t", "-s", copy)
+    stats = subprocess.run(["sox", copy, "-n", "stats"], capture_output=True, text=True).stderr
+    length = float(next(line.split()[-1] for line in stats.splitlines() if line.startswith("Length s")))
+    peak = float(next(line.split()[-1] for line in stats.splitlines() if line.startswith("Pk lev dB")))
+    expect(abs(length - 3.0) < 0.01, f"the saved file is {length} s long, not 3 s")
+    expect(abs(peak + 6.02) < 0.1, f"the saved file peaks at {peak} dB, not the tone's -6 dB")
+    app.quit()
+    return app
+
+
+def settings(journey):
+    """The settings window: German and dark at once, kept for the next start."""
+    home = welcomed_home(journey)
+    app = App(journey, home)
+    app.wait_for("start-screen")
+    app.key("ctrl+comma")
+    app.wait_for("settings-nav", window="Settings")
+    app.choose("language", "Deutsch", window="Settings")
+    app.wait(lambda: [t for t in app.map()["menu_bar"] if t["text"] == "Ablage"], 'the menu "Ablage"')
+    app.wait_for_text("Was möchten Sie tun?")
+    app.click("settings-Appearance", window="Einstellungen")
+    app.screenshot("settings-appearance")
+    app.click(app.wait_for_text("Dunkel", window="Einstellungen"))
+    start = app.wait_for("start-main")
+    def start_screen_dark():
+        journey.screenshot("start-screen-dark")
+        red = int(journey.pixel("start-screen-dark", start["x"] + start["w"] - 20, start["y"] + start["h"] - 20)[:2], 16)
+        return red < 0x40
+    app.wait(start_screen_dark, "the start screen turning dark")
+    app.focus()
+    app.key("ctrl+q")
+    app.wait_exit(0)
+    preferences = os.path.join(home, ".local/share/hu.zorvik.sound/preferences.json")
+    expect(run("jq", "-r", ".language", preferences).strip() == "de", "preferences.json does not keep German")
+    expect(run("jq", "-r", ".appearance", preferences).strip() == "dark", "preferences.json does not keep dark")
+
+    again = App(journey, home, [ten_second_wav(journey)], name="restarted")
+    again.wait(lambda: [t for t in again.map()["menu_bar"] if t["text"] == "Ablage"], 'the menu "Ablage" after a restart')
+    again.wait_for("export", "Exportieren")
+    area = again.wait_for("area")
+    journey.screenshot("restarted")
+    red = int(journey.pixel("restarted", area["x"] + 4, area["y"] + area["h"] - 4)[:2], 16)
+    expect(red < 0x40, "the restarted editor is not dark")
+    again.menu("Orvandel", "Orvandel beenden")
+    again.wait_exit(0)
+    return again
+
+
+def learn_column(journey):
+    """The help button opens the learn column with the guides; a guide opens in the reader."""
+    app = App(journey, welcomed_home(journey), [ten_second_wav(journey)])
+    app.wait_for_title("ten seconds.wav")
+    app.click("help")
+    app.wait_for("learn-list")
+    expect("0 of" in app.text_of("learn-progress"), "a fresh home has guides read")
+    app.screenshot("learn-column")
+    app.click("open")
+    app.wait_for("learn-title", "Open a recording")
+    app.wait_for("learn-show-me")
+    app.screenshot("guide")
+    app.click("learn-back")
+    app.wait_for("learn-list")
+    app.click("help")
+    app.wait_gone("learn-column")
+    app.quit()
+    return app
+
+
 JOURNEYS = {
     "FirstRun": first_run,
     "FirstRunDarkGerman": first_run_dark_german,
+    "OpenFromCommandLine": open_from_command_line,
+    "OpenThroughDialog": open_through_dialog,
+    "SaveAs": save_as,
+    "Settings": settings,
+    "LearnColumn": learn_column,
 }
 
 

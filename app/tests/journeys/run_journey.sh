@@ -9,5 +9,6 @@ here=$(dirname "$0")
 need_tools python3 Xvfb xwininfo xdotool import identify dbus-daemon sox flac ffprobe
 start_bus
 start_xvfb 1920x1080
+rm -rf "${3:?}/$4"
 mkdir -p "$3/$4"
-python3 "$here/journeys.py" --binary "$1" --drop "$2" --artefacts "$3/$4" --work "$work" "$4"
+python3 -B "$here/journeys.py" --binary "$1" --drop "$2" --artefacts "$3/$4" --work "$work" "$4"
