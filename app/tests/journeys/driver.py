@@ -24,6 +24,19 @@ def centre(rect):
     return rect["x"] + rect["w"] // 2, rect["y"] + rect["h"] // 2
 
 
+def viewable(x_window):
+    info = subprocess.run(["xwininfo", "-id", str(x_window)], capture_output=True, text=True).stdout
+    return "Map State: IsViewable" in info
+
+
+def stacked_above(x_window, other):
+    """Whether the top-level X window `x_window` lies above `other` (xwininfo lists the root's
+    children top first, after the root's own ids)."""
+    listing = run("xwininfo", "-root", "-children")
+    order = [int(word, 16) for word in listing.split() if word.startswith("0x")]
+    return x_window in order and other in order and order.index(x_window) < order.index(other)
+
+
 def last_id(path):
     return path.rsplit("/", 1)[-1]
 
@@ -38,7 +51,8 @@ class App:
         self.output_path = os.path.join(journey.work, f"{name}-output.log")
         if os.path.exists(self.map_path):
             os.remove(self.map_path)
-        environment = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb", SOUND_NO_AUDIO="1",
+        # The debug level keeps the lines that name what this build does not do yet.
+        environment = dict(os.environ, HOME=home, QT_QPA_PLATFORM="xcb", SOUND_NO_AUDIO="1", VARNELL_LOG="debug",
                            ORV_ELEMENT_MAP=self.map_path)
         with open(self.output_path, "w") as output:
             self.process = subprocess.Popen([journey.binary, *arguments], env=environment, stdout=output,
@@ -121,7 +135,19 @@ class App:
         return dialogs[0] if dialogs else None
 
     def wait_for_dialog(self, kind):
-        return self.wait(lambda: self.dialog(kind), f"{kind} dialog")
+        """The dialog of the Qt class `kind` once the X server shows it, raised above the window
+        it belongs to as a window manager keeps it (Xvfb runs none)."""
+        def shown():
+            dialog = self.dialog(kind)
+            return dialog if dialog and viewable(dialog["x_window"]) else None
+        dialog = self.wait(shown, f"{kind} dialog")
+        def on_top():
+            if stacked_above(dialog["x_window"], self.x_window):
+                return True
+            run("xdotool", "windowraise", str(dialog["x_window"]))
+            return False
+        self.wait(on_top, f"the {kind} dialog above the window")
+        return dialog
 
     # Acting.
 

@@ -252,6 +252,36 @@ def learn_column(journey):
     return app
 
 
+def nothing_lost(journey):
+    """A marker added and kept safe in the background survives the program being killed: the next
+    start asks about the unsaved work and opens it as a recovered copy."""
+    path = ten_second_wav(journey)
+    home = welcomed_home(journey)
+    app = App(journey, home, [path])
+    app.wait_for_title("ten seconds.wav")
+    app.key("m")
+    app.wait_for("marker-flag-3")
+    app.wait_for_text("Kept safe", seconds=45)
+    app.screenshot("kept-safe")
+    app.kill()
+
+    again = App(journey, home, name="recovering")
+    question = again.wait_for_dialog("QMessageBox")
+    expect(any("Unsaved work was found" in label for label in question["labels"]),
+           f"the question at start is not about unsaved work: {question['labels']}")
+    answers = [button["text"] for button in question["buttons"]]
+    expect(answers == ["Open", "Throw away", "Decide later"], f"the question offers {answers}")
+    again.screenshot("unsaved-work-question")
+    again.click(question["buttons"][0])
+    again.wait_for_title("ten seconds.wav (recovered)")
+    again.wait_for("marker-flag-3")
+    again.screenshot("recovered")
+    again.menu("Orvandel", "Quit Orvandel")
+    again.click(next(b for b in again.wait_for_dialog("QMessageBox")["buttons"] if b["text"] == "Don’t save"))
+    again.wait_exit(0)
+    return again
+
+
 JOURNEYS = {
     "FirstRun": first_run,
     "FirstRunDarkGerman": first_run_dark_german,
@@ -260,6 +290,7 @@ JOURNEYS = {
     "SaveAs": save_as,
     "Settings": settings,
     "LearnColumn": learn_column,
+    "NothingLost": nothing_lost,
 }
 
 
