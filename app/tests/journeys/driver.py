@@ -3,6 +3,7 @@ build writes (ORV_ELEMENT_MAP), waits for ids, and acts with xdotool at their ce
 
 import json
 import os
+import select
 import signal
 import subprocess
 import time
@@ -185,17 +186,18 @@ class App:
             run("xdotool", "mousemove", str(x), str(y))
         run("xdotool", "mouseup", "1")
 
-    def menu(self, title, item):
-        """Opens the menu bar's menu `title` and chooses `item`."""
+    def menu(self, title, *items):
+        """Opens the menu bar's menu `title` and chooses `items` in turn (a submenu, then its item)."""
         bar = self.wait(lambda: [t for t in self.map()["menu_bar"] if t["text"] == title], f'menu "{title}"')
         self.click(bar[0])
-        def item_shown():
-            for menu in self.map()["menus"]:
-                for entry in menu["items"]:
-                    if entry["text"] == item:
-                        return entry
-            return None
-        self.click(self.wait(item_shown, f'item "{item}" in the menu "{title}"'))
+        for item in items:
+            def item_shown():
+                for menu in self.map()["menus"]:
+                    for entry in menu["items"]:
+                        if entry["text"] == item:
+                            return entry
+                return None
+            self.click(self.wait(item_shown, f'item "{item}" in the menu "{title}"'))
 
     def answer_file_dialog(self, path):
         """Types `path` into the open file dialog's name field and presses Return."""
@@ -302,3 +304,51 @@ class Journey:
             if process.poll() is None:
                 process.kill()
                 process.wait()
+
+
+class Assistant:
+    """An assistant speaking MCP to `orvandel --mcp` over its standard input and output, with the
+    home of the program it reaches."""
+
+    def __init__(self, journey, home):
+        self.journey = journey
+        self.next_id = 0
+        environment = dict(os.environ, HOME=home)
+        self.errors_path = os.path.join(journey.work, "mcp-errors.log")
+        with open(self.errors_path, "w") as errors:
+            self.process = subprocess.Popen([journey.binary, "--mcp"], env=environment, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=errors, text=True)
+        journey.started.append(self.process)
+
+    def send(self, method, params=None, notification=False):
+        message = {"jsonrpc": "2.0", "method": method, "params": params or {}}
+        if not notification:
+            self.next_id += 1
+            message["id"] = self.next_id
+        self.process.stdin.write(json.dumps(message) + "\n")
+        self.process.stdin.flush()
+
+    def answer(self, seconds=WAIT_SECONDS):
+        """The next message from the bridge."""
+        ready, _, _ = select.select([self.process.stdout], [], [], seconds)
+        if not ready:
+            raise JourneyFailed(f"the bridge gave no answer in {seconds} s")
+        line = self.process.stdout.readline()
+        if not line:
+            with open(self.errors_path) as errors:
+                raise JourneyFailed("the bridge ended: " + errors.read())
+        return json.loads(line)
+
+    def request(self, method, params=None):
+        self.send(method, params)
+        return self.answer()
+
+    def start(self):
+        reply = self.request("initialize", {"protocolVersion": "2025-06-18", "capabilities": {},
+                                            "clientInfo": {"name": "Journey", "version": "1"}})
+        self.send("notifications/initialized", notification=True)
+        return reply
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=WAIT_SECONDS)

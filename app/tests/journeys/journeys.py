@@ -3,12 +3,13 @@ Each starts the program with a home of its own, acts only through X input and ch
 person would see on screen and find on disk."""
 
 import argparse
+import json
 import os
 import subprocess
 import sys
 import time
 
-from driver import App, Journey, JourneyFailed, last_id, run
+from driver import App, Assistant, Journey, JourneyFailed, last_id, run
 from media import write_tone_wav
 
 
@@ -282,6 +283,48 @@ def nothing_lost(journey):
     return again
 
 
+def an_assistant(journey):
+    """An assistant connected through `orvandel --mcp`: its cut waits for the person's approval in
+    the window; allowed once it is applied as one step, denied it changes nothing."""
+    home = welcomed_home(journey)
+    app = App(journey, home, [ten_second_wav(journey)])
+    app.wait_for_title("ten seconds.wav")
+    app.menu("View", "AI Connect", "Turn On for This Session")
+    assistant = Assistant(journey, home)
+    expect("result" in assistant.start(), "the bridge did not answer initialize")
+    tools = [tool["name"] for tool in assistant.request("tools/list")["result"]["tools"]]
+    expect({"app_status", "cut_range"} <= set(tools), f"the bridge lists {tools}")
+    status = assistant.request("tools/call", {"name": "app_status", "arguments": {}})["result"]
+    expect(status["structuredContent"]["current"]["seconds"] == 10.0, f"app_status reads {status}")
+
+    assistant.send("tools/call", {"name": "cut_range", "arguments": {"start": 2, "end": 4}})
+    app.wait_for("ai-approval-text", "Delete 0:02.000 to 0:04.000")
+    app.screenshot("approval")
+    app.click("ai-allow-once")
+    allowed = assistant.answer()["result"]
+    expect(not allowed["isError"], f"the allowed cut answered {allowed}")
+    app.wait_for("of-length", "of 0:08")
+    app.wait_for("title-bar-leading", "Edited")
+
+    assistant.send("tools/call", {"name": "cut_range", "arguments": {"start": 0, "end": 1}})
+    app.wait_for("ai-approval-text", "Delete 0:00.000 to 0:01.000")
+    app.click("ai-deny")
+    denied = assistant.answer()["result"]
+    expect(denied["isError"] and "The user did not allow this." in json.dumps(denied, ensure_ascii=False),
+           f"the denied cut answered {denied}")
+    app.wait_gone("ai-approval")
+    expect(app.text_of("of-length") == "of 0:08", "the denied cut changed the file")
+    app.screenshot("denied")
+    assistant.close()
+
+    # The allowed cut is one step: one undo brings back the file as it was on disk.
+    app.key("ctrl+z")
+    app.wait_for("of-length", "of 0:10")
+    app.wait_for("title-bar-leading", "Saved")
+    app.quit()
+    return app
+
+
 JOURNEYS = {
     "FirstRun": first_run,
     "FirstRunDarkGerman": first_run_dark_german,
@@ -291,6 +334,7 @@ JOURNEYS = {
     "Settings": settings,
     "LearnColumn": learn_column,
     "NothingLost": nothing_lost,
+    "AnAssistant": an_assistant,
 }
 
 
