@@ -62,6 +62,7 @@ class App:
         journey.apps.append(self)
         self.x_window = None
         self.x_window = self.wait(self.window, "the program's window")["x_window"]
+        self.wait(lambda: viewable(self.x_window), "the program's window on screen")
         run("xdotool", "windowfocus", "--sync", str(self.x_window))
 
     # Reading what shows.
@@ -100,15 +101,18 @@ class App:
                                (text is None or text in element["text"]), window)
 
     def wait(self, condition, what, seconds=WAIT_SECONDS):
+        """What `condition` gives once it is true; `what` (a text, or a function that makes it when
+        the wait fails) names what did not come."""
         deadline = time.monotonic() + seconds
         while True:
             found = condition()
             if found:
                 return found
+            named = what() if callable(what) else what
             if self.process.poll() is not None:
-                self.fail(f"the program ended (status {self.process.returncode}) while waiting for {what}")
+                self.fail(f"the program ended (status {self.process.returncode}) while waiting for {named}")
             if time.monotonic() > deadline:
-                self.fail(f"no {what} after {seconds} s")
+                self.fail(f"no {named} after {seconds} s")
             time.sleep(0.05)
 
     def wait_for(self, element_id, text=None, window=None, seconds=WAIT_SECONDS):
@@ -127,6 +131,11 @@ class App:
             holding = [e for e in self.elements(window) if text in e["text"]]
             return min(holding, key=lambda e: e["w"] * e["h"]) if holding else None
         return self.wait(innermost, f'text "{text}" on screen', seconds)
+
+    def wait_for_menu_title(self, text):
+        """The native menu bar's title showing `text`."""
+        return self.wait(lambda: next((t for t in self.map()["menu_bar"] if t["text"] == text), None),
+                         f'the menu "{text}"')
 
     def wait_for_title(self, title):
         return self.wait(lambda: (self.window() or {}).get("title") == title, f'window title "{title}"')
@@ -188,8 +197,7 @@ class App:
 
     def menu(self, title, *items):
         """Opens the menu bar's menu `title` and chooses `items` in turn (a submenu, then its item)."""
-        bar = self.wait(lambda: [t for t in self.map()["menu_bar"] if t["text"] == title], f'menu "{title}"')
-        self.click(bar[0])
+        self.click(self.wait_for_menu_title(title))
         for item in items:
             def item_shown():
                 for menu in self.map()["menus"]:
@@ -198,6 +206,14 @@ class App:
                             return entry
                 return None
             self.click(self.wait(item_shown, f'item "{item}" in the menu "{title}"'))
+
+    def press(self, dialog, text):
+        """Presses the button showing `text` of the dialog, which then closes."""
+        button = next((b for b in dialog["buttons"] if b["text"] == text), None)
+        if button is None:
+            self.fail(f'the dialog has no button "{text}"')
+        self.click(button)
+        self.wait(lambda: self.dialog(dialog["kind"]) is None, f'the dialog to close after "{text}"')
 
     def answer_file_dialog(self, path):
         """Types `path` into the open file dialog's name field and presses Return."""
@@ -215,7 +231,25 @@ class App:
         x, y = centre(self.wait_for(target))
         return subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
 
+    def wait_for_pixel(self, name, x, y, colour):
+        """Screenshots `name` until the pixel at (x, y) is `colour` ("RRGGBB")."""
+        seen = []
+        def matches():
+            self.journey.screenshot(name)
+            seen.append(self.journey.pixel(name, x, y))
+            return seen[-1] == colour
+        self.wait(matches, lambda: f"#{colour} at ({x}, {y}) (last seen #{seen[-1]})")
+
     def screenshot(self, name):
+        """The screen once the window has stopped drawing (animations ended), at most 2 s on."""
+        deadline = time.monotonic() + 2
+        frames = None
+        while time.monotonic() < deadline:
+            shown = self.window()
+            if shown and shown["frames"] == frames:
+                break
+            frames = shown["frames"] if shown else None
+            time.sleep(0.25)
         self.journey.screenshot(name)
 
     # Ending.

@@ -52,13 +52,11 @@ def first_run_dark_german(journey):
     """A first run whose preferences ask for German and the dark appearance."""
     app = App(journey, journey.fresh_home({"appearance": "dark", "language": "de"}))
     sheet = app.wait_for("welcome-sheet", "Willkommen bei Orvandel")
-    app.wait(lambda: [t for t in app.map()["menu_bar"] if t["text"] == "Ablage"], 'menu "Ablage"')
-    journey.screenshot("welcome-dark-german")
-    card = journey.pixel("welcome-dark-german", sheet["x"] + 8, sheet["y"] + sheet["h"] // 2)
-    expect(card == "1B1B1E", f"the welcome sheet is #{card}, not the dark card colour")
+    app.wait_for_menu_title("Ablage")
+    app.wait_for_pixel("welcome-dark-german", sheet["x"] + 8, sheet["y"] + sheet["h"] // 2, "1B1B1E")
     app.click("welcome-skip")
     app.wait_gone("welcome-sheet")
-    journey.screenshot("start-screen-dark-german")
+    app.screenshot("start-screen-dark-german")
     app.menu("Orvandel", "Orvandel beenden")
     app.wait_exit(0)
     return app
@@ -78,9 +76,8 @@ def ten_second_wav(journey, name="ten seconds.wav"):
 
 def seconds_to_x(app):
     """The wave area's time scale, from the flags of the markers at 2 and 8 s."""
-    flags = sorted(app.wait(lambda: [e for e in app.elements() if last_id(e["path"]).startswith("marker-flag-")]
-                            if len(app.find_where(lambda e: last_id(e["path"]) == "marker-flag-2") or []) else None,
-                            "three marker flags"), key=lambda e: e["x"])
+    app.wait_for("marker-flag-2")
+    flags = sorted((e for e in app.elements() if last_id(e["path"]).startswith("marker-flag-")), key=lambda e: e["x"])
     per_second = (flags[-1]["x"] - flags[0]["x"]) / 6
     return lambda seconds: round(flags[0]["x"] + (seconds - 2) * per_second)
 
@@ -104,12 +101,12 @@ def open_from_command_line(journey):
            f"the waveform is not drawn along the file: {drawn} against {background}")
 
     app.click("right-tabs/2")
-    panel = app.wait(lambda: (lambda p: p if p and all(f"Marker {n}" in p["text"] for n in (1, 2, 3)) else None)(
-        app.find("panel")), "the three markers in the markers panel")
+    panel = app.wait_for("panel", "Marker 3")
+    expect(all(f"Marker {n}" in panel["text"] for n in (1, 2)), "the markers panel does not list the three markers")
     app.screenshot("markers-panel")
 
     app.key("space")
-    app.wait(lambda: app.find("position") and app.find("position")["text"] >= "0:01.0", "playing past a second")
+    app.wait(lambda: app.text_of("position") >= "0:01.0", "playing past a second")
     app.key("space")
     readings = []
     def settled():
@@ -127,13 +124,11 @@ def open_from_command_line(journey):
     question = app.wait_for_dialog("QMessageBox")
     expect(any("ten seconds.wav" in label for label in question["labels"]), "the question does not name the file")
     app.screenshot("quit-question")
-    app.click(next(b for b in question["buttons"] if b["text"] == "Cancel"))
-    app.wait(lambda: app.dialog("QMessageBox") is None, "the question to close")
+    app.press(question, "Cancel")
     app.wait_for("marker-flag-3")
     app.wait_for("title-bar-leading", "Edited")
     app.menu("Orvandel", "Quit Orvandel")
-    question = app.wait_for_dialog("QMessageBox")
-    app.click(next(b for b in question["buttons"] if b["text"] == "Don’t save"))
+    app.press(app.wait_for_dialog("QMessageBox"), "Don’t save")
     app.wait_exit(0)
     return app
 
@@ -174,8 +169,8 @@ def save_as(journey):
         f.write("a plain file\n")
     app.menu("File", "Save as…")
     app.answer_file_dialog(os.path.join(regular, "copy.flac"))
-    app.screenshot("save-under-a-file")
     app.wait_for_text("Saving failed:")
+    app.screenshot("save-under-a-file")
     expect(app.window()["title"] == "tone.wav", "a failed save renamed the document")
 
     out_dir = os.path.join(journey.work, "saved here")
@@ -195,25 +190,33 @@ def save_as(journey):
     return app
 
 
+def dark_at(journey, shot, element):
+    """Whether the screenshot `shot` is dark near the lower right corner of `element`."""
+    red = int(journey.pixel(shot, element["x"] + element["w"] - 20, element["y"] + element["h"] - 20)[:2], 16)
+    return red < 0x40
+
+
 def settings(journey):
-    """The settings window: German and dark at once, kept for the next start."""
+    """The settings window: German switches the menu bar, the editor and the start screen at once,
+    dark turns the start screen dark, and both hold for the next start."""
     home = welcomed_home(journey)
-    app = App(journey, home)
-    app.wait_for("start-screen")
+    app = App(journey, home, [ten_second_wav(journey)])
+    app.wait_for("export", "Export")
     app.key("ctrl+comma")
     app.wait_for("settings-nav", window="Settings")
     app.choose("language", "Deutsch", window="Settings")
-    app.wait(lambda: [t for t in app.map()["menu_bar"] if t["text"] == "Ablage"], 'the menu "Ablage"')
+    app.wait_for_menu_title("Ablage")
+    app.wait_for("export", "Exportieren")
+    app.click("home")
     app.wait_for_text("Was möchten Sie tun?")
     app.click("settings-Appearance", window="Einstellungen")
     app.screenshot("settings-appearance")
     app.click(app.wait_for_text("Dunkel", window="Einstellungen"))
     start = app.wait_for("start-main")
-    def start_screen_dark():
-        journey.screenshot("start-screen-dark")
-        red = int(journey.pixel("start-screen-dark", start["x"] + start["w"] - 20, start["y"] + start["h"] - 20)[:2], 16)
-        return red < 0x40
-    app.wait(start_screen_dark, "the start screen turning dark")
+    page = app.wait_for("settings-body", window="Einstellungen")
+    app.wait(lambda: journey.screenshot("start-screen-dark") or (dark_at(journey, "start-screen-dark", start) and
+                                                                  dark_at(journey, "start-screen-dark", page)),
+             "the start screen and the settings turning dark")
     app.focus()
     app.key("ctrl+q")
     app.wait_exit(0)
@@ -221,13 +224,11 @@ def settings(journey):
     expect(run("jq", "-r", ".language", preferences).strip() == "de", "preferences.json does not keep German")
     expect(run("jq", "-r", ".appearance", preferences).strip() == "dark", "preferences.json does not keep dark")
 
-    again = App(journey, home, [ten_second_wav(journey)], name="restarted")
-    again.wait(lambda: [t for t in again.map()["menu_bar"] if t["text"] == "Ablage"], 'the menu "Ablage" after a restart')
-    again.wait_for("export", "Exportieren")
-    area = again.wait_for("area")
-    journey.screenshot("restarted")
-    red = int(journey.pixel("restarted", area["x"] + 4, area["y"] + area["h"] - 4)[:2], 16)
-    expect(red < 0x40, "the restarted editor is not dark")
+    again = App(journey, home, name="restarted")
+    again.wait_for_menu_title("Ablage")
+    again.wait_for_text("Was möchten Sie tun?")
+    again.screenshot("restarted")
+    expect(dark_at(journey, "restarted", again.wait_for("start-main")), "the restarted start screen is not dark")
     again.menu("Orvandel", "Orvandel beenden")
     again.wait_exit(0)
     return again
@@ -273,12 +274,12 @@ def nothing_lost(journey):
     answers = [button["text"] for button in question["buttons"]]
     expect(answers == ["Open", "Throw away", "Decide later"], f"the question offers {answers}")
     again.screenshot("unsaved-work-question")
-    again.click(question["buttons"][0])
+    again.press(question, "Open")
     again.wait_for_title("ten seconds.wav (recovered)")
     again.wait_for("marker-flag-3")
     again.screenshot("recovered")
     again.menu("Orvandel", "Quit Orvandel")
-    again.click(next(b for b in again.wait_for_dialog("QMessageBox")["buttons"] if b["text"] == "Don’t save"))
+    again.press(again.wait_for_dialog("QMessageBox"), "Don’t save")
     again.wait_exit(0)
     return again
 
@@ -302,7 +303,7 @@ def an_assistant(journey):
     app.screenshot("approval")
     app.click("ai-allow-once")
     allowed = assistant.answer()["result"]
-    expect(not allowed["isError"], f"the allowed cut answered {allowed}")
+    expect(not allowed["isError"] and allowed["content"][0]["text"] == "Done.", f"the allowed cut answered {allowed}")
     app.wait_for("of-length", "of 0:08")
     app.wait_for("title-bar-leading", "Edited")
 
@@ -351,8 +352,8 @@ def main():
         app = JOURNEYS[options.journey](journey)
         errors = app.error_lines()
         expect(not errors, "the log holds errors:\n" + "".join(errors))
-    except JourneyFailed as failed:
-        if not failed.reported and journey.apps:
+    except (JourneyFailed, subprocess.CalledProcessError) as failed:
+        if not getattr(failed, "reported", False) and journey.apps:
             journey.apps[-1].report()
         print(f"FAILED: {failed}")
         return 1
