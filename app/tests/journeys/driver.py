@@ -172,6 +172,10 @@ class App:
         shown = self.wait(lambda: self.window(title), f'window "{title}"')
         run("xdotool", "windowfocus", "--sync", str(shown["x_window"]))
 
+    def hover(self, element_id, window=None):
+        x, y = centre(self.wait_for(element_id, window=window))
+        run("xdotool", "mousemove", str(x), str(y))
+
     def key(self, *keys):
         run("xdotool", "key", "--clearmodifiers", *keys)
 

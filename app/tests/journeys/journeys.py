@@ -322,6 +322,9 @@ def an_assistant(journey):
     app.key("ctrl+z")
     app.wait_for("of-length", "of 0:10")
     app.wait_for("title-bar-leading", "Saved")
+    app.hover("redo")
+    app.wait_for_text("Redo Delete")
+    app.screenshot("redo-names-the-cut")
     app.quit()
     return app
 
