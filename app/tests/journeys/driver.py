@@ -190,15 +190,6 @@ class App:
             lambda e: last_id(e["path"]).startswith(prefix) and e["text"].endswith(item), window),
             f'item "{item}" of the menu "{dropdown}"'))
 
-    def drag(self, start, end):
-        """Presses at `start`, moves to `end` in steps and lets go there (screen points)."""
-        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-        for step in range(1, 5):
-            x = start[0] + (end[0] - start[0]) * step // 4
-            y = start[1] + (end[1] - start[1]) * step // 4
-            run("xdotool", "mousemove", str(x), str(y))
-        run("xdotool", "mouseup", "1")
-
     def menu(self, title, *items):
         """Opens the menu bar's menu `title` and chooses `items` in turn (a submenu, then its item)."""
         self.click(self.wait_for_menu_title(title))
@@ -232,8 +223,13 @@ class App:
         self.wait(lambda: self.dialog("QFileDialog") is None, "the file dialog to close")
 
     def drop(self, target, *paths):
+        """Drops the files on the element `target`; whether the window took them ("dropped") or
+        refused them ("refused")."""
         x, y = centre(self.wait_for(target))
-        return subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
+        dropped = subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
+        if dropped.returncode not in (0, 3):
+            self.fail(f"the drop did not happen: {dropped.stderr.strip()}")
+        return dropped.stdout.strip()
 
     def wait_for_pixel(self, name, x, y, colour):
         """Screenshots `name` until the pixel at (x, y) is `colour` ("RRGGBB")."""

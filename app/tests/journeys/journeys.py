@@ -41,7 +41,7 @@ def first_run(journey):
     # A folder is no sound file.
     folder = os.path.join(journey.work, "a folder")
     os.makedirs(folder)
-    app.drop("start-screen", folder)
+    expect(app.drop("start-screen", folder) == "dropped", "the start screen refused the folder before looking at it")
     app.wait_for_text("This app cannot open that kind of file.")
     app.screenshot("folder-dropped")
     app.quit()
