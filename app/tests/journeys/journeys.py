@@ -134,8 +134,9 @@ def open_from_command_line(journey):
 
 
 def open_through_dialog(journey):
-    """Ctrl+O and File › Open… from the start screen through Qt's file dialog; a text file named
-    .wav gets the open-error notice and leaves the start screen as it was."""
+    """Ctrl+O and File › Open… from the start screen through Qt's file dialog, then again from the
+    recent list once closed; a text file named .wav gets the open-error notice and leaves the start
+    screen as it was."""
     fake = os.path.join(journey.work, "notes.wav")
     with open(fake, "w") as f:
         f.write("not a sound\n")
@@ -152,6 +153,13 @@ def open_through_dialog(journey):
     app.wait_for_title("dialog pick.wav")
     app.wait_for("open-doc-0", "dialog pick.wav")
     app.screenshot("opened")
+
+    # Closed, it waits on the start screen's recent list.
+    app.key("ctrl+w")
+    app.wait_for("recent-0", "dialog pick.wav")
+    app.screenshot("closed-to-recent")
+    app.click("recent-0")
+    app.wait_for_title("dialog pick.wav")
     app.quit()
     return app
 
