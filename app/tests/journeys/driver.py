@@ -9,6 +9,9 @@ import subprocess
 import time
 
 WAIT_SECONDS = 10
+# The first window, as the launch test waits for it: start-up under the sanitizers on a busy
+# machine takes far longer than any later step.
+START_SECONDS = 90
 
 
 class JourneyFailed(Exception):
@@ -61,7 +64,7 @@ class App:
         journey.started.append(self.process)
         journey.apps.append(self)
         self.x_window = None
-        self.x_window = self.wait(self.window, "the program's window")["x_window"]
+        self.x_window = self.wait(self.window, "the program's window", START_SECONDS)["x_window"]
         self.wait(lambda: viewable(self.x_window), "the program's window on screen")
         run("xdotool", "windowfocus", "--sync", str(self.x_window))
 
@@ -203,12 +206,14 @@ class App:
             self.click(self.wait(item_shown, f'item "{item}" in the menu "{title}"'))
 
     def press(self, dialog, text):
-        """Presses the button showing `text` of the dialog, which then closes."""
+        """Presses the button showing `text` of the dialog, which then closes (or the program ends,
+        when the button quits it)."""
         button = next((b for b in dialog["buttons"] if b["text"] == text), None)
         if button is None:
             self.fail(f'the dialog has no button "{text}"')
         self.click(button)
-        self.wait(lambda: self.dialog(dialog["kind"]) is None, f'the dialog to close after "{text}"')
+        self.wait(lambda: self.process.poll() is not None or self.dialog(dialog["kind"]) is None,
+                  f'the dialog to close after "{text}"')
 
     def answer_file_dialog(self, path):
         """Types `path` into the open file dialog's name field and presses Return."""
