@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <unordered_map>
 
 #include <QAbstractButton>
@@ -118,10 +117,21 @@ QJsonArray element_entries(const ui::Frame& frame, QPoint origin) {
   return elements;
 }
 
-// Builds the map; a window's elements are listed again only when it has drawn a new frame.
-class ElementMap {
+// Builds the map; a window's elements are listed again only when it has drawn a new frame. It
+// also notes which frame each window last painted on the screen, so that a driver knows when
+// what it reads is what shows.
+class ElementMap final : public QObject {
  public:
-  explicit ElementMap(QString path) : path_(std::move(path)) {}
+  explicit ElementMap(QString path) : path_(std::move(path)) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (auto* host = dynamic_cast<ui::qt::HostWidget*>(watched); host && host->window_of()) {
+        painted_[host->window_of()->id()] = host->window_of()->frame_count();
+      }
+    }
+    return false;
+  }
 
   void refresh() {
     QJsonArray windows;
@@ -166,12 +176,14 @@ class ElementMap {
     return {{"title", QString::fromStdString(window.title())},
             {"x_window", static_cast<qint64>(host.effectiveWinId())},
             {"frames", static_cast<qint64>(window.frame_count())},
+            {"painted", static_cast<qint64>(painted_[window.id()])},
             {"elements", listed.elements}};
   }
 
   QString path_;
   QByteArray written_;
   std::unordered_map<ui::WindowId, Listed> listed_;
+  std::unordered_map<ui::WindowId, std::uint64_t> painted_;
 };
 
 }  // namespace
@@ -179,10 +191,10 @@ class ElementMap {
 void install_element_map_hook(ui::App&) {
   const char* target = std::getenv("ORV_ELEMENT_MAP");
   if (target == nullptr || *target == '\0') return;
-  auto* poll = new QTimer(qApp);
-  QObject::connect(poll, &QTimer::timeout, poll, [map = std::make_shared<ElementMap>(QString::fromUtf8(target))] {
-    map->refresh();
-  });
+  auto* map = new ElementMap(QString::fromUtf8(target));
+  map->setParent(qApp);  // deleted with the application
+  auto* poll = new QTimer(map);
+  QObject::connect(poll, &QTimer::timeout, map, [map] { map->refresh(); });
   poll->start(kPollMilliseconds);
 }
 

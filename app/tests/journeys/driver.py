@@ -246,15 +246,17 @@ class App:
         self.wait(matches, lambda: f"#{colour} at ({x}, {y}) (last seen #{seen[-1]})")
 
     def screenshot(self, name):
-        """The screen once the window has stopped drawing (animations ended), at most 2 s on."""
-        deadline = time.monotonic() + 2
-        frames = None
-        while time.monotonic() < deadline:
+        """The screen once the window shows its latest frame and has stopped drawing new ones
+        (animations ended)."""
+        seen = []
+        def settled():
             shown = self.window()
-            if shown and shown["frames"] == frames:
-                break
-            frames = shown["frames"] if shown else None
-            time.sleep(0.25)
+            seen.append(shown["frames"] if shown else None)
+            if len(seen) < 2 or seen[-1] != seen[-2] or shown["painted"] != shown["frames"]:
+                time.sleep(0.1)
+                return False
+            return True
+        self.wait(settled, "the window to settle for a screenshot")
         self.journey.screenshot(name)
 
     # Ending.
