@@ -4,6 +4,7 @@
 #include <QFileOpenEvent>
 #include <QObject>
 
+#include "app/element_map_hook.h"
 #include "app/first_frame_hook.h"
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
@@ -51,6 +52,7 @@ void prepare(ui::App& app, std::function<void(std::vector<std::string>)> open_fi
     shell::prefs::flush_preferences_saves(app);
   });
   install_first_frame_hook(app);
+  install_element_map_hook(app);
 }
 
 }  // namespace

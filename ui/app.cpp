@@ -164,7 +164,11 @@ TimerHandle App::schedule(Duration delay, std::function<void(App&)> fn) {
 
 TimerHandle App::schedule_repeating(Duration interval, std::function<void(App&)> fn) {
   const std::uint64_t id = ++next_timer_id_;
-  timers_.emplace(id, Timer{now() + interval, std::max(interval, Duration(1)), std::move(fn)});
+  // Each run calls a copy of the timer's callback (the run may cancel its timer); the copies share
+  // the one callable, so what it keeps in itself lives on from run to run.
+  auto shared = std::make_shared<std::function<void(App&)>>(std::move(fn));
+  timers_.emplace(id, Timer{now() + interval, std::max(interval, Duration(1)),
+                            [shared = std::move(shared)](App& app) { (*shared)(app); }});
   schedule_wake();
   return TimerHandle(this, id);
 }

@@ -5,7 +5,11 @@
 #include <thread>
 
 #include "ui/qt/fonts.h"
+#include "ui/qt/qt_panels.h"
 #include "ui/qt/qt_platform.h"
+#include "ui/qt/qt_system_services.h"
+#include "ui/services/panels.h"
+#include "ui/services/system_services.h"
 
 namespace ui {
 
@@ -24,6 +28,8 @@ int run_application(int argc, char** argv, const std::function<void(App&)>& prep
   qt::QtPlatform* raw = platform.get();
   App app(std::move(platform), std::make_shared<SteadyClock>());
   raw->set_app(&app);
+  set_panels(app, std::make_shared<qt::QtPanels>());
+  set_system_services(app, std::make_shared<qt::QtSystemServices>());
   prepare(app);
   app.post([&on_launch](App& a) { on_launch(a); });
   return QApplication::exec();

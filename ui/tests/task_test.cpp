@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "ui/element.h"
 #include "ui/task.h"
@@ -114,6 +116,20 @@ TEST(Timers, RepeatingAndCancellable) {
   repeating = TimerHandle();
   ASSERT_TRUE(h.advance(1s));
   EXPECT_EQ(ticks, 3);
+}
+
+// A repeating callback is one callable across its runs: what it keeps in itself (a count of its
+// runs that decides every third one, say) lives on, also when it cancels its own timer.
+TEST(Timers, ARepeatingCallbackKeepsItsOwnStateBetweenRuns) {
+  Harness h;
+  std::vector<int> seen;
+  auto handle = std::make_shared<TimerHandle>();
+  *handle = h.app().schedule_repeating(100ms, [&seen, handle, runs = 0](App&) mutable {
+    seen.push_back(++runs);
+    if (runs == 4) handle->cancel();
+  });
+  ASSERT_TRUE(h.advance(1s));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(Frames, ACanvasThatAlwaysAsksForAFrameFailsNamingItsId) {
