@@ -47,6 +47,10 @@
 #include "ui/input/pointer_events.h"
 #include "ui/view_context.h"
 
+namespace ml::speech {
+struct TranscriptionServices;
+}
+
 namespace sound_app::editor {
 
 // What a journal write came to, ordered so that the largest of several tells what a quit keeps.
@@ -133,6 +137,8 @@ struct Editor {
   ui::FocusHandle area_focus_handle = ui::FocusHandle::make(true);
   // The running transcription of a tab, for its chip.
   std::optional<ml::speech::TranscriptionSlot> transcription_job;
+  // What a transcription starts with when set: it then starts without asking for a model.
+  std::shared_ptr<const ml::speech::TranscriptionServices> transcription_context;
   bool show_panels = true;
   bool learn_open = false;
   SpectralTool spectral_tool = SpectralTool::Box;
@@ -169,6 +175,13 @@ struct Editor {
   template <typename Body>
   static std::expected<void, ui::Error> listener(const ui::WeakEntity<Editor>& editor, ui::App& app, Body&& body) {
     return editor.update(app, std::forward<Body>(body));
+  }
+  // A control's new number for the editor: runs handler(editor, value, context) in an update of
+  // it, or answers "entity released", without a word, once it has gone.
+  template <typename Handler>
+  static std::expected<void, ui::Error> update_with_value(const ui::WeakEntity<Editor>& editor, ui::App& app,
+                                                          Handler&& handler, double value) {
+    return editor.update(app, [&](Editor& e, EditorContext& cx) { handler(e, value, cx); });
   }
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
@@ -408,6 +421,10 @@ struct Editor {
   void select_all(EditorContext& cx);
   void deselect(EditorContext& cx);
   void transcribe(EditorContext& cx);
+  // The transcription of the active file, now; or, once a model the user was asked about has
+  // arrived (`ready`), unless it failed.
+  void start_transcription(EditorContext& cx);
+  void start_transcription_when_ready(bool ready, EditorContext& cx);
   void import_markers(EditorContext& cx);
   void export_markers(EditorContext& cx);
   // What became of a marker list written to `path`: nothing, or why it failed.

@@ -38,7 +38,8 @@ void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&
 void Editor::copy(EditorContext&) { not_built_yet("copy"); }
 void Editor::paste(bool, EditorContext&) { not_built_yet("paste"); }
 void Editor::delete_selection(EditorContext&) { not_built_yet("delete_selection"); }
-void Editor::transcribe(EditorContext&) { not_built_yet("transcribe"); }
+void Editor::start_transcription(EditorContext&) { not_built_yet("start_transcription"); }
+void Editor::start_transcription_when_ready(bool, EditorContext&) { not_built_yet("start_transcription_when_ready"); }
 void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std::string>, EditorContext&) {
   not_built_yet("on_text_saved");
 }

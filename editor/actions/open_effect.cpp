@@ -17,9 +17,12 @@ namespace sound_app::editor {
 
 void Editor::open_effect(dsp::RackEffectId effect, EditorContext& cx) {
   const document::DocumentTab* tab = active();
-  if (!tab || dsp::index_of(effect) >= dsp::kRackEffectCount) return;
+  if (!tab) return;
   const session::Session* session = tab->session();
-  if (!session) return open_effect_sheet(effect, cx);
+  if (!session) {
+    if (dsp::index_of(effect) < dsp::kRackEffectCount) open_effect_sheet(effect, cx);
+    return;
+  }
   const auto& texts = l10n::texts<l10n::EditorTexts>();
   if (!dsp::is_realtime(effect)) return notify_info(std::string(texts.effect_not_live));
   if (!tab->view.selected_track) return notify_info(std::string(texts.select_track_first));

@@ -9,8 +9,8 @@
 namespace sound_app::editor {
 namespace {
 
-// Every channel of the document on: a session counts as one channel, and from eight channels
-// on all eight bits are set, the channels past them counting as on whatever the mask says.
+// Every channel of the document on: a session counts as one channel, and eight channels (the
+// most a file may have) set all eight bits.
 std::uint8_t full_mask(const document::DocumentTab& tab) {
   const std::size_t channels = tab.sound_file() ? tab.sound_file()->audio->channels.size() : 1;
   return channels >= 8 ? 0xFF : static_cast<std::uint8_t>((1u << channels) - 1u);

@@ -312,7 +312,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.copy(e, cx);
     ops.paste(e, false, cx);
     ops.delete_selection(e, cx);
-    ops.transcribe(e, cx);
     ops.fix_recording(e, cx);
     ops.add_track(e, cx);
     ops.split(e, cx);
@@ -333,7 +332,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.fix_session_loudness(e, cx);
   });
   const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
-                       "on_files_dropped", "copy", "paste", "delete_selection", "transcribe", "fix_recording",
+                       "on_files_dropped", "copy", "paste", "delete_selection", "fix_recording",
                        "add_track", "split", "find_noise", "apply_spectral_edit", "zoom_by", "zoom_selection",
                        "zoom_all", "toggle_spectrum", "show_wave_view", "show_mix_view", "apply_favourite",
                        "edit_rack_item", "edit_track_effect", "save_rack_as_favourite", "set_room_send",

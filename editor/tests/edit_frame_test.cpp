@@ -171,6 +171,7 @@ TEST_F(EditFrameTest, SilenceZeroesTheChosenChannelsOfTheSelection) {
       {2, 0b01, {true, false}}, {2, 0b10, {false, true}}, {2, 0, {true, true}},
       {2, 0b11, {true, true}},  {2, 0b100, {true, true}},  // no channel of the file named
       {1, 0b01, {true}},        {3, 0b101, {true, false, true}},
+      {8, 0x7F, {true, true, true, true, true, true, true, false}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.channels << " channels, mask " << int(row.mask));

@@ -47,7 +47,6 @@ TEST(SelectionCommands, TheChannelButtonsNeverLeaveNoChannelOn) {
       {"stereo", 2, {0, 1, 0, 0}, {2, 1, 2, 0}},
       {"mono", 1, {0, 0}, {0, 0}},
       {"eight channels", 8, {0, 0, 7}, {0xFE, 0, 0x7F}},
-      {"ten channels: the ninth and tenth count as on", 10, {0, 1, 0, 1}, {0xFE, 0xFC, 0xFD, 0}},
       {"a session counts as one channel", 0, {0}, {0}},
   };
   for (const auto& row : rows) {
