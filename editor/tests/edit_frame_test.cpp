@@ -140,6 +140,15 @@ TEST_F(EditFrameTest, CutOfAnEmptySelectionOrBeyondTheEndRecordsNothing) {
   }
 }
 
+TEST_F(EditFrameTest, AnEditThatWritesNoSamplesSharesThem) {
+  fx.open(file_of(2, 48'000 * 60));
+  const auto opened = fx.tab(0).sound_file()->audio;
+  select(1000, 5000);
+  raise(sound::AddMarker{});
+  ASSERT_EQ(labels(), (std::vector<std::string>{"Opened", "Marker"}));
+  EXPECT_EQ(fx.tab(0).sound_file()->audio, opened);
+}
+
 TEST_F(EditFrameTest, CutOfASessionIsCopyThenDelete) {
   fx.open(session_tab());
   select(0, 1000);

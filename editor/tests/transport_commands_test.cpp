@@ -65,6 +65,10 @@ TEST_F(PlayingEditor, StopHaltsWherePlaybackIsThenReturnsToWhereItStarted) {
   EXPECT_EQ(playhead(), 44'100u);
   EXPECT_EQ(player().status().position.load(), player().to_engine(44'100));
   EXPECT_EQ(player().to_engine(44'100), std::uint64_t{44'100} * player().engine_rate / 44'100);
+  // The scaling holds past 64 bits of intermediate product.
+  constexpr std::uint64_t kFar = std::uint64_t{1} << 50;
+  EXPECT_EQ(player().to_engine(kFar),
+            static_cast<std::uint64_t>(static_cast<unsigned __int128>(kFar) * player().engine_rate / 44'100));
 }
 
 TEST_F(PlayingEditor, StopDuringATakeOnlyFinishesItAndPunchStaysAsItWas) {
