@@ -20,8 +20,10 @@
 #include "shell/learn/learn_panel.h"
 #include "shell/learn/show_me.h"
 #include "shell/settings/settings_window.h"
+#include "shell/settings/settings_environment.h"
 #include "shell/home/start_screen.h"
 #include "shell/window_document_shell.h"
+#include "speech/jobs/jobs.h"
 #include "ui/entity_view.h"
 #include "widgets/appearance.h"
 #include "widgets/toast.h"
@@ -76,9 +78,9 @@ class WindowTasks final : public editor::WindowTasks {
   std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
 };
 
-// The start screen, drawn while no document is open, and the compact learn panel of the
-// editor's learn column. The tour and the job registry come with their own views; until then
-// the editor holds empty handles.
+// The start screen, drawn while no document is open, the compact learn panel of the editor's
+// learn column, and the registry of the editor's background jobs. The tour comes with its own
+// view; until then the editor holds an empty handle.
 class WindowViews final : public editor::WindowViews {
  public:
   WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
@@ -93,7 +95,7 @@ class WindowViews final : public editor::WindowViews {
                                                   shell::learn::open_sample_by_id, app_);
     return learn_panel_;
   }
-  ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  ui::Entity<doc::jobs::Jobs> create_job_registry() override { return app_.new_entity<doc::jobs::Jobs>(); }
   ui::AnyElement render_start_screen(ui::ViewContext&) override {
     return start_screen_ ? shell::home::view::start_screen_element(start_screen_) : ui::div().into_any_element();
   }
@@ -249,6 +251,9 @@ std::expected<OpenedEditor, ui::Error> open_editor_window(ui::App& app, const ui
         .app_name = shell::app().display_name,
     };
     neighbours.services.shell = &parts->document_shell;
+    if (app.has_global<shell::settings::SettingsEnvironment>()) {
+      neighbours.services.models = app.global<shell::settings::SettingsEnvironment>().models;
+    }
     ui::Entity<Editor> editor = editor::editor_initialize(app, neighbours, std::move(recent_files));
     parts->document_shell.attach(editor.downgrade());
     if (const auto screen = editor.read(app).start_screen) parts->document_shell.attach_start_screen(screen.downgrade());

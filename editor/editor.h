@@ -47,6 +47,10 @@
 #include "ui/input/pointer_events.h"
 #include "ui/view_context.h"
 
+namespace ml::speech {
+struct TranscriptionServices;
+}
+
 namespace sound_app::editor {
 
 // What a journal write came to, ordered so that the largest of several tells what a quit keeps.
@@ -108,8 +112,9 @@ struct Editor {
   // Documents opened in a tab so far; a guide's "Show me" waits for it to grow.
   std::uint64_t opened_count = 0;
   std::map<std::uint32_t, TabViewCaches> view_caches;
+  // The audio the last cut or copy took; none until then.
+  std::shared_ptr<const dsp::AudioBuffer> clipboard;
   // Window and playback state that the documents set.
-  std::uint64_t playhead = 0;
   bool playing_file = false;
   std::optional<PreparedPlayback> prepared_playback;
   // The document area's pointer gesture and what it grabbed.
@@ -132,6 +137,8 @@ struct Editor {
   ui::FocusHandle area_focus_handle = ui::FocusHandle::make(true);
   // The running transcription of a tab, for its chip.
   std::optional<ml::speech::TranscriptionSlot> transcription_job;
+  // What a transcription starts with when set: it then starts without asking for a model.
+  std::shared_ptr<const ml::speech::TranscriptionServices> transcription_context;
   bool show_panels = true;
   bool learn_open = false;
   SpectralTool spectral_tool = SpectralTool::Box;
@@ -168,6 +175,13 @@ struct Editor {
   template <typename Body>
   static std::expected<void, ui::Error> listener(const ui::WeakEntity<Editor>& editor, ui::App& app, Body&& body) {
     return editor.update(app, std::forward<Body>(body));
+  }
+  // A control's new number for the editor: runs handler(editor, value, context) in an update of
+  // it, or answers "entity released", without a word, once it has gone.
+  template <typename Handler>
+  static std::expected<void, ui::Error> update_with_value(const ui::WeakEntity<Editor>& editor, ui::App& app,
+                                                          Handler&& handler, double value) {
+    return editor.update(app, [&](Editor& e, EditorContext& cx) { handler(e, value, cx); });
   }
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
@@ -346,9 +360,14 @@ struct Editor {
   // Ducking on above 0.4 dB, off at or below; the amount is kept either way. Quick repeats merge.
   void set_track_ducking(float amount_db, EditorContext& cx);
   // A click count above 1 renames the marker; otherwise selects [start, end) when it is a range
-  // and moves the play position to start.
+  // of a single file, moves the play position to start and scrolls the view to show it.
   void click_marker(std::size_t index, std::uint64_t start, std::uint64_t end, std::size_t click_count,
                     EditorContext& cx);
+  // A press on the flag of the marker at `index` (of a session's list in the tracks area, of
+  // either kind's in the wave area) arms its drag, holding the pointer's distance to its start,
+  // and moves the play position there. Needs the area laid out; a stale index does nothing.
+  void begin_marker_drag_tracks(std::size_t index, const ui::MouseDownEvent& event, EditorContext& cx);
+  void begin_marker_drag_wave(std::size_t index, const ui::MouseDownEvent& event, EditorContext& cx);
   void cancel_speech_job(EditorContext& cx);
   void set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx);
   void set_master_volume(float volume_db, EditorContext& cx);
@@ -414,8 +433,16 @@ struct Editor {
   void select_all(EditorContext& cx);
   void deselect(EditorContext& cx);
   void transcribe(EditorContext& cx);
+  // The transcription of the active file, now; or, once a model the user was asked about has
+  // arrived (`ready`), unless it failed.
+  void start_transcription(EditorContext& cx);
+  void start_transcription_when_ready(bool ready, EditorContext& cx);
   void import_markers(EditorContext& cx);
   void export_markers(EditorContext& cx);
+  // What became of a marker list written to `path`: nothing, or why it failed.
+  void on_text_saved(const std::filesystem::path& path, std::expected<void, std::string> saved, EditorContext& cx);
+  // Reads the marker list at `path` into the active document.
+  void import_marker_list(const std::filesystem::path& path, EditorContext& cx);
   void capture_noise(EditorContext& cx);
   void fix_recording(EditorContext& cx);
   void open_effect(dsp::RackEffectId effect, EditorContext& cx);

@@ -24,6 +24,10 @@ namespace sound_app::document {
 struct DocumentTab;
 }
 
+namespace ml {
+class ModelManager;
+}
+
 namespace ui {
 class App;
 template <typename T>
@@ -130,6 +134,8 @@ struct EditorServices {
   std::optional<std::filesystem::path> data_folder{};
   // Writes the demo session into a folder: its path or why it failed.
   std::function<std::expected<std::filesystem::path, std::string>(const std::filesystem::path&)> make_demo{};
+  // The application's speech models, which a transcription asks to download; none without them.
+  ml::ModelManager* models = nullptr;
   // The analysis's spectrum of channels at an FFT size; dsp::spectrum_db unless a test fails it.
   std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum{};
   // Shows the settings window at one of the application's pages ("Audio"); none where there is no

@@ -28,36 +28,24 @@ void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_bui
 void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
 void Editor::find_missing_files(EditorContext&) { not_built_yet("find_missing_files"); }
 void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&) { not_built_yet("on_files_dropped"); }
-void Editor::cut(EditorContext&) { not_built_yet("cut"); }
 void Editor::copy(EditorContext&) { not_built_yet("copy"); }
 void Editor::paste(bool, EditorContext&) { not_built_yet("paste"); }
 void Editor::delete_selection(EditorContext&) { not_built_yet("delete_selection"); }
-void Editor::crop(EditorContext&) { not_built_yet("crop"); }
-void Editor::silence(EditorContext&) { not_built_yet("silence"); }
-void Editor::insert_silence(EditorContext&) { not_built_yet("insert_silence"); }
-void Editor::select_all(EditorContext&) { not_built_yet("select_all"); }
-void Editor::deselect(EditorContext&) { not_built_yet("deselect"); }
-void Editor::transcribe(EditorContext&) { not_built_yet("transcribe"); }
-void Editor::import_markers(EditorContext&) { not_built_yet("import_markers"); }
-void Editor::export_markers(EditorContext&) { not_built_yet("export_markers"); }
-void Editor::capture_noise(EditorContext&) { not_built_yet("capture_noise"); }
+void Editor::start_transcription(EditorContext&) { not_built_yet("start_transcription"); }
+void Editor::start_transcription_when_ready(bool, EditorContext&) { not_built_yet("start_transcription_when_ready"); }
+void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std::string>, EditorContext&) {
+  not_built_yet("on_text_saved");
+}
+void Editor::import_marker_list(const std::filesystem::path&, EditorContext&) { not_built_yet("import_marker_list"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
-void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
 void Editor::add_track(EditorContext&) { not_built_yet("add_track"); }
 void Editor::split(EditorContext&) { not_built_yet("split"); }
 void Editor::find_noise(EditorContext&) { not_built_yet("find_noise"); }
 void Editor::apply_spectral_edit(SpectralEdit, EditorContext&) { not_built_yet("apply_spectral_edit"); }
-void Editor::stop(EditorContext&) { not_built_yet("stop"); }
-void Editor::go_start(EditorContext&) { not_built_yet("go_start"); }
-void Editor::go_end(EditorContext&) { not_built_yet("go_end"); }
-void Editor::toggle_loop(EditorContext&) { not_built_yet("toggle_loop"); }
-void Editor::toggle_metronome(EditorContext&) { not_built_yet("toggle_metronome"); }
 void Editor::zoom_by(double, EditorContext&) { not_built_yet("zoom_by"); }
 void Editor::zoom_selection(EditorContext&) { not_built_yet("zoom_selection"); }
 void Editor::zoom_all(EditorContext&) { not_built_yet("zoom_all"); }
 void Editor::toggle_spectrum(EditorContext&) { not_built_yet("toggle_spectrum"); }
-void Editor::toggle_snap(EditorContext&) { not_built_yet("toggle_snap"); }
-void Editor::toggle_ripple(EditorContext&) { not_built_yet("toggle_ripple"); }
 void Editor::show_wave_view(EditorContext&) { not_built_yet("show_wave_view"); }
 void Editor::show_mix_view(EditorContext&) { not_built_yet("show_mix_view"); }
 void Editor::apply_favourite(std::size_t, EditorContext&) { not_built_yet("apply_favourite"); }
@@ -67,6 +55,5 @@ void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_a
 void Editor::set_room_send(std::uint64_t, float, EditorContext&) { not_built_yet("set_room_send"); }
 void Editor::fix_file_loudness(EditorContext&) { not_built_yet("fix_file_loudness"); }
 void Editor::fix_session_loudness(EditorContext&) { not_built_yet("fix_session_loudness"); }
-void Editor::open_marker_name_sheet(std::size_t, EditorContext&) { not_built_yet("open_marker_name_sheet"); }
 
 }  // namespace sound_app::editor

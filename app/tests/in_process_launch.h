@@ -3,14 +3,22 @@
 // The whole program's launch in process on the harness's app, with `home` as the home folder:
 // no quit guard, a 1920 × 1080 primary screen, no documents and the default start-up state.
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "app/orvandel_app.h"
 #include "app/shell_app.h"
 #include "app/shell_run.h"
 #include "texts/language.h"
+#include "ui/input/dispatch.h"
+#include "ui/menu_bar.h"
 #include "ui/test/harness.h"
+#include "ui/window.h"
 
 namespace sound_app::app::testing {
 
@@ -31,6 +39,17 @@ inline void launch_in_process(ui::test::Harness& h, const std::filesystem::path&
   shell::run(StartupHandover{{}, StartupLoader([] { return shell::prefs::StartupState{}; }), std::move(quit.first),
                              std::move(quit.second), std::move(open.second), false},
              h.app(), neighbours);
+  h.run_until_idle();
+}
+
+// Chooses the item `title` of the menu `menu` as the menu bar raises it, at `window`.
+inline void choose_menu_item(ui::test::Harness& h, ui::Window& window, std::string_view menu, std::string_view title) {
+  const auto& menus = ui::app_menus(h.app());
+  const auto found = std::ranges::find(menus, std::string(menu), &ui::MenuBarMenu::title);
+  ASSERT_NE(found, menus.end()) << menu;
+  const auto item = std::ranges::find(found->items, std::string(title), &ui::MenuBarItem::title);
+  ASSERT_NE(item, found->items.end()) << title;
+  EXPECT_TRUE(h.app().update([&](ui::App& app) { return ui::dispatch_action(window, app, *item->action); }));
   h.run_until_idle();
 }
 

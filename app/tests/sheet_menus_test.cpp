@@ -32,15 +32,7 @@ class SheetMenusTest : public base::testing::FileTestFolder {
     window = h.app().find_window(h.app().global<shell::MainWindow>().window->id);
     ASSERT_NE(window, nullptr);
   }
-  void choose(std::string_view menu, std::string_view title) {
-    const auto& menus = ui::app_menus(h.app());
-    const auto found = std::ranges::find(menus, std::string(menu), &ui::MenuBarMenu::title);
-    ASSERT_NE(found, menus.end()) << menu;
-    const auto item = std::ranges::find(found->items, std::string(title), &ui::MenuBarItem::title);
-    ASSERT_NE(item, found->items.end()) << title;
-    EXPECT_TRUE(h.app().update([&](ui::App& app) { return ui::dispatch_action(*window, app, *item->action); }));
-    h.run_until_idle();
-  }
+  void choose(std::string_view menu, std::string_view title) { testing::choose_menu_item(h, *window, menu, title); }
   std::size_t open_sheets() { return ui::kit::open_sheet_count(*window); }
   // The app opened the window itself, so events go to it rather than to the harness's.
   void click(std::string_view id) {

@@ -306,36 +306,18 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   f.update([&](Editor& e, EditorContext& cx) {
     ops.find_missing_files(e, cx);
     ops.on_files_dropped(e, {"x.wav"}, cx);
-    ops.cut(e, cx);
     ops.copy(e, cx);
     ops.paste(e, false, cx);
     ops.delete_selection(e, cx);
-    ops.crop(e, cx);
-    ops.silence(e, cx);
-    ops.insert_silence(e, cx);
-    ops.select_all(e, cx);
-    ops.deselect(e, cx);
-    ops.transcribe(e, cx);
-    ops.import_markers(e, cx);
-    ops.export_markers(e, cx);
-    ops.capture_noise(e, cx);
     ops.fix_recording(e, cx);
-    ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
     ops.add_track(e, cx);
     ops.split(e, cx);
     ops.find_noise(e, cx);
     ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
-    ops.stop(e, cx);
-    ops.go_start(e, cx);
-    ops.go_end(e, cx);
-    ops.toggle_loop(e, cx);
-    ops.toggle_metronome(e, cx);
     ops.zoom_by(e, 2.0, cx);
     ops.zoom_selection(e, cx);
     ops.zoom_all(e, cx);
     ops.toggle_spectrum(e, cx);
-    ops.toggle_snap(e, cx);
-    ops.toggle_ripple(e, cx);
     ops.show_wave_view(e, cx);
     ops.show_mix_view(e, cx);
     ops.apply_favourite(e, 0, cx);
@@ -345,16 +327,12 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.set_room_send(e, 1, -6.0f, cx);
     ops.fix_file_loudness(e, cx);
     ops.fix_session_loudness(e, cx);
-    ops.click_marker(e, 0, 0, 0, 2, cx);
   });
-  const Log pending = {"find_missing_files", "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
-                       "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "add_track", "split",
-                       "find_noise", "apply_spectral_edit", "stop", "go_start",
-                       "go_end", "toggle_loop", "toggle_metronome", "zoom_by", "zoom_selection", "zoom_all",
-                       "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view",
-                       "apply_favourite", "edit_rack_item", "edit_track_effect", "save_rack_as_favourite",
-                       "set_room_send", "fix_file_loudness", "fix_session_loudness", "open_marker_name_sheet"};
+  const Log pending = {"find_missing_files", "on_files_dropped", "copy", "paste", "delete_selection", "fix_recording",
+                       "add_track", "split", "find_noise", "apply_spectral_edit", "zoom_by", "zoom_selection",
+                       "zoom_all", "toggle_spectrum", "show_wave_view", "show_mix_view", "apply_favourite",
+                       "edit_rack_item", "edit_track_effect", "save_rack_as_favourite", "set_room_send",
+                       "fix_file_loudness", "fix_session_loudness"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));
