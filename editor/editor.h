@@ -24,6 +24,7 @@
 #include "document/journal/journal.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
+#include "editor/actions/clip_hit.h"
 #include "editor/area/area_drag.h"
 #include "editor/area/tile_cache.h"
 #include "editor/document_jobs.h"
@@ -206,6 +207,15 @@ struct Editor {
   document::ViewState view_state() const;
   void show_start_screen(EditorContext& cx);
   void undo_redo(bool undo, EditorContext& cx);
+  // The clip under local point (x, y) of the tracks area (x from its left edge, headers
+  // included); none for a single file.
+  std::optional<ClipHit> clip_at_point(float x, float y) const;
+  // A press at local (x, y) in the open automation lane of a track whose top is `lane_top`:
+  // grabs the point under it, removes it on a double click, or adds one and grabs that.
+  void edit_automation_point(std::uint64_t track_id, const document::AutomationLane& lane, int click_count, float x,
+                             float y, float lane_top, EditorContext& cx);
+  // Opens the file that a clip of the active session plays, or shows "File missing".
+  void open_clip_source(std::uint64_t clip_id, EditorContext& cx);
   // One step of the document area's drag, from a window-wide move; its end, from the release.
   void drag_in_area(const ui::MouseMoveEvent& event, EditorContext& cx);
   void end_area_drag(EditorContext& cx);
@@ -430,13 +440,14 @@ struct Editor {
   void fix_session_loudness(EditorContext& cx);
   void open_marker_name_sheet(std::size_t index, EditorContext& cx);
 
+  // Holds the view start at most half a view before the document's end.
+  static void clamp_view_start(document::DocumentTab& tab);
+
   void show_fixes_page() { right_panel_page = kFixesPage; }
   void show_effects_tab() { left_panel_tab = kEffectsTab; }
   void show_markers_page() { right_panel_page = kMarkersPage; }
 
  private:
-  // Holds the view start at most half a view before the document's end.
-  static void clamp_view_start(document::DocumentTab& tab);
   void rebuild_or_drop_playback(EditorContext& cx);
   void on_insert_file_loaded(const std::filesystem::path& path,
                              std::expected<std::pair<audio::LoadedAudio, session::MediaRef>, audio::OpenError> result,

@@ -46,7 +46,6 @@ void Editor::export_markers(EditorContext&) { not_built_yet("export_markers"); }
 void Editor::capture_noise(EditorContext&) { not_built_yet("capture_noise"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
 void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
-void Editor::add_track(EditorContext&) { not_built_yet("add_track"); }
 void Editor::split(EditorContext&) { not_built_yet("split"); }
 void Editor::find_noise(EditorContext&) { not_built_yet("find_noise"); }
 void Editor::apply_spectral_edit(SpectralEdit, EditorContext&) { not_built_yet("apply_spectral_edit"); }
@@ -55,15 +54,6 @@ void Editor::go_start(EditorContext&) { not_built_yet("go_start"); }
 void Editor::go_end(EditorContext&) { not_built_yet("go_end"); }
 void Editor::toggle_loop(EditorContext&) { not_built_yet("toggle_loop"); }
 void Editor::toggle_metronome(EditorContext&) { not_built_yet("toggle_metronome"); }
-void Editor::zoom_by(double, EditorContext&) { not_built_yet("zoom_by"); }
-void Editor::zoom_selection(EditorContext&) { not_built_yet("zoom_selection"); }
-void Editor::zoom_all(EditorContext&) { not_built_yet("zoom_all"); }
-void Editor::toggle_spectrum(EditorContext&) { not_built_yet("toggle_spectrum"); }
-void Editor::toggle_snap(EditorContext&) { not_built_yet("toggle_snap"); }
-void Editor::toggle_ripple(EditorContext&) { not_built_yet("toggle_ripple"); }
-void Editor::show_wave_view(EditorContext&) { not_built_yet("show_wave_view"); }
-void Editor::show_mix_view(EditorContext&) { not_built_yet("show_mix_view"); }
-void Editor::apply_favourite(std::size_t, EditorContext&) { not_built_yet("apply_favourite"); }
 void Editor::edit_rack_item(std::size_t, EditorContext&) { not_built_yet("edit_rack_item"); }
 void Editor::edit_track_effect(std::uint64_t, std::size_t, EditorContext&) { not_built_yet("edit_track_effect"); }
 void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }

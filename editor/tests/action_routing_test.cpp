@@ -324,7 +324,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.capture_noise(e, cx);
     ops.fix_recording(e, cx);
     ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
-    ops.add_track(e, cx);
     ops.split(e, cx);
     ops.find_noise(e, cx);
     ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
@@ -333,15 +332,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.go_end(e, cx);
     ops.toggle_loop(e, cx);
     ops.toggle_metronome(e, cx);
-    ops.zoom_by(e, 2.0, cx);
-    ops.zoom_selection(e, cx);
-    ops.zoom_all(e, cx);
-    ops.toggle_spectrum(e, cx);
-    ops.toggle_snap(e, cx);
-    ops.toggle_ripple(e, cx);
-    ops.show_wave_view(e, cx);
-    ops.show_mix_view(e, cx);
-    ops.apply_favourite(e, 0, cx);
     ops.edit_rack_item(e, 0, cx);
     ops.edit_track_effect(e, 1, 0, cx);
     ops.save_rack_as_favourite(e, cx);
@@ -353,11 +343,10 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
                        "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "add_track", "split",
+                       "capture_noise", "fix_recording", "open_effect", "split",
                        "find_noise", "apply_spectral_edit", "stop", "go_start",
-                       "go_end", "toggle_loop", "toggle_metronome", "zoom_by", "zoom_selection", "zoom_all",
-                       "toggle_spectrum", "toggle_snap", "toggle_ripple", "show_wave_view", "show_mix_view",
-                       "apply_favourite", "edit_rack_item", "edit_track_effect", "save_rack_as_favourite",
+                       "go_end", "toggle_loop", "toggle_metronome",
+                       "edit_rack_item", "edit_track_effect", "save_rack_as_favourite",
                        "set_room_send", "fix_file_loudness", "fix_session_loudness", "open_marker_name_sheet"};
   Log expected;
   for (const std::string& name : pending) {
