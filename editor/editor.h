@@ -22,6 +22,7 @@
 #include "audio/open_error.h"
 #include "document/history/document_tab.h"
 #include "document/journal/journal.h"
+#include "dsp/analysis/short_noises.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
 #include "editor/actions/clip_hit.h"
@@ -80,6 +81,20 @@ struct TabViewCaches {
 
 using document::selection_within;
 
+// A file taken for a session's missing media.
+struct FoundFile {
+  std::uint64_t media_id = 0;
+  std::filesystem::path path;
+};
+
+// The last search for short noises: the tab and the document revision it searched, and what it
+// found in the order found.
+struct NoiseHits {
+  std::uint32_t tab_id = 0;
+  std::uint64_t revision = 0;
+  std::vector<dsp::AnalysisHit> hits;
+};
+
 // The right panel's pages and the left panel's tabs.
 enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
 enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
@@ -121,6 +136,12 @@ struct Editor {
   std::shared_ptr<std::optional<ui::Bounds>> area_bounds = std::make_shared<std::optional<ui::Bounds>>();
   // The pointer input of the document areas; without it the areas register no pointer listener.
   AreaInput* area_input = nullptr;
+  // Where the pointer last moved over the window, in window coordinates; what a drop of files
+  // goes under.
+  std::optional<ui::Point> last_pointer;
+  // The window's own clipboard of samples, which any tab pastes from; empty until a copy.
+  std::shared_ptr<const dsp::AudioBuffer> clipboard;
+  std::optional<NoiseHits> noise_hits;
   std::set<std::uint32_t> cache_retry_pending;  // tabs waiting for a busy media cache
   std::uint8_t right_panel_page = kFixesPage;
   std::uint8_t left_panel_tab = kFilesTab;
@@ -397,6 +418,12 @@ struct Editor {
   void insert_generated(sheets::GenerateRequest request, EditorContext& cx);
   void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, EditorContext& cx);
   void find_missing_files(EditorContext& cx);
+  // Re-points the active session's media at the files handed, each only when it holds the
+  // recorded audio, as one step; every id handed leaves the missing list and loading runs.
+  void apply_found_files(std::vector<FoundFile> found, EditorContext& cx);
+  // The answer of the search for the tab's missing media: the files found, or none, when the
+  // user is asked for the first missing one.
+  void on_found_files(std::uint32_t tab_id, std::vector<FoundFile> found, EditorContext& cx);
   void on_files_dropped(std::vector<std::filesystem::path> paths, EditorContext& cx);
   void cut(EditorContext& cx);
   void copy(EditorContext& cx);
@@ -416,6 +443,10 @@ struct Editor {
   void add_track(EditorContext& cx);
   void split(EditorContext& cx);
   void find_noise(EditorContext& cx);
+  // A search's result: kept, and the next hit selected while its tab shows what was searched.
+  void on_noise_hits(NoiseHits found, EditorContext& cx);
+  // Selects the first hit from the selection on (wrapping) and reveals it, or says there is none.
+  void jump_to_next_hit(const std::vector<dsp::AnalysisHit>& hits, EditorContext& cx);
   void apply_spectral_edit(SpectralEdit edit, EditorContext& cx);
   void stop(EditorContext& cx);
   void go_start(EditorContext& cx);

@@ -29,12 +29,7 @@ void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_b
 void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
 void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_built_yet("insert_generated"); }
 void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
-void Editor::find_missing_files(EditorContext&) { not_built_yet("find_missing_files"); }
-void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&) { not_built_yet("on_files_dropped"); }
 void Editor::cut(EditorContext&) { not_built_yet("cut"); }
-void Editor::copy(EditorContext&) { not_built_yet("copy"); }
-void Editor::paste(bool, EditorContext&) { not_built_yet("paste"); }
-void Editor::delete_selection(EditorContext&) { not_built_yet("delete_selection"); }
 void Editor::crop(EditorContext&) { not_built_yet("crop"); }
 void Editor::silence(EditorContext&) { not_built_yet("silence"); }
 void Editor::insert_silence(EditorContext&) { not_built_yet("insert_silence"); }
@@ -46,9 +41,6 @@ void Editor::export_markers(EditorContext&) { not_built_yet("export_markers"); }
 void Editor::capture_noise(EditorContext&) { not_built_yet("capture_noise"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
 void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
-void Editor::split(EditorContext&) { not_built_yet("split"); }
-void Editor::find_noise(EditorContext&) { not_built_yet("find_noise"); }
-void Editor::apply_spectral_edit(SpectralEdit, EditorContext&) { not_built_yet("apply_spectral_edit"); }
 void Editor::stop(EditorContext&) { not_built_yet("stop"); }
 void Editor::go_start(EditorContext&) { not_built_yet("go_start"); }
 void Editor::go_end(EditorContext&) { not_built_yet("go_end"); }

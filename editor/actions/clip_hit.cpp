@@ -17,11 +17,6 @@ constexpr float kHandleBandBottom = 18.0f;
 constexpr float kHandleReach = 10.0f;
 constexpr float kEdgeReach = 7.0f;
 
-std::uint64_t clip_end(const session::Clip& clip) {
-  constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
-  return clip.length > kLast - clip.start ? kLast : clip.start + clip.length;
-}
-
 ClipPart part_at(const session::Clip& clip, double left, double right, double x, float y_in_row, double frames_per_px) {
   if (y_in_row < kHandleBandBottom) {
     if (std::abs(x - (left + static_cast<double>(clip.fade_in.length) / frames_per_px)) < kHandleReach) {
@@ -37,6 +32,11 @@ ClipPart part_at(const session::Clip& clip, double left, double right, double x,
 }
 
 }  // namespace
+
+std::uint64_t clip_end(const session::Clip& clip) {
+  constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
+  return clip.length > kLast - clip.start ? kLast : clip.start + clip.length;
+}
 
 std::optional<ClipHit> Editor::clip_at_point(float x, float y) const {
   const document::DocumentTab* tab = tab_in_view();

@@ -1,9 +1,12 @@
 #pragma once
 
-// What a press in the tracks area found under the pointer: a clip and the part of it.
+// What a press in the tracks area found under the pointer, a clip and the part of it, and
+// where a clip ends.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "session/track.h"
 
 namespace sound_app::editor {
 
@@ -15,5 +18,8 @@ struct ClipHit {
   ClipPart part = ClipPart::Body;
   bool operator==(const ClipHit&) const = default;
 };
+
+// The frame after the clip's last, saturating.
+std::uint64_t clip_end(const session::Clip& clip);
 
 }  // namespace sound_app::editor

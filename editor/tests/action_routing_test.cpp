@@ -307,12 +307,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.open_export_sheet(e, cx);
     ops.open_info_sheet(e, cx);
     ops.open_batch_sheet(e, cx);
-    ops.find_missing_files(e, cx);
-    ops.on_files_dropped(e, {"x.wav"}, cx);
     ops.cut(e, cx);
-    ops.copy(e, cx);
-    ops.paste(e, false, cx);
-    ops.delete_selection(e, cx);
     ops.crop(e, cx);
     ops.silence(e, cx);
     ops.insert_silence(e, cx);
@@ -324,9 +319,6 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.capture_noise(e, cx);
     ops.fix_recording(e, cx);
     ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
-    ops.split(e, cx);
-    ops.find_noise(e, cx);
-    ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
     ops.stop(e, cx);
     ops.go_start(e, cx);
     ops.go_end(e, cx);
@@ -340,14 +332,12 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.fix_session_loudness(e, cx);
     ops.click_marker(e, 0, 0, 0, 2, cx);
   });
-  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "find_missing_files",
-                       "on_files_dropped", "cut", "copy", "paste", "delete_selection", "crop", "silence",
+  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "cut", "crop", "silence",
                        "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "split",
-                       "find_noise", "apply_spectral_edit", "stop", "go_start",
-                       "go_end", "toggle_loop", "toggle_metronome",
-                       "edit_rack_item", "edit_track_effect", "save_rack_as_favourite",
-                       "set_room_send", "fix_file_loudness", "fix_session_loudness", "open_marker_name_sheet"};
+                       "capture_noise", "fix_recording", "open_effect", "stop", "go_start", "go_end",
+                       "toggle_loop", "toggle_metronome", "edit_rack_item", "edit_track_effect",
+                       "save_rack_as_favourite", "set_room_send", "fix_file_loudness", "fix_session_loudness",
+                       "open_marker_name_sheet"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));

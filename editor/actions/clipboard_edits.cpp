@@ -1,0 +1,116 @@
+// The editor's own clipboard of samples and the edits beside it: copy, paste and paste over on
+// a single file, delete on a file or a session, and split at the playhead in a session.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/edits/file_edits.h"
+#include "document/edits/session_edits.h"
+#include "editor/editor.h"
+#include "prefs/preferences.h"
+#include "texts/lookup.h"
+
+namespace sound_app::editor {
+namespace {
+
+const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
+
+// The clips to split at `at`: the selected ones, else those strictly across it on the selected
+// track (every track without one), in track and clip order.
+std::vector<std::uint64_t> clips_to_split(const session::Session& session, const document::ViewState& view,
+                                          std::uint64_t at) {
+  if (!view.selected_clips.empty()) return view.selected_clips;
+  std::vector<std::uint64_t> ids;
+  for (const session::Track& track : session.tracks) {
+    if (view.selected_track && track.id != *view.selected_track) continue;
+    for (const session::Clip& clip : track.clips) {
+      if (clip.start < at && at < clip_end(clip)) ids.push_back(clip.id);
+    }
+  }
+  return ids;
+}
+
+}  // namespace
+
+void Editor::copy(EditorContext&) {
+  const document::DocumentTab* tab = active();
+  const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
+  if (!file || tab->view.selection_empty()) return;
+  const std::uint64_t length = file->audio->frames();
+  const std::uint64_t start = std::min(tab->view.start, length);
+  const std::uint64_t end = std::min(tab->view.end, length);
+  clipboard = std::make_shared<const dsp::AudioBuffer>(file->audio->slice(start, end));
+  notify_info(std::string(texts().copied));
+}
+
+void Editor::paste(bool mix, EditorContext& cx) {
+  if (!clipboard) {
+    notify_info(std::string(texts().nothing_copied));
+    return;
+  }
+  document::DocumentTab* tab = active();
+  if (!tab || !tab->sound_file()) return;
+  document::Document next = tab->document();
+  auto& file = std::get<document::SoundFile>(next.body);
+  const document::EditResult pasted =
+      document::insert_audio(file, tab->view.start, tab->view.end, *clipboard, mix);
+  if (!pasted) {
+    refuse_edit(pasted.error());
+    document_changed(cx);
+    return;
+  }
+  record_edit(mix ? texts().history_paste_over : texts().history_paste, std::move(next),
+              document::plain_view(pasted->start, pasted->end), cx);
+}
+
+void Editor::delete_selection(EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  if (!tab) return;
+  document::Document next = tab->document();
+  if (auto* file = std::get_if<document::SoundFile>(&next.body)) {
+    if (tab->view.selection_empty()) return;
+    const document::EditResult cut = document::delete_range(*file, tab->view);
+    if (!cut) {
+      refuse_edit(cut.error());
+      document_changed(cx);
+      return;
+    }
+    if (record_edit(texts().history_delete, std::move(next), document::plain_view(cut->start, cut->start), cx) &&
+        services.shell) {
+      services.shell->mark_lesson_step("cut");
+      services.shell->mark_lesson_step("trim");
+    }
+    return;
+  }
+  auto& session = std::get<session::Session>(next.body);
+  if (tab->view.selected_clips.empty()) return;
+  document::remove_clips(session, tab->view.selected_clips, ::shell::prefs::Preferences::current(cx.app()).ripple);
+  document::ViewState view = tab->view;
+  view.selected_clips.clear();
+  record_edit(texts().history_delete_clip, std::move(next), std::move(view), cx);
+}
+
+void Editor::split(EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  if (!tab || !tab->session()) return;
+  const std::uint64_t at = play.play_position;
+  const std::vector<std::uint64_t> chosen = clips_to_split(*tab->session(), tab->view, at);
+  if (chosen.empty()) {
+    notify_info(std::string(texts().nothing_to_split));
+    return;
+  }
+  document::Document next = tab->document();
+  auto& session = std::get<session::Session>(next.body);
+  document::ViewState view = tab->view;
+  view.selected_clips.clear();
+  for (const std::uint64_t id : chosen) {
+    if (const std::optional<std::uint64_t> right = document::split_clip(session, id, at)) {
+      view.selected_clips.push_back(*right);
+    }
+  }
+  record_edit(texts().history_split, std::move(next), std::move(view), cx);
+}
+
+}  // namespace sound_app::editor
