@@ -276,6 +276,11 @@ struct Editor {
   bool toggle_track_mute(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   bool toggle_track_solo(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   void place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx);
+  // A track header's buttons and press: mute and solo as one step each, heard at once by the
+  // mix that plays the tab; a press selects the track and a double click renames it.
+  void click_track_mute(std::uint64_t track_id, EditorContext& cx);
+  void click_track_solo(std::uint64_t track_id, EditorContext& cx);
+  void click_track_header(std::uint64_t track_id, int click_count, EditorContext& cx);
 
   // Playback and recording, through the play module; without its links nothing plays.
   void play_pause(EditorContext& cx);

@@ -44,6 +44,7 @@ void Editor::add_track(EditorContext& cx) {
   auto* session = std::get_if<session::Session>(&next.body);
   if (!session) {
     refuse_edit(std::string(texts().did_not_work));
+    document_changed(cx);
     return;
   }
   const auto selected = tab->view.selected_track

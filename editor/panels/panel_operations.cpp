@@ -202,8 +202,13 @@ void Editor::toggle_quick_fix(std::uint64_t track_id, std::uint8_t fix, bool on,
     std::erase_if(track.inserts, [&](const session::Insert& insert) {
       return dsp::rack_effect_of(insert.effect.kind()) == *quick_fix.effect;
     });
-    // The fix's ready-made settings are the effect's own defaults.
-    if (on) track.inserts.push_back({*dsp::effect_from_rack_values(*quick_fix.effect, {}), true, {}});
+    if (!on) return;
+    const session::Effect effect = panels::quick_fix_effect(*quick_fix.effect);
+    const int rank = panels::chain_rank(effect.kind());
+    const auto later = std::ranges::find_if(track.inserts, [rank](const session::Insert& insert) {
+      return panels::chain_rank(insert.effect.kind()) > rank;
+    });
+    track.inserts.insert(later, {effect, true, {}});
   }), cx);
   if (done && on && !quick_fix.effect && services.shell) services.shell->mark_lesson_step("duck");
 }

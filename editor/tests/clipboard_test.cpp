@@ -25,13 +25,7 @@ document::DocumentTab counted_file(std::size_t frames, std::size_t channels = 1,
   for (std::size_t c = 0; c < channels; ++c) {
     for (std::size_t i = 0; i < frames; ++i) audio.channels[c][i] = static_cast<float>((c + 1) * 100 + i);
   }
-  document::Document doc{session::Json::object(), std::nullopt,
-                         document::SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(audio)),
-                                             std::make_shared<const std::vector<session::Marker>>(std::move(markers))}};
-  document::DocumentTab tab =
-      document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(), "a.wav", {});
-  tab.history.saved_at = 0;
-  return tab;
+  return testing::tab_of(std::move(audio), std::move(markers));
 }
 
 // A clipboard of `frames` frames of one constant per channel.

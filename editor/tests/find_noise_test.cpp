@@ -29,13 +29,7 @@ document::DocumentTab clicky_file() {
   for (std::size_t second = 1; second < 5; ++second) {
     for (std::size_t i = 0; i < 96; ++i) audio.channels[0][second * 48000 + i] = i % 2 ? 0.9f : -0.9f;
   }
-  document::Document doc{session::Json::object(), std::nullopt,
-                         document::SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(audio)),
-                                             std::make_shared<const std::vector<session::Marker>>()}};
-  document::DocumentTab tab =
-      document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(), "c.wav", {});
-  tab.history.saved_at = 0;
-  return tab;
+  return testing::tab_of(std::move(audio), {}, "c.wav");
 }
 
 const std::vector<dsp::AnalysisHit> kHits = {{1000, 1100, 200, 400}, {5000, 5100, 300, 600}, {9000, 9200, 100, 900}};
