@@ -141,7 +141,7 @@ void Editor::refresh_active_tab(EditorContext& cx) {
   } else if (right_panel_page < kEffectsPage || right_panel_page > kAnalysisPage) {
     right_panel_page = kFixesPage;
   }
-  playhead = tab ? tab->view.start : 0;
+  play.play_position = tab ? tab->view.start : 0;
   load_session_media(cx);
   refresh_wave_peaks(cx);
   cx.notify();

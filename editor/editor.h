@@ -124,8 +124,9 @@ struct Editor {
   // Documents opened in a tab so far; a guide's "Show me" waits for it to grow.
   std::uint64_t opened_count = 0;
   std::map<std::uint32_t, TabViewCaches> view_caches;
+  // The audio the last cut or copy took, which any tab pastes from; none until then.
+  std::shared_ptr<const dsp::AudioBuffer> clipboard;
   // Window and playback state that the documents set.
-  std::uint64_t playhead = 0;
   bool playing_file = false;
   std::optional<PreparedPlayback> prepared_playback;
   // The document area's pointer gesture and what it grabbed.
@@ -139,8 +140,6 @@ struct Editor {
   // Where the pointer last moved over the window, in window coordinates; what a drop of files
   // goes under.
   std::optional<ui::Point> last_pointer;
-  // The window's own clipboard of samples, which any tab pastes from; empty until a copy.
-  std::shared_ptr<const dsp::AudioBuffer> clipboard;
   std::optional<NoiseHits> noise_hits;
   std::set<std::uint32_t> cache_retry_pending;  // tabs waiting for a busy media cache
   std::uint8_t right_panel_page = kFixesPage;
@@ -382,9 +381,14 @@ struct Editor {
   // Ducking on above 0.4 dB, off at or below; the amount is kept either way. Quick repeats merge.
   void set_track_ducking(float amount_db, EditorContext& cx);
   // A click count above 1 renames the marker; otherwise selects [start, end) when it is a range
-  // and moves the play position to start.
+  // of a single file, moves the play position to start and scrolls the view to show it.
   void click_marker(std::size_t index, std::uint64_t start, std::uint64_t end, std::size_t click_count,
                     EditorContext& cx);
+  // A press on the flag of the marker at `index` (of a session's list in the tracks area, of
+  // either kind's in the wave area) arms its drag, holding the pointer's distance to its start,
+  // and moves the play position there. Needs the area laid out; a stale index does nothing.
+  void begin_marker_drag_tracks(std::size_t index, const ui::MouseDownEvent& event, EditorContext& cx);
+  void begin_marker_drag_wave(std::size_t index, const ui::MouseDownEvent& event, EditorContext& cx);
   void cancel_speech_job(EditorContext& cx);
   void set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx);
   void set_master_volume(float volume_db, EditorContext& cx);
@@ -409,6 +413,10 @@ struct Editor {
   std::shared_ptr<sheets::SheetStarter> sheet_starter;
 
   // Operations whose bodies come with later work (pending_bodies.cpp).
+  // The effect window for an effect on the active file, or for the insert at `index` of the
+  // session track with that id.
+  void open_effect_sheet(dsp::RackEffectId effect, EditorContext& cx);
+  void open_effect_sheet_for_entry(std::uint64_t track_id, std::size_t index, EditorContext& cx);
   void open_export_sheet(EditorContext& cx);
   void open_info_sheet(EditorContext& cx);
   void open_batch_sheet(EditorContext& cx);
@@ -442,6 +450,10 @@ struct Editor {
   void transcribe(EditorContext& cx);
   void import_markers(EditorContext& cx);
   void export_markers(EditorContext& cx);
+  // What became of a marker list written to `path`: nothing, or why it failed.
+  void on_text_saved(const std::filesystem::path& path, std::expected<void, std::string> saved, EditorContext& cx);
+  // Reads the marker list at `path` into the active document.
+  void import_marker_list(const std::filesystem::path& path, EditorContext& cx);
   void capture_noise(EditorContext& cx);
   void fix_recording(EditorContext& cx);
   void open_effect(dsp::RackEffectId effect, EditorContext& cx);

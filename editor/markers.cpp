@@ -28,7 +28,7 @@ void Editor::add_marker(EditorContext& cx) {
   DocumentTab* tab = active();
   if (!tab) return;
   const document::Document& current = tab->document();
-  session::Marker marker{document::next_marker_name(current, texts().history_marker), playhead, 0, {}};
+  session::Marker marker{document::next_marker_name(current, texts().history_marker), play.play_position, 0, {}};
   if (!tab->is_session() && !transport_playing(services)) {
     marker.start = tab->view.start;
     marker.length = tab->view.selection_empty() ? 0 : tab->view.end - tab->view.start;

@@ -163,7 +163,7 @@ void Editor::load_files(const std::filesystem::path& path, std::optional<std::si
       tab->path && tab->path->has_parent_path() ? std::optional(tab->path->parent_path()) : std::nullopt;
   in_background(
       cx, [load = services.load_audio, path, folder] { return load_file_job(load, path, folder); },
-      [path, target_track, tab_id = tab->id, position = at_start ? 0 : playhead](Editor& e, EditorContext& c,
+      [path, target_track, tab_id = tab->id, position = at_start ? 0 : play.play_position](Editor& e, EditorContext& c,
                                                                                  InsertLoad result) {
         e.on_insert_file_loaded(path, std::move(result), target_track, tab_id, position, c);
       });

@@ -15,6 +15,10 @@ void not_built_yet(std::string_view operation) {
 
 }  // namespace
 
+void Editor::open_effect_sheet(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect_sheet"); }
+void Editor::open_effect_sheet_for_entry(std::uint64_t, std::size_t, EditorContext&) {
+  not_built_yet("open_effect_sheet_for_entry");
+}
 void Editor::open_export_sheet(EditorContext&) { not_built_yet("open_export_sheet"); }
 void Editor::open_info_sheet(EditorContext&) { not_built_yet("open_info_sheet"); }
 void Editor::open_batch_sheet(EditorContext&) { not_built_yet("open_batch_sheet"); }
@@ -29,29 +33,17 @@ void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_b
 void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
 void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_built_yet("insert_generated"); }
 void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
-void Editor::cut(EditorContext&) { not_built_yet("cut"); }
-void Editor::crop(EditorContext&) { not_built_yet("crop"); }
-void Editor::silence(EditorContext&) { not_built_yet("silence"); }
-void Editor::insert_silence(EditorContext&) { not_built_yet("insert_silence"); }
-void Editor::select_all(EditorContext&) { not_built_yet("select_all"); }
-void Editor::deselect(EditorContext&) { not_built_yet("deselect"); }
 void Editor::transcribe(EditorContext&) { not_built_yet("transcribe"); }
-void Editor::import_markers(EditorContext&) { not_built_yet("import_markers"); }
-void Editor::export_markers(EditorContext&) { not_built_yet("export_markers"); }
-void Editor::capture_noise(EditorContext&) { not_built_yet("capture_noise"); }
+void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std::string>, EditorContext&) {
+  not_built_yet("on_text_saved");
+}
+void Editor::import_marker_list(const std::filesystem::path&, EditorContext&) { not_built_yet("import_marker_list"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
-void Editor::open_effect(dsp::RackEffectId, EditorContext&) { not_built_yet("open_effect"); }
-void Editor::stop(EditorContext&) { not_built_yet("stop"); }
-void Editor::go_start(EditorContext&) { not_built_yet("go_start"); }
-void Editor::go_end(EditorContext&) { not_built_yet("go_end"); }
-void Editor::toggle_loop(EditorContext&) { not_built_yet("toggle_loop"); }
-void Editor::toggle_metronome(EditorContext&) { not_built_yet("toggle_metronome"); }
 void Editor::edit_rack_item(std::size_t, EditorContext&) { not_built_yet("edit_rack_item"); }
 void Editor::edit_track_effect(std::uint64_t, std::size_t, EditorContext&) { not_built_yet("edit_track_effect"); }
 void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }
 void Editor::set_room_send(std::uint64_t, float, EditorContext&) { not_built_yet("set_room_send"); }
 void Editor::fix_file_loudness(EditorContext&) { not_built_yet("fix_file_loudness"); }
 void Editor::fix_session_loudness(EditorContext&) { not_built_yet("fix_session_loudness"); }
-void Editor::open_marker_name_sheet(std::size_t, EditorContext&) { not_built_yet("open_marker_name_sheet"); }
 
 }  // namespace sound_app::editor

@@ -36,18 +36,19 @@ std::string_view extension_of(const audio::ExportFormat& format) {
   return kExtensions[format.value.index()];
 }
 
-// The tab name's last component up to its last dot, or "Untitled" without a normal one.
-std::string stem_of(const std::string& name) {
+}  // namespace
+
+std::filesystem::path save_folder(const document::DocumentTab& tab) {
+  return tab.path && tab.path->has_parent_path() ? tab.path->parent_path() : home_documents_or_temporary();
+}
+
+std::optional<std::string> name_stem(const std::string& name) {
   const std::filesystem::path last = std::filesystem::path(name).filename();
   const std::string component = base::utf8_lossy(last.native());
-  if (component.empty() || component == "." || component == "..") {
-    return std::string(l10n::texts<l10n::EditorTexts>().untitled);
-  }
+  if (component.empty() || component == "." || component == "..") return std::nullopt;
   const std::size_t dot = component.rfind('.');
   return dot == std::string::npos || dot == 0 ? component : component.substr(0, dot);
 }
-
-}  // namespace
 
 SaveTarget save_target(const document::DocumentTab& tab, bool force_new_name) {
   const auto* format = std::get_if<audio::ExportFormat>(&tab.save_format.value);
@@ -59,9 +60,10 @@ SaveTarget save_target(const document::DocumentTab& tab, bool force_new_name) {
     return {SaveTarget::Kind::InPlace, {}, {}, {}};
   }
   SaveTarget target;
-  target.folder = tab.path && tab.path->has_parent_path() ? tab.path->parent_path() : home_documents_or_temporary();
+  target.folder = save_folder(tab);
   const std::string_view extension = tab.is_session() ? "zsound" : format ? extension_of(*format) : "wav";
-  target.suggested_name = fmt::format("{}.{}", stem_of(tab.name), extension);
+  const std::string stem = name_stem(tab.name).value_or(std::string(l10n::texts<l10n::EditorTexts>().untitled));
+  target.suggested_name = fmt::format("{}.{}", stem, extension);
   return target;
 }
 

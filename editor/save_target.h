@@ -24,6 +24,14 @@ struct SaveTarget {
 // name in the path's folder, or Documents in the home folder, or the temporary folder.
 SaveTarget save_target(const document::DocumentTab& tab, bool force_new_name);
 
+// Where a save panel for the tab opens: its file's folder, else Documents in the home folder,
+// else the temporary folder.
+std::filesystem::path save_folder(const document::DocumentTab& tab);
+
+// The last component of a tab's name up to its last dot (a leading dot is part of the name),
+// with bytes that are not UTF-8 replaced; none when the name ends in no plain component.
+std::optional<std::string> name_stem(const std::string& name);
+
 // The format a single file is written in at `path`: the extension's own (integer, 24 bits),
 // or the tab's format when it is of the same kind; none for an extension that cannot be
 // written.

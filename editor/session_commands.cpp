@@ -7,9 +7,9 @@
 #include <limits>
 #include <utility>
 
-#include "base/log.h"
 #include "base/saturating.h"
 #include "document/edits/session_edits.h"
+#include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "engine/engine_command.h"
@@ -21,7 +21,6 @@ namespace {
 using document::DocumentTab;
 using session::Session;
 
-constexpr std::string_view kLogTarget = "sound_app::editor";
 constexpr std::uint64_t kLast = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kUnknownMediaFrames = (std::uint64_t{1} << 62) - 1;
 constexpr float kLowestGainDb = -60.0f;
@@ -161,20 +160,10 @@ bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
 
 bool Editor::record_edit(std::string_view label, document::Document next, document::ViewState view,
                          EditorContext& cx) {
-  DocumentTab& tab = *active();
-  if (const auto* file = std::get_if<document::SoundFile>(&next.body)) {
-    view = selection_within(std::move(view), file->audio->frames());
-  }
-  const auto committed = tab.commit(std::move(next), label, std::move(view), now(cx));
-  if (!committed) refuse_edit(committed.error());
-  document_changed(cx);
-  return committed.value_or(false);
+  return commit_document(*this, EditStep::plain(label), std::move(next), std::move(view), cx) == EditOutcome::Recorded;
 }
 
-void Editor::refuse_edit(const std::string& reason) {
-  ORV_LOG_INFO(kLogTarget, "an edit was refused: {}", reason);
-  notify_info(reason);
-}
+void Editor::refuse_edit(const std::string& reason) { show_refusal(*this, reason); }
 
 bool Editor::set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
                               EditorContext& cx) {

@@ -15,21 +15,6 @@ void Editor::set_spectral_tool(SpectralTool tool, EditorContext& cx) {
   cx.notify();
 }
 
-void Editor::toggle_selection_channel(std::uint8_t channel, EditorContext& cx) {
-  const document::DocumentTab* tab = tab_in_view();
-  if (!tab || !tab->sound_file()) return;
-  const std::size_t channels = tab->sound_file()->audio->channels.size();
-  if (channel >= channels || channels > 8) return;
-  const auto all = static_cast<std::uint8_t>((1u << channels) - 1);
-  const std::uint8_t bit = static_cast<std::uint8_t>(1u << channel);
-  const std::uint8_t on = tab->view.channel_mask == 0 ? all : tab->view.channel_mask;
-  std::uint8_t next = on == bit ? static_cast<std::uint8_t>(all & ~bit) : static_cast<std::uint8_t>(on ^ bit);
-  if (next == all) next = 0;
-  document::ViewState view = tab->view;
-  view.channel_mask = next;
-  set_selection(std::move(view), cx);
-}
-
 void Editor::switch_fix_compare(std::size_t picked, EditorContext& cx) {
   const document::DocumentTab* tab = tab_in_view();
   if (!tab) return;

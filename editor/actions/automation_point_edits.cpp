@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/saturating.h"
+#include "editor/actions/automation_point_index.h"
 #include "editor/area/area_helpers.h"
 #include "editor/area/tracks_geometry.h"
 #include "editor/editor.h"
@@ -79,10 +80,10 @@ void Editor::edit_automation_point(std::uint64_t track_id, const document::Autom
   const float place = std::clamp((y - lane_top - kLaneValueInset) / kLaneValueHeight, 0.0f, 1.0f);
   const float value = document::clamp_value(track.inserts, lane, range.min + (1.0f - place) * (range.max - range.min));
   insert_point(automation->points, at, value);
-  const std::vector<session::AutoPoint> points = automation->points;
   if (!record_edit(label, std::move(next), tab->view, cx)) return;
-  const auto added = std::ranges::find(points, at, &session::AutoPoint::at);
-  grab(*this, lane, track_id, added == points.end() ? 0 : static_cast<std::size_t>(added - points.begin()));
+  // The press goes on dragging the point it made, found again in the recorded document.
+  const session::Track& recorded = active()->session()->tracks[index];
+  grab(*this, lane, track_id, automation_point_index(lane, at, recorded));
 }
 
 }  // namespace sound_app::editor

@@ -8,6 +8,7 @@
 
 #include "document/edits/file_edits.h"
 #include "document/edits/session_edits.h"
+#include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "prefs/preferences.h"
 #include "texts/lookup.h"
@@ -50,50 +51,42 @@ void Editor::paste(bool mix, EditorContext& cx) {
     notify_info(std::string(texts().nothing_copied));
     return;
   }
-  document::DocumentTab* tab = active();
+  const document::DocumentTab* tab = active();
   if (!tab || !tab->sound_file()) return;
-  document::Document next = tab->document();
-  auto& file = std::get<document::SoundFile>(next.body);
-  const document::EditResult pasted =
-      document::insert_audio(file, tab->view.start, tab->view.end, *clipboard, mix);
-  if (!pasted) {
-    refuse_edit(pasted.error());
-    document_changed(cx);
-    return;
-  }
-  record_edit(mix ? texts().history_paste_over : texts().history_paste, std::move(next),
-              document::plain_view(pasted->start, pasted->end), cx);
+  edit_active_document(*this, EditStep::plain(mix ? texts().history_paste_over : texts().history_paste),
+                       on_sound_file([audio = clipboard, mix](document::SoundFile& file, const document::ViewState& view) {
+                         return document::insert_audio(file, view.start, view.end, *audio, mix);
+                       }),
+                       cx);
 }
 
 void Editor::delete_selection(EditorContext& cx) {
-  document::DocumentTab* tab = active();
+  const document::DocumentTab* tab = active();
   if (!tab) return;
-  document::Document next = tab->document();
-  if (auto* file = std::get_if<document::SoundFile>(&next.body)) {
+  if (!tab->is_session()) {
     if (tab->view.selection_empty()) return;
-    const document::EditResult cut = document::delete_range(*file, tab->view);
-    if (!cut) {
-      refuse_edit(cut.error());
-      document_changed(cx);
-      return;
-    }
-    if (record_edit(texts().history_delete, std::move(next), document::plain_view(cut->start, cut->start), cx) &&
+    if (edit_active_document(*this, EditStep::plain(texts().history_delete), on_sound_file(document::delete_range),
+                             cx) == EditOutcome::Recorded &&
         services.shell) {
       services.shell->mark_lesson_step("cut");
       services.shell->mark_lesson_step("trim");
     }
     return;
   }
-  auto& session = std::get<session::Session>(next.body);
   if (tab->view.selected_clips.empty()) return;
-  document::remove_clips(session, tab->view.selected_clips, ::shell::prefs::Preferences::current(cx.app()).ripple);
-  document::ViewState view = tab->view;
-  view.selected_clips.clear();
-  record_edit(texts().history_delete_clip, std::move(next), std::move(view), cx);
+  const bool ripple = ::shell::prefs::Preferences::current(cx.app()).ripple;
+  edit_active_document(*this, EditStep::plain(texts().history_delete_clip),
+                       on_session([ripple](session::Session& session, const document::ViewState& view) {
+                         document::remove_clips(session, view.selected_clips, ripple);
+                         document::ViewState after = view;
+                         after.selected_clips.clear();
+                         return document::EditResult(std::move(after));
+                       }),
+                       cx);
 }
 
 void Editor::split(EditorContext& cx) {
-  document::DocumentTab* tab = active();
+  const document::DocumentTab* tab = active();
   if (!tab || !tab->session()) return;
   const std::uint64_t at = play.play_position;
   const std::vector<std::uint64_t> chosen = clips_to_split(*tab->session(), tab->view, at);
@@ -101,16 +94,18 @@ void Editor::split(EditorContext& cx) {
     notify_info(std::string(texts().nothing_to_split));
     return;
   }
-  document::Document next = tab->document();
-  auto& session = std::get<session::Session>(next.body);
-  document::ViewState view = tab->view;
-  view.selected_clips.clear();
-  for (const std::uint64_t id : chosen) {
-    if (const std::optional<std::uint64_t> right = document::split_clip(session, id, at)) {
-      view.selected_clips.push_back(*right);
-    }
-  }
-  record_edit(texts().history_split, std::move(next), std::move(view), cx);
+  edit_active_document(*this, EditStep::plain(texts().history_split),
+                       on_session([&chosen, at](session::Session& session, const document::ViewState& view) {
+                         document::ViewState after = view;
+                         after.selected_clips.clear();
+                         for (const std::uint64_t id : chosen) {
+                           if (const std::optional<std::uint64_t> right = document::split_clip(session, id, at)) {
+                             after.selected_clips.push_back(*right);
+                           }
+                         }
+                         return document::EditResult(std::move(after));
+                       }),
+                       cx);
 }
 
 }  // namespace sound_app::editor

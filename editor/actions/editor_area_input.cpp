@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/log.h"
-#include "base/saturating.h"
 #include "editor/actions/area_pointer.h"
 #include "editor/actions/view_zoom.h"
 #include "editor/area/area_helpers.h"
@@ -142,8 +140,9 @@ void EditorAreaInput::on_pinch_zoom(Editor& editor, const ui::PinchEvent& event,
   zoom_about_pointer(editor, 1.0 + static_cast<double>(event.delta), event.position, cx);
 }
 
-void EditorAreaInput::begin_marker_drag_wave(Editor&, std::size_t, const ui::MouseDownEvent&, EditorContext&) {
-  ORV_LOG_DEBUG("sound_app::editor", "{} is not part of this build yet", "begin_marker_drag_wave");
+void EditorAreaInput::begin_marker_drag_wave(Editor& editor, std::size_t index, const ui::MouseDownEvent& event,
+                                             EditorContext& cx) {
+  editor.begin_marker_drag_wave(index, event, cx);
 }
 
 }  // namespace sound_app::editor

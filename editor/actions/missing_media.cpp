@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "texts/lookup.h"
@@ -95,32 +96,31 @@ void Editor::on_found_files(std::uint32_t tab_id, std::vector<FoundFile> found, 
 void Editor::apply_found_files(std::vector<FoundFile> found, EditorContext& cx) {
   document::DocumentTab* tab = active();
   if (!tab) return;
-  document::Document next = tab->document();
-  auto* session = std::get_if<session::Session>(&next.body);
-  if (!session) {
-    refuse_edit(std::string(texts().did_not_work));
-    document_changed(cx);
-    return;
-  }
   const std::optional<std::filesystem::path> folder =
       tab->path && tab->path->has_parent_path() ? std::optional(tab->path->parent_path()) : std::nullopt;
-  bool refused = false;
-  for (std::size_t i = 0; i < session->media.size(); ++i) {
-    const auto pair = std::ranges::find(found, session->media[i].id, &FoundFile::media_id);
-    if (pair == found.end()) continue;
-    session::MediaRef candidate = session->media[i];
-    if (repoint(candidate, pair->path, folder)) {
-      session->media.edit(i) = std::move(candidate);
-    } else {
-      refused = true;
-    }
-  }
   // Every handed id leaves the missing list, accepted or not, before the change hook loads what
   // is neither cached nor missing; a file that still fails goes back on the list.
-  std::erase_if(tab->missing_media, [&](std::uint64_t id) {
-    return std::ranges::find(found, id, &FoundFile::media_id) != found.end();
-  });
-  record_edit(texts().history_find_files, std::move(next), tab->view, cx);
+  if (tab->is_session()) {
+    std::erase_if(tab->missing_media, [&](std::uint64_t id) {
+      return std::ranges::find(found, id, &FoundFile::media_id) != found.end();
+    });
+  }
+  bool refused = false;
+  edit_active_document(*this, EditStep::plain(texts().history_find_files),
+                       on_session([&](session::Session& session, const document::ViewState& view) {
+                         for (std::size_t i = 0; i < session.media.size(); ++i) {
+                           const auto pair = std::ranges::find(found, session.media[i].id, &FoundFile::media_id);
+                           if (pair == found.end()) continue;
+                           session::MediaRef candidate = session.media[i];
+                           if (repoint(candidate, pair->path, folder)) {
+                             session.media.edit(i) = std::move(candidate);
+                           } else {
+                             refused = true;
+                           }
+                         }
+                         return document::EditResult(view);
+                       }),
+                       cx);
   if (refused) notify_error(std::string(texts().media_wrong_audio));
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/fill_placeholders.h"
 #include "document/edits/session_edits.h"
+#include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "prefs/preferences.h"
 #include "texts/lookup.h"
@@ -38,31 +39,25 @@ document::DocumentTab untitled_session(std::uint32_t rate) {
 }  // namespace
 
 void Editor::add_track(EditorContext& cx) {
-  document::DocumentTab* tab = active();
-  if (!tab) return;
-  document::Document next = tab->document();
-  auto* session = std::get_if<session::Session>(&next.body);
-  if (!session) {
-    refuse_edit(std::string(texts().did_not_work));
-    document_changed(cx);
-    return;
-  }
-  const auto selected = tab->view.selected_track
-                            ? std::ranges::find(session->tracks, *tab->view.selected_track, &session::Track::id)
-                            : session->tracks.end();
-  const bool after = selected != session->tracks.end();
-  const auto index = static_cast<std::size_t>(selected - session->tracks.begin());
-  const std::string name =
-      ui::fill_placeholders(texts().track_name_numbered, {{"n", std::to_string(session->tracks.size() + 1)}});
-  const std::optional<std::uint64_t> id = document::add_track(*session, name, session::TrackKind::Other, after, index);
-  if (!id) {
-    refuse_edit(std::string(texts().did_not_work));
-    return;
-  }
-  document::ViewState view = tab->view;
-  view.selected_track = *id;
-  view.end = std::max(view.start, view.end);
-  record_edit(texts().history_add_track, std::move(next), std::move(view), cx);
+  edit_active_document(
+      *this, EditStep::plain(texts().history_add_track),
+      on_session([](session::Session& session, const document::ViewState& view) -> document::EditResult {
+        const auto selected = view.selected_track
+                                  ? std::ranges::find(session.tracks, *view.selected_track, &session::Track::id)
+                                  : session.tracks.end();
+        const bool after = selected != session.tracks.end();
+        const auto index = static_cast<std::size_t>(selected - session.tracks.begin());
+        const std::string name =
+            ui::fill_placeholders(texts().track_name_numbered, {{"n", std::to_string(session.tracks.size() + 1)}});
+        const std::optional<std::uint64_t> id =
+            document::add_track(session, name, session::TrackKind::Other, after, index);
+        if (!id) return std::unexpected(std::string(texts().did_not_work));
+        document::ViewState next = view;
+        next.selected_track = *id;
+        next.end = std::max(view.start, view.end);
+        return next;
+      }),
+      cx);
 }
 
 void Editor::show_mix_view(EditorContext& cx) {

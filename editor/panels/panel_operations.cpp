@@ -147,19 +147,6 @@ void Editor::set_track_ducking(float amount_db, EditorContext& cx) {
                      cx);
 }
 
-void Editor::click_marker(std::size_t index, std::uint64_t start, std::uint64_t end, std::size_t click_count,
-                          EditorContext& cx) {
-  if (!active()) return;
-  if (click_count > 1) return open_marker_name_sheet(index, cx);
-  if (start < end) {
-    document::ViewState view = active()->view;
-    view.start = start;
-    view.end = end;
-    set_selection(std::move(view), cx);
-  }
-  set_play_position(start, false, cx);
-}
-
 void Editor::cancel_speech_job(EditorContext& cx) {
   if (!transcription_job || !job_registry) return;
   job_registry.update(cx.app(), [id = transcription_job->job_id](doc::jobs::Jobs& jobs, ui::Context<doc::jobs::Jobs>&) {

@@ -307,37 +307,18 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.open_export_sheet(e, cx);
     ops.open_info_sheet(e, cx);
     ops.open_batch_sheet(e, cx);
-    ops.cut(e, cx);
-    ops.crop(e, cx);
-    ops.silence(e, cx);
-    ops.insert_silence(e, cx);
-    ops.select_all(e, cx);
-    ops.deselect(e, cx);
     ops.transcribe(e, cx);
-    ops.import_markers(e, cx);
-    ops.export_markers(e, cx);
-    ops.capture_noise(e, cx);
     ops.fix_recording(e, cx);
-    ops.open_effect(e, dsp::RackEffectId::NoiseReduction, cx);
-    ops.stop(e, cx);
-    ops.go_start(e, cx);
-    ops.go_end(e, cx);
-    ops.toggle_loop(e, cx);
-    ops.toggle_metronome(e, cx);
     ops.edit_rack_item(e, 0, cx);
     ops.edit_track_effect(e, 1, 0, cx);
     ops.save_rack_as_favourite(e, cx);
     ops.set_room_send(e, 1, -6.0f, cx);
     ops.fix_file_loudness(e, cx);
     ops.fix_session_loudness(e, cx);
-    ops.click_marker(e, 0, 0, 0, 2, cx);
   });
-  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "cut", "crop", "silence",
-                       "insert_silence", "select_all", "deselect", "transcribe", "import_markers", "export_markers",
-                       "capture_noise", "fix_recording", "open_effect", "stop", "go_start", "go_end",
-                       "toggle_loop", "toggle_metronome", "edit_rack_item", "edit_track_effect",
-                       "save_rack_as_favourite", "set_room_send", "fix_file_loudness", "fix_session_loudness",
-                       "open_marker_name_sheet"};
+  const Log pending = {"open_export_sheet", "open_info_sheet", "open_batch_sheet", "transcribe", "fix_recording",
+                       "edit_rack_item", "edit_track_effect", "save_rack_as_favourite", "set_room_send",
+                       "fix_file_loudness", "fix_session_loudness"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));

@@ -46,7 +46,7 @@ class DroppedFiles : public ::testing::Test {
     f.update([&](Editor& e, EditorContext&) {
       *e.area_bounds = ui::Bounds{{100, 50}, {1000, 500}};
       e.last_pointer = ui::Point{400, pointer_y};
-      e.playhead = 1000;
+      e.play.play_position = 1000;
     });
   }
   const document::DocumentTab& shown() { return f.read().tabs.at(f.read().active_tab.value()); }

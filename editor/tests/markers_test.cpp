@@ -12,6 +12,7 @@
 #include "editor/editor_tasks.h"
 #include "editor/tests/editor_doubles.h"
 #include "session/limits.h"
+#include "ui/kit/layers.h"
 
 namespace sound_app::editor {
 namespace {
@@ -98,7 +99,7 @@ TEST_P(MarkerCommands, AddingIsOneStepNamedAfterTheFreeNumber) {
   EditorFixture fx;
   fx.open(tab_of(GetParam(), {named("Marker 1", 0), named("Marker 3", 2000)}));
   select(fx, 2000, 2000);  // a stopped file marks the cursor, a session the play position
-  fx.update([](Editor& e, EditorContext&) { e.playhead = 2000; });
+  fx.update([](Editor& e, EditorContext&) { e.play.play_position = 2000; });
   fx.run([](Editor& e, EditorContext& cx) { e.add_marker(cx); });
   // The number starts at the count + 1, 3 is taken; equal starts keep the new one last.
   EXPECT_EQ(current_markers(fx), (std::vector<Marker>{named("Marker 1", 0), named("Marker 3", 2000),
@@ -164,7 +165,7 @@ TEST(MarkerCommandsFile, AStoppedFileMarksTheSelectionAndAPlayingOneThePlayPosit
   EditorFixture fx;
   fx.open(file_tab(48'000));
   select(fx, 1000, 5000);
-  fx.update([](Editor& e, EditorContext&) { e.playhead = 7000; });
+  fx.update([](Editor& e, EditorContext&) { e.play.play_position = 7000; });
   fx.run([](Editor& e, EditorContext& cx) { e.add_marker(cx); });
   EXPECT_EQ(current_markers(fx), std::vector<Marker>{named("Marker 1", 1000, 4000)});
   EXPECT_EQ(fx.tab(0).view.start, 1000u);  // the selection stays
@@ -185,7 +186,7 @@ TEST(MarkerCommandsSession, ASessionAlwaysMarksThePlayPosition) {
   EditorFixture fx;
   fx.open(session_tab());
   select(fx, 1000, 5000);
-  fx.update([](Editor& e, EditorContext&) { e.playhead = 96'000; });
+  fx.update([](Editor& e, EditorContext&) { e.play.play_position = 96'000; });
   fx.run([](Editor& e, EditorContext& cx) { e.add_marker(cx); });
   EXPECT_EQ(current_markers(fx), std::vector<Marker>{named("Marker 1", 96'000)});
 }
@@ -197,7 +198,7 @@ TEST(MarkerCommandsAssistant, AnApprovedMarkerIsTheEditorsMarker) {
     EditorFixture fx;
     fx.open(tab_of(kind, existing));
     select(fx, 1000, 3000);
-    fx.update([](Editor& e, EditorContext&) { e.playhead = 1000; });
+    fx.update([](Editor& e, EditorContext&) { e.play.play_position = 1000; });
     fx.run([](Editor& e, EditorContext& cx) { e.add_marker(cx); });
     const Marker added = current_markers(fx)[1];
 
@@ -216,6 +217,121 @@ TEST(MarkerCommandsAssistant, AnApprovedMarkerIsTheEditorsMarker) {
     EXPECT_EQ(tab.history.current_step().label.text(), "Marker (AI)");
     EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Marker");
   }
+}
+
+// Clicking a marker row and grabbing a marker flag: selection, seek, reveal, renaming, and the
+// drag they arm; none makes a step.
+
+// A 10 s file (or a session with a 10 s clip) viewed from `view_start` over a span of 2 s.
+void open_viewed(EditorFixture& fx, bool session, std::vector<Marker> markers, double view_start = 0) {
+  fx.open(with_markers(session ? testing::session_of_clips({{testing::media_clip(1, 0, 480'000)}})
+                               : testing::file_tab(480'000),
+                       std::move(markers)));
+  fx.update([&](Editor& e, EditorContext&) {
+    e.active()->view_start = view_start;
+    e.active()->view_width = 1000;
+    e.active()->frames_per_pixel = 96;
+  });
+}
+
+void click(EditorFixture& fx, std::size_t index, std::uint64_t start, std::uint64_t end, std::size_t count) {
+  fx.run([&](Editor& e, EditorContext& cx) { e.operations->click_marker(e, index, start, end, count, cx); });
+}
+
+TEST(MarkerGestures, AClickSelectsAFilesRangeSeeksAndRevealsTheStart) {
+  const struct {
+    const char* name;
+    bool session;
+    std::uint64_t start, end;
+    double view_start;
+    std::pair<std::uint64_t, std::uint64_t> selection;
+    double view_after;
+  } rows[] = {
+      {"a range of a file, right of the view", false, 100'000, 120'000, 0, {100'000, 120'000}, 90'400},
+      {"a point in view", false, 50'000, 50'000, 0, {0, 0}, 0},
+      {"past 95 % of the view", false, 92'000, 92'000, 0, {0, 0}, 82'400},
+      {"near the end: half a view before it", false, 470'000, 470'000, 0, {0, 0}, 432'000},
+      {"left of the view", false, 1'000, 1'000, 50'000, {0, 0}, 0},
+      {"a range of a session selects nothing", true, 100'000, 120'000, 0, {0, 0}, 90'400},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EditorFixture fx;
+    open_viewed(fx, row.session, {Marker{"M", row.start, row.end - row.start, ""}}, row.view_start);
+    click(fx, 0, row.start, row.end, 1);
+    EXPECT_EQ(std::make_pair(fx.tab(0).view.start, fx.tab(0).view.end), row.selection);
+    EXPECT_EQ(fx.read().play.play_position, row.start);
+    EXPECT_EQ(fx.tab(0).view_start, row.view_after);
+    EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+  }
+}
+
+TEST(MarkerGestures, ADoubleClickOpensTheRenameSheetWithoutSeeking) {
+  EditorFixture fx;
+  open_viewed(fx, false, {Marker{"Verse", 100'000, 0, ""}});
+  click(fx, 1, 100'000, 100'000, 2);  // a stale index
+  EXPECT_EQ(ui::kit::open_sheet_count(fx.h.window()), 0u);
+  click(fx, 0, 100'000, 100'000, 2);
+  EXPECT_EQ(ui::kit::open_sheet_count(fx.h.window()), 1u);
+  EXPECT_EQ(fx.read().play.play_position, 0u);
+  EXPECT_EQ(fx.tab(0).view_start, 0);
+}
+
+TEST(MarkerGestures, AGrabHoldsThePointersDistanceToTheMarkerStart) {
+  const struct {
+    const char* name;
+    bool session;
+    bool tracks;
+    float x;  // right of the area's left edge
+    std::size_t index;
+    std::optional<std::int64_t> offset;  // none: nothing armed
+  } rows[] = {
+      {"wave area, right of the start", false, false, 50, 1, 300},
+      {"wave area, left of the start", false, false, 10, 1, -100},
+      {"wave area of a session", true, false, 50, 1, 300},
+      {"tracks area, past its headers", true, true, 232 + 50, 1, 300},
+      {"tracks area of a single file", false, true, 50, 1, std::nullopt},
+      {"a stale index", false, false, 50, 2, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EditorFixture fx;
+    open_viewed(fx, row.session, {Marker{"A", 500, 0, ""}, Marker{"B", 1200, 0, ""}}, 1000);
+    // The bounds of the last frame, or of a frame that drew no area.
+    fx.update([](Editor& e, EditorContext&) {
+      e.active()->frames_per_pixel = 10;
+      if (!*e.area_bounds) *e.area_bounds = ui::Bounds{{100, 0}, {1000, 200}};
+    });
+    const float left = (*fx.read().area_bounds)->left();
+    ui::MouseDownEvent down;
+    down.position = {left + row.x, 50};
+    fx.run([&](Editor& e, EditorContext& cx) {
+      if (row.tracks) {
+        e.begin_marker_drag_tracks(row.index, down, cx);
+      } else {
+        e.begin_marker_drag_wave(row.index, down, cx);
+      }
+    });
+    if (!row.offset) {
+      EXPECT_EQ(fx.read().drag_mode, document::kNoDrag);
+      EXPECT_EQ(fx.read().play.play_position, 0u);
+      continue;
+    }
+    EXPECT_EQ(fx.read().drag_mode, kDragMarker);
+    const auto* drag = std::get_if<MarkerDrag>(&fx.read().drag_payload);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->index, 1u);
+    EXPECT_EQ(drag->offset, *row.offset);
+    EXPECT_EQ(fx.read().play.play_position, 1200u);
+  }
+}
+
+TEST(MarkerGestures, NoGrabBeforeTheAreaWasLaidOut) {
+  EditorFixture fx;
+  open_viewed(fx, false, {Marker{"A", 500, 0, ""}});
+  fx.update([](Editor& e, EditorContext&) { e.area_bounds->reset(); });
+  fx.run([](Editor& e, EditorContext& cx) { e.begin_marker_drag_wave(0, ui::MouseDownEvent{}, cx); });
+  EXPECT_EQ(fx.read().drag_mode, document::kNoDrag);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(OpeningTest, AnInsertedFileBecomesAClipOnANewTrackNamedAfterIt) {
     base::testing::TempFolder folder;
     EditorFixture fx;
     fx.open(session_tab(0));
-    fx.run([](Editor& e, EditorContext&) { e.playhead = 1000; });
+    fx.run([](Editor& e, EditorContext&) { e.play.play_position = 1000; });
     fx.run([&](Editor& e, EditorContext& cx) { e.load_files(write_wav(folder / c.file, 1, 4800), std::nullopt, false, cx); });
     const session::Session& s = *fx.tab(0).session();
     ASSERT_EQ(s.tracks.size(), 1u) << c.file;
