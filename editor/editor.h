@@ -22,8 +22,10 @@
 #include "audio/open_error.h"
 #include "document/history/document_tab.h"
 #include "document/journal/journal.h"
+#include "dsp/analysis/short_noises.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_item.h"
+#include "editor/actions/clip_hit.h"
 #include "editor/area/area_drag.h"
 #include "editor/area/tile_cache.h"
 #include "editor/document_jobs.h"
@@ -83,6 +85,20 @@ struct TabViewCaches {
 
 using document::selection_within;
 
+// A file taken for a session's missing media.
+struct FoundFile {
+  std::uint64_t media_id = 0;
+  std::filesystem::path path;
+};
+
+// The last search for short noises: the tab and the document revision it searched, and what it
+// found in the order found.
+struct NoiseHits {
+  std::uint32_t tab_id = 0;
+  std::uint64_t revision = 0;
+  std::vector<dsp::AnalysisHit> hits;
+};
+
 // The right panel's pages and the left panel's tabs.
 enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
 enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
@@ -112,7 +128,7 @@ struct Editor {
   // Documents opened in a tab so far; a guide's "Show me" waits for it to grow.
   std::uint64_t opened_count = 0;
   std::map<std::uint32_t, TabViewCaches> view_caches;
-  // The audio the last cut or copy took; none until then.
+  // The audio the last cut or copy took, which any tab pastes from; none until then.
   std::shared_ptr<const dsp::AudioBuffer> clipboard;
   // Window and playback state that the documents set.
   bool playing_file = false;
@@ -125,6 +141,10 @@ struct Editor {
   std::shared_ptr<std::optional<ui::Bounds>> area_bounds = std::make_shared<std::optional<ui::Bounds>>();
   // The pointer input of the document areas; without it the areas register no pointer listener.
   AreaInput* area_input = nullptr;
+  // Where the pointer last moved over the window, in window coordinates; what a drop of files
+  // goes under.
+  std::optional<ui::Point> last_pointer;
+  std::optional<NoiseHits> noise_hits;
   std::set<std::uint32_t> cache_retry_pending;  // tabs waiting for a busy media cache
   std::uint8_t right_panel_page = kFixesPage;
   std::uint8_t left_panel_tab = kFilesTab;
@@ -220,6 +240,15 @@ struct Editor {
   document::ViewState view_state() const;
   void show_start_screen(EditorContext& cx);
   void undo_redo(bool undo, EditorContext& cx);
+  // The clip under local point (x, y) of the tracks area (x from its left edge, headers
+  // included); none for a single file.
+  std::optional<ClipHit> clip_at_point(float x, float y) const;
+  // A press at local (x, y) in the open automation lane of a track whose top is `lane_top`:
+  // grabs the point under it, removes it on a double click, or adds one and grabs that.
+  void edit_automation_point(std::uint64_t track_id, const document::AutomationLane& lane, int click_count, float x,
+                             float y, float lane_top, EditorContext& cx);
+  // Opens the file that a clip of the active session plays, or shows "File missing".
+  void open_clip_source(std::uint64_t clip_id, EditorContext& cx);
   // One step of the document area's drag, from a window-wide move; its end, from the release.
   void drag_in_area(const ui::MouseMoveEvent& event, EditorContext& cx);
   void end_area_drag(EditorContext& cx);
@@ -259,6 +288,11 @@ struct Editor {
   bool toggle_track_mute(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   bool toggle_track_solo(std::string_view label, std::uint64_t track_id, bool& state, EditorContext& cx);
   void place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx);
+  // A track header's buttons and press: mute and solo as one step each, heard at once by the
+  // mix that plays the tab; a press selects the track and a double click renames it.
+  void click_track_mute(std::uint64_t track_id, EditorContext& cx);
+  void click_track_solo(std::uint64_t track_id, EditorContext& cx);
+  void click_track_header(std::uint64_t track_id, int click_count, EditorContext& cx);
 
   // Playback and recording, through the play module; without its links nothing plays.
   void play_pause(EditorContext& cx);
@@ -422,6 +456,12 @@ struct Editor {
   void insert_generated(sheets::GenerateRequest request, EditorContext& cx);
   void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, EditorContext& cx);
   void find_missing_files(EditorContext& cx);
+  // Re-points the active session's media at the files handed, each only when it holds the
+  // recorded audio, as one step; every id handed leaves the missing list and loading runs.
+  void apply_found_files(std::vector<FoundFile> found, EditorContext& cx);
+  // The answer of the search for the tab's missing media: the files found, or none, when the
+  // user is asked for the first missing one.
+  void on_found_files(std::uint32_t tab_id, std::vector<FoundFile> found, EditorContext& cx);
   void on_files_dropped(std::vector<std::filesystem::path> paths, EditorContext& cx);
   void cut(EditorContext& cx);
   void copy(EditorContext& cx);
@@ -449,6 +489,10 @@ struct Editor {
   void add_track(EditorContext& cx);
   void split(EditorContext& cx);
   void find_noise(EditorContext& cx);
+  // A search's result: kept, and the next hit selected while its tab shows what was searched.
+  void on_noise_hits(NoiseHits found, EditorContext& cx);
+  // Selects the first hit from the selection on (wrapping) and reveals it, or says there is none.
+  void jump_to_next_hit(const std::vector<dsp::AnalysisHit>& hits, EditorContext& cx);
   void apply_spectral_edit(SpectralEdit edit, EditorContext& cx);
   void stop(EditorContext& cx);
   void go_start(EditorContext& cx);
@@ -473,13 +517,14 @@ struct Editor {
   void fix_session_loudness(EditorContext& cx);
   void open_marker_name_sheet(std::size_t index, EditorContext& cx);
 
+  // Holds the view start at most half a view before the document's end.
+  static void clamp_view_start(document::DocumentTab& tab);
+
   void show_fixes_page() { right_panel_page = kFixesPage; }
   void show_effects_tab() { left_panel_tab = kEffectsTab; }
   void show_markers_page() { right_panel_page = kMarkersPage; }
 
  private:
-  // Holds the view start at most half a view before the document's end.
-  static void clamp_view_start(document::DocumentTab& tab);
   void rebuild_or_drop_playback(EditorContext& cx);
   void on_insert_file_loaded(const std::filesystem::path& path,
                              std::expected<std::pair<audio::LoadedAudio, session::MediaRef>, audio::OpenError> result,

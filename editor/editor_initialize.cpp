@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dsp/rack/presets.h"
+#include "editor/actions/editor_area_input.h"
 #include "editor/editor_play.h"
 #include "texts/lookup.h"
 
@@ -89,6 +90,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
   // 9: the record.
   editor.update(app, [&](Editor& e, EditorContext&) {
     e.operations = &neighbours.operations;
+    e.area_input = &editor_area_input();
     e.services = neighbours.services;
     e.window = neighbours.handle;
     e.favourites = std::move(favourites);

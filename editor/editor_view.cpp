@@ -96,6 +96,8 @@ ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
           })
           .on_action<::shell::Minimize>([](const ::shell::Minimize&, ui::EventContext& e) { e.window().minimize(); })
           .on_action<::shell::ZoomWindow>([](const ::shell::ZoomWindow&, ui::EventContext& e) { e.window().zoom(); })
+          .on_mouse_move(self.listener([](Editor& e, const ui::MouseMoveEvent& event, ui::EventContext&,
+                                          EditorContext&) { e.last_pointer = event.position; }))
           .on_drop(self.listener([](Editor& e, const std::vector<std::filesystem::path>& paths, ui::EventContext&,
                                     EditorContext& cx) { e.operations->on_files_dropped(e, paths, cx); }))
           .child(editor_title_bar(*this, cx, self).into_any_element())

@@ -1,5 +1,7 @@
 // The finish handlers of the play module's processing jobs.
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "editor/editor_play.h"
@@ -41,20 +43,37 @@ void EditorFinishHandlers::repair_suggested(play::RepairResult result, play::Job
          std::move(context));
 }
 
+namespace {
+
+// The job's audio as a new step of the tab, with the job's view held within the new length.
+play::JobOutcome commit_result(document::DocumentTab& tab, play::JobResult result, std::uint64_t started_at,
+                               std::string label, document::Instant now) {
+  if (!result.outcome) return std::unexpected(std::move(result.outcome.error()));
+  if (tab.document_revision != started_at || !tab.sound_file()) {
+    return std::unexpected(std::string(l10n::texts<l10n::EditorTexts>().file_changed_meanwhile));
+  }
+  const std::uint64_t length = result.samples ? result.samples->frames() : 0;
+  document::ViewState view = std::move(*result.outcome);
+  view.start = std::min(view.start, length);
+  view.end = std::min(std::max(view.end, view.start), length);
+  document::Document next = tab.document();
+  next.body = document::SoundFile{std::move(result.samples), std::move(result.markers)};
+  return tab.commit_named(std::move(next), std::move(label), std::move(view), now);
+}
+
+}  // namespace
+
 void EditorFinishHandlers::finish(play::JobResult result, play::JobContext context) {
   document::DocumentTab* tab = editor_.find_tab(context.tab_id);
   if (!tab) return;
-  if (!result.outcome) return editor_.notify_error(std::move(result.outcome.error()));
-  if (tab->document_revision != context.edit_version || !tab->sound_file()) {
-    return editor_.notify_error(std::string(l10n::texts<l10n::EditorTexts>().file_changed_meanwhile));
-  }
+  tab->job_label.reset();
   EditorContext& cx = host_.context();
-  document::Document next = tab->document();
-  next.body = document::SoundFile{std::move(result.samples), std::move(result.markers)};
-  auto committed = tab->commit_named(std::move(next), std::move(context.label), std::move(*result.outcome), now(cx));
-  if (!committed) return editor_.notify_error(std::move(committed.error()));
+  const play::JobOutcome outcome =
+      commit_result(*tab, std::move(result), context.edit_version, std::move(context.label), now(cx));
+  if (!outcome) editor_.notify_error(outcome.error());
   if (editor_.active() == tab) editor_.document_changed(cx);
-  if (context.continuation) context.continuation();
+  if (context.continuation) context.continuation(outcome);
+  cx.notify();
 }
 
 }  // namespace sound_app::editor

@@ -26,11 +26,6 @@ void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_b
 void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
 void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_built_yet("insert_generated"); }
 void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
-void Editor::find_missing_files(EditorContext&) { not_built_yet("find_missing_files"); }
-void Editor::on_files_dropped(std::vector<std::filesystem::path>, EditorContext&) { not_built_yet("on_files_dropped"); }
-void Editor::copy(EditorContext&) { not_built_yet("copy"); }
-void Editor::paste(bool, EditorContext&) { not_built_yet("paste"); }
-void Editor::delete_selection(EditorContext&) { not_built_yet("delete_selection"); }
 void Editor::start_transcription(EditorContext&) { not_built_yet("start_transcription"); }
 void Editor::start_transcription_when_ready(bool, EditorContext&) { not_built_yet("start_transcription_when_ready"); }
 void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std::string>, EditorContext&) {
@@ -38,17 +33,6 @@ void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std
 }
 void Editor::import_marker_list(const std::filesystem::path&, EditorContext&) { not_built_yet("import_marker_list"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
-void Editor::add_track(EditorContext&) { not_built_yet("add_track"); }
-void Editor::split(EditorContext&) { not_built_yet("split"); }
-void Editor::find_noise(EditorContext&) { not_built_yet("find_noise"); }
-void Editor::apply_spectral_edit(SpectralEdit, EditorContext&) { not_built_yet("apply_spectral_edit"); }
-void Editor::zoom_by(double, EditorContext&) { not_built_yet("zoom_by"); }
-void Editor::zoom_selection(EditorContext&) { not_built_yet("zoom_selection"); }
-void Editor::zoom_all(EditorContext&) { not_built_yet("zoom_all"); }
-void Editor::toggle_spectrum(EditorContext&) { not_built_yet("toggle_spectrum"); }
-void Editor::show_wave_view(EditorContext&) { not_built_yet("show_wave_view"); }
-void Editor::show_mix_view(EditorContext&) { not_built_yet("show_mix_view"); }
-void Editor::apply_favourite(std::size_t, EditorContext&) { not_built_yet("apply_favourite"); }
 void Editor::edit_rack_item(std::size_t, EditorContext&) { not_built_yet("edit_rack_item"); }
 void Editor::edit_track_effect(std::uint64_t, std::size_t, EditorContext&) { not_built_yet("edit_track_effect"); }
 void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }

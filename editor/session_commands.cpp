@@ -12,6 +12,7 @@
 #include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "engine/engine_command.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -123,6 +124,23 @@ void clear_span(Session& session, std::uint64_t track_id, std::uint64_t start, s
   document::remove_clips(session, inside, false);
 }
 
+// A switch of track `index` reaches the mix that plays this very tab at once; that mix then
+// counts as built from the tab's current step.
+void send_to_running_mix(Editor& editor, const DocumentTab& tab, engine::CommandKind kind, std::size_t index,
+                         bool on) {
+  std::optional<play::Player>& player = editor.play.player;
+  if (!player || !player->source || player->source->preview || player->source->tab_id != tab.id ||
+      !player->status().playing.load()) {
+    return;
+  }
+  engine::EngineCommand command = engine::EngineCommand::of(kind);
+  command.flag = on ? 1 : 0;
+  command.word1 = index;
+  if (!player->send(command)) return;
+  player->source->step_id = tab.document_revision;
+  editor.prepared_playback = PreparedPlayback{tab.id, tab.document_revision, false};
+}
+
 }  // namespace
 
 bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
@@ -210,14 +228,25 @@ bool Editor::toggle_track_switch(std::string_view label, std::uint64_t track_id,
   DocumentTab* tab = active();
   if (!tab) return false;
   document::Document next = tab->document();
+  std::optional<std::size_t> index;
   if (auto* s = std::get_if<Session>(&next.body)) {
-    if (const auto index = track_index(*s, track_id)) {
+    index = track_index(*s, track_id);
+    if (index) {
       bool& value = s->tracks.edit(*index).strip.*flag;
       value = !value;
       state = value;
     }
   }
-  return record_edit(label, std::move(next), tab->view, cx);
+  const auto committed = tab->commit(std::move(next), label, tab->view, now(cx));
+  if (!committed) refuse_edit(committed.error());
+  // Before the change hook, which would otherwise build the running mix again for the new step.
+  if (committed.value_or(false) && index) {
+    send_to_running_mix(*this, *tab, flag == &session::Strip::mute ? engine::CommandKind::TrackMute
+                                                                    : engine::CommandKind::TrackSolo,
+                        *index, state);
+  }
+  document_changed(cx);
+  return committed.value_or(false);
 }
 
 void Editor::place_recorded_take(std::string_view label, TakePlacement take, EditorContext& cx) {

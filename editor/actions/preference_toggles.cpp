@@ -1,5 +1,5 @@
-// The commands that flip one preference: loop playback, the metronome, snapping and ripple
-// editing. Each stores the flipped copy, then tells what follows it.
+// The commands that flip one preference: loop playback, the metronome, snapping, ripple
+// editing and the spectrogram. Each stores the flipped copy, then tells what follows it.
 
 #include "editor/editor.h"
 #include "prefs/preferences_update.h"
@@ -37,6 +37,12 @@ void Editor::toggle_snap(EditorContext& cx) {
 void Editor::toggle_ripple(EditorContext& cx) {
   flip(&Preferences::ripple, cx);
   operations->rebuild_menu_bar();
+}
+
+void Editor::toggle_spectrum(EditorContext& cx) {
+  flip(&Preferences::spectrum, cx);
+  operations->rebuild_menu_bar();
+  cx.notify();
 }
 
 }  // namespace sound_app::editor

@@ -1,7 +1,7 @@
 #pragma once
 
 // The pointer input of the document areas: what a press, a wheel turn or a pinch in the wave
-// area, or a press on one of its marker flags, does. The editor's commands provide it; an
+// area, a press in the tracks area, or a press on one of the marker flags, does. The editor's commands provide it; an
 // editor without one registers no pointer listener.
 
 #include <cstddef>
@@ -18,6 +18,7 @@ class AreaInput {
  public:
   virtual ~AreaInput() = default;
   virtual void on_wave_mouse_down(Editor& editor, const ui::MouseDownEvent& event, EditorContext& cx) = 0;
+  virtual void on_tracks_mouse_down(Editor& editor, const ui::MouseDownEvent& event, EditorContext& cx) = 0;
   virtual void on_scroll_wheel(Editor& editor, const ui::ScrollWheelEvent& event, EditorContext& cx) = 0;
   virtual void on_pinch_zoom(Editor& editor, const ui::PinchEvent& event, EditorContext& cx) = 0;
   virtual void begin_marker_drag_wave(Editor& editor, std::size_t index, const ui::MouseDownEvent& event,

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/fill_placeholders.h"
 #include "base/log.h"
 #include "dsp/rack/rack_conversions.h"
 #include "editor/editor.h"
@@ -71,12 +72,14 @@ void Editor::remove_favourite(std::size_t index, EditorContext& cx) {
   if (index >= favourites.size() || favourites[index].preset_id) return;
   favourites.erase(favourites.begin() + static_cast<std::ptrdiff_t>(index));
   cx.notify();
-  if (!favourites_file) return;
+  // Without a data folder there is nowhere to keep favourites: nothing is written or said.
+  if (!favourites_file || !services.data_folder) return;
   std::vector<dsp::Favourite> own;
   std::ranges::copy_if(favourites, std::back_inserter(own), [](const dsp::Favourite& f) { return !f.preset_id; });
   // The favourite stays removed for this run even when the file keeps it.
   if (auto saved = favourites_file->save(own); !saved) {
     ORV_LOG_WARN("sound_app::editor::panels", "favourites could not be saved: {}", saved.error().message());
+    notify_error(ui::fill_placeholders(texts().saving_failed, {{"reason", saved.error().message()}}));
   }
 }
 
@@ -186,8 +189,13 @@ void Editor::toggle_quick_fix(std::uint64_t track_id, std::uint8_t fix, bool on,
     std::erase_if(track.inserts, [&](const session::Insert& insert) {
       return dsp::rack_effect_of(insert.effect.kind()) == *quick_fix.effect;
     });
-    // The fix's ready-made settings are the effect's own defaults.
-    if (on) track.inserts.push_back({*dsp::effect_from_rack_values(*quick_fix.effect, {}), true, {}});
+    if (!on) return;
+    const session::Effect effect = panels::quick_fix_effect(*quick_fix.effect);
+    const int rank = panels::chain_rank(effect.kind());
+    const auto later = std::ranges::find_if(track.inserts, [rank](const session::Insert& insert) {
+      return panels::chain_rank(insert.effect.kind()) > rank;
+    });
+    track.inserts.insert(later, {effect, true, {}});
   }), cx);
   if (done && on && !quick_fix.effect && services.shell) services.shell->mark_lesson_step("duck");
 }

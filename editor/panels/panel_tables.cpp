@@ -27,4 +27,32 @@ std::size_t crossfade_segment_of(session::FadeShape shape) {
   return segment == kCrossfadeSegments.end() ? 0 : static_cast<std::size_t>(segment - kCrossfadeSegments.begin());
 }
 
+session::Effect quick_fix_effect(RackEffectId effect) {
+  switch (effect) {
+    case RackEffectId::Gate:
+      return session::Gate{.threshold_db = -50, .attack_ms = 2, .release_ms = 200, .reduction_db = -14};
+    case RackEffectId::Hum: return session::HumRemoval{.mains_hz = 50, .harmonics = 6, .q = 30};
+    case RackEffectId::Compressor:
+      return session::Compressor{
+          .threshold_db = -24, .ratio = 3, .attack_ms = 10, .release_ms = 150, .knee_db = 6, .makeup_db = 4};
+    case RackEffectId::DeEsser: return session::DeEsser{.freq_hz = 6000, .threshold_db = -30, .max_reduction_db = 10};
+    default:
+      return session::Equalizer{.high_pass = true, .high_pass_hz = 80, .low_shelf_hz = 120, .low_shelf_db = 0,
+                                .band1_hz = 250, .band1_db = -2, .band1_q = 1, .band2_hz = 1500, .band2_db = 0,
+                                .band2_q = 1, .band3_hz = 4000, .band3_db = 3, .band3_q = 1, .high_shelf_hz = 8000,
+                                .high_shelf_db = 0, .low_pass = false, .low_pass_hz = 16000};
+  }
+}
+
+int chain_rank(session::EffectKind kind) {
+  switch (kind) {
+    case session::EffectKind::HumRemoval: return 0;
+    case session::EffectKind::Gate: return 1;
+    case session::EffectKind::Equalizer: return 2;
+    case session::EffectKind::Compressor: return 3;
+    case session::EffectKind::DeEsser: return 4;
+    default: return 5;
+  }
+}
+
 }  // namespace sound_app::editor::panels

@@ -94,6 +94,12 @@ inline constexpr std::array<QuickFix, 6> kQuickFixes{{
 }};
 inline constexpr std::uint8_t kDuckingFix = 5;
 
+// The insert that the quick fix of this effect puts on a track, with its ready-made settings.
+session::Effect quick_fix_effect(RackEffectId effect);
+// Where a quick fix's kind runs in a track's chain: hum removal, gate, equaliser, compressor,
+// de-esser, then every other effect; lower runs first.
+int chain_rank(session::EffectKind kind);
+
 // The fixes offered for a track of this kind, in order.
 std::span<const std::uint8_t> quick_fixes_for(session::TrackKind kind);
 

@@ -304,23 +304,7 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const std::uint64_t revision = f.tab(0).history.steps.size();
   base::testing::CapturedLog log(base::log::Level::Debug);
   f.update([&](Editor& e, EditorContext& cx) {
-    ops.find_missing_files(e, cx);
-    ops.on_files_dropped(e, {"x.wav"}, cx);
-    ops.copy(e, cx);
-    ops.paste(e, false, cx);
-    ops.delete_selection(e, cx);
     ops.fix_recording(e, cx);
-    ops.add_track(e, cx);
-    ops.split(e, cx);
-    ops.find_noise(e, cx);
-    ops.apply_spectral_edit(e, SpectralEdit::Remove, cx);
-    ops.zoom_by(e, 2.0, cx);
-    ops.zoom_selection(e, cx);
-    ops.zoom_all(e, cx);
-    ops.toggle_spectrum(e, cx);
-    ops.show_wave_view(e, cx);
-    ops.show_mix_view(e, cx);
-    ops.apply_favourite(e, 0, cx);
     ops.edit_rack_item(e, 0, cx);
     ops.edit_track_effect(e, 1, 0, cx);
     ops.save_rack_as_favourite(e, cx);
@@ -328,11 +312,8 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
     ops.fix_file_loudness(e, cx);
     ops.fix_session_loudness(e, cx);
   });
-  const Log pending = {"find_missing_files", "on_files_dropped", "copy", "paste", "delete_selection", "fix_recording",
-                       "add_track", "split", "find_noise", "apply_spectral_edit", "zoom_by", "zoom_selection",
-                       "zoom_all", "toggle_spectrum", "show_wave_view", "show_mix_view", "apply_favourite",
-                       "edit_rack_item", "edit_track_effect", "save_rack_as_favourite", "set_room_send",
-                       "fix_file_loudness", "fix_session_loudness"};
+  const Log pending = {"fix_recording",      "edit_rack_item",    "edit_track_effect",   "save_rack_as_favourite",
+                       "set_room_send",      "fix_file_loudness", "fix_session_loudness"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));

@@ -151,6 +151,18 @@ class CacheHeldElsewhere {
   std::thread holder_;
 };
 
+// A clean, unsaved single file of these samples and markers.
+inline document::DocumentTab tab_of(dsp::AudioBuffer audio, std::vector<session::Marker> markers = {},
+                                    std::string name = "a.wav") {
+  document::Document doc{session::Json::object(), std::nullopt,
+                         document::SoundFile{std::make_shared<const dsp::AudioBuffer>(std::move(audio)),
+                                             std::make_shared<const std::vector<session::Marker>>(std::move(markers))}};
+  document::DocumentTab tab =
+      document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::unset(), std::move(name), {});
+  tab.history.saved_at = 0;
+  return tab;
+}
+
 // A single file of `frames` silent frames, clean unless `dirty`.
 inline document::DocumentTab file_tab(std::size_t frames, std::string name = "a.wav", bool dirty = false,
                                       std::optional<std::filesystem::path> path = std::nullopt,

@@ -248,7 +248,7 @@ TEST_F(EditorPlayback, FinishHandlersRecordAJobsResultOnlyOnTheTabItStartedFrom)
     const std::uint32_t id = fx.tab(0).id;
     const std::uint64_t revision = fx.tab(0).document_revision;
     const std::size_t steps = fx.tab(0).history.steps.size();
-    int continued = 0;
+    std::vector<play::JobOutcome> told;
     auto louder = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(48000, 1, 4800));
     louder->channels[0][10] = 0.5f;
     play::JobResult result{louder, std::make_shared<const std::vector<session::Marker>>(),
@@ -258,7 +258,9 @@ TEST_F(EditorPlayback, FinishHandlersRecordAJobsResultOnlyOnTheTabItStartedFrom)
       if (row.what == Case::Changed) ++e.tabs[0].document_revision;
       const PlayCall call(e, cx);
       const std::uint32_t target = row.what == Case::Closed ? id + 100 : id;
-      e.play_links->finish_handlers.rack_applied(result, {target, revision, "Amplify", [&continued] { ++continued; }});
+      e.tabs[0].job_label = "Amplify";
+      e.play_links->finish_handlers.rack_applied(
+          result, {target, revision, "Amplify", [&told](const play::JobOutcome& outcome) { told.push_back(outcome); }});
     });
     if (row.notice) {
       ASSERT_EQ(fx.notices.shown.size(), 1u);
@@ -267,7 +269,15 @@ TEST_F(EditorPlayback, FinishHandlersRecordAJobsResultOnlyOnTheTabItStartedFrom)
       EXPECT_TRUE(fx.notices.shown.empty());
     }
     EXPECT_EQ(fx.tab(0).history.steps.size(), steps + (row.step ? 1 : 0));
-    EXPECT_EQ(continued, row.step ? 1 : 0);
+    // The continuation learns the outcome whenever the tab was found; the busy label goes.
+    if (row.what == Case::Closed) {
+      EXPECT_TRUE(told.empty());
+      EXPECT_EQ(fx.tab(0).job_label, "Amplify");
+    } else {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0], row.notice ? play::JobOutcome(std::unexpected(*row.notice)) : play::JobOutcome(true));
+      EXPECT_FALSE(fx.tab(0).job_label);
+    }
     if (row.step) {
       EXPECT_EQ(fx.tab(0).sound_file()->audio->channels[0][10], 0.5f);
       EXPECT_EQ(fx.tab(0).view.end, 100u);

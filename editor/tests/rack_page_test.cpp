@@ -134,7 +134,7 @@ TEST(RackPageTest, TheThirtyThirdInsertIsRefusedAndTheTrackStaysAsItWas) {
   f.run([](Editor& e, EditorContext& cx) { e.toggle_quick_fix(1, 0, true, cx); });
   const auto& inserts = f.tab(0).session()->tracks[0].inserts;
   ASSERT_EQ(inserts.size(), 32u);
-  EXPECT_EQ(inserts.back().effect.kind(), session::EffectKind::Gate);
+  EXPECT_EQ(inserts.front().effect.kind(), session::EffectKind::Gate);  // it runs before the reverbs
   EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Reduce background noise");
 }
 

@@ -33,6 +33,7 @@ class RecordingInput final : public AreaInput {
     log.push_back("scroll");
     last_scroll = event;
   }
+  void on_tracks_mouse_down(Editor&, const ui::MouseDownEvent&, EditorContext&) override { log.push_back("tracks"); }
   void on_pinch_zoom(Editor&, const ui::PinchEvent&, EditorContext&) override { log.push_back("pinch"); }
   void begin_marker_drag_wave(Editor& e, std::size_t index, const ui::MouseDownEvent&, EditorContext&) override {
     log.push_back("marker " + std::to_string(index));

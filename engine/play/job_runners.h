@@ -21,12 +21,17 @@
 
 namespace sound_app::editor::play {
 
+// What became of a job's result on its tab: true when it was recorded as a step, false when it
+// changed nothing, or the error the user was shown.
+using JobOutcome = std::expected<bool, std::string>;
+
 // What the job's starter keeps for the finish handler.
 struct JobContext {
   std::uint32_t tab_id = 0;
   std::uint64_t edit_version = 0;  // the tab's document revision at the start
   std::string label;               // the undo step's name
-  std::function<void()> continuation;  // run after the result is applied, if any
+  // Told the outcome once the result was handled on a tab that still exists, if any.
+  std::function<void(const JobOutcome&)> continuation;
 };
 
 using RepairResult = std::expected<dsp::AudioBuffer, base::AudioError>;
