@@ -127,7 +127,8 @@ void clear_span(Session& session, std::uint64_t track_id, std::uint64_t start, s
 }  // namespace
 
 bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
-                                const std::function<void(Session&)>& change, EditorContext& cx) {
+                                const std::function<void(Session&)>& change, EditorContext& cx,
+                                const std::function<void()>& after_recorded) {
   DocumentTab* tab = active();
   if (!tab) return false;
   document::Document next = tab->document();
@@ -137,8 +138,10 @@ bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
     notify_info(committed.error());
     return false;
   }
-  if (*committed) document_changed(cx);
-  return *committed;
+  if (!*committed) return false;
+  if (after_recorded) after_recorded();
+  document_changed(cx);
+  return true;
 }
 
 bool Editor::record_edit(std::string_view label, document::Document next, document::ViewState view,
@@ -159,10 +162,10 @@ void Editor::refuse_edit(const std::string& reason) {
 }
 
 bool Editor::set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
-                              EditorContext& cx) {
+                              EditorContext& cx, const std::function<void()>& after_recorded) {
   return merge_session_edit(kind, label, [&](Session& s) {
     if (const auto index = track_index(s, track_id)) s.tracks.edit(*index).strip.volume_db = volume_db;
-  }, cx);
+  }, cx, after_recorded);
 }
 
 bool Editor::set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
