@@ -164,5 +164,15 @@ TEST(LoudnessBlockTest, ANewTargetReVerdictsWithoutMeasuringAndIsSaved) {
   EXPECT_EQ(stored->loudness, ::shell::prefs::LoudnessPreset::Streaming);
 }
 
+TEST(LoudnessBlockTest, TheLastTargetIsTheAudiobooks) {
+  PanelFixture p;
+  p.open(file_tab(48000));
+  p.click("loudness-target-button");
+  EXPECT_EQ(p.f.h.text("target-Audiobook"), "Audiobook: -19 LUFS");
+  p.click("target-Audiobook");
+  EXPECT_EQ(::shell::prefs::Preferences::current(p.f.h.app()).loudness, ::shell::prefs::LoudnessPreset::Audiobook);
+  EXPECT_EQ(p.f.h.text("loudness-target-label"), "Audiobook: -19 LUFS");
+}
+
 }  // namespace
 }  // namespace sound_app::editor
