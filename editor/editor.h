@@ -177,6 +177,19 @@ struct Editor {
     return editor.update(app, std::forward<Body>(body));
   }
 
+  // The one way the editor's observers, timers and guards reach it: a callback that runs
+  // action(editor, context) in an update of it and answers what the action answers, or false,
+  // which ends a subscription, once the editor or the app has gone.
+  template <class Action>
+  static auto run_observer(ui::App& app, const ui::WeakEntity<Editor>& editor, Action action) {
+    return [app = app.weak(), editor, action = std::move(action)]() mutable -> bool {
+      auto live = app.upgrade();
+      if (!live) return false;
+      auto ran = editor.update(**live, [&](Editor& e, EditorContext& cx) { return action(e, cx); });
+      return ran && *ran;
+    };
+  }
+
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
   void rebuild_menus();
   void reapply_appearance();

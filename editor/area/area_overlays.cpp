@@ -19,11 +19,10 @@ constexpr float kTagTextSize = 12.0f;
 
 }  // namespace
 
-ui::AnyElement ruler_label(const RulerLabel& label, float top, const AreaColours& colours) {
+ui::Div ruler_label(const RulerLabel& label, float top, const AreaColours& colours) {
   return ui::apply_text_role(
-             ui::div().absolute().left(label.left).top(top).whitespace_nowrap().text_color(colours.faint).child(label.text),
-             ui::TextRole::CAPTION)
-      .into_any_element();
+      ui::div().absolute().left(label.left).top(top).whitespace_nowrap().text_color(colours.faint).child(label.text),
+      ui::TextRole::CAPTION);
 }
 
 ui::Div marker_flag_box(const ui::ElementId& id, const MarkerFlag& flag, ui::Hsla colour, const Editor& editor,
@@ -52,7 +51,7 @@ ui::Div marker_flag_box(const ui::ElementId& id, const MarkerFlag& flag, ui::Hsl
       }));
 }
 
-ui::AnyElement playhead_tag(const PlayheadTag& tag, float top, const AreaColours& colours) {
+ui::Div playhead_tag(const PlayheadTag& tag, float top, const AreaColours& colours) {
   return ui::div()
       .absolute()
       .left(tag.left)
@@ -63,8 +62,7 @@ ui::AnyElement playhead_tag(const PlayheadTag& tag, float top, const AreaColours
       .text_color(colours.primary_foreground)
       .text_size(kTagTextSize)
       .whitespace_nowrap()
-      .child(tag.text)
-      .into_any_element();
+      .child(tag.text);
 }
 
 ui::Div with_pointer_input(ui::Div root, const Editor& editor, EditorContext& self, AreaPress press) {

@@ -17,14 +17,14 @@ namespace sound_app::editor {
 using AreaPress = void (AreaInput::*)(Editor&, const ui::MouseDownEvent&, EditorContext&);
 using MarkerPress = void (AreaInput::*)(Editor&, std::size_t, const ui::MouseDownEvent&, EditorContext&);
 
-ui::AnyElement ruler_label(const RulerLabel& label, float top, const AreaColours& colours);
+ui::Div ruler_label(const RulerLabel& label, float top, const AreaColours& colours);
 
 // The flag in `colour` with the marker's name cut at 160 px; a press on it runs `press` of the
 // area input with the marker's index. The caller places it.
 ui::Div marker_flag_box(const ui::ElementId& id, const MarkerFlag& flag, ui::Hsla colour, const Editor& editor,
                         EditorContext& self, MarkerPress press);
 
-ui::AnyElement playhead_tag(const PlayheadTag& tag, float top, const AreaColours& colours);
+ui::Div playhead_tag(const PlayheadTag& tag, float top, const AreaColours& colours);
 
 // The root's listeners, none without an area input: a press that a control over the area did
 // not take runs `press`; the wheel and the pinch zoom and scroll.

@@ -296,6 +296,8 @@ ui::AnyElement Editor::render_track_header(const session::Session& session, cons
                        .w(kTrackHeaderWidth)
                        .h(height)
                        .overflow_hidden()
+                       // An area narrower than the column cuts its texts with an ellipsis.
+                       .text_ellipsis()
                        .bg(theme.panel_background)
                        .border_r(1)
                        .border_color(theme.border)

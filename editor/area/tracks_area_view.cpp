@@ -28,6 +28,7 @@ constexpr float kClipLabelSize = 12.0f;
 constexpr float kClipLabelLine = 16.0f;
 constexpr float kLabelWeight = 600.0f;
 constexpr float kFlagTop = 4.0f;
+constexpr float kFlagMaxWidth = 160.0f;
 constexpr float kTagTop = 26.0f;
 constexpr float kTracksRulerLabelTop = 24.0f;
 constexpr float kHintLeft = 248.0f;
@@ -122,17 +123,26 @@ ui::AnyElement empty_area_hint(const EmptyAreaHint& hint, const AreaColours& col
                              ui::TextRole::CAPTION)
       .text_color(colours.muted_text)
       .child(ui::svg(ui::IconId("plus").path()).size(kHintIcon).flex_shrink_0())
-      .child(std::string(hint.session_empty ? t.session_empty : t.drop_to_add_track))
+      // In a narrow window the text ends in an ellipsis.
+      .child(ui::div().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child(
+          std::string(hint.session_empty ? t.session_empty : t.drop_to_add_track)))
       .into_any_element();
 }
 
-ui::AnyElement marker_flag(const MarkerFlag& flag, const Editor& editor, EditorContext& self) {
-  return marker_flag_box(ui::ElementId("session-marker", static_cast<std::int64_t>(flag.index)), flag,
-                         kSessionMarkerOrange, editor, self, &AreaInput::begin_marker_drag_tracks)
-      .absolute()
-      .left(flag.left)
-      .top(kFlagTop)
+// A text that starts near the area's right edge is cut there with an ellipsis.
+ui::AnyElement kept_inside(ui::Div element, float left, float area_width) {
+  return std::move(element)
+      .max_w(std::max(area_width - left, 0.0f))
+      .overflow_hidden()
+      .text_ellipsis()
       .into_any_element();
+}
+
+ui::AnyElement marker_flag(const MarkerFlag& flag, float area_width, const Editor& editor, EditorContext& self) {
+  ui::Div element = marker_flag_box(ui::ElementId("session-marker", static_cast<std::int64_t>(flag.index)), flag,
+                                    kSessionMarkerOrange, editor, self, &AreaInput::begin_marker_drag_tracks);
+  if (area_width - flag.left < kFlagMaxWidth) element = std::move(element).max_w(std::max(area_width - flag.left, 0.0f));
+  return std::move(element).absolute().left(flag.left).top(kFlagTop).into_any_element();
 }
 
 }  // namespace
@@ -200,9 +210,11 @@ ui::AnyElement Editor::render_tracks_area(ui::ViewContext& cx, EditorContext& se
                      .size_full());
   for (const RowLabel& label : scene.row_labels) root = std::move(root).child(row_label(label, colours));
   if (scene.hint) root = std::move(root).child(empty_area_hint(*scene.hint, colours));
-  for (const RulerLabel& label : scene.ruler_labels) root = std::move(root).child(ruler_label(label, kTracksRulerLabelTop, colours));
-  for (const MarkerFlag& flag : scene.flags) root = std::move(root).child(marker_flag(flag, *this, self));
-  if (scene.tag) root = std::move(root).child(playhead_tag(*scene.tag, kTagTop, colours));
+  for (const RulerLabel& label : scene.ruler_labels) {
+    root = std::move(root).child(kept_inside(ruler_label(label, kTracksRulerLabelTop, colours), label.left, width));
+  }
+  for (const MarkerFlag& flag : scene.flags) root = std::move(root).child(marker_flag(flag, width, *this, self));
+  if (scene.tag) root = std::move(root).child(kept_inside(playhead_tag(*scene.tag, kTagTop, colours), scene.tag->left, width));
   return std::move(root)
       .child(render_track_header(frame.session, frame.open_lanes, ui::mode(cx.app()), cx, self, frame.track_scroll, height))
       .into_any_element();

@@ -113,9 +113,9 @@ ui::AnyElement Editor::render_wave_area(ui::ViewContext& cx, EditorContext& self
                                          wave_area_paint(*lists, listeners, b, painter, c);
                                        })
                                 .size_full());
-  for (const RulerLabel& label : scene.labels) root = std::move(root).child(ruler_label(label, kRulerLabelTop, colours));
+  for (const RulerLabel& label : scene.labels) root = std::move(root).child(ruler_label(label, kRulerLabelTop, colours).into_any_element());
   for (const MarkerFlag& flag : scene.flags) root = std::move(root).child(marker_flag(flag, *this, self, cx));
-  if (scene.tag) root = std::move(root).child(playhead_tag(*scene.tag, kTagTop, colours));
+  if (scene.tag) root = std::move(root).child(playhead_tag(*scene.tag, kTagTop, colours).into_any_element());
   if (scene.empty_file) root = std::move(root).child(empty_file_state());
   return std::move(root).into_any_element();
 }
