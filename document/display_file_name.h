@@ -5,12 +5,12 @@
 
 namespace sound_app::document {
 
-// The last component of the path as text (invalid UTF-8 replaced), or the
-// localised "Untitled" when the path has none (empty, "/", ending in "..").
+// The last name of the path as text (invalid UTF-8 replaced), trailing slashes and "."
+// components left aside, or the localised "Untitled" when the path has none (empty, "/",
+// ending in "..").
 std::string display_file_name(const std::filesystem::path& path);
 
-// The last component of the path as text (invalid UTF-8 replaced), empty when
-// the path has none.
+// The same name, empty when the path has none.
 std::string path_file_name(const std::filesystem::path& path);
 
 }  // namespace sound_app::document

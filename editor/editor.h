@@ -177,8 +177,15 @@ struct Editor {
   // The document area of a single file: overview, ruler, lanes and spectrogram over one canvas;
   // an empty container without an active tab or for a session.
   ui::AnyElement render_wave_area(ui::ViewContext& cx, EditorContext& self);
-  // The document area of a session; it fills the area.
+  // The document area of a session ("mix"), filling its parent; an empty element without an
+  // active tab or for a single file.
   ui::AnyElement render_tracks_area(ui::ViewContext& cx, EditorContext& self);
+  // The tracks area's header column: the head bar and a header for each track whose row shows
+  // in an area `height` px high scrolled by `scroll`; nonzero `interface_mode` is the advanced
+  // mode, with the automation switch and the balance slider.
+  ui::AnyElement render_track_header(const session::Session& session, const std::map<std::uint64_t, document::AutomationLane>& open_lanes,
+                                     std::uint8_t interface_mode, ui::ViewContext& cx, EditorContext& self, float scroll,
+                                     float height);
   // The top bar's tools for the document in view and its one-line summary; nothing without one.
   ToolRow render_tool_row(ui::ViewContext& cx, EditorContext& self);
   // The bar under the document area, and the items of its `transport-tools` row.
@@ -202,6 +209,19 @@ struct Editor {
   static std::expected<void, ui::Error> update_with_value(const ui::WeakEntity<Editor>& editor, ui::App& app,
                                                           Handler&& handler, double value) {
     return editor.update(app, [&](Editor& e, EditorContext& cx) { handler(e, value, cx); });
+  }
+
+  // The one way the editor's observers, timers and guards reach it: a callback that runs
+  // action(editor, context) in an update of it and answers what the action answers, or false,
+  // which ends a subscription, once the editor or the app has gone.
+  template <class Action>
+  static auto run_observer(ui::App& app, const ui::WeakEntity<Editor>& editor, Action action) {
+    return [app = app.weak(), editor, action = std::move(action)]() mutable -> bool {
+      auto live = app.upgrade();
+      if (!live) return false;
+      auto ran = editor.update(**live, [&](Editor& e, EditorContext& cx) { return action(e, cx); });
+      return ran && *ran;
+    };
   }
 
   // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
@@ -272,9 +292,10 @@ struct Editor {
   void move_marker(std::size_t index, std::uint64_t start, EditorContext& cx);
 
   // One-gesture session commands; the label is a static localised text. The volume, pan, clip
-  // and point commands merge quick repeats; true when a step was recorded or merged.
+  // and point commands merge quick repeats; true when a step was recorded or merged. The volume's
+  // `after_recorded` runs after its step and before the change hook.
   bool set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
-                        EditorContext& cx);
+                        EditorContext& cx, const std::function<void()>& after_recorded = {});
   bool set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
                      EditorContext& cx);
   void move_clip(std::string_view label, const ClipMove& move, EditorContext& cx);
@@ -538,8 +559,10 @@ struct Editor {
   // when a step was recorded.
   bool commit_session_edit(std::string_view label, const std::function<void(session::Session&)>& change,
                            EditorContext& cx);
+  // `after_recorded` runs once a step was recorded or merged, before the change hook.
   bool merge_session_edit(document::EditKind kind, std::string_view label,
-                          const std::function<void(session::Session&)>& change, EditorContext& cx);
+                          const std::function<void(session::Session&)>& change, EditorContext& cx,
+                          const std::function<void()>& after_recorded = {});
   // The plain commit of an edit command: a single file's selection held within the new document,
   // a refusal logged and shown, and the change hook run in every case. True when a step was
   // recorded.

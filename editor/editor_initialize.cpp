@@ -10,18 +10,6 @@
 namespace sound_app::editor {
 namespace {
 
-// A callback that runs `action` on the editor while it and the app exist; false once either
-// is gone.
-template <class Action>
-auto while_alive(ui::App& app, const ui::WeakEntity<Editor>& weak, Action action) {
-  return [app = app.weak(), weak, action = std::move(action)]() mutable -> bool {
-    auto live = app.upgrade();
-    if (!live) return false;
-    auto ran = weak.update(**live, [&](Editor& editor, EditorContext& cx) { return action(editor, cx); });
-    return ran && *ran;
-  };
-}
-
 std::string_view search_placeholder(AppContent* content) {
   const auto& texts = l10n::texts<l10n::StartTexts>();
   if (content && content->new_document_preset_count() == 0 && content->template_count() == 0) {
@@ -39,16 +27,16 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 1, 2: observers of the preferences and of the AI Connect session.
   std::vector<ui::Subscription> subscriptions;
-  subscriptions.push_back(neighbours.preferences.observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
+  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext&) {
     e.rebuild_menus();
     return true;
   })));
-  subscriptions.push_back(neighbours.preferences.observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
+  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext&) {
     e.reapply_appearance();
     return true;
   })));
   if (neighbours.ai_session) {
-    subscriptions.push_back(neighbours.ai_session->observe(while_alive(app, weak, [](Editor& e, EditorContext&) {
+    subscriptions.push_back(neighbours.ai_session->observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext&) {
       e.operations->rebuild_menu_bar();
       e.operations->refresh();
       return true;
@@ -57,7 +45,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 3: the tick, every twelfth one flagged for the slower work.
   neighbours.window.spawn_periodic(kEditorTickPeriod,
-                                   while_alive(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext& cx) mutable {
+                                   Editor::run_observer(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext& cx) mutable {
                                      ++ticks;
                                      const bool slow = ticks % kSlowTickEvery == 0;
                                      e.operations->periodic_update(slow);
@@ -66,7 +54,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
                                    }));
 
   // 4: the close guard; a window whose editor is gone closes.
-  neighbours.window.set_close_guard([guard = while_alive(app, weak, [](Editor& e, EditorContext& cx) {
+  neighbours.window.set_close_guard([guard = Editor::run_observer(app, weak, [](Editor& e, EditorContext& cx) {
                                        return !e.on_close_request(cx);
                                      })]() mutable { return !guard(); });
 

@@ -144,7 +144,8 @@ void send_to_running_mix(Editor& editor, const DocumentTab& tab, engine::Command
 }  // namespace
 
 bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
-                                const std::function<void(Session&)>& change, EditorContext& cx) {
+                                const std::function<void(Session&)>& change, EditorContext& cx,
+                                const std::function<void()>& after_recorded) {
   DocumentTab* tab = active();
   if (!tab) return false;
   document::Document next = tab->document();
@@ -154,8 +155,10 @@ bool Editor::merge_session_edit(document::EditKind kind, std::string_view label,
     notify_info(committed.error());
     return false;
   }
-  if (*committed) document_changed(cx);
-  return *committed;
+  if (!*committed) return false;
+  if (after_recorded) after_recorded();
+  document_changed(cx);
+  return true;
 }
 
 bool Editor::record_edit(std::string_view label, document::Document next, document::ViewState view,
@@ -166,10 +169,10 @@ bool Editor::record_edit(std::string_view label, document::Document next, docume
 void Editor::refuse_edit(const std::string& reason) { show_refusal(*this, reason); }
 
 bool Editor::set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
-                              EditorContext& cx) {
+                              EditorContext& cx, const std::function<void()>& after_recorded) {
   return merge_session_edit(kind, label, [&](Session& s) {
     if (const auto index = track_index(s, track_id)) s.tracks.edit(*index).strip.volume_db = volume_db;
-  }, cx);
+  }, cx, after_recorded);
 }
 
 bool Editor::set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,

@@ -46,6 +46,8 @@ void Editor::retry_when_cache_frees(std::uint32_t tab_id, EditorContext& cx) {
     if (!tab || tab->id != tab_id) return;
     e.load_session_media(c);
     e.refresh_wave_peaks(c);
+    // The tracks area drew without waveforms while the cache was busy.
+    c.notify();
   });
 }
 

@@ -262,6 +262,7 @@ TEST(DisplayFileName, IsTheLastComponentOrUntitled) {
       {"/music/.", "music"},                 {"caf\xff.wav", "caf\xef\xbf\xbd.wav"},
       {"", "Untitled"},                      {"/", "Untitled"},
       {"/music/..", "Untitled"},             {"..", "Untitled"},
+      {"/music/Talk.zsound/", "Talk.zsound"},
   };
   for (const auto& [path, name] : rows) {
     EXPECT_EQ(display_file_name(path), name) << path;
@@ -272,7 +273,9 @@ TEST(PathFileName, IsTheLastComponentOrEmpty) {
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"/music/Recording 1.wav", "Recording 1.wav"}, {"take.wav", "take.wav"},
       {"caf\xff.wav", "caf\xef\xbf\xbd.wav"},      {"", ""},
-      {"/", ""},                                     {"/music/folder/", ""},
+      {"/", ""},                                     {"/music/folder/", "folder"},
+      {"/music/.", "music"},                         {"/music/..", ""},
+      {"..", ""},                                    {"/music/take.wav//", "take.wav"},
   };
   for (const auto& [path, name] : rows) {
     EXPECT_EQ(path_file_name(path), name) << path;

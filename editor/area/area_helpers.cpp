@@ -6,7 +6,10 @@
 #include <limits>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "base/saturating.h"
+#include "dsp/rack/rack_params.h"
 #include "editor/area/tracks_geometry.h"
 #include "texts/lookup.h"
 #include "widgets/palette.h"
@@ -42,6 +45,25 @@ ui::Hsla track_color(const session::Session& session, std::uint64_t track_id, se
     if (track.kind == session::TrackKind::Dialogue) ++before;
   }
   return ui::accent_color(kDialogueTurns[before % kDialogueTurns.size()]);
+}
+
+std::string automation_lane_label(std::span<const session::Insert> inserts, const document::AutomationLane& lane) {
+  const auto& texts = l10n::texts<l10n::EditorTexts>();
+  switch (lane.kind) {
+    case document::LaneKind::Volume: return std::string(texts.volume_over_time);
+    case document::LaneKind::Pan: return std::string(texts.pan_over_time);
+    case document::LaneKind::EffectParameter: break;
+  }
+  const auto index = document::find_insert(inserts, lane);
+  if (!index) return {};
+  const session::EffectKind kind = inserts[*index].effect.kind();
+  for (const dsp::RackParam& descriptor : dsp::rack_params(lane.effect)) {
+    if (descriptor.kind != dsp::RackParamKind::Number || !descriptor.label) continue;
+    if (session::Effect::param_index(kind, descriptor.key) == lane.param) {
+      return fmt::format("{}: {}", dsp::effect_label(lane.effect), descriptor.label());
+    }
+  }
+  return {};
 }
 
 std::string_view automation_point_label(std::uint8_t lane_kind) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "document/edits/automation_lanes.h"
@@ -22,6 +23,10 @@ using OpenLanes = std::map<std::uint64_t, document::AutomationLane>;  // by trac
 // A track's accent colour by its kind; Dialogue tracks take turns of blue, pink and violet in
 // session order.
 ui::Hsla track_color(const session::Session& session, std::uint64_t track_id, session::TrackKind kind);
+
+// A lane's name: "Volume over time", "Left and right over time", or the effect's name and the
+// parameter's label ("Even out volume: Threshold"); empty when the insert or parameter is gone.
+std::string automation_lane_label(std::span<const session::Insert> inserts, const document::AutomationLane& lane);
 
 // The step label of an automation-point edit of the lane kind, in the current language.
 std::string_view automation_point_label(std::uint8_t lane_kind);

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "editor/area/area_input.h"
+#include "editor/area/area_overlays.h"
+#include "editor/area/editor_listener.h"
 #include "editor/area/wave_area_scene.h"
 #include "editor/area/wave_summary.h"
 #include "editor/editor.h"
@@ -21,26 +23,10 @@ namespace sound_app::editor {
 namespace {
 
 constexpr float kFlagTop = 38.0f;
-constexpr float kFlagHeight = 18.0f;
-constexpr float kFlagPadding = 6.0f;
-constexpr float kFlagMaxWidth = 160.0f;
-constexpr float kFlagTextSize = 12.0f;
-constexpr float kFlagWeight = 600.0f;
 constexpr float kTagTop = 52.0f;
-constexpr float kTagPadding = 4.0f;
-constexpr float kTagTextSize = 12.0f;
 constexpr float kEmptyStateTop = 92.0f;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
-
-// A pointer listener that holds a weak handle to the editor and runs `body` in an update of it
-// through Editor::listener; nothing once the editor has gone.
-template <typename Event, typename Body>
-ui::Listener<Event> editor_listener(EditorContext& self, Body body) {
-  return [editor = self.weak_entity(), body = std::move(body)](const Event& event, ui::EventContext& ec) {
-    (void)Editor::listener(editor, ec.app(), [&](Editor& e, EditorContext& cx) { body(e, event, ec, cx); });
-  };
-}
 
 // The file's summary when it was made from the samples shown.
 const WaveSummary* current_summary(const TabViewCaches* caches, const document::SoundFile& file) {
@@ -49,44 +35,9 @@ const WaveSummary* current_summary(const TabViewCaches* caches, const document::
   return source == file.audio ? caches->wave_summary.get() : nullptr;
 }
 
-ui::AnyElement ruler_label(const RulerLabel& label, const AreaColours& colours) {
-  return ui::apply_text_role(ui::div()
-                                 .absolute()
-                                 .left(label.left)
-                                 .top(kRulerLabelTop)
-                                 .whitespace_nowrap()
-                                 .text_color(colours.faint)
-                                 .child(label.text),
-                             ui::TextRole::CAPTION)
-      .into_any_element();
-}
-
 ui::AnyElement marker_flag(const MarkerFlag& flag, const Editor& editor, EditorContext& self, ui::ViewContext& cx) {
   const ui::ElementId id("marker-flag", static_cast<std::int64_t>(flag.index));
-  ui::Div element = ui::div()
-                        .id(id)
-                        .h(kFlagHeight)
-                        .px(kFlagPadding)
-                        .max_w(kFlagMaxWidth)
-                        .rounded(kFlagPadding)
-                        .flex()
-                        .items_center()
-                        .bg(marker_colour(1.0f))
-                        .text_color(ui::white())
-                        .text_size(kFlagTextSize)
-                        .font_weight(kFlagWeight)
-                        .whitespace_nowrap()
-                        .text_ellipsis()
-                        .overflow_hidden()
-                        .cursor(ui::CursorStyle::PointingHand)
-                        .child(flag.name);
-  if (editor.area_input) {
-    element = std::move(element).on_mouse_down(editor_listener<ui::MouseDownEvent>(
-        self, [index = flag.index](Editor& e, const ui::MouseDownEvent& event, ui::EventContext& ec, EditorContext& c) {
-          ec.stop_propagation();
-          if (e.area_input) e.area_input->begin_marker_drag_wave(e, index, event, c);
-        }));
-  }
+  ui::Div element = marker_flag_box(id, flag, marker_colour(1.0f), editor, self, &AreaInput::begin_marker_drag_wave);
   const ui::components::tooltip::Tip tip{flag.name, std::string(texts().marker_drag_hint), std::nullopt, std::nullopt};
   // The tooltip makes the flag a positioned box of its own; a holder places it.
   return ui::div()
@@ -94,21 +45,6 @@ ui::AnyElement marker_flag(const MarkerFlag& flag, const Editor& editor, EditorC
       .left(flag.left)
       .top(kFlagTop)
       .child(ui::kit::with_tooltip(id, std::move(element), ui::components::tooltip::Tip::tooltip(tip), cx))
-      .into_any_element();
-}
-
-ui::AnyElement playhead_tag(const PlayheadTag& tag, const AreaColours& colours) {
-  return ui::div()
-      .absolute()
-      .left(tag.left)
-      .top(kTagTop)
-      .px(kTagPadding)
-      .rounded(kTagPadding)
-      .bg(colours.primary)
-      .text_color(colours.primary_foreground)
-      .text_size(kTagTextSize)
-      .whitespace_nowrap()
-      .child(tag.text)
       .into_any_element();
 }
 
@@ -125,37 +61,6 @@ ui::AnyElement empty_file_state() {
                                                .icon = ui::IconId("audio-waveform")}
                  .into_any_element())
       .into_any_element();
-}
-
-// The root's pointer listeners and the window-wide ones of the paint; none without input.
-std::optional<DragListeners> drag_listeners(const Editor& editor, EditorContext& self) {
-  if (!editor.area_input) return std::nullopt;
-  return DragListeners{
-      editor_listener<ui::MouseMoveEvent>(
-          self, [](Editor& e, const ui::MouseMoveEvent& event, ui::EventContext&, EditorContext& c) {
-            e.drag_in_area(event, c);
-          }),
-      editor_listener<ui::MouseUpEvent>(
-          self, [](Editor& e, const ui::MouseUpEvent& event, ui::EventContext&, EditorContext& c) {
-            if (event.button == ui::MouseButton::Left) e.end_area_drag(c);
-          })};
-}
-
-ui::Div with_pointer_input(ui::Div root, const Editor& editor, EditorContext& self) {
-  if (!editor.area_input) return root;
-  return std::move(root)
-      .on_mouse_down(editor_listener<ui::MouseDownEvent>(
-          self, [](Editor& e, const ui::MouseDownEvent& event, ui::EventContext&, EditorContext& c) {
-            if (e.area_input) e.area_input->on_wave_mouse_down(e, event, c);
-          }))
-      .on_scroll_wheel(editor_listener<ui::ScrollWheelEvent>(
-          self, [](Editor& e, const ui::ScrollWheelEvent& event, ui::EventContext&, EditorContext& c) {
-            if (e.area_input) e.area_input->on_scroll_wheel(e, event, c);
-          }))
-      .on_pinch(editor_listener<ui::PinchEvent>(
-          self, [](Editor& e, const ui::PinchEvent& event, ui::EventContext&, EditorContext& c) {
-            if (e.area_input) e.area_input->on_pinch_zoom(e, event, c);
-          }));
 }
 
 }  // namespace
@@ -201,16 +106,16 @@ ui::AnyElement Editor::render_wave_area(ui::ViewContext& cx, EditorContext& self
                                         .relative_position()
                                         .overflow_hidden()
                                         .cursor(ui::CursorStyle::IBeam),
-                                    *this, self)
+                                    *this, self, &AreaInput::on_wave_mouse_down)
                      .child(ui::canvas([cell = area_bounds](ui::Bounds b, ui::ViewContext& c) { record_area_bounds(*cell, b, c); },
-                                       [lists, listeners = drag_listeners(*this, self)](
+                                       [lists, listeners = area_drag_listeners(*this, self)](
                                            ui::Bounds b, ui::Painter& painter, ui::ViewContext& c) {
                                          wave_area_paint(*lists, listeners, b, painter, c);
                                        })
                                 .size_full());
-  for (const RulerLabel& label : scene.labels) root = std::move(root).child(ruler_label(label, colours));
+  for (const RulerLabel& label : scene.labels) root = std::move(root).child(ruler_label(label, kRulerLabelTop, colours).into_any_element());
   for (const MarkerFlag& flag : scene.flags) root = std::move(root).child(marker_flag(flag, *this, self, cx));
-  if (scene.tag) root = std::move(root).child(playhead_tag(*scene.tag, colours));
+  if (scene.tag) root = std::move(root).child(playhead_tag(*scene.tag, kTagTop, colours).into_any_element());
   if (scene.empty_file) root = std::move(root).child(empty_file_state());
   return std::move(root).into_any_element();
 }

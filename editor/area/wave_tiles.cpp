@@ -8,10 +8,11 @@ ui::Image file_tile(TileCache& cache, const TileSource& source, const TileReques
   const TileKey key{.source = source.identity,
                     .id = source.generation,
                     .position = request.position,
+                    .offset = request.offset,
                     .zoom = request.zoom,
                     .height = request.height,
                     .colour = request.colour,
-                    .gain = 1.0f,
+                    .gain = request.gain,
                     .channel = request.channel};
   if (auto held = cache.lookup(key, source.owner)) return *held;
   // The overview reads channel 0; a lane its own channel.
@@ -19,7 +20,7 @@ ui::Image file_tile(TileCache& cache, const TileSource& source, const TileReques
   const auto columns = compute_peak_columns(source.audio.channels, source.summary, channel, request.columns,
                                             request.first_frame, request.zoom);
   ui::Image image = tile_image(rasterize_peak_columns(columns, request.columns, request.height, request.colour,
-                                                      request.centre_colour, 1.0f));
+                                                      request.centre_colour, request.gain));
   const std::uint64_t size = std::uint64_t{image.width()} * image.height() * 4;
   for (ui::Image& removed : cache.insert(key, image, size, source.owner)) cache.pending_release.push_back(std::move(removed));
   return image;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The waveform tiles of a single file, from the editor's tile cache or computed on a miss.
+// The waveform tiles of a single file or of a session clip, from the editor's tile cache or
+// computed on a miss.
 
 #include <cstdint>
 
@@ -11,7 +12,8 @@ namespace sound_app::editor {
 
 struct WaveSummary;
 
-// The samples a file's tiles are computed from, with the summary made of them (if any).
+// The samples the tiles are computed from, with the summary made of them (if any); `generation`
+// is a file's document revision or a clip's media id.
 struct TileSource {
   const dsp::AudioBuffer& audio;
   TileOwner owner;
@@ -30,6 +32,8 @@ struct TileRequest {
   std::uint32_t colour = 0;
   std::uint32_t centre_colour = 0;
   std::uint16_t channel = 0;
+  std::uint64_t offset = 0;  // a clip's offset into its media
+  float gain = 1.0f;         // the vertical scale of the waveform
 };
 
 // The tile from the cache, or computed and stored; the images the cache lets go of join its

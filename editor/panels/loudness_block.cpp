@@ -5,6 +5,7 @@
 
 #include "base/fill_placeholders.h"
 #include "document/loudness_target_label.h"
+#include "editor/area/track_menus.h"
 #include "editor/panels/measurement_freshness.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_tables.h"
@@ -107,20 +108,6 @@ LoudnessVerdict loudness_verdict_label(bool measured, std::uint8_t target, doubl
   return {false, ui::fill_placeholders(t.too_loud_by, {{"db", one_decimal(delta)}})};
 }
 
-ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& handle, ui::ViewContext&) {
-  ui::components::menu::Menu menu;
-  for (std::uint8_t index = 0; index < kLoudnessTargets.size(); ++index) {
-    menu.items.emplace_back(ui::components::menu::MenuEntry(
-        fmt::format("target-{}", index), std::string(document::loudness_target_label(index)),
-        ui::components::menu::closing_first(handle, ui::components::menu::menu_handler([index](ui::ViewContext& c) {
-          ::shell::prefs::update_preferences(c.app(), [index](::shell::prefs::Preferences& next) {
-            next.loudness = static_cast<::shell::prefs::LoudnessPreset>(index);
-          });
-        }))));
-  }
-  return std::move(menu).into_any_element();
-}
-
 ui::AnyElement loudness_target_row(ui::ViewContext& cx) {
   const ui::UiPalette& palette = ui::theme_colors(cx);
   ui::Div row = ui::div()
@@ -143,7 +130,7 @@ ui::AnyElement loudness_target_row(ui::ViewContext& cx) {
                                              ui::apply_text_role(ui::div().flex_1().min_w(0), ui::TextRole::CAPTION))
                                .into_any_element())
                     .child(ui::svg(ui::IconId("chevron-down").path()).size(14).flex_shrink_0());
-  return ui::kit::popover("loudness-target", std::move(row).into_any_element(), loudness_target_menu, cx)
+  return ui::kit::popover("loudness-target", std::move(row).into_any_element(), [](const ui::kit::PopoverHandle& popup, ui::ViewContext&) { return loudness_target_menu(popup); }, cx)
       .into_any_element();
 }
 

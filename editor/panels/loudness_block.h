@@ -25,8 +25,6 @@ LoudnessVerdict loudness_verdict_label(bool measured, std::uint8_t target, doubl
 // The row that shows the target and opens the menu of the five targets, which stores the choice
 // in the preferences.
 ui::AnyElement loudness_target_row(ui::ViewContext& cx);
-// The menu's entries "target-0" … "target-4".
-ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& handle, ui::ViewContext& cx);
 
 ui::AnyElement loudness_block(const document::DocumentTab& tab, ui::ViewContext& cx, EditorContext& self);
 

@@ -155,10 +155,6 @@ void Editor::cancel_speech_job(EditorContext& cx) {
   cx.notify();
 }
 
-void Editor::set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx) {
-  set_track_volume(document::edit_kind(Adjustment::TrackVolume, track_id), texts().history_volume, volume_db, track_id, cx);
-}
-
 void Editor::set_master_volume(float volume_db, EditorContext& cx) {
   merge_session_edit(document::edit_kind(Adjustment::MasterVolume), texts().history_master_volume,
                      [volume_db](session::Session& s) { s.master.volume_db = volume_db; }, cx);

@@ -7,6 +7,7 @@
 #include "base/fill_placeholders.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
+#include "editor/area/track_menus.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_tables.h"
 #include "editor/panels/panel_views.h"
@@ -134,17 +135,7 @@ ui::AnyElement add_effect_menu(ui::ViewContext& cx) {
   opener.variant = ButtonVariant::Secondary;
   return ui::kit::popover(
              "add-effect", std::move(opener).into_any_element(),
-             [](const ui::kit::PopoverHandle& handle, ui::ViewContext&) {
-               ui::components::menu::Menu menu;
-               for (RackEffectId id : LIVE_EFFECTS) {
-                 menu.items.emplace_back(ui::components::menu::MenuEntry(
-                     fmt::format("add-effect-{}", dsp::index_of(id)), std::string(dsp::effect_label(id)),
-                     ui::components::menu::closing_first(handle, ui::components::menu::menu_handler([id](ui::ViewContext& c) {
-                       ui::dispatch_action(c.window(), c.app(), sound::OpenEffect(id));
-                     }))));
-               }
-               return std::move(menu).into_any_element();
-             },
+             [](const ui::kit::PopoverHandle& popup, ui::ViewContext&) { return insert_effect_menu(popup); },
              cx)
       .into_any_element();
 }

@@ -147,9 +147,11 @@ TEST(LoudnessBlockTest, ANewTargetReVerdictsWithoutMeasuringAndIsSaved) {
   EXPECT_NE(p.f.h.text("loudness-verdict").find("1.8 dB too loud"), std::string::npos);
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Podcast (Apple, Spotify): -16 LUFS");
   p.click("loudness-target-button");
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(p.shown(fmt::format("target-{}", i))) << i;
-  p.click("target-0");
-  EXPECT_FALSE(p.shown("target-0"));
+  for (const char* name : {"Streaming", "Podcast", "Broadcast", "BroadcastUs", "Audiobook"}) {
+    EXPECT_TRUE(p.shown(fmt::format("target-{}", name))) << name;
+  }
+  p.click("target-Streaming");
+  EXPECT_FALSE(p.shown("target-Streaming"));
   EXPECT_EQ(p.f.h.text("loudness-verdict"), "Ready");
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Streaming (Spotify, YouTube): -14 LUFS");
   EXPECT_EQ(p.ops.analyses.size(), 0u);
@@ -160,6 +162,16 @@ TEST(LoudnessBlockTest, ANewTargetReVerdictsWithoutMeasuringAndIsSaved) {
   const auto stored = ::shell::prefs::Preferences::from_json(text.str());
   ASSERT_TRUE(stored.has_value()) << text.str();
   EXPECT_EQ(stored->loudness, ::shell::prefs::LoudnessPreset::Streaming);
+}
+
+TEST(LoudnessBlockTest, TheLastTargetIsTheAudiobooks) {
+  PanelFixture p;
+  p.open(file_tab(48000));
+  p.click("loudness-target-button");
+  EXPECT_EQ(p.f.h.text("target-Audiobook"), "Audiobook: -19 LUFS");
+  p.click("target-Audiobook");
+  EXPECT_EQ(::shell::prefs::Preferences::current(p.f.h.app()).loudness, ::shell::prefs::LoudnessPreset::Audiobook);
+  EXPECT_EQ(p.f.h.text("loudness-target-label"), "Audiobook: -19 LUFS");
 }
 
 }  // namespace

@@ -96,11 +96,11 @@ TEST(MainLayoutTest, TheTopBarHoldsTheToolsTheSummaryAndTheZoomButtons) {
 TEST(MainLayoutTest, TheAreaShowsTheViewOfTheDocumentKind) {
   EditorFixture f;
   f.open(session_tab());
-  EXPECT_NE(f.h.find("tracks-area"), nullptr);
+  EXPECT_NE(f.h.find("mix"), nullptr);
   EXPECT_EQ(f.h.find("wave"), nullptr);
   f.open(file_tab(480));
   EXPECT_NE(f.h.find("wave"), nullptr);
-  EXPECT_EQ(f.h.find("tracks-area"), nullptr);
+  EXPECT_EQ(f.h.find("mix"), nullptr);
 }
 
 TEST(MainLayoutTest, AnInvalidActiveIndexShowsTheWaveAreaAndEmptyBars) {
@@ -113,7 +113,7 @@ TEST(MainLayoutTest, AnInvalidActiveIndexShowsTheWaveAreaAndEmptyBars) {
   });
   // The wave area's empty container, not the session's area.
   EXPECT_NE(f.h.find("area"), nullptr);
-  EXPECT_EQ(f.h.find("tracks-area"), nullptr);
+  EXPECT_EQ(f.h.find("mix"), nullptr);
   for (const char* id : {"top-bar", "status-bar", "context-items"}) EXPECT_EQ(f.h.find(id), nullptr) << id;
   EXPECT_NE(f.h.find("transport"), nullptr);
   EXPECT_NE(f.h.find("left-panel"), nullptr);

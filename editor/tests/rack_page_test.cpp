@@ -98,13 +98,13 @@ TEST(RackPageTest, TheAddEffectMenuOffersTheTwentyLiveKindsInIdOrder) {
   p.click("add-effect-button");
   std::vector<int> offered;
   for (int id = 0; id < 32; ++id) {
-    if (p.shown(fmt::format("add-effect-{}", id))) offered.push_back(id);
+    if (p.shown(std::string(dsp::rack_effect_text(static_cast<dsp::RackEffectId>(id))))) offered.push_back(id);
   }
   const std::vector<int> live = {2, 6, 7, 8, 9, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 29, 30, 31};
   EXPECT_EQ(offered, live);
-  p.click("add-effect-20");
+  p.click("reverb");
   EXPECT_EQ(p.ops.log, std::vector<std::string>{"open_effect(20)"});
-  EXPECT_FALSE(p.shown("add-effect-20"));
+  EXPECT_FALSE(p.shown("reverb"));
 }
 
 TEST(RackPageTest, AMusicTrackOffersItsDuckingAmount) {

@@ -11,6 +11,7 @@
 #include "editor/area/wave_geometry.h"
 #include "editor/editor.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/recording_area_input.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "ui/input/pointer.h"
@@ -23,26 +24,13 @@ namespace {
 using testing::EditorFixture;
 
 // Writes down what reaches the area's pointer input; a flag press arms a marker drag.
-class RecordingInput final : public AreaInput {
+class RecordingInput final : public testing::RecordingAreaInput {
  public:
-  void on_wave_mouse_down(Editor&, const ui::MouseDownEvent& event, EditorContext&) override {
-    log.push_back("down");
-    last_down = event;
-  }
-  void on_scroll_wheel(Editor&, const ui::ScrollWheelEvent& event, EditorContext&) override {
-    log.push_back("scroll");
-    last_scroll = event;
-  }
-  void on_tracks_mouse_down(Editor&, const ui::MouseDownEvent&, EditorContext&) override { log.push_back("tracks"); }
-  void on_pinch_zoom(Editor&, const ui::PinchEvent&, EditorContext&) override { log.push_back("pinch"); }
-  void begin_marker_drag_wave(Editor& e, std::size_t index, const ui::MouseDownEvent&, EditorContext&) override {
-    log.push_back("marker " + std::to_string(index));
+  void begin_marker_drag_wave(Editor& e, std::size_t index, const ui::MouseDownEvent& event, EditorContext& cx) override {
+    RecordingAreaInput::begin_marker_drag_wave(e, index, event, cx);
     e.drag_mode = kDragMarker;
     e.drag_payload = MarkerDrag{index, 0};
   }
-  std::vector<std::string> log;
-  ui::MouseDownEvent last_down;
-  ui::ScrollWheelEvent last_scroll;
 };
 
 // A mono file of one second: a full-scale square wave, or silence.

@@ -1,0 +1,74 @@
+// The track header column and the track menu on the editor's own pointer input: each control
+// reaches its track command in the real window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include "base/testing/captured_log.h"
+#include "editor/actions/editor_area_input.h"
+#include "editor/editor.h"
+#include "editor/tests/editor_doubles.h"
+#include "ui/test/input.h"
+#include "widgets/mode.h"
+
+namespace sound_app::editor {
+namespace {
+
+using testing::EditorFixture;
+
+const session::Track& track(EditorFixture& fx, std::size_t index) {
+  return std::get<session::Session>(fx.tab(0).document().body).tracks[index];
+}
+
+struct TrackHeaderInput : ::testing::Test {
+  TrackHeaderInput() {
+    fx.update([](Editor& e, EditorContext&) { e.area_input = &editor_area_input(); });
+    fx.open(testing::session_of_clips({{}, {}, {}}));
+  }
+  EditorFixture fx;
+};
+
+TEST_F(TrackHeaderInput, MuteSoloAndAPressActOnTheirTrack) {
+  const std::size_t steps = fx.tab(0).history.steps.size();
+  ui::test::click(fx.h, "mute-1");
+  EXPECT_TRUE(track(fx, 1).strip.mute);
+  ui::test::click(fx.h, "solo-2");
+  EXPECT_TRUE(track(fx, 2).strip.solo);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), steps + 2);
+  const ui::Bounds header = fx.h.bounds("track-header-0");
+  ui::test::mouse_down(fx.h, {header.origin.x + 40, header.origin.y + 80});
+  ui::test::mouse_up(fx.h, {header.origin.x + 40, header.origin.y + 80});
+  EXPECT_EQ(fx.tab(0).view.selected_track, track(fx, 0).id);
+}
+
+TEST_F(TrackHeaderInput, TheBalanceIsOneMergedStep) {
+  fx.h.app().update([](ui::App& app) { ui::set_mode(1, app); });
+  fx.h.run_until_idle();
+  const std::size_t steps = fx.tab(0).history.steps.size();
+  const std::uint64_t id = track(fx, 1).id;
+  fx.update([&](Editor& e, EditorContext& cx) {
+    editor_area_input().set_track_pan_live(e, id, -0.5, cx);
+    editor_area_input().set_track_pan_live(e, id, 0.25, cx);
+  });
+  EXPECT_FLOAT_EQ(track(fx, 1).strip.pan, 0.25f);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), steps + 1);
+}
+
+TEST_F(TrackHeaderInput, TheTrackMenuRenamesAndSaysWhatIsNotBuilt) {
+  fx.h.app().update([](ui::App& app) { ui::set_mode(1, app); });
+  fx.h.run_until_idle();
+  ui::test::click(fx.h, "track-menu-button-1");
+  ui::test::click(fx.h, "rename");
+  EXPECT_TRUE(fx.h.text("sheet-body").starts_with("Rename track")) << fx.h.text("sheet-body");
+
+  base::testing::CapturedLog log{base::log::Level::Debug};
+  fx.update([&](Editor& e, EditorContext& cx) { editor_area_input().duplicate_track(e, track(fx, 1).id, cx); });
+  EXPECT_NE(std::ranges::find(log.lines, "[DEBUG sound_app::editor] duplicate_track is not part of this build yet"),
+            log.lines.end());
+}
+
+}  // namespace
+}  // namespace sound_app::editor
