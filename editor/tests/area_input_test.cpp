@@ -48,10 +48,17 @@ class AreaInputTest : public ::testing::Test {
   }
   // A session has no canvas of its own here: the area's bounds are put in place.
   void open_session(document::DocumentTab tab, ui::Bounds area = {{100, 50}, {1000, 500}}) {
+    // The drawn area's first fit picks a zoom of its own: the tab's is put back.
+    const double start = tab.view_start;
+    const double frames_per_px = tab.frames_per_pixel;
     fx.open(std::move(tab));
     fx.update([&](Editor& e, EditorContext&) {
       *e.area_bounds = area;
-      e.active()->view_width = area.size.width - kTrackHeaderWidth;
+      document::DocumentTab& opened = *e.active();
+      opened.view_fitted = true;
+      opened.view_start = start;
+      opened.frames_per_pixel = frames_per_px;
+      opened.view_width = area.size.width - kTrackHeaderWidth;
     });
   }
   ui::Point window_point(ui::Point local) {

@@ -32,13 +32,19 @@ class AutomationPoints : public ::testing::Test {
     } else if (!points.empty()) {
       track.inserts[0].automation[0].points = points;
     }
-    tab.frames_per_pixel = 100;
     tab.automation_lanes[7] = lane;
     f.open(std::move(tab));
-    f.update([](Editor& e, EditorContext&) { *e.area_bounds = ui::Bounds{{100, 50}, {1000, 500}}; });
+    // The drawn area's first fit picks a zoom of its own: this one is put back.
+    f.update([](Editor& e, EditorContext&) {
+      *e.area_bounds = ui::Bounds{{100, 50}, {1000, 500}};
+      e.active()->view_fitted = true;
+      e.active()->view_start = 0;
+      e.active()->frames_per_pixel = 100;
+    });
   }
   void press(float x, float y, int clicks = 1) {
-    const ui::MouseDownEvent event{ui::MouseButton::Left, {100 + x, 50 + y}, {}, clicks};
+    const ui::Bounds area = **f.read().area_bounds;
+    const ui::MouseDownEvent event{ui::MouseButton::Left, {area.left() + x, area.top() + y}, {}, clicks};
     f.update([&](Editor& e, EditorContext& cx) { editor_area_input().on_tracks_mouse_down(e, event, cx); });
   }
   const session::Track& track() { return f.tab(0).session()->tracks[0]; }
@@ -122,7 +128,11 @@ TEST_F(AutomationPoints, RemovingTheLastPointOfAnEffectLaneUnautomatesTheParamet
 }
 
 TEST_F(AutomationPoints, AStaleLaneChangesNothing) {
-  open(AutomationLane{document::LaneKind::EffectParameter, dsp::RackEffectId::Compressor, 3, 0});
+  open(AutomationLane::volume());
+  // The drawn area drops a stale lane at its next frame; this press comes before it.
+  f.update([](Editor& e, EditorContext&) {
+    e.active()->automation_lanes[7] = AutomationLane{document::LaneKind::EffectParameter, dsp::RackEffectId::Compressor, 3, 0};
+  });
   press(432, 172);
   EXPECT_EQ(steps(), 1u);
   EXPECT_EQ(f.read().drag_mode, document::kNoDrag);

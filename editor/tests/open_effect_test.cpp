@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "actions/action_types.h"
-#include "base/testing/captured_log.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
 #include "editor/tests/editor_doubles.h"
 #include "ui/input/dispatch.h"
+#include "ui/kit/layers.h"
 
 namespace sound_app::editor {
 namespace {
@@ -37,20 +37,12 @@ document::DocumentTab session_with_inserts(std::size_t inserts, std::optional<st
 
 class OpenEffect : public ::testing::Test {
  protected:
-  // The sheet openers the command reached, by name.
-  std::vector<std::string> raise(RackEffectId effect) {
-    base::testing::CapturedLog log(base::log::Level::Debug);
+  // How many sheets the command opened.
+  std::size_t raise(RackEffectId effect) {
+    const std::size_t before = ui::kit::open_sheet_count(fx.h.window());
     ui::dispatch_action(fx.h.window(), fx.h.app(), sound::OpenEffect(effect));
     fx.settle();
-    std::vector<std::string> reached;
-    for (const std::string& line : log.lines) {
-      for (const char* opener : {"open_effect_sheet", "open_effect_sheet_for_entry"}) {
-        if (line == fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", opener)) {
-          reached.emplace_back(opener);
-        }
-      }
-    }
-    return reached;
+    return ui::kit::open_sheet_count(fx.h.window()) - before;
   }
   std::size_t steps() { return fx.tab(0).history.steps.size(); }
   const std::vector<session::Insert>& inserts() { return fx.tab(0).session()->tracks[0].inserts; }
@@ -60,15 +52,15 @@ class OpenEffect : public ::testing::Test {
 
 TEST_F(OpenEffect, AFileOpensTheWindowOfAnyEffectWithoutAStep) {
   fx.open(testing::file_tab(48'000));
-  EXPECT_EQ(raise(RackEffectId::Normalize), std::vector<std::string>{"open_effect_sheet"});
-  EXPECT_EQ(raise(static_cast<RackEffectId>(40)), std::vector<std::string>{}) << "no such effect";
+  EXPECT_EQ(raise(RackEffectId::Normalize), 1u);
+  EXPECT_EQ(raise(static_cast<RackEffectId>(40)), 0u) << "no such effect";
   EXPECT_EQ(steps(), 1u);
   EXPECT_TRUE(fx.notices.shown.empty());
 }
 
 TEST_F(OpenEffect, ASessionTrackGetsTheEffectWithItsDefaultsAsOneStep) {
   fx.open(session_with_inserts(3));
-  EXPECT_EQ(raise(RackEffectId::Reverb), std::vector<std::string>{"open_effect_sheet_for_entry"});
+  EXPECT_EQ(raise(RackEffectId::Reverb), 1u) << "the window on the new insert";
   ASSERT_EQ(inserts().size(), 4u);
   EXPECT_EQ(inserts()[3].effect, default_effect(RackEffectId::Reverb));
   EXPECT_TRUE(inserts()[3].enabled);
@@ -98,7 +90,7 @@ TEST_F(OpenEffect, ASessionRefusesWithANoticeAndNoStep) {
     if (!fx.read().tabs.empty()) fx.run([](Editor& e, EditorContext& cx) { e.close_tab(0, cx); });
     fx.notices.shown.clear();
     fx.open(row.tab);
-    EXPECT_TRUE(raise(row.effect).empty());
+    EXPECT_EQ(raise(row.effect), 0u);
     EXPECT_EQ(fx.notice_texts(), std::vector<std::string>{row.notice});
     EXPECT_EQ(steps(), 1u);
   }
@@ -107,7 +99,7 @@ TEST_F(OpenEffect, ASessionRefusesWithANoticeAndNoStep) {
 // Only a recorded step holds an insert for the window to show.
 TEST_F(OpenEffect, AStaleTrackOrARefusedStepOpensNoWindow) {
   fx.open(session_with_inserts(0, 99));
-  EXPECT_TRUE(raise(RackEffectId::Reverb).empty());
+  EXPECT_EQ(raise(RackEffectId::Reverb), 0u);
   EXPECT_EQ(steps(), 1u);
   EXPECT_EQ(fx.read().right_panel_page, kEffectsPage);
 
@@ -115,7 +107,7 @@ TEST_F(OpenEffect, AStaleTrackOrARefusedStepOpensNoWindow) {
   std::get<session::Session>(refused.history.steps[0].document.body).sample_rate = 500;
   fx.run([](Editor& e, EditorContext& cx) { e.close_tab(0, cx); });
   fx.open(std::move(refused));
-  EXPECT_TRUE(raise(RackEffectId::Reverb).empty());
+  EXPECT_EQ(raise(RackEffectId::Reverb), 0u);
   EXPECT_EQ(steps(), 1u);
   ASSERT_EQ(fx.notices.shown.size(), 1u);
   EXPECT_EQ(fx.read().right_panel_page, kEffectsPage);

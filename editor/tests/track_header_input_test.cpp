@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/testing/captured_log.h"
 #include "editor/actions/editor_area_input.h"
 #include "editor/editor.h"
 #include "editor/tests/editor_doubles.h"
+#include "ui/kit/layers.h"
 #include "ui/test/input.h"
 #include "widgets/mode.h"
 
@@ -57,17 +58,20 @@ TEST_F(TrackHeaderInput, TheBalanceIsOneMergedStep) {
   EXPECT_EQ(fx.tab(0).history.steps.size(), steps + 1);
 }
 
-TEST_F(TrackHeaderInput, TheTrackMenuRenamesAndSaysWhatIsNotBuilt) {
-  fx.h.app().update([](ui::App& app) { ui::set_mode(1, app); });
-  fx.h.run_until_idle();
-  ui::test::click(fx.h, "track-menu-button-1");
-  ui::test::click(fx.h, "rename");
+TEST_F(TrackHeaderInput, RenameOpensTheNameSheetAndTheUnbuiltEditsSaySo) {
+  const std::uint64_t id = track(fx, 1).id;
+  fx.run([&](Editor& e, EditorContext& cx) { editor_area_input().rename_track(e, id, cx); });
+  EXPECT_EQ(ui::kit::open_sheet_count(fx.h.window()), 1u);
   EXPECT_TRUE(fx.h.text("sheet-body").starts_with("Rename track")) << fx.h.text("sheet-body");
 
   base::testing::CapturedLog log{base::log::Level::Debug};
-  fx.update([&](Editor& e, EditorContext& cx) { editor_area_input().duplicate_track(e, track(fx, 1).id, cx); });
-  EXPECT_NE(std::ranges::find(log.lines, "[DEBUG sound_app::editor] duplicate_track is not part of this build yet"),
-            log.lines.end());
+  fx.update([&](Editor& e, EditorContext& cx) {
+    editor_area_input().duplicate_track(e, id, cx);
+    editor_area_input().delete_track(e, id, cx);
+  });
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"[DEBUG sound_app::editor] duplicate_track is not part of this build yet",
+                                                 "[DEBUG sound_app::editor] delete_track is not part of this build yet"}));
+  EXPECT_EQ(std::get<session::Session>(fx.tab(0).document().body).tracks.size(), 3u);
 }
 
 }  // namespace

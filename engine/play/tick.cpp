@@ -203,12 +203,26 @@ void hold_master_peak(PlayState& state, Instant now) {
   }
 }
 
+// Whether the meters still show a level that the ticks let fall.
+bool meters_falling(const PlayState& state) {
+  if (state.master_level[0] > 0.0f || state.master_level[1] > 0.0f || state.peak_hold > 0.0f) return true;
+  return std::ranges::any_of(state.track_levels, [](const auto& entry) { return entry.second > 0.0f; });
+}
+
+// The view follows the playhead while a player or a take exists; a paused or stopped player moves
+// nothing, so the window is drawn again only when the view scrolled, the position moves or the
+// meters fall, and an idle window draws no frames.
 void follow_play_position(PlayState& state, PlayHost& host) {
   if (!state.player && !state.take) return;
+  bool scrolled = false;
   if (plays_active_document(state, host)) {
-    scroll_to_show(host, *host.active_index(), static_cast<double>(state.play_position));
+    const std::size_t active = *host.active_index();
+    const double before = host.scroll(active).start;
+    scroll_to_show(host, active, static_cast<double>(state.play_position));
+    scrolled = host.scroll(active).start != before;
   }
-  host.redraw();
+  const bool moving = state.take || state.player->status().playing.load();
+  if (moving || scrolled || meters_falling(state)) host.redraw();
 }
 
 void journal_run(PlayHost& host, JournalPass& journal, Instant now) {

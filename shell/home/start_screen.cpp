@@ -221,8 +221,12 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
                      .text_color(palette.text)
                      .on_key_down(self.listener([](StartScreen& s, const ui::KeyDownEvent& event, ui::EventContext& ev,
                                                    Self& me) { s.on_key_down(event, ev, me); }))
+                     // The start screen answers its drops itself: the editor around it would open them again.
                      .on_drop(self.listener([](StartScreen& s, const std::vector<std::filesystem::path>& paths,
-                                               ui::EventContext& ev, Self&) { s.on_drop_paths(paths, ev); }));
+                                               ui::EventContext& ev, Self&) {
+                       s.on_drop_paths(paths, ev);
+                       ev.stop_propagation();
+                     }));
   if (dragged_over(cx.window(), "start-screen")) root = drop_highlight_style(std::move(root), palette.primary);
   root = std::move(root)
              .child(width_probe(measured_width))

@@ -166,7 +166,8 @@ TEST(TickFollow, ScrollsTheViewByTheTenthAndHalfRule) {
     doubles.state.play_position = row.position;
     doubles.run();
     EXPECT_DOUBLE_EQ(doubles.host.view.start, row.new_start) << row.position;
-    EXPECT_EQ(doubles.host.redraws, 1);
+    // A stopped engine moves nothing: only a scroll draws the window again.
+    EXPECT_EQ(doubles.host.redraws, row.new_start == row.start ? 0 : 1) << row.position;
   }
 }
 
