@@ -66,7 +66,7 @@ struct SettingsBench {
     ui::WindowOptions options;
     options.size = {760, 540};
     window = app.find_window(
-        app.open_window(options, [view](ui::ViewContext&) { return ui::entity_view(view).into_any_element(); })->id);
+        app.open_window(options, [view](ui::ViewContext&) { return ui::entity_view(view); })->id);
     offscreen = static_cast<ui::test::OffscreenWindow*>(window->platform_window());
     for (int i = 0; i < 3; ++i) frame();
   }
