@@ -118,17 +118,11 @@ void BM_SheetWarmFrame(benchmark::State& state) {
   Window* window = app.find_window(app.open_window(options, empty)->id);
   auto* offscreen = static_cast<test::OffscreenWindow*>(window->platform_window());
   app.update([&](App& a) { sheet.open(*window, a); });
-  for (int i = 0; i < 3; ++i) {
-    window->refresh();
-    window->draw();
-    offscreen->paint();
-  }
+  for (int i = 0; i < 3; ++i) offscreen->draw_and_paint();
   std::chrono::duration<double> spent{0};
   for (auto _ : state) {
     const auto start = Clock::now();
-    window->refresh();
-    window->draw();
-    offscreen->paint();
+    offscreen->draw_and_paint();
     spent += Clock::now() - start;
   }
   state.counters["elements"] = static_cast<double>(window->frame()->nodes().size());
