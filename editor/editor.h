@@ -367,6 +367,9 @@ struct Editor {
   // files were written (0 on failure).
   void on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const std::filesystem::path& path,
                              std::function<void(std::size_t)> answered, EditorContext& cx);
+  // Asks where to write the active document in the request's format, then exports it there as
+  // `on_export_path_chosen` does; cancelling the panel exports nothing and drops `answered` unrun.
+  void start_export(ExportRequest request, std::function<void(std::size_t)> answered, EditorContext& cx);
   // Measures the active session's mix once per revision, while its media are loaded.
   void refresh_session_analysis(EditorContext& cx);
   // Analyses the selection of the active file (all of it when `whole_file` or when the
@@ -476,6 +479,13 @@ struct Editor {
   void apply_name(sheets::NameKind kind, std::uint64_t target, std::string name, EditorContext& cx);
   void insert_generated(sheets::GenerateRequest request, EditorContext& cx);
   void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, EditorContext& cx);
+  // What the start screen's tasks, presets and template ask of the editor window. `kind` is a
+  // task kind, 0 to 8.
+  void start_task(std::uint8_t kind, EditorContext& cx);
+  void new_from_preset(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
+  void start_new_file(EditorContext& cx);
+  void start_new_session(EditorContext& cx);
+  void new_podcast_session(EditorContext& cx);
   void find_missing_files(EditorContext& cx);
   // Re-points the active session's media at the files handed, each only when it holds the
   // recorded audio, as one step; every id handed leaves the missing list and loading runs.
