@@ -41,8 +41,6 @@ void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std
 }
 void Editor::import_marker_list(const std::filesystem::path&, EditorContext&) { not_built_yet("import_marker_list"); }
 void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
-void Editor::edit_rack_item(std::size_t, EditorContext&) { not_built_yet("edit_rack_item"); }
-void Editor::edit_track_effect(std::uint64_t, std::size_t, EditorContext&) { not_built_yet("edit_track_effect"); }
 void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }
 void Editor::set_room_send(std::uint64_t, float, EditorContext&) { not_built_yet("set_room_send"); }
 void Editor::fix_file_loudness(EditorContext&) { not_built_yet("fix_file_loudness"); }

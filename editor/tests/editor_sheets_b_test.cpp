@@ -163,13 +163,28 @@ TEST_F(EditorSheetsB, TheRackItemIsReplacedOnlyWhileItIsWhatTheSheetOpenedOn) {
   EXPECT_FALSE(f.tab(0).rack[0].on);
 }
 
+TEST_F(EditorSheetsB, ARackRowOpensTheSheetOfItsOwnItemAndAGoneRowNothing) {
+  f.open(testing::file_tab(4800));
+  const dsp::RackItem gate{.fx = RackEffectId::Gate, .values = {-30, 2, 200, -40}, .on = true};
+  const dsp::RackItem amplify{.fx = RackEffectId::Amplify, .values = {4}, .on = true};
+  f.update([&](Editor& e, EditorContext&) { e.active()->rack = {amplify, gate}; });
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(2, cx); });
+  EXPECT_EQ(open_sheets(), 0u) << "a row past the rack";
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(1, cx); });
+  ASSERT_EQ(open_sheets(), 1u);
+  EXPECT_EQ(f.h.text("effect-rack"), texts().update_rack);
+  EXPECT_NE(f.h.text("slider-param-0").find("-30"), std::string::npos);
+}
+
 TEST_F(EditorSheetsB, ASessionOpensNoFileSheetButItsInserts) {
   open_session_with_insert();
   on_editor([](Editor& e, EditorContext& cx) { e.open_effect_sheet(RackEffectId::Amplify, std::nullopt, cx); });
   EXPECT_EQ(open_sheets(), 0u);
-  on_editor([](Editor& e, EditorContext& cx) { e.open_effect_sheet_for_entry(1, 1, cx); });
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_track_effect(1, 1, cx); });
   EXPECT_EQ(open_sheets(), 0u) << "no such insert";
-  on_editor([](Editor& e, EditorContext& cx) { e.open_effect_sheet_for_entry(1, 0, cx); });
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_track_effect(2, 0, cx); });
+  EXPECT_EQ(open_sheets(), 0u) << "no such track";
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_track_effect(1, 0, cx); });
   EXPECT_EQ(open_sheets(), 1u);
   EXPECT_NE(f.h.find("effect-remove"), nullptr);
   click("effect-remove");

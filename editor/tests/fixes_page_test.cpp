@@ -109,6 +109,19 @@ TEST(FixesPageTest, ASwitchIsOnOnlyForAnEnabledInsertOfItsKind) {
   EXPECT_FALSE(checked(1));
 }
 
+TEST(FixesPageTest, TheDuckingSwitchIsOnExactlyWhileTheMusicTrackDucks) {
+  for (const bool ducks : {false, true}) {
+    PanelFixture p;
+    p.open(testing::edited_session(track_of(session::TrackKind::Music, session::FadeShape::Linear),
+                                   [&](session::Session& s) {
+                                     if (ducks) s.tracks.edit(0).ducking = session::Ducking{};
+                                   }));
+    const ui::FrameNode* ducking = p.f.h.find("quick-fix-switch-5");
+    ASSERT_NE(ducking, nullptr);
+    EXPECT_EQ(ducking->element->interactivity->accessibility->checked.value_or(false), ducks);
+  }
+}
+
 TEST(FixesPageTest, WithoutASelectedTrackTheSessionAsksForOne) {
   PanelFixture p;
   p.open(session_tab());
