@@ -28,20 +28,39 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-std::string without_line_breaks(std::string_view text) {
-  std::string field(text);
-  std::ranges::replace_if(field, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-  return field;
+// Appends `value` as exactly `digits` decimal digits, zeros in front.
+void append_padded(std::string& text, std::uint32_t value, int digits) {
+  char buffer[3];
+  for (int i = digits - 1; i >= 0; --i) {
+    buffer[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  text.append(buffer, static_cast<std::size_t>(digits));
 }
 
-std::string time_text(std::uint64_t frame, std::uint32_t sample_rate) {
+// Appends the frame's time as hours:minutes:seconds.milliseconds.
+void append_time(std::string& text, std::uint64_t frame, std::uint32_t sample_rate) {
   // frame × 1000 needs more than 64 bits; the hours then fit in 64 again.
   const unsigned __int128 rate = sample_rate == 0 ? 1 : sample_rate;
   const unsigned __int128 ms = static_cast<unsigned __int128>(frame) * 1000 / rate;
   const auto hours = static_cast<std::uint64_t>(ms / 3'600'000);
   const auto rest = static_cast<std::uint32_t>(ms % 3'600'000);
-  return fmt::format("{}:{:02}:{:02}.{:03}", hours, rest / 60'000, (rest % 60'000) / 1000,
-                     rest % 1000);
+  char buffer[20];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, hours).ptr);
+  text += ':';
+  append_padded(text, rest / 60'000, 2);
+  text += ':';
+  append_padded(text, (rest % 60'000) / 1000, 2);
+  text += '.';
+  append_padded(text, rest % 1000, 3);
+}
+
+// Appends the text with its tabs and line breaks as spaces.
+void append_without_line_breaks(std::string& text, std::string_view field) {
+  const std::size_t from = text.size();
+  text += field;
+  std::replace_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
 }
 
 // A decimal number with an optional sign, finite and not negative.
@@ -77,9 +96,14 @@ std::string MarkerText::export_list(std::span<const session::Marker> markers,
                                     std::uint32_t sample_rate) {
   std::string text = "Name\tStart\tDuration\tTime Format\tType\tDescription\n";
   for (const session::Marker& marker : markers) {
-    text += fmt::format("{}\t{}\t{}\tdecimal\tCue\t{}\n", without_line_breaks(marker.name),
-                        time_text(marker.start, sample_rate), time_text(marker.length, sample_rate),
-                        without_line_breaks(marker.note));
+    append_without_line_breaks(text, marker.name);
+    text += '\t';
+    append_time(text, marker.start, sample_rate);
+    text += '\t';
+    append_time(text, marker.length, sample_rate);
+    text += "\tdecimal\tCue\t";
+    append_without_line_breaks(text, marker.note);
+    text += '\n';
   }
   return text;
 }

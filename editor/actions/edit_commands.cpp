@@ -7,7 +7,7 @@
 
 #include "document/edits/file_edits.h"
 #include "document/samples_mut.h"
-#include "dsp/offline/buffer_remix.h"
+#include "dsp/audio_buffer.h"
 #include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "texts/lookup.h"
@@ -36,7 +36,10 @@ void mark_lesson_step(Editor& editor, std::string_view step) {
 EditResult insert_second_of_silence(SoundFile& file, const ViewState& view) {
   const std::uint32_t rate = file.audio->sample_rate;
   const std::uint64_t position = std::min(view.start, file.audio->frames());
-  dsp::insert_silence(document::samples_mut(file), position, rate);
+  const dsp::AudioBuffer silence = dsp::AudioBuffer::silent(rate, file.audio->channels.size(), rate);
+  // Spliced in one copy at the new length, never copied first and grown. The channel counts
+  // match, so the splice cannot fail.
+  (void)document::replace_samples(file, position, position, silence.channels);
   document::shift_markers(file, position, position, rate);
   return document::plain_view(position, position + rate);
 }
