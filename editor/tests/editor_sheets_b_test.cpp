@@ -240,6 +240,66 @@ TEST_F(EditorSheetsB, AnInsertOfAnotherKindIsLeftAlone) {
 }
 
 // The effect sheet's Preview on the editor's own play module, over the fake device library.
+// While the insert's session plays, each parameter of a changed insert goes to the running mix
+// as its own command, addressed by track position, insert and parameter; otherwise none goes.
+TEST_F(EditorSheetsB, AnInsertChangeReachesTheRunningMixParameterByParameter) {
+  document::DocumentTab two_tracks = session_with_insert(session::Effect::with_defaults(session::EffectKind::Gain));
+  {
+    document::Document doc = two_tracks.document();
+    auto& s = std::get<session::Session>(doc.body);
+    session::Track second = s.tracks[0];
+    second.id = 2;
+    second.inserts = {{.effect = session::Effect::with_defaults(session::EffectKind::Gain)},
+                      {.effect = session::Effect::with_defaults(session::EffectKind::Compressor)}};
+    s.tracks.push_back(second);
+    two_tracks = document::DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {});
+  }
+  f.open(std::move(two_tracks));
+  std::unique_ptr<play::testing::CommandTap> tap;
+  std::shared_ptr<engine::EngineStatus> status;
+  f.update([&](Editor& e, EditorContext&) {
+    auto tapped = play::testing::tapped_player(48000, e.play_links->clock);
+    tap = std::move(tapped.tap);
+    status = tapped.status;
+    e.play.player.emplace(std::move(tapped.player));
+    e.play.player->source = play::PlaySource{{}, 0, e.active()->id, 48000, false};
+  });
+  const std::uint8_t params = session::Effect::param_count(session::EffectKind::Compressor);
+  ASSERT_GT(params, 1u);
+  session::Effect compressor = session::Effect::with_defaults(session::EffectKind::Compressor);
+  // Each change lowers the threshold by a decibel, so that every one is recorded.
+  const auto change = [&] {
+    dsp::RackItem item = dsp::effect_param_values(compressor);
+    item.values[0] -= 1.0f;
+    compressor = *dsp::effect_from_rack_values(RackEffectId::Compressor, item.values);
+    on_editor([&](Editor& e, EditorContext& cx) {
+      e.update_track_insert({.track_id = 2, .insert_index = 1, .effect = compressor, .values = item.values,
+                             .kind = RackEffectId::Compressor},
+                            cx);
+    });
+    std::vector<engine::EngineCommand> params_sent;
+    for (const engine::EngineCommand& command : tap->drain()) {
+      if (command.command_kind() == engine::CommandKind::EffectParam) params_sent.push_back(command);
+    }
+    return params_sent;
+  };
+
+  status->playing.store(1);
+  const std::vector<engine::EngineCommand> sent = change();
+  ASSERT_EQ(sent.size(), params);
+  for (std::uint8_t p = 0; p < params; ++p) {
+    EXPECT_EQ(sent[p].word1, 1u) << "the second track's position";
+    EXPECT_EQ(sent[p].word2, 1u);
+    EXPECT_EQ(sent[p].word3, p);
+    EXPECT_EQ(sent[p].value, compressor.param(p).value_or(0.0f));
+  }
+  status->playing.store(0);
+  EXPECT_TRUE(change().empty()) << "paused";
+  status->playing.store(1);
+  f.update([](Editor& e, EditorContext&) { e.play.player->source->tab_id += 1; });
+  EXPECT_TRUE(change().empty()) << "another tab plays";
+}
+
 class EffectPreview : public ::testing::Test {
  protected:
   ~EffectPreview() override { document::UNSAVED_WORK.store(false); }
