@@ -2,16 +2,22 @@
 // the nav's threshold, and the About dialog, in the seven languages and both appearances, under
 // <build>/gallery/settings/.
 
+#include <fmt/format.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "ai_connect/ai_server.h"
+#include "ai_connect/session.h"
 #include "shell/settings/about_dialog.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/settings_fixtures.h"
+#include "base/clock.h"
 #include "base/testing/temp_folder.h"
 #include "speech/tests/model_fixtures.h"
 #include "speech/tests/scripted_host.h"
@@ -54,10 +60,57 @@ struct OfferedModels {
   std::unique_ptr<ml::ModelManager> manager;
 };
 
+// AI Connect as the page shows it: off, failed to start, on and waiting, on with assistants
+// connected (changes allowed for the session), or run from a temporary place.
+enum class AiState { Off, StartFailed, Waiting, Connected, TemporaryPlace };
+
+// The session of a cell: installed off; a state that is on runs a real server in a folder of
+// its own.
+struct AiSession {
+  void install(ui::App& app, AiState state) {
+    installed.emplace(shell::ai::install_ai_session(app, nullptr, {"zorvik-sound", "Orvandel", "hu.zorvik.sound", "1.2.1"}));
+    installed->session.update(app, [&](shell::ai::Session& session, Context<shell::ai::Session>&) {
+      session.start_failed = state == AiState::StartFailed;
+      if (state != AiState::Waiting && state != AiState::Connected) return;
+      auto [sender, receiver] = base::make_channel<sound_app::ai_connect::AiEvent>();
+      events.emplace(std::move(receiver));
+      auto server = sound_app::ai_connect::AiServer::start(sound_app::ai_connect::AiPaths::in(folder.path()),
+                                                           session.identity,
+                                                           *sound_app::ai_connect::ExpectedProgram::current(),
+                                                           std::move(sender));
+      if (server) session.server = std::move(*server);
+      if (state != AiState::Connected) return;
+      const auto client = [](const char* name) { return std::make_shared<const std::string>(name); };
+      session.connections = {{1, client("Claude")}, {2, client("Cursor")}, {3, client("Claude")}};
+      session.allow_changes_for_session = true;
+    });
+  }
+  base::testing::TempFolder folder;
+  std::optional<sound_app::ai_connect::AiEventReceiver> events;
+  std::optional<shell::ai::InstalledAiSession> installed;
+};
+
+// Setting up the assistants on a computer without their folders, the program at `program`.
+std::shared_ptr<shell::ai::page::SetupPageEnvironment> assistant_setup(std::filesystem::path program) {
+  auto setup = std::make_shared<shell::ai::page::SetupPageEnvironment>();
+  setup->config_dirs = [] { return std::optional<shell::ai::page::AssistantConfigDirs>(); };
+  setup->request = [program] { return std::optional(shell::ai::page::SetupRequest{"zorvik-sound", program}); };
+  setup->temp_folder = [] { return std::filesystem::path("/tmp"); };
+  setup->clock = &base::system_clock();
+  setup->app_display_name = "Orvandel";
+  return setup;
+}
+
 struct Variant {
   bool guidance = true;
   bool checks_updates = false;
   std::shared_ptr<OfferedModels> models = nullptr;
+  std::optional<AiState> ai = std::nullopt;
+};
+
+// A cell's session, held by its harness's application so that it goes with it.
+struct AiSessionOfCell {
+  std::shared_ptr<AiSession> session;
 };
 
 // The settings view as its window's root over the fake application hooks, showing `page`.
@@ -67,11 +120,19 @@ Cell settings_cell(std::string caption, float width, SettingsPage page, Variant 
             auto host = std::make_shared<shell::testing::FakeHost>();
             host->content.guidance = variant.guidance;
             h.app().set_global(shell::AppHostGlobal{host});
+            std::shared_ptr<shell::ai::page::SetupPageEnvironment> setup;
+            if (variant.ai) {
+              auto session = std::make_shared<AiSession>();
+              session->install(h.app(), *variant.ai);
+              h.app().set_global(AiSessionOfCell{std::move(session)});
+              setup = assistant_setup(*variant.ai == AiState::TemporaryPlace ? "/tmp/Orvandel/orvandel"
+                                                                            : "/usr/bin/orvandel");
+            }
             h.app().set_global(shell::settings::SettingsEnvironment{.display_name = "Orvandel",
                                                                     .support_address = "support@orvandel.invalid",
                                                                     .logs_folder = nullptr,
                                                                     .checks_updates = variant.checks_updates,
-                                                                    .assistant_setup = nullptr,
+                                                                    .assistant_setup = setup,
                                                                     .models = variant.models ? variant.models->manager.get() : nullptr,
                                                                     .project_host_prefixes = {"https://github.com/"}});
             Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
@@ -99,6 +160,19 @@ std::vector<Sheet> settings_sheets() {
   sheets.push_back(page_sheet("appearance", {SettingsPage::Kind::Appearance, {}}, without_guidance));
   sheets.push_back(page_sheet("about", {SettingsPage::Kind::About, {}},
                               std::pair<std::string, Variant>{"checking for updates", {.checks_updates = true}}));
+  Sheet ai_connect{"ai-connect", {}};
+  const std::pair<const char*, AiState> states[] = {{"off", AiState::Off},
+                                                    {"could not start", AiState::StartFailed},
+                                                    {"waiting", AiState::Waiting},
+                                                    {"connected", AiState::Connected},
+                                                    {"run from a temporary place", AiState::TemporaryPlace}};
+  for (const float width : {kOpeningWidth, kNarrowWidth}) {
+    for (const auto& [name, state] : states) {
+      ai_connect.cells.push_back(settings_cell(fmt::format("{:.0f} px, {}", width, name), width,
+                                               {SettingsPage::Kind::AiConnect, {}}, {.ai = state}));
+    }
+  }
+  sheets.push_back(std::move(ai_connect));
   sheets.push_back(page_sheet("models", {SettingsPage::Kind::Models, {}}, {},
                               {.models = std::make_shared<OfferedModels>()}));
   sheets.push_back(page_sheet("about-models", {SettingsPage::Kind::About, {}}, {},
