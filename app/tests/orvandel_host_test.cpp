@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "app/main_window_editor.h"
 #include "app/tests/in_process_launch.h"
+#include "base/testing/captured_log.h"
 #include "base/testing/file_test_folder.h"
 #include "prefs/recent_files.h"
 #include "shell/current_editor.h"
@@ -208,6 +213,49 @@ TEST_F(StartEntriesTest, EachCardAsksTheMainWindowsEditorForItsOwnRequestOnce) {
 TEST_F(StartEntriesTest, TheCustomCardOpensTheNewFileSheet) {
   click("preset-custom");
   EXPECT_EQ(ui::kit::open_sheet_count(*window), 1u);
+}
+
+// The application's own requests on the real editor: a preset opens an empty "Untitled" file
+// in its format, the template a new podcast session, the session preset the new-session sheet.
+TEST_F(StartEntriesTest, ThePresetsAndTheTemplateOpenTheirDocumentsOnTheEditor) {
+  const base::testing::CapturedLog log{base::log::Level::Debug};
+  const OrvandelHost host;
+  const std::vector<shell::HomeEntry> presets = host.new_document_presets();
+  const auto run = [&](const shell::HomeEntry& entry) {
+    EXPECT_TRUE(host.with_editor(h.app(), *entry.action)) << entry.id;
+    h.run_until_idle();
+  };
+  const auto pending = [&](std::string_view operation) {
+    const std::string line = fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation);
+    return std::ranges::find(log.lines, line) != log.lines.end();
+  };
+  const auto tabs = [&]() -> const std::vector<document::DocumentTab>& {
+    return shell::current_editor(h.app())->read(h.app()).tabs;
+  };
+
+  run(presets[2]);
+  if (!pending("start_new_session")) {
+    EXPECT_EQ(ui::kit::open_sheet_count(*window), 1u);
+  }
+  ui::kit::close_top_sheet(*window);
+
+  run(presets[0]);
+  run(presets[1]);
+  if (pending("new_from_preset")) GTEST_SKIP() << "new_from_preset is not part of this build yet";
+  ASSERT_EQ(tabs().size(), 2u);
+  for (const auto& [tab, channels, rate] : {std::tuple{&tabs()[0], 1u, 48'000u}, std::tuple{&tabs()[1], 2u, 44'100u}}) {
+    EXPECT_EQ(tab->name, "Untitled");
+    ASSERT_NE(tab->sound_file(), nullptr);
+    EXPECT_EQ(tab->sound_file()->audio->channels.size(), channels);
+    EXPECT_EQ(tab->sound_file()->audio->sample_rate, rate);
+  }
+
+  run(host.templates()[0]);
+  if (pending("new_podcast_session")) GTEST_SKIP() << "new_podcast_session is not part of this build yet";
+  ASSERT_EQ(tabs().size(), 3u);
+  EXPECT_EQ(tabs()[2].name, "Podcast episode.zsound");
+  ASSERT_TRUE(tabs()[2].is_session());
+  EXPECT_EQ(tabs()[2].session()->tracks.size(), 4u);
 }
 
 TEST_F(StartEntriesTest, ARequestDeferredPastTheWindowsEndRunsNothing) {
