@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "ai_connect/current_tool_editor.h"
 
 namespace sound_app::editor {
@@ -38,9 +40,20 @@ void EditorToolEditor::start_processing_job(std::uint32_t, std::vector<dsp::Rack
   reply(ai::JobFailed{"processing is not part of this build yet"});
 }
 
-void EditorToolEditor::start_export(audio::ExportPreset, std::optional<session::LoudnessTarget>,
+void EditorToolEditor::start_export(audio::ExportPreset preset, std::optional<session::LoudnessTarget> loudness,
                                     ai::PendingReply reply) {
-  reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, "exporting is not part of this build yet"});
+  ExportRequest request;
+  request.format = preset.format;
+  request.loudness_target = loudness;
+  // The reply rides along with the request: a panel that is cancelled or dropped releases it
+  // unanswered, which answers the assistant that the user closed it without finishing.
+  editor_->start_export(std::move(request), [reply = std::move(reply)](std::size_t written) {
+    if (written == 0) {
+      reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, "The export failed: see the editor's notice."});
+      return;
+    }
+    reply.send(ai_connect::ToolOutput{fmt::format("Exported {} file(s).", written), std::nullopt, std::nullopt});
+  }, *cx_);
 }
 
 void set_current_tool_editor(ui::App& app, ui::WindowHandle window, const ui::WeakEntity<Editor>& editor) {

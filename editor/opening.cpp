@@ -131,7 +131,7 @@ ui::OpenPanelOptions files_to_open() {
 }  // namespace
 
 void Editor::prompt_open(EditorContext& cx) {
-  ask_open_panel(cx, window, files_to_open(),
+  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
                  [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
                    if (!paths) return;
                    for (const std::filesystem::path& path : *paths) e.open_path(path, std::nullopt, c);
@@ -141,7 +141,7 @@ void Editor::prompt_open(EditorContext& cx) {
 void Editor::prompt_insert_audio(EditorContext& cx) {
   const DocumentTab* tab = active();
   if (!tab || !tab->is_session()) return prompt_open(cx);
-  ask_open_panel(cx, window, files_to_open(),
+  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
                  [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
                    const DocumentTab* asked = e.active();
                    if (!paths || !asked || !asked->is_session()) return;

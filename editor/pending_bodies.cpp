@@ -16,9 +16,6 @@ void not_built_yet(std::string_view operation) {
 }  // namespace
 
 void Editor::start_export(sheets::ExportRequest, EditorContext&) { not_built_yet("start_export"); }
-void Editor::start_export(ExportRequest, std::function<void(std::size_t)>, EditorContext&) {
-  not_built_yet("start_export");
-}
 void Editor::start_batch(sheets::BatchRequest, EditorContext&) { not_built_yet("start_batch"); }
 void Editor::create_new_file(std::uint32_t, bool, EditorContext&) { not_built_yet("create_new_file"); }
 void Editor::create_new_session(std::uint64_t, std::uint32_t, bool, EditorContext&) {
