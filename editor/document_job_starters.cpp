@@ -53,9 +53,8 @@ void Editor::mix_to_file(EditorContext& cx) {
       cx, [session = session, media = tab->media_cache] { return mix_job(session, *media); },
       [id = tab->id, markers = std::move(markers), stem = std::move(stem)](
           Editor& e, EditorContext& c, std::expected<dsp::AudioBuffer, base::AudioError> mix) mutable {
-        DocumentTab* done = e.find_tab(id);
-        if (!done) return;
-        done->job_label.reset();
+        // A source tab closed meanwhile still gets its mix opened.
+        if (DocumentTab* done = e.find_tab(id)) done->job_label.reset();
         c.notify();
         if (!mix) return e.notify_error(export_failed(mix.error()));
         const auto& t = l10n::texts<l10n::EditorTexts>();

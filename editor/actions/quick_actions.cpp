@@ -55,6 +55,4 @@ void Editor::fix_session_loudness(EditorContext& cx) {
   mark_loudness_lesson(*this);
 }
 
-void Editor::save_rack_as_favourite(EditorContext& cx) { propose_favourite_name(cx); }
-
 }  // namespace sound_app::editor
