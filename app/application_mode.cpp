@@ -4,6 +4,7 @@
 #include "audio/folder_scan.h"
 #include "base/file_logger.h"
 #include "base/panic_note.h"
+#include "editor/area/dropped_files.h"
 #include "app/shell_app.h"
 #include "app/shell_run.h"
 
@@ -50,10 +51,8 @@ int run_application_mode(std::span<const std::string_view> arguments, Applicatio
   auto open_channel = base::make_channel<OpenRequest>();
   auto quit_channel = base::make_channel<QuitRequest>();
   framework.create_application();
-  framework.set_open_files_handler([open_sender = open_channel.first](std::vector<std::string> paths) {
-    if (!open_sender.send(OpenRequest(paths.begin(), paths.end()))) {
-      ORV_LOG_WARN("sound_app::app", "{} files to open arrived after the window closed", paths.size());
-    }
+  framework.set_open_files_handler([open_sender = open_channel.first](std::vector<std::string> urls) {
+    editor::file_urls_to_paths(open_sender, urls);
   });
   const bool open_demo = std::ranges::find(arguments, std::string_view("--demo")) != arguments.end();
   auto handover = std::make_shared<std::optional<StartupHandover>>(StartupHandover{

@@ -38,7 +38,7 @@ class ApplicationFramework {
  public:
   virtual ~ApplicationFramework() = default;
   virtual void create_application() = 0;
-  // Called on the main thread with the file paths the system asks to open.
+  // Called on the main thread with the URLs of the files the system asks to open.
   virtual void set_open_files_handler(std::function<void(std::vector<std::string>)> handler) = 0;
   // Runs the event loop; `launched` is called once, on the main thread, when
   // the application has finished launching. Returns when the loop ends.

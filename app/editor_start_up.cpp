@@ -18,6 +18,7 @@
 #include "app/request_loop.h"
 #include "app/shell_app.h"
 #include "app/ui_model_host.h"
+#include "app/window_appearance.h"
 #include "document/journal/gone_instances.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
@@ -26,6 +27,7 @@
 #include "speech/manager/model_manager.h"
 #include "speech/model_environment.h"
 #include "ui/input/dispatch.h"
+#include "ui/kit/root.h"
 #include "ui/menu_bar.h"
 
 namespace sound_app::app {
@@ -123,6 +125,8 @@ StartUpNeighbours program_start_up_neighbours() {
 
 void editor_start_up(EditorStartUp start, ui::App& app, const StartUpNeighbours& neighbours) {
   register_editor_key_bindings(app);
+  // Tab and Shift+Tab bring the focus into a window where nothing has it.
+  ui::add_key_bindings(app, ui::kit::root_key_bindings());
   install_ai_connect(app);
   neighbours.register_local_models(app);
   neighbours.build_menus(app);
@@ -135,6 +139,7 @@ void editor_start_up(EditorStartUp start, ui::App& app, const StartUpNeighbours&
     return;
   }
   app.set_global(shell::MainWindow{opened->window});
+  reread_appearance_later(app, opened->window);
   ui::set_menu_bar_window(app, opened->window);
   app.set_global(shell::CurrentEditor{opened->editor.downgrade()});
   shell::on_app_quit(app, [weak = opened->editor.downgrade()](ui::App& quitting) {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/main_window_editor.h"
 #include "app/quit_guard.h"
 #include "app/settings_rows.h"
 #include "audio/opening/openable_types.h"
@@ -59,13 +60,12 @@ std::vector<ui::AnyElement> OrvandelHost::settings_rows(std::string_view page, u
   return app_settings_rows(page, audio_devices_, cx);
 }
 
-ui::Rgba OrvandelHost::brand_color() const { return {215.0F / 255.0F, 10.0F / 255.0F, 15.0F / 255.0F, 1.0F}; }
+// #22a55a, the green of the document title's badge.
+ui::Rgba OrvandelHost::brand_color() const { return {0x22 / 255.0F, 0xa5 / 255.0F, 0x5a / 255.0F, 1.0F}; }
 
 std::string_view OrvandelHost::craft_name() const { return l10n::texts<l10n::EditorTexts>().craft_name; }
 
-std::shared_ptr<shell::EditorStep> OrvandelHost::new_callbacks() const {
-  return std::make_shared<shell::EditorStep>();
-}
+std::shared_ptr<shell::EditorStep> OrvandelHost::new_callbacks() const { return custom_new_file(start_requests_); }
 
 std::string_view OrvandelHost::custom_format_label() const {
   return l10n::texts<l10n::EditorTexts>().own_sample_rate_and_channels;
@@ -82,15 +82,17 @@ std::vector<std::string> OrvandelHost::recent_documents(ui::App& app) const {
 }
 
 bool OrvandelHost::with_editor(ui::App& app, const shell::EditorStep& step) const {
-  return run_on_current_editor(app, step);
+  return run_in_main_window(app, step);
 }
 
 void OrvandelHost::open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const {
-  app.defer([paths = std::move(paths)](ui::App& later) {
-    run_on_current_editor(later, [&](Editor& e, EditorContext& cx) {
-      for (const auto& path : paths) e.open_path(path, std::nullopt, cx);
-    });
+  defer_to_main_window(app, [paths = std::move(paths)](Editor& e, EditorContext& cx) {
+    for (const auto& path : paths) e.open_path(path, std::nullopt, cx);
   });
+}
+
+void OrvandelHost::forget_recent(const std::filesystem::path& path, ui::App& app) const {
+  shell::forget_recent_file(app, path);
 }
 
 shell::ThumbnailReader OrvandelHost::thumbnail_reader() const { return document::read_session_thumbnail; }

@@ -5,14 +5,20 @@
 // audio devices it holds.
 
 #include <memory>
+#include <utility>
 
 #include "app/lazy_audio_devices.h"
+#include "app/start_entries.h"
 #include "shell/app_host.h"
 
 namespace sound_app::app {
 
 class OrvandelHost final : public shell::AppHost, public shell::AppContent {
  public:
+  OrvandelHost() = default;
+  // The start screen's entries hand their requests to `start_requests` instead of the editor.
+  explicit OrvandelHost(StartRequestRunner start_requests) : start_requests_(std::move(start_requests)) {}
+
   // AppHost.
   void handle_quit_request(ui::App& app) override;
   bool with_current_editor(ui::App& app, const shell::EditorStep& step) override;
@@ -28,11 +34,13 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::uint16_t content_revision() const override { return 103; }
   ui::Rgba brand_color() const override;
   std::string_view craft_name() const override;
-  std::vector<shell::HomeEntry> built_in_entries() const override { return {}; }
-  std::vector<shell::HomeEntry> new_document_presets() const override { return {}; }
+  std::vector<shell::HomeEntry> built_in_entries() const override { return start_tasks(start_requests_); }
+  std::vector<shell::HomeEntry> new_document_presets() const override {
+    return app::new_document_presets(start_requests_);
+  }
   std::shared_ptr<shell::EditorStep> new_callbacks() const override;
   std::string_view custom_format_label() const override;
-  std::vector<shell::HomeEntry> templates() const override { return {}; }
+  std::vector<shell::HomeEntry> templates() const override { return start_templates(start_requests_); }
   std::vector<shell::HomeEntry> samples() const override { return {}; }
   std::vector<shell::learn::Guide> guides() const override { return shell::learn::built_in_guides(); }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
@@ -51,9 +59,12 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }
   std::vector<shell::HomeEntry> start_notices() const override { return {}; }
+  std::string_view app_icon() const override { return "icons/audio-waveform.svg"; }
+  void forget_recent(const std::filesystem::path& path, ui::App& app) const override;
 
  private:
   LazyAudioDevices audio_devices_;
+  StartRequestRunner start_requests_ = run_start_request;
 };
 
 // The host as the shell's global holds it.

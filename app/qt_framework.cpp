@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileOpenEvent>
 #include <QObject>
+#include <QUrl>
 
 #include "app/element_map_hook.h"
 #include "app/first_frame_hook.h"
@@ -16,8 +17,8 @@ namespace sound_app::app {
 
 namespace {
 
-// Hands the files that the system asks the application to open (a document
-// dropped on the Dock icon, opened from the Finder) to the handler.
+// Hands the addresses of the files that the system asks the application to open (a document
+// dropped on the Dock icon, opened from the Finder) to the handler, as percent-encoded URLs.
 class FileOpenFilter final : public QObject {
  public:
   explicit FileOpenFilter(std::function<void(std::vector<std::string>)> handler)
@@ -25,10 +26,8 @@ class FileOpenFilter final : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FileOpen && handler_) {
-      const QString file = static_cast<QFileOpenEvent*>(event)->file();
-      if (!file.isEmpty()) {
-        handler_({file.toStdString()});
-      }
+      const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
+      if (!url.isEmpty()) handler_({url.toString(QUrl::FullyEncoded).toStdString()});
       return true;
     }
     return QObject::eventFilter(watched, event);

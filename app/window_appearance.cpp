@@ -15,4 +15,10 @@ void follow_window_appearance(ui::App& app, ui::WindowHandle window) {
   }).detach();
 }
 
+void reread_appearance_later(ui::App& app, ui::WindowHandle window) {
+  app.defer([window](ui::App& later) {
+    (void)later.update_window(window, [](ui::Window& shown, ui::App&) { ui::window_appearance_changed(shown); });
+  });
+}
+
 }  // namespace sound_app::app

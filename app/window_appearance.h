@@ -11,4 +11,8 @@ namespace sound_app::app {
 // For as long as `window` is open.
 void follow_window_appearance(ui::App& app, ui::WindowHandle window);
 
+// Once the current update has ended, has the window read the system's appearance again and tell
+// its appearance observers; nothing when the window has gone by then.
+void reread_appearance_later(ui::App& app, ui::WindowHandle window);
+
 }  // namespace sound_app::app

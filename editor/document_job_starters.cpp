@@ -53,9 +53,8 @@ void Editor::mix_to_file(EditorContext& cx) {
       cx, [session = session, media = tab->media_cache] { return mix_job(session, *media); },
       [id = tab->id, markers = std::move(markers), stem = std::move(stem)](
           Editor& e, EditorContext& c, std::expected<dsp::AudioBuffer, base::AudioError> mix) mutable {
-        DocumentTab* done = e.find_tab(id);
-        if (!done) return;
-        done->job_label.reset();
+        // A source tab closed meanwhile still gets its mix opened.
+        if (DocumentTab* done = e.find_tab(id)) done->job_label.reset();
         c.notify();
         if (!mix) return e.notify_error(export_failed(mix.error()));
         const auto& t = l10n::texts<l10n::EditorTexts>();
@@ -79,9 +78,9 @@ void Editor::on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, 
       cx,
       [request = std::move(request), path, source = std::move(source)] { return export_job(request, path, source); },
       [tab_id, answered = std::move(answered)](Editor& e, EditorContext& c, WrittenPaths written) {
+        // A tab closed meanwhile has no busy text to clear; its files were written all the same.
         DocumentTab* done = e.find_tab(tab_id);
-        if (!done) return;
-        done->job_label.reset();
+        if (done) done->job_label.reset();
         c.notify();
         if (!written) {
           e.notify_error(export_failed(written.error()));
@@ -90,7 +89,7 @@ void Editor::on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, 
         }
         e.notify_info(ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().exported,
                                             {{"name", document::display_file_name(written->front())}}));
-        if (e.active() == done && e.services.shell) e.services.shell->mark_lesson_step("export");
+        if (done && e.active() == done && e.services.shell) e.services.shell->mark_lesson_step("export");
         if (answered) answered(written->size());
       });
 }
@@ -167,7 +166,7 @@ void Editor::open_demo(EditorContext& cx) {
     const bool shown = std::ranges::any_of(tabs, [&](const DocumentTab& tab) { return tab.path && same_path(*tab.path, path); });
     if (shown) return open_path(path, std::nullopt, cx);
   }
-  in_background(
+  in_background_in_window(
       cx,
       [folder, title, make = services.make_demo]() -> std::expected<fs::path, std::string> {
         fs::path f;

@@ -14,6 +14,7 @@
 #include "document/session_file/open_session_file.h"
 #include "dsp/analysis/spectrum.h"
 #include "dsp/offline/loudness_match.h"
+#include "editor/routing/export_progress.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -159,11 +160,12 @@ WrittenPaths export_job(const ExportRequest& request, const fs::path& path, cons
     return export_with_marker_list(request, matched, path);
   }
   const auto& session = std::get<SessionSource>(source);
-  auto mix = engine::mixdown_session(session.session, *session.media, request.loudness_target, or_keep_going(progress));
+  auto mix = engine::mixdown_session(session.session, *session.media, request.loudness_target,
+                                     or_keep_going(export_progress_first_half(progress, request.stems)));
   if (!mix) return std::unexpected(std::move(mix.error()));
   auto written = export_with_marker_list(request, *mix, path);
   if (!written || !request.stems) return written;
-  return export_stems(request, path, session, progress, std::move(*written));
+  return export_stems(request, path, session, export_progress_second_half(progress), std::move(*written));
 }
 
 std::expected<dsp::AudioBuffer, base::AudioError> mix_job(const session::Session& session, audio::MediaCache& media) {

@@ -99,6 +99,14 @@ struct NoiseHits {
   std::vector<dsp::AnalysisHit> hits;
 };
 
+// What a guide points at after its sample opened: what it prepares on the editor, the id of the
+// control its card stands beside, and its title and body in the current language.
+struct GuideHint {
+  std::function<void(Editor&, EditorContext&)> prepare;
+  std::string anchor;
+  std::function<std::pair<std::string, std::string>()> texts;
+};
+
 // The right panel's pages and the left panel's tabs.
 enum RightPanelPage : std::uint8_t { kFixesPage = 0, kEffectsPage = 1, kMarkersPage = 2, kAnalysisPage = 3, kMixerPage = 4 };
 enum LeftPanelTab : std::uint8_t { kFilesTab = 0, kEffectsTab = 1, kFavouritesTab = 2 };
@@ -297,7 +305,9 @@ struct Editor {
   bool set_track_volume(document::EditKind kind, std::string_view label, float volume_db, std::uint64_t track_id,
                         EditorContext& cx, const std::function<void()>& after_recorded = {});
   bool set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
-                     EditorContext& cx);
+                     EditorContext& cx, const std::function<void()>& after_recorded = {});
+  // The track header's balance slider: one merged step per drag, heard at once while it plays.
+  void set_track_pan_live(std::uint64_t track_id, float pan, EditorContext& cx);
   void move_clip(std::string_view label, const ClipMove& move, EditorContext& cx);
   void trim_clip_start(std::string_view label, std::uint64_t clip_id, std::uint64_t start, EditorContext& cx);
   void trim_clip_end(std::string_view label, std::uint64_t clip_id, std::uint64_t end, EditorContext& cx);
@@ -314,6 +324,10 @@ struct Editor {
   void click_track_mute(std::uint64_t track_id, EditorContext& cx);
   void click_track_solo(std::uint64_t track_id, EditorContext& cx);
   void click_track_header(std::uint64_t track_id, int click_count, EditorContext& cx);
+  // The track menu's edits, one step each: a copy of the track right after it, selected; the
+  // track's removal with the media no clip uses any more.
+  void duplicate_track(std::uint64_t track_id, EditorContext& cx);
+  void delete_track(std::uint64_t track_id, EditorContext& cx);
 
   // Playback and recording, through the play module; without its links nothing plays.
   void play_pause(EditorContext& cx);
@@ -394,6 +408,9 @@ struct Editor {
                       std::function<void()> settled, EditorContext& cx);
   // The window's controls.
   void toggle_learn_panel(EditorContext& cx);
+  // A guide's hint once its sample is open: the panels shown, the guide's own preparation, then
+  // the tour card at the hint's anchor.
+  void show_guide_step(GuideHint hint, EditorContext& cx);
   void set_spectral_tool(SpectralTool tool, EditorContext& cx);
   // Flips one channel of the active selection's mask (0 standing for all channels); the only
   // channel on gives way to all the others instead, and all channels on is stored as 0.
@@ -472,6 +489,9 @@ struct Editor {
   // What the sheets' OK buttons hand on.
   void start_export(sheets::ExportRequest request, EditorContext& cx);
   void start_batch(sheets::BatchRequest request, EditorContext& cx);
+  // A batch's notices: its start, then the files it wrote and those it could not read.
+  void on_batch_started(EditorContext& cx);
+  void on_batch_finished(std::size_t processed, std::size_t failed, EditorContext& cx);
   void create_new_file(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
   void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, EditorContext& cx);
   void convert_document(std::uint64_t channels, std::uint32_t sample_rate, EditorContext& cx);
@@ -508,6 +528,10 @@ struct Editor {
   // arrived (`ready`), unless it failed.
   void start_transcription(EditorContext& cx);
   void start_transcription_when_ready(bool ready, EditorContext& cx);
+  // A transcription's one answer for the tab it heard at that change stamp: a step with its
+  // markers, or a notice of why there is none.
+  void on_transcription_result(ml::speech::TranscriptionMessage message, std::uint32_t tab_id,
+                               ml::speech::ChangeStamp change_stamp, EditorContext& cx);
   void import_markers(EditorContext& cx);
   void export_markers(EditorContext& cx);
   // What became of a marker list written to `path`: nothing, or why it failed.

@@ -5,6 +5,7 @@
 #include "dsp/rack/presets.h"
 #include "editor/actions/editor_area_input.h"
 #include "editor/editor_play.h"
+#include "editor/tasks/window_close_check.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -45,18 +46,16 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 3: the tick, every twelfth one flagged for the slower work.
   neighbours.window.spawn_periodic(kEditorTickPeriod,
-                                   Editor::run_observer(app, weak, [ticks = std::uint64_t{0}](Editor& e, EditorContext& cx) mutable {
-                                     ++ticks;
-                                     const bool slow = ticks % kSlowTickEvery == 0;
+                                   Editor::run_observer(app, weak, [ticks = EditorTickCounter()](Editor& e, EditorContext& cx) mutable {
+                                     const bool slow = ticks.advance();
                                      e.operations->periodic_update(slow);
                                      e.tick(slow, cx);
                                      return true;
                                    }));
 
-  // 4: the close guard; a window whose editor is gone closes.
-  neighbours.window.set_close_guard([guard = Editor::run_observer(app, weak, [](Editor& e, EditorContext& cx) {
-                                       return !e.on_close_request(cx);
-                                     })]() mutable { return !guard(); });
+  // 4: the close check; a window whose editor, app or quit is gone closes.
+  neighbours.window.set_close_guard(
+      [app = app.weak(), window = neighbours.handle, weak] { return window_may_close(app, window, weak); });
 
   // 5: the start screen.
   ui::Entity<shell::home::view::StartScreen> start_screen =

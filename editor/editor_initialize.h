@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "engine/play/tick.h"
+#include "editor/tasks/editor_tick.h"
 
 namespace sound_app::editor {
 
 inline constexpr std::chrono::nanoseconds kEditorTickPeriod{40'000'000};
-inline constexpr unsigned kSlowTickEvery = play::kJournalRunEvery;
 
 // Sets up the editor of a new window as an entity of the app: observes the preferences and (when it exists)
 // the AI Connect session, starts the tick, installs the close guard, creates the start

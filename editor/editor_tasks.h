@@ -5,6 +5,7 @@
 // update that asked and only while the editor lives.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,10 +14,15 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/tasks/window_tasks.h"
 #include "ui/services/panels.h"
 #include "ui/task.h"
 
 namespace sound_app::editor {
+
+// How an answer comes back: plainly, as a step on the editor; or window-bound, inside an update
+// of the window in which the editor is shown by then (editor/tasks/window_tasks.h).
+enum class Handover : std::uint8_t { Plain, InWindow };
 
 // The app's clock as an instant of the documents' history.
 inline document::Instant now(EditorContext& cx) {
@@ -46,9 +52,12 @@ auto reply_once(EditorContext& cx, Answer answer) {
 }
 
 // Shows a question or panel over the editor's window; a window that is gone answers none.
-template <class Value, class Answer, class Show>
+template <Handover form, class Value, class Answer, class Show>
 void ask_window(EditorContext& cx, ui::WindowHandle window, Answer answer, Show show) {
-  auto reply = reply_once<Value>(cx, std::move(answer));
+  auto reply = [&] {
+    if constexpr (form == Handover::Plain) return reply_once<Value>(cx, std::move(answer));
+    else return reply_in_window<Value>(cx, std::move(answer));
+  }();
   ui::Window* w = cx.app().find_window(window.id);
   if (!w) return reply(Value{});
   show(ui::panels(cx.app()), *w, std::move(reply));
@@ -58,23 +67,23 @@ void ask_window(EditorContext& cx, ui::WindowHandle window, Answer answer, Show 
 
 // Asks the window's prompt; the answer (none when it failed, was dismissed or the window is
 // gone) reaches `answer(editor, cx, chosen)` later.
-template <class Answer>
+template <Handover form = Handover::Plain, class Answer>
 void ask(EditorContext& cx, ui::WindowHandle window, ui::Prompt prompt, Answer answer) {
-  detail::ask_window<std::optional<std::size_t>>(cx, window, std::move(answer), [&](ui::Panels& p, ui::Window& w, auto reply) {
+  detail::ask_window<form, std::optional<std::size_t>>(cx, window, std::move(answer), [&](ui::Panels& p, ui::Window& w, auto reply) {
     p.prompt(w, std::move(prompt), std::move(reply));
   });
 }
 
-template <class Answer>
+template <Handover form = Handover::Plain, class Answer>
 void ask_open_panel(EditorContext& cx, ui::WindowHandle window, ui::OpenPanelOptions options, Answer answer) {
-  detail::ask_window<std::optional<std::vector<std::filesystem::path>>>(
+  detail::ask_window<form, std::optional<std::vector<std::filesystem::path>>>(
       cx, window, std::move(answer),
       [&](ui::Panels& p, ui::Window& w, auto reply) { p.open_panel(w, std::move(options), std::move(reply)); });
 }
 
-template <class Answer>
+template <Handover form = Handover::Plain, class Answer>
 void ask_save_panel(EditorContext& cx, ui::WindowHandle window, ui::SavePanelOptions options, Answer answer) {
-  detail::ask_window<std::optional<std::filesystem::path>>(
+  detail::ask_window<form, std::optional<std::filesystem::path>>(
       cx, window, std::move(answer),
       [&](ui::Panels& p, ui::Window& w, auto reply) { p.save_panel(w, std::move(options), std::move(reply)); });
 }

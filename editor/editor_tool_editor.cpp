@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "ai_connect/current_tool_editor.h"
+#include "editor/editor_play.h"
+#include "engine/play/job_runners.h"
+#include "texts/lookup.h"
 
 namespace sound_app::editor {
 
@@ -33,14 +38,49 @@ void EditorToolEditor::show_notice(std::string text, bool error) {
   }
 }
 
-void EditorToolEditor::start_processing_job(std::uint32_t, std::vector<dsp::RackStep>, document::ViewState,
-                                            std::string, ai::ProcessingReply reply) {
-  reply(ai::JobFailed{"processing is not part of this build yet"});
+void EditorToolEditor::start_processing_job(std::uint32_t tab_id, std::vector<dsp::RackStep> chain,
+                                            document::ViewState view, std::string label, ai::ProcessingReply reply) {
+  document::DocumentTab* tab = editor_->find_tab(tab_id);
+  const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
+  if (!file || !editor_->play_links) {
+    if (tab) tab->job_label.reset();
+    reply(ai::JobFailed{std::string(l10n::texts<l10n::EditorTexts>().did_not_work)});
+    return;
+  }
+  // The loudness match works from an empty selection over the whole file; effects over a range.
+  const auto question = view.selection_empty() ? play::ApprovedChange::Second : play::ApprovedChange::First;
+  // Dropped unrun with a closed tab, which answers the assistant that the user gave up.
+  auto told = [reply = std::make_shared<ai::ProcessingReply>(std::move(reply))](const play::JobOutcome& outcome) {
+    if (!outcome) {
+      (*reply)(ai::JobFailed{outcome.error()});
+    } else if (*outcome) {
+      (*reply)(ai::StepRecorded{});
+    } else {
+      (*reply)(ai::NothingChanged{});
+    }
+  };
+  cx_->notify();
+  const PlayCall call(*editor_, *cx_);
+  auto& links = *editor_->play_links;
+  play::start_operation_job(links.executor, links.finish_handlers, question,
+                            {view, std::move(chain), *file},
+                            {tab_id, tab->document_revision, std::move(label), std::move(told)});
 }
 
-void EditorToolEditor::start_export(audio::ExportPreset, std::optional<session::LoudnessTarget>,
+void EditorToolEditor::start_export(audio::ExportPreset preset, std::optional<session::LoudnessTarget> loudness,
                                     ai::PendingReply reply) {
-  reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, "exporting is not part of this build yet"});
+  ExportRequest request;
+  request.format = preset.format;
+  request.loudness_target = loudness;
+  // The reply rides along with the request: a panel that is cancelled or dropped releases it
+  // unanswered, which answers the assistant that the user closed it without finishing.
+  editor_->start_export(std::move(request), [reply = std::move(reply)](std::size_t written) {
+    if (written == 0) {
+      reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, "The export failed: see the editor's notice."});
+      return;
+    }
+    reply.send(ai_connect::ToolOutput{fmt::format("Exported {} file(s).", written), std::nullopt, std::nullopt});
+  }, *cx_);
 }
 
 void set_current_tool_editor(ui::App& app, ui::WindowHandle window, const ui::WeakEntity<Editor>& editor) {

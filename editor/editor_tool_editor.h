@@ -26,7 +26,9 @@ class EditorToolEditor final : public ai::ToolEditor {
   void set_play_position(std::uint64_t frame) override;
   void document_changed(std::uint32_t tab_id) override;
   void show_notice(std::string text, bool error) override;
-  // Processing and exporting come with their own work; until then each answers that it cannot.
+  // A processing job of the tab's file, whose result the editor's finish handlers commit.
+  // Exporting asks where to write, as the export sheet's does, and answers how many files it
+  // wrote.
   void start_processing_job(std::uint32_t tab_id, std::vector<dsp::RackStep> chain, document::ViewState view,
                             std::string label, ai::ProcessingReply reply) override;
   void start_export(audio::ExportPreset preset, std::optional<session::LoudnessTarget> loudness,

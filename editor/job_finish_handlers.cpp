@@ -30,13 +30,18 @@ void EditorFinishHandlers::spectral_edited(play::JobResult result, play::JobCont
   finish(std::move(result), std::move(context));
 }
 
-// The repaired copy replaces the file's samples; its markers and the selection stay.
+// The repaired copy replaces the file's samples; its markers and the selection stay. The
+// repair's failure is its processing's message, which its text carries whole.
 void EditorFinishHandlers::repair_suggested(play::RepairResult result, play::JobContext context) {
   const document::DocumentTab* tab = editor_.find_tab(context.tab_id);
   if (!tab) return;
   const document::SoundFile* file = tab->sound_file();
-  if (!result) return finish({nullptr, nullptr, std::unexpected(result.error().message())}, std::move(context));
-  if (!file) return;
+  if (!result) {
+    std::string reason(result.error().text().value_or(result.error().message()));
+    return finish({nullptr, nullptr, std::unexpected(std::move(reason))}, std::move(context));
+  }
+  // A tab that no longer holds the file fails the revision check.
+  if (!file) return finish({nullptr, nullptr, tab->view}, std::move(context));
   const std::uint64_t length = result->channels.empty() ? 0 : result->channels[0].size();
   document::ViewState view = selection_within(tab->view, length);
   finish({std::make_shared<const dsp::AudioBuffer>(std::move(*result)), file->markers, std::move(view)},

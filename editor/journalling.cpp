@@ -50,6 +50,18 @@ void keep_state(DocumentTab& tab, std::optional<document::JournalState> state) {
   if (!tab.journal_state || tab.journal_state->writes < state->writes) tab.journal_state = std::move(state);
 }
 
+// The file a recovered tab saves to: an absolute path to a regular file, or to a file not
+// there yet in a folder that is; anything else (a relative path, a folder, a device) opens the
+// work without a file, so that saving asks where.
+std::optional<std::filesystem::path> recoverable_original(const std::optional<std::filesystem::path>& original) {
+  if (!original || !original->is_absolute()) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(*original, error);
+  if (std::filesystem::is_regular_file(status)) return original;
+  if (status.type() != std::filesystem::file_type::not_found) return std::nullopt;
+  return std::filesystem::is_directory(original->parent_path(), error) ? original : std::nullopt;
+}
+
 }  // namespace
 
 // What the main thread noted when a background write began.
@@ -193,7 +205,7 @@ void Editor::recover_entries(const std::vector<document::JournalEntry>& entries,
       notify_error(open_error_message(head.error()));
       continue;
     }
-    head->path = entry.info.original;
+    head->path = recoverable_original(entry.info.original);
     open_tab(std::move(*head), std::nullopt, cx);
     if (write_journal(tabs.size() - 1, cx) == JournalOutcome::Kept) document::Journal::discard(entry);
   }

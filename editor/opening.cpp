@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "audio/opening/openable_types.h"
 #include "base/utf8_lossy.h"
 #include "document/edits/session_edits.h"
 #include "document/session_file/open_session_file.h"
+#include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "editor/opening.h"
@@ -34,6 +36,14 @@ session::TrackKind kind_for(std::string_view name) {
   static constexpr std::string_view kMusicWords[] = {"music", "song", "theme", "zene", "musik", "musique"};
   const bool music = std::ranges::any_of(kMusicWords, [&](std::string_view word) { return lower.contains(word); });
   return music ? session::TrackKind::Music : session::TrackKind::Dialogue;
+}
+
+// The decoded file's frames at the session's rate, rounded down, at least one frame.
+std::uint64_t clip_length(const session::Session& session, const dsp::AudioBuffer& audio) {
+  const std::uint64_t frames = audio.channels.empty() ? 0 : audio.channels.front().size();
+  const unsigned __int128 length = static_cast<unsigned __int128>(frames) * session.sample_rate /
+                                   std::max<std::uint32_t>(audio.sample_rate, 1);
+  return static_cast<std::uint64_t>(std::clamp<unsigned __int128>(length, 1, UINT64_MAX));
 }
 
 }  // namespace
@@ -131,7 +141,7 @@ ui::OpenPanelOptions files_to_open() {
 }  // namespace
 
 void Editor::prompt_open(EditorContext& cx) {
-  ask_open_panel(cx, window, files_to_open(),
+  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
                  [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
                    if (!paths) return;
                    for (const std::filesystem::path& path : *paths) e.open_path(path, std::nullopt, c);
@@ -141,7 +151,7 @@ void Editor::prompt_open(EditorContext& cx) {
 void Editor::prompt_insert_audio(EditorContext& cx) {
   const DocumentTab* tab = active();
   if (!tab || !tab->is_session()) return prompt_open(cx);
-  ask_open_panel(cx, window, files_to_open(),
+  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
                  [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
                    const DocumentTab* asked = e.active();
                    if (!paths || !asked || !asked->is_session()) return;
@@ -175,30 +185,43 @@ void Editor::on_insert_file_loaded(const std::filesystem::path& path, InsertLoad
   const auto& texts = l10n::texts<l10n::EditorTexts>();
   if (!result) return notify_error(open_error_message(result.error()));
   DocumentTab* tab = active();
-  if (!tab) return;
-  if (!tab->is_session()) return notify_info(std::string(texts.did_not_work));
-  if (tab->id != tab_id) return;
+  if (!tab || tab->id != tab_id) return;
+  if (!tab->is_session()) {
+    show_refusal(*this, std::string(texts.did_not_work));
+    return document_changed(cx);
+  }
   auto& [loaded, media] = *result;
+  const std::string file_name = base::utf8_lossy(path.filename().native());
+  const std::string stem = path.has_stem() ? base::utf8_lossy(path.stem().native()) : file_name;
   document::Document next = tab->document();
   auto& session = std::get<session::Session>(next.body);
   const auto media_id = session.take_next_id();
-  if (!media_id) return notify_info(media_id.error().message());
+  if (!media_id) {
+    show_refusal(*this, media_id.error().message());
+    return document_changed(cx);
+  }
   media.id = *media_id;
   const std::uint64_t used_id = document::add_media(session, std::move(media));
   std::size_t track_index = target_track.value_or(session.tracks.size());
-  if (!target_track || track_index >= session.tracks.size()) {
-    const std::string stem = base::utf8_lossy(path.stem().native());
-    if (!document::add_track(session, stem, kind_for(stem), false, 0)) return notify_info(std::string(texts.did_not_work));
+  if (track_index >= session.tracks.size()) {
+    (void)document::add_track(session, stem, kind_for(file_name), false, 0);
     track_index = session.tracks.size() - 1;
   }
-  const std::uint64_t frames = loaded.samples.channels.empty() ? 0 : loaded.samples.channels.front().size();
-  const double rate_ratio = static_cast<double>(session.sample_rate) / loaded.samples.sample_rate;
-  const auto length = static_cast<std::uint64_t>(std::llround(static_cast<double>(frames) * rate_ratio));
-  document::add_clip(session, track_index, used_id, session.tracks[track_index].name, position, std::max<std::uint64_t>(length, 1));
-  auto committed = tab->commit(std::move(next), texts.history_insert_audio, tab->view, now(cx));
-  if (!committed) return notify_info(std::move(committed.error()));
+  const std::optional<std::uint64_t> clip =
+      document::add_clip(session, track_index, used_id, file_name, position, clip_length(session, loaded.samples));
+  document::ViewState view = tab->view;
+  view.selected_track = track_index < session.tracks.size() ? std::optional(session.tracks[track_index].id) : std::nullopt;
+  view.selected_clips.clear();
+  if (clip) view.selected_clips.push_back(*clip);
+  const bool music = track_index < session.tracks.size() && session.tracks[track_index].kind == session::TrackKind::Music;
+  const EditOutcome outcome = commit_document(*this, EditStep::plain(texts.history_insert_audio), std::move(next),
+                                              std::move(view), cx);
+  // Only a document that took the clip gets its audio, its media found and its lesson.
+  if (outcome == EditOutcome::Refused || outcome == EditOutcome::NoDocument || !clip) return;
+  if (DocumentTab* done = find_tab(tab_id)) std::erase(done->missing_media, used_id);
   insert_decoded(tab_id, used_id, std::make_shared<const dsp::AudioBuffer>(std::move(loaded.samples)), cx);
-  if (*committed) document_changed(cx);
+  restart_playback(cx);
+  if (services.shell) services.shell->mark_lesson_step(music ? "music" : "voice");
 }
 
 void Editor::insert_decoded(std::uint32_t tab_id, std::uint64_t media_id, audio::SharedAudio audio, EditorContext& cx) {

@@ -15,35 +15,7 @@ void not_built_yet(std::string_view operation) {
 
 }  // namespace
 
-void Editor::start_export(sheets::ExportRequest, EditorContext&) { not_built_yet("start_export"); }
-void Editor::start_export(ExportRequest, std::function<void(std::size_t)>, EditorContext&) {
-  not_built_yet("start_export");
-}
-void Editor::start_batch(sheets::BatchRequest, EditorContext&) { not_built_yet("start_batch"); }
-void Editor::create_new_file(std::uint32_t, bool, EditorContext&) { not_built_yet("create_new_file"); }
-void Editor::create_new_session(std::uint64_t, std::uint32_t, bool, EditorContext&) {
-  not_built_yet("create_new_session");
-}
-void Editor::convert_document(std::uint64_t, std::uint32_t, EditorContext&) { not_built_yet("convert_document"); }
-void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_built_yet("finish_conversion"); }
-void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
-void Editor::insert_generated(sheets::GenerateRequest, EditorContext&) { not_built_yet("insert_generated"); }
-void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
 void Editor::start_task(std::uint8_t, EditorContext&) { not_built_yet("start_task"); }
-void Editor::new_from_preset(std::uint32_t, bool, EditorContext&) { not_built_yet("new_from_preset"); }
-void Editor::start_new_file(EditorContext&) { not_built_yet("start_new_file"); }
-void Editor::start_new_session(EditorContext&) { not_built_yet("start_new_session"); }
-void Editor::new_podcast_session(EditorContext&) { not_built_yet("new_podcast_session"); }
 void Editor::start_transcription(EditorContext&) { not_built_yet("start_transcription"); }
-void Editor::start_transcription_when_ready(bool, EditorContext&) { not_built_yet("start_transcription_when_ready"); }
-void Editor::on_text_saved(const std::filesystem::path&, std::expected<void, std::string>, EditorContext&) {
-  not_built_yet("on_text_saved");
-}
-void Editor::import_marker_list(const std::filesystem::path&, EditorContext&) { not_built_yet("import_marker_list"); }
-void Editor::fix_recording(EditorContext&) { not_built_yet("fix_recording"); }
-void Editor::save_rack_as_favourite(EditorContext&) { not_built_yet("save_rack_as_favourite"); }
-void Editor::set_room_send(std::uint64_t, float, EditorContext&) { not_built_yet("set_room_send"); }
-void Editor::fix_file_loudness(EditorContext&) { not_built_yet("fix_file_loudness"); }
-void Editor::fix_session_loudness(EditorContext&) { not_built_yet("fix_session_loudness"); }
 
 }  // namespace sound_app::editor

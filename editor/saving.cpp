@@ -11,6 +11,7 @@
 #include "document/session_file/write_session_file.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "editor/tasks/chosen_path_rules.h"
 #include "editor/tab_journals.h"
 #include "editor/save_target.h"
 #include "texts/lookup.h"
@@ -86,7 +87,7 @@ void Editor::save(std::uint32_t tab_id, bool force_new_name, Continuation next, 
       prompt.buttons = {{std::string(texts.save_a_copy), ui::PromptButton::Role::Confirm},
                         {std::string(texts.replace), ui::PromptButton::Role::Plain},
                         {std::string(l10n::texts<l10n::UiTexts>().cancel), ui::PromptButton::Role::Cancel}};
-      return ask(cx, window, std::move(prompt),
+      return ask<Handover::InWindow>(cx, window, std::move(prompt),
                  [tab_id, next = std::move(next)](Editor& e, EditorContext& c, std::optional<std::size_t> answer) mutable {
                    if (answer == 0) return e.save(tab_id, true, std::move(next), c);
                    DocumentTab* asked = e.find_tab(tab_id);
@@ -99,11 +100,13 @@ void Editor::save(std::uint32_t tab_id, bool force_new_name, Continuation next, 
       ui::SavePanelOptions options;
       options.folder = target.folder;
       options.suggested_name = target.suggested_name;
-      return ask_save_panel(cx, window, std::move(options),
-                            [tab_id, next = std::move(next)](Editor& e, EditorContext& c,
-                                                             std::optional<std::filesystem::path> chosen) mutable {
-                              if (chosen) e.save_as(tab_id, *chosen, std::move(next), c);
-                            });
+      const bool session = tab->is_session();
+      require_save_extension(options, session);
+      return ask_save_panel<Handover::InWindow>(cx, window, std::move(options),
+                                      [tab_id, session, next = std::move(next)](
+                                          Editor& e, EditorContext& c, std::optional<std::filesystem::path> chosen) mutable {
+                                        if (chosen) e.save_as(tab_id, chosen_save_path(*chosen, session), std::move(next), c);
+                                      });
     }
   }
 }
@@ -123,7 +126,7 @@ void Editor::save_as(std::uint32_t tab_id, const std::filesystem::path& path, Co
       return write_audio(document, carried, format, path);
     };
   }
-  in_background(
+  in_background_in_window(
       cx, [writer = std::move(writer)]() mutable { return writer(); },
       [tab_id, path, r0, next = std::move(next)](Editor& e, EditorContext& c, WriteResult result) mutable {
         const auto& texts = l10n::texts<l10n::EditorTexts>();

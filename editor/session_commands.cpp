@@ -176,10 +176,10 @@ bool Editor::set_track_volume(document::EditKind kind, std::string_view label, f
 }
 
 bool Editor::set_track_pan(document::EditKind kind, std::string_view label, float pan, std::uint64_t track_id,
-                           EditorContext& cx) {
+                           EditorContext& cx, const std::function<void()>& after_recorded) {
   return merge_session_edit(kind, label, [&](Session& s) {
     if (const auto index = track_index(s, track_id)) s.tracks.edit(*index).strip.pan = pan;
-  }, cx);
+  }, cx, after_recorded);
 }
 
 void Editor::move_clip(std::string_view label, const ClipMove& move, EditorContext& cx) {

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "base/fill_placeholders.h"
-#include "document/edits/file_edits.h"
-#include "dsp/rack/rack_conversions.h"
 #include "editor/editor.h"
+#include "editor/editor_play.h"
 #include "editor/editor_tasks.h"
+#include "engine/play/job_runners.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -25,10 +25,6 @@ constexpr std::chrono::milliseconds kBusyCacheRetry{100};
 std::optional<std::filesystem::path> folder_of(const DocumentTab& tab) {
   if (!tab.path || !tab.path->has_parent_path()) return std::nullopt;
   return tab.path->parent_path();
-}
-
-std::uint64_t frames_of(const document::SoundFile& file) {
-  return file.audio->channels.empty() ? 0 : file.audio->channels.front().size();
 }
 
 bool same_buffer(const std::weak_ptr<const dsp::AudioBuffer>& source,
@@ -181,45 +177,24 @@ void Editor::start_tab_job(std::string label, std::vector<dsp::RackItem> items, 
   const bool needs_profile = std::ranges::any_of(
       items, [](const dsp::RackItem& item) { return item.on && item.fx == dsp::RackEffectId::NoiseReduction; });
   if (needs_profile && (!tab || !tab->noise_profile)) return notify_info(std::string(texts.learn_noise_first));
-  if (!tab || tab->is_session()) return;
+  if (!tab || tab->is_session() || !play_links) return;
   if (tab->job_label) {
     return notify_info(ui::fill_placeholders(texts.working_on, {{"step", *tab->job_label}}));
   }
-  const bool whole = tab->view.selection_empty();
   tab->job_label = label;
   cx.notify();
-  in_background(
-      cx,
-      [items = std::move(items), view = tab->view, profile = tab->noise_profile, file = *tab->sound_file()]() mutable
-      -> std::expected<std::pair<document::SoundFile, document::ViewState>, std::string> {
-        const std::vector<dsp::RackStep> steps = dsp::effects_from_rack(items);
-        auto applied = document::apply_effect(file, view, steps, profile.get());
-        if (!applied) return std::unexpected(std::move(applied.error()));
-        return std::pair(std::move(file), std::move(*applied));
-      },
-      [id = tab->id, revision = tab->document_revision, label = std::move(label), whole](
-          Editor& e, EditorContext& c, auto result) mutable {
-        DocumentTab* done = e.find_tab(id);
-        if (!done) return;
-        done->job_label.reset();
-        const auto& t = l10n::texts<l10n::EditorTexts>();
-        bool applied = false;
-        if (!result) {
-          e.notify_error(std::move(result.error()));
-        } else if (done->document_revision != revision) {
-          e.notify_error(std::string(t.file_changed_meanwhile));
-        } else {
-          document::Document next = done->document();
-          const std::uint64_t length = frames_of(result->first);
-          next.body = std::move(result->first);
-          document::ViewState view = selection_within(std::move(result->second), length);
-          auto committed = done->commit_named(std::move(next), std::move(label), std::move(view), now(c));
-          if (!committed) e.notify_error(std::move(committed.error()));
-          applied = committed.has_value();
-        }
-        if (e.active() == done) e.document_changed(c);
-        if (applied) e.notify_info(std::string(whole ? t.applied_to_whole_file : t.applied_to_selection));
-      });
+  // Runs inside the update of this editor that applies the result, which owns the links.
+  auto done_notice = [links = std::weak_ptr<EditorPlay>(play_links),
+                      whole = tab->view.selection_empty()](const play::JobOutcome& outcome) {
+    const auto live = links.lock();
+    if (!outcome || !live) return;
+    const auto& t = l10n::texts<l10n::EditorTexts>();
+    live->notices.plain(whole ? t.applied_to_whole_file : t.applied_to_selection);
+  };
+  const PlayCall call(*this, cx);
+  play::start_rack_job(play_links->executor, play_links->finish_handlers,
+                       {tab->view, std::move(items), tab->noise_profile, *tab->sound_file()},
+                       {tab->id, tab->document_revision, std::move(label), std::move(done_notice)});
 }
 
 }  // namespace sound_app::editor

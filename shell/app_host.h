@@ -82,6 +82,11 @@ class AppContent {
   virtual std::optional<std::string> start_subtitle() const = 0;
   virtual bool shows_start_extras() const = 0;
   virtual std::vector<HomeEntry> start_notices() const = 0;
+  // The icon of the application's tile, such as "icons/audio-waveform.svg".
+  virtual std::string_view app_icon() const = 0;
+  // Takes every entry equal to `path` (component by component) off the current editor's recent
+  // documents and saves the list; nothing without an editor.
+  virtual void forget_recent(const std::filesystem::path& path, ui::App& app) const = 0;
 };
 
 // The application's host interface, in the order of its slots.

@@ -12,8 +12,9 @@
 namespace sound_app::app {
 namespace {
 
-// Records the calls it gets, runs `launched` at once on an offscreen app and hands one file the
-// system asks to open to the handler.
+// Records the calls it gets, runs `launched` at once on an offscreen app and hands the handler
+// the addresses of a file the system asks to open, of a web page and of a name with a control
+// character.
 class FakeFramework final : public ApplicationFramework {
  public:
   explicit FakeFramework(std::vector<std::string>& calls) : calls_(calls) {}
@@ -25,7 +26,7 @@ class FakeFramework final : public ApplicationFramework {
   void run(std::function<void(ui::App&)> launched) override {
     calls_.push_back("run");
     launched(harness_.app());
-    handler_({"/music/dropped.wav"});
+    handler_({"file:///music/dropped%20here.wav", "https://example.com/a.wav", "file:///music/a%01b.wav"});
   }
 
  private:
@@ -76,8 +77,8 @@ TEST_F(ApplicationModeTest, StepsRunInOrderAndTheLaunchGetsWhatMainMade) {
   EXPECT_EQ(launched.handover->documents, std::vector<std::filesystem::path>{path("a.wav")});
   EXPECT_TRUE(launched.handover->open_demo);
   EXPECT_TRUE(launched.handover->loader.join());
-  // The file the system asked to open after the launch waits on the open-request channel.
-  EXPECT_EQ(launched.handover->open_receiver.try_receive(), OpenRequest{"/music/dropped.wav"});
+  // The file the system asked to open after the launch waits on the open-request channel, alone.
+  EXPECT_EQ(launched.handover->open_receiver.try_receive(), OpenRequest{"/music/dropped here.wav"});
 }
 
 class DocumentsToOpenTest : public base::testing::FileTestFolder {};

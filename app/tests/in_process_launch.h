@@ -15,7 +15,9 @@
 #include "app/shell_app.h"
 #include "app/shell_run.h"
 #include "texts/language.h"
+#include "ui/frame.h"
 #include "ui/input/dispatch.h"
+#include "ui/input/pointer.h"
 #include "ui/menu_bar.h"
 #include "ui/test/harness.h"
 #include "ui/window.h"
@@ -50,6 +52,20 @@ inline void choose_menu_item(ui::test::Harness& h, ui::Window& window, std::stri
   const auto item = std::ranges::find(found->items, std::string(title), &ui::MenuBarItem::title);
   ASSERT_NE(item, found->items.end()) << title;
   EXPECT_TRUE(h.app().update([&](ui::App& app) { return ui::dispatch_action(window, app, *item->action); }));
+  h.run_until_idle();
+}
+
+// A press and release of the left button at the centre of the element `id` of `window`, which
+// the app opened itself, so events go to it rather than to the harness's window.
+inline void click_element(ui::test::Harness& h, ui::Window& window, std::string_view id) {
+  const ui::FrameNode* node = window.frame() ? window.frame()->find(id) : nullptr;
+  ASSERT_NE(node, nullptr) << id;
+  const ui::Point at{node->bounds.origin.x + node->bounds.size.width / 2,
+                     node->bounds.origin.y + node->bounds.size.height / 2};
+  h.app().update([&](ui::App& app) {
+    ui::dispatch_mouse_down(window, app, ui::MouseDownEvent{ui::MouseButton::Left, at, {}, 1});
+    ui::dispatch_mouse_up(window, app, ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1});
+  });
   h.run_until_idle();
 }
 

@@ -33,7 +33,7 @@ TEST(QtFrameworkTest, PassesOpenedFilesOnNamesTheDesktopFileAndRunsTheQuitHooksO
     shell::on_app_quit(app, [&](ui::App&) { ++hooks; });
     app.quit();
   });
-  EXPECT_EQ(opened_files, std::vector<std::string>{"/music/dropped on the dock.wav"});
+  EXPECT_EQ(opened_files, std::vector<std::string>{"file:///music/dropped%20on%20the%20dock.wav"});
   EXPECT_EQ(desktop_file, "hu.zorvik.sound");
   EXPECT_EQ(hooks, 1);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "app/qt_quit_guard.h"
 #include "app/shell_app.h"
 #include "document/unsaved_work.h"
+#include "editor/tests/editor_doubles.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
+#include "ui/services/panels.h"
 #include "ui/test/harness.h"
 #include "ui/window.h"
 
@@ -26,6 +30,8 @@ namespace {
 
 using quit_guard::Answer;
 using sound_app::app::QuitRequest;
+using sound_app::editor::Editor;
+using sound_app::editor::EditorContext;
 
 struct GuardRow {
   std::string name;
@@ -146,6 +152,39 @@ TEST(QuitGuardTest, AQuitRequestWithTheEditorReviewsAndQuitsAfterTheUpdate) {
   EXPECT_FALSE(confirmed_inside);  // nothing is unsaved, and still quit_app waits for the update's end
   EXPECT_TRUE(quit_guard::quit_confirmed());
   EXPECT_TRUE(h.app().is_quitting());
+}
+
+// Two unsaved tabs: the review asks about each in turn before the quit; a cancel keeps the
+// application running. The cancelling row comes first: the confirmation is the process's.
+TEST(QuitGuardTest, AQuitWithTwoUnsavedTabsAsksAboutEachAndACancelKeepsRunning) {
+  struct Row {
+    std::string name;
+    std::deque<std::optional<std::size_t>> answers;
+    std::vector<std::string> asked;
+    bool quits;
+  };
+  const std::vector<Row> rows{
+      {"cancel at the first", {2}, {"Save the changes to “one.wav”?"}, false},
+      {"don't save either", {1, 1}, {"Save the changes to “one.wav”?", "Save the changes to “two.wav”?"}, true},
+  };
+  for (const Row& row : rows) {
+    ui::test::Harness h;
+    ASSERT_TRUE(open_main_editor(h));
+    auto panels = std::make_shared<sound_app::editor::testing::ScriptedPanels>();
+    panels->prompt_answers = row.answers;
+    ui::set_panels(h.app(), panels);
+    current_editor(h.app())->update(h.app(), [](Editor& e, EditorContext& cx) {
+      e.open_tab(sound_app::editor::testing::file_tab(4800, "one.wav", true), std::nullopt, cx);
+      e.open_tab(sound_app::editor::testing::file_tab(4800, "two.wav", true), std::nullopt, cx);
+    });
+    h.app().update([](ui::App& app) { handle_quit_request(app); });
+    h.run_until_idle();
+    std::vector<std::string> asked;
+    for (const ui::Prompt& prompt : panels->prompts) asked.push_back(prompt.message);
+    EXPECT_EQ(asked, row.asked) << row.name;
+    EXPECT_EQ(h.app().is_quitting(), row.quits) << row.name;
+    EXPECT_EQ(quit_guard::quit_confirmed(), row.quits) << row.name;
+  }
 }
 
 TEST(QuitGuardTest, OnceTheQuitIsConfirmedACloseCheckAnswersClose) {

@@ -34,18 +34,7 @@ class SheetMenusTest : public base::testing::FileTestFolder {
   }
   void choose(std::string_view menu, std::string_view title) { testing::choose_menu_item(h, *window, menu, title); }
   std::size_t open_sheets() { return ui::kit::open_sheet_count(*window); }
-  // The app opened the window itself, so events go to it rather than to the harness's.
-  void click(std::string_view id) {
-    const ui::FrameNode* node = window->frame()->find(id);
-    ASSERT_NE(node, nullptr) << id;
-    const ui::Point at{node->bounds.origin.x + node->bounds.size.width / 2,
-                       node->bounds.origin.y + node->bounds.size.height / 2};
-    h.app().update([&](ui::App& app) {
-      ui::dispatch_mouse_down(*window, app, ui::MouseDownEvent{ui::MouseButton::Left, at, {}, 1});
-      ui::dispatch_mouse_up(*window, app, ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1});
-    });
-    h.run_until_idle();
-  }
+  void click(std::string_view id) { testing::click_element(h, *window, id); }
   void press(std::string_view keys) {
     const auto keystrokes = ui::parse_keystrokes(keys);
     ASSERT_TRUE(keystrokes.has_value()) << keys;

@@ -1,10 +1,12 @@
-// A track's volume slider: one undo step per drag, and while the session plays the new value
-// goes straight to the running mixer, so that the mix is not rebuilt for every tick.
+// A track's volume and balance sliders: one undo step per drag, and while the session plays the
+// new value goes straight to the running mixer, so that the mix is not rebuilt for every tick.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "document/history/edit_kind.h"
+#include "editor/actions/live_mix.h"
 #include "editor/editor.h"
 #include "engine/engine_command.h"
 #include "texts/lookup.h"
@@ -18,29 +20,39 @@ std::optional<std::size_t> position_of(const session::Session& session, std::uin
   return static_cast<std::size_t>(std::distance(session.tracks.begin(), found));
 }
 
-}  // namespace
-
-void Editor::set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx) {
-  const document::DocumentTab* tab = active();
+// Runs `set(after_recorded)` with a step that sends the value to the running mixer as a command
+// of `kind` for the track's position.
+template <class Set>
+void set_live(Editor& editor, engine::CommandKind kind, std::uint64_t track_id, float value, Set set) {
+  const document::DocumentTab* tab = editor.active();
   const session::Session* session = tab ? tab->session() : nullptr;
   if (!session) return;
   const std::optional<std::size_t> position = position_of(*session, track_id);
-  const std::uint32_t tab_id = tab->id;
   // Between the step and the change hook: once the running mixer has the value, the installed
   // mix counts as built from the new step and the hook leaves it playing.
-  const auto send_live = [&] {
-    play::Player* player = play.player ? &*play.player : nullptr;
-    if (!position || !player || !player->source || player->source->tab_id != tab_id || play.take) return;
-    engine::EngineCommand command = engine::EngineCommand::of(engine::CommandKind::TrackVolume);
-    command.value = volume_db;
+  set([&editor, kind, value, position, tab_id = tab->id] {
+    if (!position) return;
+    engine::EngineCommand command = engine::EngineCommand::of(kind);
+    command.value = value;
     command.word1 = *position;
-    if (!player->send(command)) return;
-    const std::uint64_t revision = active()->document_revision;
-    player->source->step_id = revision;
-    if (prepared_playback) prepared_playback->document_revision = revision;
-  };
-  set_track_volume(document::edit_kind(document::Adjustment::TrackVolume, track_id),
-                   l10n::texts<l10n::EditorTexts>().history_volume, volume_db, track_id, cx, send_live);
+    send_to_playing_mix(editor, tab_id, command);
+  });
+}
+
+}  // namespace
+
+void Editor::set_track_volume_live(std::uint64_t track_id, float volume_db, EditorContext& cx) {
+  set_live(*this, engine::CommandKind::TrackVolume, track_id, volume_db, [&](const std::function<void()>& send) {
+    set_track_volume(document::edit_kind(document::Adjustment::TrackVolume, track_id),
+                     l10n::texts<l10n::EditorTexts>().history_volume, volume_db, track_id, cx, send);
+  });
+}
+
+void Editor::set_track_pan_live(std::uint64_t track_id, float pan, EditorContext& cx) {
+  set_live(*this, engine::CommandKind::TrackPan, track_id, pan, [&](const std::function<void()>& send) {
+    set_track_pan(document::edit_kind(document::Adjustment::TrackPan, track_id),
+                  l10n::texts<l10n::EditorTexts>().history_pan, pan, track_id, cx, send);
+  });
 }
 
 }  // namespace sound_app::editor

@@ -9,6 +9,8 @@
 #include "base/fill_placeholders.h"
 #include "base/log.h"
 #include "dsp/rack/rack_conversions.h"
+#include "editor/actions/favourites_saving.h"
+#include "editor/actions/live_mix.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "editor/panels/panel_tables.h"
@@ -72,13 +74,8 @@ void Editor::remove_favourite(std::size_t index, EditorContext& cx) {
   if (index >= favourites.size() || favourites[index].preset_id) return;
   favourites.erase(favourites.begin() + static_cast<std::ptrdiff_t>(index));
   cx.notify();
-  // Without a data folder there is nowhere to keep favourites: nothing is written or said.
-  if (!favourites_file || !services.data_folder) return;
-  std::vector<dsp::Favourite> own;
-  std::ranges::copy_if(favourites, std::back_inserter(own), [](const dsp::Favourite& f) { return !f.preset_id; });
   // The favourite stays removed for this run even when the file keeps it.
-  if (auto saved = favourites_file->save(own); !saved) {
-    ORV_LOG_WARN("sound_app::editor::panels", "favourites could not be saved: {}", saved.error().message());
+  if (auto saved = save_user_favourites(*this, "sound_app::editor::panels"); !saved) {
     notify_error(ui::fill_placeholders(texts().saving_failed, {{"reason", saved.error().message()}}));
   }
 }
@@ -156,13 +153,28 @@ void Editor::cancel_speech_job(EditorContext& cx) {
 }
 
 void Editor::set_master_volume(float volume_db, EditorContext& cx) {
+  const DocumentTab* tab = active();
+  if (!tab) return;
+  const auto send_live = [this, tab_id = tab->id, volume_db] {
+    engine::EngineCommand command = engine::EngineCommand::of(engine::CommandKind::MasterVolume);
+    command.value = volume_db;
+    send_to_playing_mix(*this, tab_id, command);
+  };
   merge_session_edit(document::edit_kind(Adjustment::MasterVolume), texts().history_master_volume,
-                     [volume_db](session::Session& s) { s.master.volume_db = volume_db; }, cx);
+                     [volume_db](session::Session& s) { s.master.volume_db = volume_db; }, cx, send_live);
 }
 
 void Editor::set_selected_track_kind(session::TrackKind kind, EditorContext& cx) {
   if (const std::optional<session::Track> track = selected_track()) {
-    commit_session_edit(texts().history_track_kind, on_track(track->id, [kind](session::Track& t) { t.kind = kind; }), cx);
+    // Music ducks under speech: choosing it switches ducking on unless it already is.
+    commit_session_edit(texts().history_track_kind, on_track(track->id, [kind](session::Track& t) {
+                          t.kind = kind;
+                          if (kind != session::TrackKind::Music) {
+                            t.ducking.reset();
+                          } else if (!t.ducking) {
+                            t.ducking = session::Ducking{kQuickFixDuckingDb};
+                          }
+                        }), cx);
   }
 }
 

@@ -239,6 +239,34 @@ TEST(DocumentJobs, TheExportStarterNamesTheFirstFileAndAnswersTheCount) {
   EXPECT_EQ(fx.shell.lessons, std::vector<std::string>{"export"});
 }
 
+// A tab closed while its work runs: the file is still written and said, the assistant still
+// answered, and only the lesson is left out; a mix still opens.
+TEST(DocumentJobs, WorkWhoseTabClosedMeanwhileStillReportsBack) {
+  TempFolder folder;
+  EditorFixture fx;
+  fx.open(testing::file_tab(4800, "Take.wav"));
+  ExportRequest request;
+  request.format = kWav16;
+  std::size_t answered = 99;
+  fx.run([&](Editor& e, EditorContext& cx) {
+    e.on_export_path_chosen(1, request, folder / "Morning.wav", [&](std::size_t n) { answered = n; }, cx);
+    e.close_tab(0, cx);
+  });
+  EXPECT_EQ(answered, 1u);
+  EXPECT_TRUE(fs::exists(folder / "Morning.wav"));
+  EXPECT_EQ(fx.notice_texts(), std::vector<std::string>{"Exported: Morning.wav"});
+  EXPECT_TRUE(fx.shell.lessons.empty());
+
+  auto builder = talk_session();
+  open_show(fx, builder);
+  fx.run([](Editor& e, EditorContext& cx) {
+    e.mix_to_file(cx);
+    e.close_tab(0, cx);
+  });
+  ASSERT_EQ(fx.read().tabs.size(), 1u);
+  EXPECT_EQ(fx.tab(0).name, "Show mix.wav");
+}
+
 TEST(DocumentJobs, AnalysisUsesTheSelectionOrTheWholeFile) {
   EditorFixture fx;
   std::vector<std::size_t> lengths;

@@ -243,8 +243,9 @@ TEST_F(EditorSheets, TheFavouriteProposalCountsOnlyTheUsersOwn) {
 TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
   using Open = void (Editor::*)(EditorContext&);
   f.open(stereo_file(44100));
-  for (const Open open : {&Editor::open_new_file_sheet, &Editor::open_new_session_sheet, &Editor::open_convert_sheet,
-                          &Editor::open_generate_sheet, &Editor::propose_favourite_name}) {
+  // Over the file first: a new document takes the window's view.
+  for (const Open open : {&Editor::open_convert_sheet, &Editor::open_generate_sheet, &Editor::open_new_file_sheet,
+                          &Editor::open_new_session_sheet, &Editor::propose_favourite_name}) {
     on_editor([&](Editor& e, EditorContext& cx) { (e.*open)(cx); });
     ASSERT_EQ(open_sheets(), 1u);
     click("sheet-ok");
@@ -261,9 +262,7 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
   (void)f.h.app().update_window({f.h.window().id()}, [&](ui::Window& w, ui::App& a) {
     starter->finish_conversion({.tab_id = 1, .revision = 0, .file = std::unexpected("unused")}, w, a);
   });
-  const std::vector<std::string> operations = {"create_new_file",  "create_new_session", "convert_document",
-                                               "insert_generated", "apply_name",         "apply_clip_time",
-                                               "finish_conversion"};
+  const std::vector<std::string> operations = {"insert_generated"};
   std::vector<std::string> expected;
   for (const std::string& operation : operations) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation));
@@ -272,9 +271,13 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
   std::ranges::copy_if(log.lines, std::back_inserter(said),
                        [](const std::string& line) { return line.ends_with("is not part of this build yet"); });
   EXPECT_EQ(said, expected);
-  EXPECT_EQ(f.read().tabs.size(), 2u);
+  // The file and the clip's session, each at the sheets' proposals, which change nothing; the new
+  // file and the new session.
+  ASSERT_EQ(f.read().tabs.size(), 4u);
   EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
-  EXPECT_EQ(f.tab(1).history.steps.size(), 1u);
+  EXPECT_EQ(f.tab(1).name, "Untitled");
+  EXPECT_EQ(f.tab(2).name, "Untitled session.zsound");
+  EXPECT_EQ(f.tab(3).history.steps.size(), 1u) << "the clip's own speed and pitch change nothing";
 }
 
 
@@ -381,12 +384,10 @@ TEST_F(EditorSheets, ConvertOnABusyTabNamesTheRunningJob) {
 
 TEST_F(EditorSheets, AnEditDuringTheConversionKeepsTheEdit) {
   f.open(stereo_file(44100));
-  on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
-  click("convert-rate-8000");
-  ui::test::click(f.h, "sheet-ok");
+  // The conversion starts, and the edit comes before its result does.
+  f.update([](Editor& e, EditorContext& cx) { e.convert_document(2, 8000, cx); });
   f.commit_edit();
   f.settle();
-  SKIP_WHILE_PENDING("convert_document");
   EXPECT_EQ(f.notice_texts(),
             std::vector<std::string>{"The file changed while this was working; nothing was applied."});
   EXPECT_EQ(std::get<document::SoundFile>(f.tab(0).document().body).audio->sample_rate, 44100u);
@@ -409,6 +410,7 @@ TEST_F(EditorSheets, AFavouriteThatCannotBeSavedSaysSo) {
   std::filesystem::create_directories(data_folder.path() / "favourites.json");
   f.update([&](Editor& e, EditorContext&) {
     e.favourites_file = std::make_unique<dsp::FavouritesFile>(data_folder.path());
+    e.services.data_folder = data_folder.path();
   });
   const std::size_t listed = f.read().favourites.size();
   on_editor([](Editor& e, EditorContext& cx) { e.propose_favourite_name(cx); });

@@ -43,7 +43,7 @@ TEST(EditorToolEditorTest, AppStatusListsTheOpenFileAndSession) {
   EXPECT_NE(data.find(R"("name":"show.zsound","kind":"session")"), std::string::npos) << data;
 }
 
-TEST(EditorToolEditorTest, ChangesReachTheEditorAndProcessingSaysItIsNotBuilt) {
+TEST(EditorToolEditorTest, ChangesReachTheEditorAndAnEmptyChainChangesNothing) {
   EditorFixture f;
   f.open(file_tab(48000));
   set_current_tool_editor(f.h.app(), f.read().window, f.editor.downgrade());
@@ -56,8 +56,9 @@ TEST(EditorToolEditorTest, ChangesReachTheEditorAndProcessingSaysItIsNotBuilt) {
   EXPECT_EQ(f.tab(0).view.start, 100u);
   EXPECT_EQ(f.tab(0).view.end, 200u);
   EXPECT_EQ(f.notice_texts().back(), "<i>done</i>");
+  f.settle();
   ASSERT_TRUE(outcome);
-  EXPECT_EQ(std::get<ai::JobFailed>(*outcome).message, "processing is not part of this build yet");
+  EXPECT_TRUE(std::holds_alternative<ai::NothingChanged>(*outcome));
 }
 
 TEST(EditorToolEditorTest, AReleasedEditorRunsNoWork) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,8 @@ void offer(EditorFixture& fx, const GoneInstance& gone, int& settled) {
 TEST(EditorRecovery, OpenRecoversNewestFirstAndThrowsTheOldEntriesAway) {
   EditorFixture fx;
   GoneInstance gone;
-  gone.add(1, "Interview", 100, 0.1f, fs::path("/shows/Interview.wav"));
+  TempFolder shows;
+  gone.add(1, "Interview", 100, 0.1f, shows.path() / "Interview.wav");
   gone.add(2, "Intro", 300, 0.3f);
   gone.add(3, "Outro", 200, 0.2f);
   fx.panels->prompt_answers = {kOpen};
@@ -411,7 +413,7 @@ TEST(EditorRecovery, OpenRecoversNewestFirstAndThrowsTheOldEntriesAway) {
   EXPECT_EQ(tab_names(fx),
             (std::vector<std::string>{"Intro (recovered)", "Outro (recovered)", "Interview (recovered)"}));
   EXPECT_FLOAT_EQ(first_sample(fx.tab(0)), 0.3f);
-  EXPECT_EQ(fx.tab(2).path, fs::path("/shows/Interview.wav"));
+  EXPECT_EQ(fx.tab(2).path, shows.path() / "Interview.wav");
   EXPECT_EQ(fx.tab(0).path, std::nullopt);
   for (const document::DocumentTab& tab : fx.read().tabs) {
     EXPECT_FALSE(tab.clean());
@@ -419,6 +421,37 @@ TEST(EditorRecovery, OpenRecoversNewestFirstAndThrowsTheOldEntriesAway) {
   }
   EXPECT_EQ(fx.journalled(), (std::vector<std::uint32_t>{1, 2, 3}));
   EXPECT_FALSE(fs::exists(gone.folder.path()));
+}
+
+// The file a recovered tab saves to must be one a save can write: an absolute path to a file, or
+// to a file not there yet in a folder that is.
+TEST(EditorRecovery, OnlyAWritableOriginalBecomesTheRecoveredTabsFile) {
+  TempFolder shows;
+  fs::create_directories(shows.path() / "Takes");
+  std::ofstream(shows.path() / "Kept.wav") << "x";
+  struct Row {
+    const char* what;
+    fs::path original;
+    bool kept;
+  };
+  const std::vector<Row> rows = {
+      {"a file", shows.path() / "Kept.wav", true},
+      {"missing in a folder that is there", shows.path() / "Gone.wav", true},
+      {"relative", fs::path("shows/Kept.wav"), false},
+      {"a folder", shows.path() / "Takes", false},
+      {"missing in a folder that is not", shows.path() / "nowhere" / "Gone.wav", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EditorFixture fx;
+    GoneInstance gone;
+    gone.add(1, "Interview", 100, 0.1f, row.original);
+    fx.panels->prompt_answers = {kOpen};
+    int settled = 0;
+    offer(fx, gone, settled);
+    ASSERT_EQ(fx.read().tabs.size(), 1u);
+    EXPECT_EQ(fx.tab(0).path, row.kept ? std::optional(row.original) : std::nullopt);
+  }
 }
 
 TEST(EditorRecovery, ThrowAwayAndDecideLater) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/export/export_to_file.h"
+#include "base/testing/captured_log.h"
 #include "base/testing/temp_folder.h"
 #include "editor/editor_tasks.h"
 #include "editor/opening.h"
@@ -218,6 +219,120 @@ TEST(OpeningTest, AnInsertWaitsForABusyCacheAndKeepsItsAudio) {
   fx.h.advance(std::chrono::milliseconds(100));
   fx.settle();  // the harness stops before work that a timer posted
   EXPECT_EQ(cache->lock()->decoded.size(), 1u);
+}
+
+// A file of `frames` silent frames at `rate`, written as WAV.
+std::filesystem::path write_wav_at(const std::filesystem::path& path, std::uint32_t rate, std::size_t frames) {
+  const dsp::AudioBuffer audio = dsp::AudioBuffer::silent(rate, 1, frames);
+  if (!audio::export_to_file(audio, kWav24, {}, {}, path)) ADD_FAILURE() << "cannot write " << path;
+  return path;
+}
+
+// A session of an Effects and a Music track (ids 1 and 2).
+DocumentTab effects_and_music() {
+  DocumentTab tab = session_tab(2);
+  document::Document doc = tab.document();
+  auto& s = std::get<session::Session>(doc.body);
+  s.tracks.edit(0).kind = session::TrackKind::Effects;
+  s.tracks.edit(1).kind = session::TrackKind::Music;
+  return DocumentTab::new_head(std::move(doc), std::nullopt, document::SaveFormat::session(), "s.zsound", {});
+}
+
+struct InsertedAudio : ::testing::Test {
+  void insert(const std::string& name, std::optional<std::size_t> track = std::nullopt, std::uint32_t rate = 48000,
+              std::size_t frames = 4800) {
+    const std::filesystem::path path = folder / name;
+    if (!std::filesystem::exists(path)) write_wav_at(path, rate, frames);
+    fx.run([&](Editor& e, EditorContext& cx) { e.load_files(path, track, true, cx); });
+  }
+  const session::Session& session() { return *fx.tab(0).session(); }
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+};
+
+TEST_F(InsertedAudio, TheFileNameDecidesANewTracksKindByAnyMusicWordInIt) {
+  fx.open(session_tab(0));
+  struct Row {
+    std::string file;
+    std::string track;
+    session::TrackKind kind;
+    std::string lesson;
+  };
+  const std::vector<Row> rows = {{"Theme Song Final.wav", "Theme Song Final", session::TrackKind::Music, "music"},
+                                 {"interview.wav", "interview", session::TrackKind::Dialogue, "voice"},
+                                 {"Musician notes.wav", "Musician notes", session::TrackKind::Music, "music"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].file);
+    insert(rows[i].file);
+    const session::Track& track = session().tracks.back();
+    EXPECT_EQ(track.name, rows[i].track);
+    EXPECT_EQ(track.kind, rows[i].kind);
+    ASSERT_EQ(track.clips.size(), 1u);
+    EXPECT_EQ(track.clips[0].name, rows[i].file) << "the clip keeps the whole file name";
+    EXPECT_EQ(fx.shell.lessons.back(), rows[i].lesson);
+    EXPECT_EQ(fx.tab(0).view.selected_track, track.id);
+    EXPECT_EQ(fx.tab(0).view.selected_clips, std::vector<std::uint64_t>{track.clips[0].id});
+  }
+}
+
+TEST_F(InsertedAudio, AGivenTrackKeepsItsKindAndTellsTheLessonByIt) {
+  fx.open(effects_and_music());
+  insert("theme.wav", 0);
+  EXPECT_EQ(session().tracks[0].kind, session::TrackKind::Effects);
+  EXPECT_EQ(session().tracks[0].clips.size(), 1u);
+  EXPECT_EQ(fx.shell.lessons.back(), "voice");
+  insert("talk.wav", 1);
+  EXPECT_EQ(fx.shell.lessons.back(), "music");
+  insert("late.wav", 9);
+  EXPECT_EQ(session().tracks.size(), 3u) << "a track past the list gets a new one";
+}
+
+TEST_F(InsertedAudio, TheLengthIsInSessionFramesAndTheSameFileIsOneMedium) {
+  fx.open(session_tab(1));
+  insert("cd.wav", 0, 44100, 44100);
+  EXPECT_EQ(session().tracks[0].clips[0].length, 48000u);
+  insert("cd.wav", 0, 44100, 44100);
+  EXPECT_EQ(session().media.size(), 1u);
+  ASSERT_EQ(session().tracks[0].clips.size(), 2u);
+  EXPECT_EQ(session().tracks[0].clips[1].media, session().tracks[0].clips[0].media);
+  EXPECT_EQ(fx.tab(0).media_cache->lock()->decoded.size(), 1u);
+}
+
+TEST_F(InsertedAudio, AMissingMediumThatArrivesLeavesTheMissingList) {
+  fx.open(session_tab(1));
+  insert("voice.wav", 0);
+  const std::uint64_t media = session().media[0].id;
+  fx.update([&](Editor& e, EditorContext&) { e.active()->missing_media = {media, 77, media}; });
+  insert("voice.wav", 0);
+  EXPECT_EQ(fx.tab(0).missing_media, std::vector<std::uint64_t>{77});
+}
+
+// A refused insert keeps nothing of the file: no cache entry, no lesson.
+TEST_F(InsertedAudio, ARefusedInsertLeavesTheCacheAndTheLessonsAlone) {
+  DocumentTab tab = session_tab(1);
+  std::get<session::Session>(tab.history.steps[0].document.body).next_id = session::kIdCeiling;
+  fx.open(std::move(tab));
+  base::testing::CapturedLog log{base::log::Level::Info};
+  insert("voice.wav", 0);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+  EXPECT_TRUE(fx.tab(0).media_cache->lock()->decoded.empty());
+  EXPECT_TRUE(fx.shell.lessons.empty());
+  ASSERT_EQ(fx.notices.shown.size(), 1u);
+  EXPECT_FALSE(fx.notices.shown[0].error);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_TRUE(log.lines.back().starts_with("[INFO sound_app::editor] an edit was refused: ")) << log.lines.back();
+}
+
+TEST_F(InsertedAudio, AnotherTabInViewDropsTheFileSilently) {
+  fx.open(session_tab(1));
+  const std::filesystem::path path = write_wav_at(folder / "late.wav", 48000, 480);
+  fx.update([&](Editor& e, EditorContext& cx) {
+    e.load_files(path, 0, true, cx);
+    e.open_tab(file_tab(10), std::nullopt, cx);
+  });
+  fx.settle();
+  EXPECT_TRUE(fx.notices.shown.empty());
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
 }
 
 TEST(OpeningTest, InsertingAsksForFilesAndAimsAtTheSelectedTrack) {

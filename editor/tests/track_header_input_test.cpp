@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "base/testing/captured_log.h"
 #include "editor/actions/editor_area_input.h"
 #include "editor/editor.h"
 #include "editor/tests/editor_doubles.h"
@@ -58,20 +57,19 @@ TEST_F(TrackHeaderInput, TheBalanceIsOneMergedStep) {
   EXPECT_EQ(fx.tab(0).history.steps.size(), steps + 1);
 }
 
-TEST_F(TrackHeaderInput, RenameOpensTheNameSheetAndTheUnbuiltEditsSaySo) {
+TEST_F(TrackHeaderInput, RenameOpensTheNameSheetAndTheMenuEditsReachTheirCommands) {
   const std::uint64_t id = track(fx, 1).id;
   fx.run([&](Editor& e, EditorContext& cx) { editor_area_input().rename_track(e, id, cx); });
   EXPECT_EQ(ui::kit::open_sheet_count(fx.h.window()), 1u);
   EXPECT_TRUE(fx.h.text("sheet-body").starts_with("Rename track")) << fx.h.text("sheet-body");
 
-  base::testing::CapturedLog log{base::log::Level::Debug};
-  fx.update([&](Editor& e, EditorContext& cx) {
-    editor_area_input().duplicate_track(e, id, cx);
-    editor_area_input().delete_track(e, id, cx);
-  });
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"[DEBUG sound_app::editor] duplicate_track is not part of this build yet",
-                                                 "[DEBUG sound_app::editor] delete_track is not part of this build yet"}));
+  fx.update([&](Editor& e, EditorContext& cx) { editor_area_input().duplicate_track(e, id, cx); });
+  const session::Session& duplicated = std::get<session::Session>(fx.tab(0).document().body);
+  ASSERT_EQ(duplicated.tracks.size(), 4u);
+  EXPECT_EQ(duplicated.tracks[2].name, track(fx, 1).name + " copy");
+  fx.update([&](Editor& e, EditorContext& cx) { editor_area_input().delete_track(e, id, cx); });
   EXPECT_EQ(std::get<session::Session>(fx.tab(0).document().body).tracks.size(), 3u);
+  EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Delete track");
 }
 
 }  // namespace

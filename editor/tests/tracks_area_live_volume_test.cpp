@@ -95,5 +95,34 @@ TEST_F(LiveVolume, ARecordingOrAnotherTabsMixIsRebuiltInsteadOfSentTo) {
   EXPECT_EQ(rebuilds(), 1);
 }
 
+TEST_F(LiveVolume, FiftyBalanceTicksAreFiftyCommandsOneStepAndNoRebuild) {
+  play_tab(0);
+  for (int tick = 1; tick <= 50; ++tick) {
+    fx.run([&](Editor& e, EditorContext& cx) { e.set_track_pan_live(2, static_cast<float>(tick) / 100.0f, cx); });
+  }
+  const std::vector<std::string> commands = sent();
+  ASSERT_EQ(commands.size(), 50u);
+  EXPECT_EQ(commands.front(), "11 0.010000 1") << "kind 11 with the track's position";
+  EXPECT_EQ(commands.back(), "11 0.500000 1");
+  EXPECT_EQ(rebuilds(), 0);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Opened", "Left and right"}));
+  EXPECT_FLOAT_EQ(fx.tab(0).session()->tracks[1].strip.pan, 0.5f);
+  EXPECT_EQ(fx.read().play.player->source->step_id, fx.tab(0).document_revision);
+}
+
+TEST_F(LiveVolume, TheMasterVolumeIsSentAsKindFourteenWhileItsTabPlays) {
+  play_tab(0);
+  fx.run([](Editor& e, EditorContext& cx) { e.set_master_volume(-2.5f, cx); });
+  fx.run([](Editor& e, EditorContext& cx) { e.set_master_volume(-3.0f, cx); });
+  EXPECT_EQ(sent(), (std::vector<std::string>{"14 -2.500000 0", "14 -3.000000 0"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Opened", "Master volume"}));
+  EXPECT_EQ(rebuilds(), 0);
+
+  play_tab(1);
+  fx.run([](Editor& e, EditorContext& cx) { e.set_master_volume(-9.0f, cx); });
+  EXPECT_TRUE(sent().empty()) << "another tab's mix plays";
+  EXPECT_FLOAT_EQ(fx.tab(0).session()->master.volume_db, -9.0f);
+}
+
 }  // namespace
 }  // namespace sound_app::editor

@@ -11,7 +11,6 @@
 #include "shell/home/start_layout.h"
 #include "shell/home/start_screen.h"
 #include "ui/thumbnail.h"
-#include "shell/recent_documents.h"
 #include "texts/lookup.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_lossy.h"
@@ -56,7 +55,7 @@ std::vector<ui::kit::MenuItem> recent_context_menu(const std::filesystem::path& 
     if (ui::has_system_services(c.app())) ui::system_services(c.app()).reveal(path);
   }));
   items.push_back(ui::kit::MenuItem::with_handler(str(texts.remove_from_list), [path](ui::ViewContext& c) {
-    forget_recent_file(c.app(), path);
+    if (const AppContent* content = installed_content(c.app())) content->forget_recent(path, c.app());
     c.app().refresh_windows();
   }));
   return items;

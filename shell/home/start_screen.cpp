@@ -37,8 +37,6 @@ using Self = ui::Context<StartScreen>;
 using ui::components::button::Button;
 using ui::components::button::ButtonVariant;
 
-// The icon of the application's tile; the content does not name one yet.
-constexpr const char* kAppIcon = "icons/audio-waveform.svg";
 constexpr std::size_t kFirstTasks = 8;
 
 std::string str(std::string_view text) { return std::string(text); }
@@ -66,13 +64,19 @@ bool dragged_over(const ui::Window& window, std::string_view id) {
   return false;
 }
 
-// The invisible full-size element whose paint keeps the start screen's width for the next
-// render, asking for one more frame only when the width moved by more than half a pixel.
-ui::AnyElement width_probe(std::shared_ptr<float> measured) {
+bool moved_past_half_a_pixel(float from, float to) { return std::abs(to - from) > 0.5F; }
+
+// The invisible full-size element whose paint keeps the start screen's width and its place in
+// the window for the next render, asking for one more frame only when either moved by more than
+// half a pixel.
+ui::AnyElement placement_probe(std::shared_ptr<float> width, std::shared_ptr<ui::Point> origin) {
   return ui::canvas(
-             [measured = std::move(measured)](ui::Bounds bounds, ui::ViewContext& cx) {
-               const bool moved = std::abs(bounds.size.width - *measured) > 0.5F;
-               *measured = bounds.size.width;
+             [width = std::move(width), origin = std::move(origin)](ui::Bounds bounds, ui::ViewContext& cx) {
+               const bool moved = moved_past_half_a_pixel(*width, bounds.size.width) ||
+                                  moved_past_half_a_pixel(origin->x, bounds.origin.x) ||
+                                  moved_past_half_a_pixel(origin->y, bounds.origin.y);
+               *width = bounds.size.width;
+               *origin = bounds.origin;
                if (moved) cx.refresh();
              },
              [](ui::Bounds, ui::Painter&, ui::ViewContext&) {})
@@ -94,6 +98,7 @@ StartScreen::StartScreen(ui::WindowHandle window, std::string search_placeholder
       search_input(std::move(search_input)),
       search_placeholder(std::move(search_placeholder)),
       measured_width(std::make_shared<float>(kFirstMeasuredWidth)),
+      measured_origin(std::make_shared<ui::Point>()),
       tour(std::move(tour)) {
   system.wall_clock = [] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -229,7 +234,7 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
                      }));
   if (dragged_over(cx.window(), "start-screen")) root = drop_highlight_style(std::move(root), palette.primary);
   root = std::move(root)
-             .child(width_probe(measured_width))
+             .child(placement_probe(measured_width, measured_origin))
              .child(render_sidebar(cx, self, searching))
              .child(std::move(main_area));
   if (welcome_due(*content, app)) {
@@ -244,11 +249,18 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
            (void)weak.update(c.app(), [&](StartScreen& s, Self& me) { s.finish_welcome(start, c, me); });
          },
          .accent = accent_of(*content),
-         .app_icon = kAppIcon,
+         .app_icon = str(content->app_icon()),
          .advanced_choice = welcome_advanced},
         cx));
   }
-  return std::move(root).child(ui::components::tour::render_tour(tour, cx)).into_any_element();
+  // The tour draws in window coordinates, from the window's top-left corner.
+  return std::move(root)
+      .child(ui::div()
+                 .absolute()
+                 .left(-measured_origin->x)
+                 .top(-measured_origin->y)
+                 .child(ui::components::tour::render_tour(tour, cx)))
+      .into_any_element();
 }
 
 ui::AnyElement StartScreen::render_sidebar(ui::ViewContext& cx, Self& self, bool searching) {
@@ -259,7 +271,7 @@ ui::AnyElement StartScreen::render_sidebar(ui::ViewContext& cx, Self& self, bool
 
   ui::AnyElement logo = content.shows_start_extras()
                             ? ui::AnyElement(ui::logo::BrandLogo{40})
-                            : icon_tile(accent_of(content), kAppIcon, palette, 40, 20);
+                            : icon_tile(accent_of(content), str(content.app_icon()), palette, 40, 20);
   ui::Div sidebar =
       ui::div()
           .id("start-sidebar")

@@ -90,6 +90,9 @@ class StartScreen {
   float scroll = 0;
   // The width painted last, written by the paint and read by the next render.
   std::shared_ptr<float> measured_width;
+  // Where the screen was painted in its window, kept the same way: the tour layer, placed in
+  // window coordinates, is moved back by it.
+  std::shared_ptr<ui::Point> measured_origin;
   FileStatusTable file_stamps;
   std::optional<ui::Duration> stamps_checked_at;
   std::unordered_map<std::filesystem::path, ThumbnailEntry, PathHash> thumbnails;

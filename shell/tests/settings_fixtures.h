@@ -45,6 +45,8 @@ class FakeContent final : public AppContent {
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }
   std::vector<HomeEntry> start_notices() const override { return {}; }
+  std::string_view app_icon() const override { return {}; }
+  void forget_recent(const std::filesystem::path&, ui::App&) const override {}
 };
 
 class FakeHost final : public AppHost {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/app_host.h"
+#include "shell/recent_documents.h"
 
 namespace shell::testing {
 
@@ -62,6 +63,9 @@ class StartContent final : public AppContent {
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }
   std::vector<HomeEntry> start_notices() const override { return tools; }
+  std::string_view app_icon() const override { return "icons/audio-waveform.svg"; }
+  // As the application does: through the current editor's list.
+  void forget_recent(const std::filesystem::path& path, ui::App& app) const override { forget_recent_file(app, path); }
 
   // An entry whose action notes its id in `ran`.
   HomeEntry entry(std::string id, std::string title, std::string subtitle = {}, std::string keywords = {},

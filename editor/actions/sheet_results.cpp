@@ -1,0 +1,86 @@
+// What the convert, export and batch sheets hand on when they are confirmed: a conversion of
+// the active file as a background job, an export of the active document, and a batch into a
+// folder the user picks.
+
+#include <string>
+#include <utility>
+
+#include "base/fill_placeholders.h"
+#include "editor/actions/export_request_of.h"
+#include "editor/editor.h"
+#include "editor/editor_play.h"
+#include "editor/editor_tasks.h"
+#include "editor/tasks/batch_run_task.h"
+#include "engine/play/job_runners.h"
+#include "texts/lookup.h"
+
+namespace sound_app::editor {
+namespace {
+
+const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
+
+}  // namespace
+
+ExportRequest export_request_of(const sheets::ExportRequest& chosen, std::vector<session::Marker> markers) {
+  ExportRequest request;
+  request.loudness_target = chosen.choices.loudness_target;
+  request.title = chosen.tags.title;
+  request.artist = chosen.tags.artist;
+  request.album = chosen.tags.album;
+  request.comment = chosen.tags.comment;
+  request.picture = chosen.picture;
+  request.markers = std::move(markers);
+  request.format = chosen.format;
+  request.stems = chosen.choices.stems;
+  request.marker_list = chosen.choices.marker_list;
+  request.chapters = chosen.choices.chapters;
+  return request;
+}
+
+void Editor::convert_document(std::uint64_t channels, std::uint32_t sample_rate, EditorContext& cx) {
+  document::DocumentTab* tab = active();
+  const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
+  if (!file || !play_links) return;
+  if (tab->job_label) return notify_info(ui::fill_placeholders(texts().working_on, {{"step", *tab->job_label}}));
+  std::string label(texts().history_convert);
+  tab->job_label = label;
+  cx.notify();
+  const PlayCall call(*this, cx);
+  play::start_convert_job(play_links->executor, play_links->finish_handlers,
+                          {tab->view, *file, channels >= 2 ? 2u : 1u, sample_rate},
+                          {tab->id, tab->document_revision, std::move(label), nullptr});
+}
+
+void Editor::finish_conversion(sheets::ConversionResult result, EditorContext& cx) {
+  if (!play_links) return;
+  play::JobResult converted;
+  if (result.file) {
+    converted.samples = result.file->audio;
+    converted.markers = result.file->markers;
+    converted.outcome = document::ViewState{};
+  } else {
+    converted.outcome = std::unexpected(std::move(result.file.error()));
+  }
+  const PlayCall call(*this, cx);
+  play_links->finish_handlers.converted(std::move(converted),
+                                        {result.tab_id, result.revision, std::string(texts().history_convert), nullptr});
+}
+
+void Editor::start_export(sheets::ExportRequest request, EditorContext& cx) {
+  if (!active()) return;
+  start_export(export_request_of(request, active_markers()), nullptr, cx);
+}
+
+void Editor::start_batch(sheets::BatchRequest request, EditorContext& cx) {
+  ui::OpenPanelOptions one_folder;
+  one_folder.files = false;
+  one_folder.folders = true;
+  ask_open_panel(cx, window, std::move(one_folder),
+                 [request = std::move(request)](Editor& e, EditorContext& c,
+                                                const std::optional<std::vector<std::filesystem::path>>& chosen) {
+                   if (!chosen || chosen->empty()) return;
+                   batch_run_task(e, request, chosen->front(), c);
+                 });
+}
+
+}  // namespace sound_app::editor

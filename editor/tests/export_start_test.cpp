@@ -1,0 +1,167 @@
+// The export's first half: the save panel it opens, the extension the chosen path gets, and what
+// becomes of the request, an assistant's among them, when nothing is chosen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ai_connect/current_tool_editor.h"
+#include "ai_connect/pending_reply.h"
+#include "base/channel.h"
+#include "base/testing/temp_folder.h"
+#include "editor/editor_tool_editor.h"
+#include "editor/tests/editor_doubles.h"
+
+namespace sound_app::editor {
+namespace {
+
+using audio::ExportFormat;
+using audio::PcmDepth;
+using testing::EditorFixture;
+using testing::file_tab;
+
+ExportRequest request_in(ExportFormat format) {
+  ExportRequest request;
+  request.format = format;
+  return request;
+}
+
+const ExportFormat kWav{ExportFormat::Wav{PcmDepth::Int24}};
+const ExportFormat kFlac{ExportFormat::Flac{24}};
+const ExportFormat kAac{ExportFormat::Aac{192}};
+
+TEST(ExportStartTest, ThePanelProposesTheTabsStemWithTheFormatsExtension) {
+  const char* home = std::getenv("HOME");
+  const std::string kept_home = home ? home : "";
+  setenv("HOME", "/home/tester", 1);
+  struct Case {
+    std::string name;
+    std::optional<std::filesystem::path> path;
+    ExportFormat format;
+    std::string suggested;
+    std::filesystem::path folder;
+  };
+  const Case cases[] = {
+      {"interview.wav", "/m/interview.wav", kFlac, "interview.flac", "/m"},
+      {"", std::nullopt, kWav, "Untitled.wav", "/home/tester/Documents"},
+      {".hidden", std::nullopt, kAac, ".hidden.m4a", "/home/tester/Documents"},
+      {"a.b.wav", "/m/a.b.wav", kWav, "a.b.wav", "/m"},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    f.open(file_tab(10, c.name, false, c.path));
+    f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(c.format), {}, cx); });
+    ASSERT_EQ(f.panels->save_options.size(), 1u) << c.name;
+    const ui::SavePanelOptions& options = f.panels->save_options[0];
+    EXPECT_EQ(options.suggested_name, c.suggested) << c.name;
+    EXPECT_EQ(options.folder, c.folder) << c.name;
+    EXPECT_EQ(options.required_extension, std::filesystem::path(c.suggested).extension().string().substr(1)) << c.name;
+    EXPECT_TRUE(options.accepted_extensions.empty()) << c.name;
+  }
+  setenv("HOME", kept_home.c_str(), 1);
+}
+
+TEST(ExportStartTest, WithoutAnActiveTabNoPanelOpens) {
+  EditorFixture f;
+  bool answered = false;
+  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](std::size_t) { answered = true; }, cx); });
+  EXPECT_TRUE(f.panels->save_options.empty());
+  EXPECT_FALSE(answered);
+}
+
+TEST(ExportStartTest, AChosenNameIsWrittenWithTheFormatsExtension) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(4800, "take.wav"));
+  f.panels->save_answers = {out.path() / "take 2.mp3"};
+  std::optional<std::size_t> written;
+  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](std::size_t n) { written = n; }, cx); });
+  EXPECT_EQ(written, 1u);
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "take 2.wav"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "take 2.mp3"));
+  EXPECT_EQ(f.notice_texts(), (std::vector<std::string>{"Exported: take 2.wav"}));
+  EXPECT_FALSE(f.tab(0).job_label.has_value());
+}
+
+TEST(ExportStartTest, ATabClosedWhileItsExportRunsStillReportsTheFilesWritten) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(4800, "take.wav"));
+  f.panels->save_answers = {out.path() / "Closed.wav"};
+  f.update([](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), {}, cx); });
+  f.update([](Editor& e, EditorContext& cx) { e.close_tab(0, cx); });
+  f.settle();
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "Closed.wav"));
+  EXPECT_EQ(f.notice_texts(), (std::vector<std::string>{"Exported: Closed.wav"}));
+  EXPECT_TRUE(f.read().tabs.empty());
+}
+
+TEST(ExportStartTest, CancellingThePanelLeavesEverythingAndReleasesTheAnswer) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(4800, "take.wav"));
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = held;
+  bool answered = false;
+  f.run([&answered, held = std::move(held)](Editor& e, EditorContext& cx) mutable {
+    e.start_export(request_in(kWav), [&answered, held](std::size_t) { answered = true; }, cx);
+  });
+  EXPECT_TRUE(watch.expired()) << "the answer is released with the request";
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(f.notice_texts().empty());
+  EXPECT_FALSE(f.tab(0).job_label.has_value());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0);
+}
+
+class AssistantExport : public ::testing::Test {
+ protected:
+  AssistantExport() {
+    f.open(file_tab(4800, "talk.wav"));
+    set_current_tool_editor(f.h.app(), f.read().window, f.editor.downgrade());
+  }
+  // Starts the assistant's export of the document in view and runs it to its end.
+  std::vector<ai_connect::ToolReply> export_as(const audio::ExportPreset& preset) {
+    auto [sender, replies] = base::make_channel<ai_connect::ToolReply>();
+    {
+      ai::PendingReply reply(std::move(sender));
+      const auto current = ai::find_tool_editor(f.h.app());
+      EXPECT_TRUE(current && current->update(f.h.app(), [&](ai::ToolEditor& tools) {
+        tools.start_export(preset, std::nullopt, reply);
+      }));
+    }
+    f.settle();
+    std::vector<ai_connect::ToolReply> got;
+    while (auto one = replies.try_receive()) got.push_back(std::move(*one));
+    return got;
+  }
+
+  EditorFixture f;
+  base::testing::TempFolder out;
+  const audio::ExportPreset wav{"wav24", kWav};
+};
+
+TEST_F(AssistantExport, ACancelledPanelAnswersCancelledAndWritesNothing) {
+  const auto replies = export_as(wav);
+  ASSERT_EQ(replies.size(), 1u);
+  const auto& error = std::get<ai_connect::ToolError>(replies[0]);
+  EXPECT_EQ(error.code, ai_connect::ToolErrorCode::Cancelled);
+  EXPECT_EQ(error.message, "The user closed it without finishing.");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0);
+}
+
+TEST_F(AssistantExport, AnExportToTheChosenPathAnswersHowManyFilesItWrote) {
+  f.panels->save_answers = {out.path() / "Talk"};
+  const auto replies = export_as(wav);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(std::get<ai_connect::ToolOutput>(replies[0]).text, "Exported 1 file(s).");
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "Talk.wav"));
+  EXPECT_EQ(f.panels->save_options.at(0).suggested_name, "talk.wav");
+}
+
+}  // namespace
+}  // namespace sound_app::editor
