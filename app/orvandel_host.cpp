@@ -2,12 +2,12 @@
 
 #include <type_traits>
 
-#include "app/main_window_editor.h"
 #include "app/quit_guard.h"
 #include "app/settings_rows.h"
 #include "audio/opening/openable_types.h"
 #include "document/session_file/read_session_thumbnail.h"
 #include "shell/current_editor.h"
+#include "shell/main_window_call.h"
 #include "shell/recent_documents.h"
 #include "texts/lookup.h"
 #include "texts/text_fields.h"
@@ -82,13 +82,11 @@ std::vector<std::string> OrvandelHost::recent_documents(ui::App& app) const {
 }
 
 bool OrvandelHost::with_editor(ui::App& app, const shell::EditorStep& step) const {
-  return run_in_main_window(app, step);
+  return shell::run_in_main_window(app, [&step](Editor& e, EditorContext& cx, ui::Window&) { step(e, cx); }).has_value();
 }
 
 void OrvandelHost::open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const {
-  defer_to_main_window(app, [paths = std::move(paths)](Editor& e, EditorContext& cx) {
-    for (const auto& path : paths) e.open_path(path, std::nullopt, cx);
-  });
+  shell::open_paths_in_main_window(app, std::move(paths));
 }
 
 void OrvandelHost::forget_recent(const std::filesystem::path& path, ui::App& app) const {

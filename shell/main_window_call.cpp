@@ -28,28 +28,6 @@ void call_main_window(ui::App& app, StepOperation operation) {
   app.defer([held](ui::App& a) { (void)run_in_main_window(a, std::move(*held)); });
 }
 
-void start_task_in_main_window(ui::App& app, std::uint8_t task_kind) {
-  call_main_window(app, [task_kind](Editor& e, EditorContext& cx, ui::Window&) { e.start_task(task_kind, cx); });
-}
-
-void new_from_preset_in_main_window(ui::App& app, std::uint32_t sample_rate, bool stereo) {
-  call_main_window(app, [sample_rate, stereo](Editor& e, EditorContext& cx, ui::Window&) {
-    e.new_from_preset(sample_rate, stereo, cx);
-  });
-}
-
-void new_file_sheet_in_main_window(ui::App& app) {
-  call_main_window(app, [](Editor& e, EditorContext& cx, ui::Window&) { e.start_new_file(cx); });
-}
-
-void new_session_sheet_in_main_window(ui::App& app) {
-  call_main_window(app, [](Editor& e, EditorContext& cx, ui::Window&) { e.start_new_session(cx); });
-}
-
-void podcast_session_in_main_window(ui::App& app) {
-  call_main_window(app, [](Editor& e, EditorContext& cx, ui::Window&) { e.new_podcast_session(cx); });
-}
-
 void open_paths_in_main_window(ui::App& app, std::vector<std::filesystem::path> paths) {
   call_main_window(app, [paths = std::move(paths)](Editor& e, EditorContext& cx, ui::Window&) {
     for (const std::filesystem::path& path : paths) e.open_path(path, std::nullopt, cx);

@@ -21,12 +21,7 @@ std::expected<void, ui::Error> run_in_main_window(ui::App& app, sound_app::edito
 // The same, postponed to the end of the current update cycle.
 void call_main_window(ui::App& app, sound_app::editor::StepOperation operation);
 
-// The six calls the start screen makes.
-void start_task_in_main_window(ui::App& app, std::uint8_t task_kind);
-void new_from_preset_in_main_window(ui::App& app, std::uint32_t sample_rate, bool stereo);
-void new_file_sheet_in_main_window(ui::App& app);
-void new_session_sheet_in_main_window(ui::App& app);
-void podcast_session_in_main_window(ui::App& app);
+// Opens each path on the current editor of the main window, after the current update cycle.
 void open_paths_in_main_window(ui::App& app, std::vector<std::filesystem::path> paths);
 
 }  // namespace shell

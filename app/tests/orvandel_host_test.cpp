@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_editor.h"
 #include "app/tests/in_process_launch.h"
 #include "base/testing/captured_log.h"
 #include "base/testing/file_test_folder.h"
 #include "prefs/recent_files.h"
+#include "shell/main_window_call.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
 #include "texts/language.h"
@@ -266,7 +266,7 @@ TEST_F(StartEntriesTest, ARequestDeferredPastTheWindowsEndRunsNothing) {
   EXPECT_TRUE(host.with_editor(h.app(), *noise));
   EXPECT_EQ(requests.size(), 1u);
   h.app().update([&](ui::App& app) {
-    defer_to_main_window(app, *noise);
+    shell::call_main_window(app, [noise](editor::Editor& e, editor::EditorContext& cx, ui::Window&) { (*noise)(e, cx); });
     window->close();
   });
   h.run_until_idle();

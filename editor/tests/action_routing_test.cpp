@@ -295,31 +295,5 @@ TEST(EditorOperationsTest, LearnPanelAndSpectralToolAreTheEditorsOwn) {
   EXPECT_EQ(f.read().spectral_tool, SpectralTool::Outline);
 }
 
-// The operations whose bodies come later say so and change nothing; each body that lands leaves
-// this list.
-TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
-  EditorFixture f;
-  f.open(file_tab(480, "a.wav", true));
-  EditorOperations& ops = f.window_operations;
-  const std::uint64_t revision = f.tab(0).history.steps.size();
-  base::testing::CapturedLog log(base::log::Level::Debug);
-  f.update([&](Editor& e, EditorContext& cx) {
-    ops.fix_recording(e, cx);
-    ops.edit_rack_item(e, 0, cx);
-    ops.edit_track_effect(e, 1, 0, cx);
-    ops.fix_file_loudness(e, cx);
-    ops.fix_session_loudness(e, cx);
-  });
-  const Log pending = {"fix_recording", "edit_rack_item", "edit_track_effect", "fix_file_loudness",
-                       "fix_session_loudness"};
-  Log expected;
-  for (const std::string& name : pending) {
-    expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));
-  }
-  EXPECT_EQ(log.lines, expected);
-  EXPECT_EQ(f.tab(0).history.steps.size(), revision);
-  EXPECT_EQ(f.read().tabs.size(), 1u);
-}
-
 }  // namespace
 }  // namespace sound_app::editor

@@ -240,7 +240,7 @@ TEST_F(EditorSheets, TheFavouriteProposalCountsOnlyTheUsersOwn) {
 
 // Each sheet's OK reaches the editor's operation of its own name once, after the sheet closed;
 // those whose bodies come later say so and change nothing. Each body that lands leaves the list.
-TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
+TEST_F(EditorSheets, EveryOperationTheSheetsHandOnIsBuilt) {
   using Open = void (Editor::*)(EditorContext&);
   f.open(stereo_file(44100));
   // Over the file first: a new document takes the window's view.
@@ -262,15 +262,10 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
   (void)f.h.app().update_window({f.h.window().id()}, [&](ui::Window& w, ui::App& a) {
     starter->finish_conversion({.tab_id = 1, .revision = 0, .file = std::unexpected("unused")}, w, a);
   });
-  const std::vector<std::string> operations = {"insert_generated"};
-  std::vector<std::string> expected;
-  for (const std::string& operation : operations) {
-    expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation));
-  }
   std::vector<std::string> said;
   std::ranges::copy_if(log.lines, std::back_inserter(said),
                        [](const std::string& line) { return line.ends_with("is not part of this build yet"); });
-  EXPECT_EQ(said, expected);
+  EXPECT_EQ(said, std::vector<std::string>{}) << "every operation a sheet hands on is built";
   // The file and the clip's session, each at the sheets' proposals, which change nothing; the new
   // file and the new session.
   ASSERT_EQ(f.read().tabs.size(), 4u);
