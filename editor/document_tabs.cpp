@@ -87,7 +87,8 @@ void Editor::ask_save_changes(std::uint32_t tab_id, Continuation next, EditorCon
   prompt.buttons = {{std::string(texts.save), ui::PromptButton::Role::Confirm},
                     {std::string(texts.dont_save), ui::PromptButton::Role::Plain},
                     {std::string(l10n::texts<l10n::UiTexts>().cancel), ui::PromptButton::Role::Cancel}};
-  ask<Handover::InWindow>(cx, window, std::move(prompt),
+  ask<Handover::InWindow>(
+      cx, window, std::move(prompt),
       [tab_id, next = std::move(next)](Editor& e, EditorContext& c, std::optional<std::size_t> answer) mutable {
         e.on_save_changes_answer(tab_id, answer, std::move(next), c);
       });

@@ -141,28 +141,30 @@ ui::OpenPanelOptions files_to_open() {
 }  // namespace
 
 void Editor::prompt_open(EditorContext& cx) {
-  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
-                 [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
-                   if (!paths) return;
-                   for (const std::filesystem::path& path : *paths) e.open_path(path, std::nullopt, c);
-                 });
+  ask_open_panel<Handover::InWindow>(
+      cx, window, files_to_open(),
+      [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
+        if (!paths) return;
+        for (const std::filesystem::path& path : *paths) e.open_path(path, std::nullopt, c);
+      });
 }
 
 void Editor::prompt_insert_audio(EditorContext& cx) {
   const DocumentTab* tab = active();
   if (!tab || !tab->is_session()) return prompt_open(cx);
-  ask_open_panel<Handover::InWindow>(cx, window, files_to_open(),
-                 [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
-                   const DocumentTab* asked = e.active();
-                   if (!paths || !asked || !asked->is_session()) return;
-                   std::optional<std::size_t> target;
-                   if (const auto selected = asked->view.selected_track) {
-                     const auto& tracks = asked->session()->tracks;
-                     const auto it = std::ranges::find(tracks, *selected, &session::Track::id);
-                     if (it != tracks.end()) target = static_cast<std::size_t>(std::ranges::distance(tracks.begin(), it));
-                   }
-                   for (const std::filesystem::path& path : *paths) e.load_files(path, target, false, c);
-                 });
+  ask_open_panel<Handover::InWindow>(
+      cx, window, files_to_open(),
+      [](Editor& e, EditorContext& c, std::optional<std::vector<std::filesystem::path>> paths) {
+        const DocumentTab* asked = e.active();
+        if (!paths || !asked || !asked->is_session()) return;
+        std::optional<std::size_t> target;
+        if (const auto selected = asked->view.selected_track) {
+          const auto& tracks = asked->session()->tracks;
+          const auto it = std::ranges::find(tracks, *selected, &session::Track::id);
+          if (it != tracks.end()) target = static_cast<std::size_t>(std::ranges::distance(tracks.begin(), it));
+        }
+        for (const std::filesystem::path& path : *paths) e.load_files(path, target, false, c);
+      });
 }
 
 void Editor::load_files(const std::filesystem::path& path, std::optional<std::size_t> target_track, bool at_start,

@@ -87,14 +87,15 @@ void Editor::save(std::uint32_t tab_id, bool force_new_name, Continuation next, 
       prompt.buttons = {{std::string(texts.save_a_copy), ui::PromptButton::Role::Confirm},
                         {std::string(texts.replace), ui::PromptButton::Role::Plain},
                         {std::string(l10n::texts<l10n::UiTexts>().cancel), ui::PromptButton::Role::Cancel}};
-      return ask<Handover::InWindow>(cx, window, std::move(prompt),
-                 [tab_id, next = std::move(next)](Editor& e, EditorContext& c, std::optional<std::size_t> answer) mutable {
-                   if (answer == 0) return e.save(tab_id, true, std::move(next), c);
-                   DocumentTab* asked = e.find_tab(tab_id);
-                   if (answer != 1 || !asked || !asked->path) return;
-                   asked->lossy_overwrite_confirmed = true;
-                   e.save_as(tab_id, *asked->path, std::move(next), c);
-                 });
+      return ask<Handover::InWindow>(
+          cx, window, std::move(prompt),
+          [tab_id, next = std::move(next)](Editor& e, EditorContext& c, std::optional<std::size_t> answer) mutable {
+            if (answer == 0) return e.save(tab_id, true, std::move(next), c);
+            DocumentTab* asked = e.find_tab(tab_id);
+            if (answer != 1 || !asked || !asked->path) return;
+            asked->lossy_overwrite_confirmed = true;
+            e.save_as(tab_id, *asked->path, std::move(next), c);
+          });
     }
     case SaveTarget::Kind::NewName: {
       ui::SavePanelOptions options;
@@ -102,11 +103,12 @@ void Editor::save(std::uint32_t tab_id, bool force_new_name, Continuation next, 
       options.suggested_name = target.suggested_name;
       const bool session = tab->is_session();
       require_save_extension(options, session);
-      return ask_save_panel<Handover::InWindow>(cx, window, std::move(options),
-                                      [tab_id, session, next = std::move(next)](
-                                          Editor& e, EditorContext& c, std::optional<std::filesystem::path> chosen) mutable {
-                                        if (chosen) e.save_as(tab_id, chosen_save_path(*chosen, session), std::move(next), c);
-                                      });
+      return ask_save_panel<Handover::InWindow>(
+          cx, window, std::move(options),
+          [tab_id, session, next = std::move(next)](
+              Editor& e, EditorContext& c, std::optional<std::filesystem::path> chosen) mutable {
+            if (chosen) e.save_as(tab_id, chosen_save_path(*chosen, session), std::move(next), c);
+          });
     }
   }
 }

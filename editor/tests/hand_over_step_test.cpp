@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "base/testing/captured_log.h"
+#include "editor/editor_tasks.h"
 #include "editor/tasks/hand_over_step.h"
 #include "editor/tasks/window_bound.h"
 #include "editor/tests/editor_doubles.h"
@@ -111,6 +113,24 @@ TEST(HandOverStepTest, NoEditorWindowWhileTheAppQuits) {
   EXPECT_EQ(current_window_of(f.h.app(), f.editor), f.read().window);
   f.h.app().quit();
   EXPECT_EQ(current_window_of(f.h.app(), f.editor), std::nullopt);
+}
+
+// Results that come back once their editor has gone are dropped without a word.
+TEST(HandOverStepTest, ResultsForAGoneEditorAreDroppedWithoutALogLineOrNotice) {
+  EditorFixture f;
+  base::testing::CapturedLog log(base::log::Level::Debug);
+  ui::Entity<Editor> loose = f.h.app().new_entity<Editor>();
+  int ran = 0;
+  loose.update(f.h.app(), [&](Editor& e, EditorContext& cx) {
+    e.window = f.read().window;
+    in_background_in_window(cx, [] { return 1; }, [&ran](Editor&, EditorContext&, int) { ++ran; });
+    in_background(cx, [] { return 1; }, [&ran](Editor&, EditorContext&, int) { ++ran; });
+  });
+  loose = {};
+  f.settle();
+  EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(f.notice_texts().empty());
 }
 
 TEST(HandOverStepDeathTest, AStepRunTwiceEndsTheProcess) {
