@@ -80,9 +80,10 @@ TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
   struct Row {
     std::string item;
     std::string operation;
+    std::string choice;  // a control to click first, so that the OK changes the file
   };
-  const std::vector<Row> rows = {{"Generate…", "insert_generated"},
-                                 {"Sample rate and channels…", "convert_document"}};
+  const std::vector<Row> rows = {{"Generate…", "insert_generated", ""},
+                                 {"Sample rate and channels…", "convert_document", "convert-rate-22050"}};
   for (const Row& row : rows) {
     choose("Edit", row.item);
     EXPECT_EQ(open_sheets(), 0u) << row.item << " with no file open";
@@ -93,6 +94,7 @@ TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
     const std::size_t steps = read_editor().tabs.back().history.steps.size();
     choose("Edit", row.item);
     ASSERT_EQ(open_sheets(), 1u);
+    if (!row.choice.empty()) click(row.choice);
     click("sheet-ok");
     EXPECT_EQ(open_sheets(), 0u);
     if (pending(row.operation)) {

@@ -267,6 +267,16 @@ TEST(DocumentJobs, WorkWhoseTabClosedMeanwhileStillReportsBack) {
   EXPECT_EQ(fx.tab(0).name, "Show mix.wav");
 }
 
+TEST(DocumentJobs, TheMixIsNamedInTheUsersLanguage) {
+  EditorFixture fx;
+  fx.h.set_language(l10n::Language::de);
+  auto builder = talk_session();
+  open_show(fx, builder);
+  fx.run([](Editor& e, EditorContext& cx) { e.mix_to_file(cx); });
+  ASSERT_EQ(fx.read().tabs.size(), 2u);
+  EXPECT_EQ(fx.tab(1).name, "Show Mix.wav");
+}
+
 TEST(DocumentJobs, AnalysisUsesTheSelectionOrTheWholeFile) {
   EditorFixture fx;
   std::vector<std::size_t> lengths;
