@@ -28,7 +28,6 @@ void Editor::convert_document(std::uint64_t, std::uint32_t, EditorContext&) { no
 void Editor::finish_conversion(sheets::ConversionResult, EditorContext&) { not_built_yet("finish_conversion"); }
 void Editor::apply_name(sheets::NameKind, std::uint64_t, std::string, EditorContext&) { not_built_yet("apply_name"); }
 void Editor::apply_clip_time(std::uint64_t, double, double, EditorContext&) { not_built_yet("apply_clip_time"); }
-void Editor::start_task(std::uint8_t, EditorContext&) { not_built_yet("start_task"); }
 void Editor::new_from_preset(std::uint32_t, bool, EditorContext&) { not_built_yet("new_from_preset"); }
 void Editor::start_new_file(EditorContext&) { not_built_yet("start_new_file"); }
 void Editor::start_new_session(EditorContext&) { not_built_yet("start_new_session"); }

@@ -304,16 +304,11 @@ TEST(EditorOperationsTest, PendingBodiesSayTheyAreNotBuiltAndChangeNothing) {
   const std::uint64_t revision = f.tab(0).history.steps.size();
   base::testing::CapturedLog log(base::log::Level::Debug);
   f.update([&](Editor& e, EditorContext& cx) {
-    ops.fix_recording(e, cx);
     ops.edit_rack_item(e, 0, cx);
     ops.edit_track_effect(e, 1, 0, cx);
-    ops.save_rack_as_favourite(e, cx);
     ops.set_room_send(e, 1, -6.0f, cx);
-    ops.fix_file_loudness(e, cx);
-    ops.fix_session_loudness(e, cx);
   });
-  const Log pending = {"fix_recording",      "edit_rack_item",    "edit_track_effect",   "save_rack_as_favourite",
-                       "set_room_send",      "fix_file_loudness", "fix_session_loudness"};
+  const Log pending = {"edit_rack_item", "edit_track_effect", "set_room_send"};
   Log expected;
   for (const std::string& name : pending) {
     expected.push_back(fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", name));

@@ -262,7 +262,7 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
     starter->finish_conversion({.tab_id = 1, .revision = 0, .file = std::unexpected("unused")}, w, a);
   });
   const std::vector<std::string> operations = {"create_new_file",  "create_new_session", "convert_document",
-                                               "insert_generated", "apply_name",         "apply_clip_time",
+                                               "apply_name",         "apply_clip_time",
                                                "finish_conversion"};
   std::vector<std::string> expected;
   for (const std::string& operation : operations) {
@@ -273,7 +273,9 @@ TEST_F(EditorSheets, OperationsTheSheetsHandOnSayWhenTheyAreNotBuilt) {
                        [](const std::string& line) { return line.ends_with("is not part of this build yet"); });
   EXPECT_EQ(said, expected);
   EXPECT_EQ(f.read().tabs.size(), 2u);
-  EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
+  // The generate sheet's OK is built: its tone is the file's one step.
+  EXPECT_EQ(f.tab(0).history.steps.size(), 2u);
+  EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Generate");
   EXPECT_EQ(f.tab(1).history.steps.size(), 1u);
 }
 
