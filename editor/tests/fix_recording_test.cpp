@@ -242,6 +242,16 @@ TEST_F(AssistantJob, AFileChangedMeanwhileFailsTheJob) {
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Edit");
 }
 
+TEST_F(AssistantJob, AFailedJobTellsItsReasonAndFreesTheTab) {
+  start({dsp::OfflineOp{dsp::OfflineOp::Stretch{5000.0f}}}, document::plain_view(0, 0));
+  fx.settle();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(std::get<ai::JobFailed>(*told).message, "invalid request: stretch out of range");
+  EXPECT_EQ(fx.notices.shown, (std::vector<Toast>{{"invalid request: stretch out of range", true}}));
+  EXPECT_FALSE(fx.tab(0).job_label);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+}
+
 TEST_F(AssistantJob, AClosedTabDropsTheReplyUntold) {
   start({dsp::OfflineOp{dsp::OfflineOp::Reverse{}}}, document::plain_view(0, 0));
   fx.update([](Editor& e, EditorContext& cx) { e.close_tab(0, cx); });
