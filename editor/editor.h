@@ -502,6 +502,12 @@ struct Editor {
   // What the start screen's tasks, presets and template ask of the editor window. `kind` is a
   // task kind, 0 to 8.
   void start_task(std::uint8_t kind, EditorContext& cx);
+  // The open panel's answer for a task that works on a recording: the first path opens, with
+  // the task's kind kept by its tab.
+  void on_task_file_chosen(std::vector<std::filesystem::path> paths, std::uint8_t kind, EditorContext& cx);
+  // A progress report of transcription `job_id`: kept and drawn while that job is the running
+  // one and the report holds a value; false ends the reports.
+  bool on_transcription_progress(std::uint64_t job_id, std::optional<float> progress, EditorContext& cx);
   void new_from_preset(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
   void start_new_file(EditorContext& cx);
   void start_new_session(EditorContext& cx);

@@ -19,6 +19,7 @@
 #include "audio/open_error.h"
 #include "base/clock.h"
 #include "dsp/audio_buffer.h"
+#include "editor/actions/task_tour.h"
 
 namespace sound_app::document {
 struct DocumentTab;
@@ -99,6 +100,8 @@ class DocumentShell {
   virtual void mark_lesson_step(std::string_view step) = 0;
   virtual void finish_tour() = 0;
   virtual void focus_start_screen() = 0;
+  // Runs the tour, unless the preferences turn guides off.
+  virtual void start_tour(TaskTour tour) = 0;
 };
 
 // The multi-resolution minimum and maximum summary the wave area draws from.

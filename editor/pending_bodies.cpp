@@ -15,7 +15,6 @@ void not_built_yet(std::string_view operation) {
 
 }  // namespace
 
-void Editor::start_task(std::uint8_t, EditorContext&) { not_built_yet("start_task"); }
 void Editor::start_transcription(EditorContext&) { not_built_yet("start_transcription"); }
 
 }  // namespace sound_app::editor

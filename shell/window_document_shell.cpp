@@ -24,4 +24,14 @@ void WindowDocumentShell::focus_start_screen() {
   });
 }
 
+void WindowDocumentShell::start_tour(sound_app::editor::TaskTour tour) {
+  learn::TourSpec spec;
+  spec.id = std::move(tour.id);
+  spec.title = std::move(tour.title);
+  for (sound_app::editor::TaskTourStep& step : tour.steps) {
+    spec.steps.push_back({std::move(step.anchor), std::move(step.text)});
+  }
+  learn::GuideTour::start(std::move(spec), app_);
+}
+
 }  // namespace shell

@@ -26,6 +26,7 @@ class WindowDocumentShell final : public sound_app::editor::DocumentShell {
   // The window's start screen, which takes the focus whenever the editor shows it again.
   void attach_start_screen(ui::WeakEntity<home::view::StartScreen> screen) { start_screen_ = std::move(screen); }
   void focus_start_screen() override;
+  void start_tour(sound_app::editor::TaskTour tour) override;
 
  private:
   ui::App& app_;

@@ -10,6 +10,7 @@
 
 #include "app/key_bindings.h"
 #include "app/tests/in_process_launch.h"
+#include "app/tests/launched_editor.h"
 #include "audio/marker_text.h"
 #include "base/testing/file_test_folder.h"
 #include "editor/tests/editor_doubles.h"
@@ -117,34 +118,20 @@ TEST_F(EditorCommandKeys, CropLearnMarkSelectAllSilenceAndTheKeysThatMakeNoStep)
 }
 
 // The whole launch in process with a scripted save panel, and the file's commands from the menus.
-class EditorCommandMenus : public base::testing::FileTestFolder {
+class EditorCommandMenus : public testing::LaunchedEditor {
  protected:
   void SetUp() override {
-    testing::launch_in_process(h, path("home"));
-    window = h.app().find_window(h.app().global<shell::MainWindow>().window->id);
-    ASSERT_NE(window, nullptr);
-    ui::set_panels(h.app(), panels);
+    LaunchedEditor::SetUp();
     on_editor([](Editor& e, EditorContext& cx) { e.open_tab(marked_second(), std::nullopt, cx); });
   }
-  template <class F>
-  void on_editor(F&& step) {
-    shell::current_editor(h.app())->update(h.app(), std::forward<F>(step));
-    h.run_until_idle();
-  }
-  const document::DocumentTab& tab() { return *shell::current_editor(h.app())->read(h.app()).tab_in_view(); }
   void select(std::uint64_t start, std::uint64_t end) {
     on_editor([&](Editor& e, EditorContext& cx) { e.set_selection(document::plain_view(start, end), cx); });
   }
-  void choose(std::string_view menu, std::string_view title) { testing::choose_menu_item(h, *window, menu, title); }
   bool snap_ticked() {
     const auto& menus = ui::app_menus(h.app());
     const auto multitrack = std::ranges::find(menus, std::string("Multitrack"), &ui::MenuBarMenu::title);
     return std::ranges::find(multitrack->items, std::string("Snap"), &ui::MenuBarItem::title)->checked;
   }
-
-  ui::test::Harness h;
-  ui::Window* window = nullptr;
-  std::shared_ptr<editor::testing::ScriptedPanels> panels = std::make_shared<editor::testing::ScriptedPanels>();
 };
 
 TEST_F(EditorCommandMenus, TheEditEffectsMultitrackAndFileMenusReachTheCommands) {

@@ -4,9 +4,12 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/fill_placeholders.h"
 #include "document/edits/file_edits.h"
@@ -57,12 +60,12 @@ void Editor::fix_recording(EditorContext& cx) {
   const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
   if (!file || !play_links || file->audio->channels.empty() || file->audio->frames() == 0) return;
   const auto target = static_cast<std::uint8_t>(::shell::prefs::Preferences::current(cx.app()).loudness);
-  auto slot = std::make_shared<dsp::FixSlot>();
   const auto& texts = l10n::texts<l10n::EditorTexts>();
   if (tab->job_label) {
     notify_info(ui::fill_placeholders(texts.working_on, {{"step", *tab->job_label}}));
     return;
   }
+  auto slot = std::make_shared<dsp::FixSlot>();
   std::string label(texts.fix_my_recording);
   tab->job_label = label;
   cx.notify();

@@ -1,6 +1,7 @@
 // The generate sheet's answer: the sound made at the active file's rate and channel count and
 // put in place of its selection as one step. Long sounds are made in the background.
 
+#include <algorithm>
 #include <cstdint>
 #include <expected>
 #include <new>

@@ -3,6 +3,7 @@
 // The generate sheet's sounds: test tones, noise, silence and telephone keypad tones, made at
 // a file's rate and channel count.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>

@@ -109,11 +109,13 @@ class LoggedShell final : public DocumentShell {
   void mark_lesson_step(std::string_view step) override { lessons.emplace_back(step); }
   void finish_tour() override { ++tours_finished; }
   void focus_start_screen() override { ++start_screen_focused; }
+  void start_tour(TaskTour tour) override { tours.push_back(std::move(tour)); }
 
   std::vector<std::filesystem::path> recents;
   std::vector<std::string> lessons;
   int tours_finished = 0;
   int start_screen_focused = 0;
+  std::vector<TaskTour> tours;
 };
 
 // Counts the summaries it builds (on background threads).

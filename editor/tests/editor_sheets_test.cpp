@@ -266,10 +266,11 @@ TEST_F(EditorSheets, EveryOperationTheSheetsHandOnIsBuilt) {
   std::ranges::copy_if(log.lines, std::back_inserter(said),
                        [](const std::string& line) { return line.ends_with("is not part of this build yet"); });
   EXPECT_EQ(said, std::vector<std::string>{}) << "every operation a sheet hands on is built";
-  // The file and the clip's session, each at the sheets' proposals, which change nothing; the new
-  // file and the new session.
+  // The file with the generated tone as its one step, the clip's session at the sheet's proposal,
+  // which changes nothing; the new file and the new session.
   ASSERT_EQ(f.read().tabs.size(), 4u);
-  EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
+  EXPECT_EQ(f.tab(0).history.steps.size(), 2u);
+  EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Generate");
   EXPECT_EQ(f.tab(1).name, "Untitled");
   EXPECT_EQ(f.tab(2).name, "Untitled session.zsound");
   EXPECT_EQ(f.tab(3).history.steps.size(), 1u) << "the clip's own speed and pitch change nothing";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -11,6 +13,9 @@
 #include <vector>
 
 #include "ai_connect/current_tool_editor.h"
+#include "audio/export/export_to_file.h"
+#include "base/testing/peer_tool.h"
+#include "base/testing/temp_folder.h"
 #include "dsp/analysis/loudness_report.h"
 #include "editor/actions/signal_generator.h"
 #include "editor/editor_tool_editor.h"
@@ -58,6 +63,35 @@ TEST(FixRecording, AHummedRecordingIsCleanedToThePodcastTarget) {
   EXPECT_FALSE(fx.tab(0).job_label);
   EXPECT_NEAR(integrated_lufs(current_audio(fx)), -16.0, 0.5);
   EXPECT_EQ(fx.shell.lessons, std::vector<std::string>{"fix"});
+}
+
+// The integrated loudness that ffmpeg's ebur128 filter reads from the file.
+std::optional<double> ffmpeg_integrated_lufs(const std::filesystem::path& file) {
+  const std::string command = "ffmpeg -nostdin -hide_banner -nostats -i '" + file.string() + "' -af ebur128 -f null - 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return std::nullopt;
+  std::string output;
+  char chunk[4096];
+  while (const std::size_t n = fread(chunk, 1, sizeof chunk, pipe.get())) output.append(chunk, n);
+  // The summary at the end: "Integrated loudness:" then "I: -16.0 LUFS".
+  const std::size_t summary = output.rfind("Integrated loudness:");
+  const std::size_t at = output.find("I:", summary == std::string::npos ? 0 : summary);
+  if (summary == std::string::npos || at == std::string::npos) return std::nullopt;
+  return std::stod(output.substr(at + 2));
+}
+
+TEST(FixRecording, FfmpegReadsTheWrittenResultAtTheTarget) {
+  ORV_REQUIRE_PEER_TOOL("ffmpeg");
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  fx.open(tab_of(pink_with_hum(8.0, 0.1f)));
+  fx.run([](Editor& e, EditorContext& cx) { e.fix_recording(cx); });
+  const std::filesystem::path written = folder.path() / "fixed.wav";
+  ASSERT_TRUE(audio::export_to_file(current_audio(fx), audio::ExportFormat{audio::ExportFormat::Wav{audio::PcmDepth::Float32}},
+                                    {}, {}, written));
+  const std::optional<double> lufs = ffmpeg_integrated_lufs(written);
+  ASSERT_TRUE(lufs);
+  EXPECT_NEAR(*lufs, -16.0, 0.5);
 }
 
 TEST(FixRecording, AShortFileIsNotProbedForHum) {
@@ -206,6 +240,16 @@ TEST_F(AssistantJob, AFileChangedMeanwhileFailsTheJob) {
   ASSERT_TRUE(told);
   EXPECT_EQ(std::get<ai::JobFailed>(*told).message, "The file changed while this was working; nothing was applied.");
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Edit");
+}
+
+TEST_F(AssistantJob, AFailedJobTellsItsReasonAndFreesTheTab) {
+  start({dsp::OfflineOp{dsp::OfflineOp::Stretch{5000.0f}}}, document::plain_view(0, 0));
+  fx.settle();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(std::get<ai::JobFailed>(*told).message, "invalid request: stretch out of range");
+  EXPECT_EQ(fx.notices.shown, (std::vector<Toast>{{"invalid request: stretch out of range", true}}));
+  EXPECT_FALSE(fx.tab(0).job_label);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
 }
 
 TEST_F(AssistantJob, AClosedTabDropsTheReplyUntold) {

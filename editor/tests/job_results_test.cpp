@@ -47,5 +47,25 @@ TEST(JobResults, TheRecordedSelectionIsHeldWithinTheNewLength) {
   }
 }
 
+TEST(JobResults, AFailedRepairShowsItsProcessingsMessageOnce) {
+  EditorFixture fx;
+  fx.open(testing::file_tab(4800));
+  const std::uint32_t id = fx.tab(0).id;
+  std::vector<play::JobOutcome> told;
+  fx.run([&](Editor& e, EditorContext& cx) {
+    const PlayCall call(e, cx);
+    e.tabs[0].job_label = "Fix my recording";
+    // The editor's repair step carries the processing's whole message as the error's text.
+    e.play_links->finish_handlers.repair_suggested(
+        std::unexpected(base::AudioError::invalid_request("invalid request: stretch out of range")),
+        {id, e.tabs[0].document_revision, "Fix my recording",
+         [&told](const play::JobOutcome& outcome) { told.push_back(outcome); }});
+  });
+  EXPECT_EQ(fx.notices.shown, (std::vector<Toast>{{"invalid request: stretch out of range", true}}));
+  EXPECT_EQ(told, (std::vector<play::JobOutcome>{std::unexpected(std::string("invalid request: stretch out of range"))}));
+  EXPECT_FALSE(fx.tab(0).job_label);
+  EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+}
+
 }  // namespace
 }  // namespace sound_app::editor

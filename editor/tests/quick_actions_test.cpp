@@ -11,6 +11,7 @@
 
 #include "dsp/rack/presets.h"
 #include "editor/tests/editor_doubles.h"
+#include "ui/test/input.h"
 
 namespace sound_app::editor {
 namespace {
@@ -108,6 +109,53 @@ TEST(QuickActions, TheFavouriteIsProposedAfterTheUsersOwn) {
   });
   fx.run([](Editor& e, EditorContext& cx) { e.save_rack_as_favourite(cx); });
   EXPECT_EQ(fx.h.text("name-input"), "My favourite 4");
+}
+
+}  // namespace
+}  // namespace sound_app::editor
+
+namespace sound_app::editor {
+namespace {
+
+// The same actions from the window's own controls: the tool row and the right panel.
+class QuickActionClicks : public ::testing::Test {
+ protected:
+  QuickActionClicks() {
+    fx.open(sine_tab(0.05f));
+    fx.update([](Editor& e, EditorContext& cx) {
+      e.show_panels = true;
+      cx.notify();
+    });
+    fx.settle();
+  }
+  void click(std::string_view id) {
+    ASSERT_TRUE(fx.h.find(id)) << id;
+    ui::test::click(fx.h, id);
+    fx.settle();
+  }
+
+  EditorFixture fx;
+};
+
+TEST_F(QuickActionClicks, FixMyRecordingFromTheToolRow) {
+  click("fix-recording");
+  EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Fix my recording");
+}
+
+TEST_F(QuickActionClicks, FixTheLoudnessFromTheFixesPage) {
+  click("fix-loudness");
+  EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Match loudness");
+}
+
+TEST_F(QuickActionClicks, SaveTheRackAsAFavouriteFromTheEffectsPage) {
+  fx.update([](Editor& e, EditorContext& cx) {
+    e.tabs[0].rack.push_back({dsp::RackEffectId::Invert, {}, true});
+    e.right_panel_page = kEffectsPage;
+    cx.notify();
+  });
+  fx.settle();
+  click("rack-favourite");
+  EXPECT_EQ(fx.h.text("name-input"), "My favourite 1");
 }
 
 }  // namespace

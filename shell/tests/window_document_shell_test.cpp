@@ -59,6 +59,19 @@ TEST_F(WindowDocumentShellTest, LessonStepsAndTheTourEndGoToTheRunningLesson) {
   EXPECT_EQ(learn::GuideTour::current_id(h.app()), std::nullopt);
 }
 
+TEST_F(WindowDocumentShellTest, ATaskTourRunsAsTheLesson) {
+  update([](Editor& e, EditorContext&) {
+    e.services.shell->start_tour({"sound-tone", "Make a test tone", {{"generate", "Make a sound"}, {"export", "Export it"}}});
+  });
+  const learn::ActiveTour* running = learn::GuideTour::running(h.app());
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->spec.id, "sound-tone");
+  EXPECT_EQ(running->spec.title, "Make a test tone");
+  ASSERT_EQ(running->spec.steps.size(), 2u);
+  EXPECT_EQ(running->spec.steps[1].step, "export");
+  EXPECT_EQ(running->spec.steps[1].text, "Export it");
+}
+
 // The editor window's views with the start screen drawn while no document is open.
 class StartScreenViews final : public sound_app::editor::WindowViews {
  public:

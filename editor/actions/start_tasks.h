@@ -1,0 +1,38 @@
+#pragma once
+
+// The start screen's nine tasks as the editor runs them: each has an id, a title, a one-line
+// summary and the steps of its guided tour.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "editor/actions/task_tour.h"
+#include "texts/lookup.h"
+
+namespace sound_app::editor {
+
+using EditorText = std::string_view l10n::EditorTexts::*;
+
+struct StartTaskStep {
+  std::string_view anchor;
+  EditorText text;
+};
+
+struct StartTask {
+  std::string_view id;
+  EditorText title;
+  EditorText summary;
+  std::span<const StartTaskStep> steps;
+};
+
+inline constexpr std::uint8_t kStartTaskCount = 9;
+
+// The task of `kind`, 0 to 8; none for any other kind.
+std::optional<StartTask> start_task_of(std::uint8_t kind);
+
+// The task's tour in the current language: the id "sound-{id}", the title and the steps.
+TaskTour task_tour(const StartTask& task);
+
+}  // namespace sound_app::editor
