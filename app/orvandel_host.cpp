@@ -18,19 +18,15 @@ namespace {
 using editor::Editor;
 using editor::EditorContext;
 
-bool run_on_current_editor(ui::App& app, const shell::EditorStep& step) {
-  const auto editor = shell::current_editor(app);
-  if (!editor) return false;
-  editor->update(app, [&](Editor& e, EditorContext& cx) { step(e, cx); });
-  return true;
-}
-
 }  // namespace
 
 void OrvandelHost::handle_quit_request(ui::App& app) { shell::handle_quit_request(app); }
 
 bool OrvandelHost::with_current_editor(ui::App& app, const shell::EditorStep& step) {
-  return run_on_current_editor(app, step);
+  const auto editor = shell::current_editor(app);
+  if (!editor) return false;
+  editor->update(app, [&](Editor& e, EditorContext& cx) { step(e, cx); });
+  return true;
 }
 
 bool OrvandelHost::has_recent_documents(ui::App& app) { return !recent_documents(app).empty(); }

@@ -6,16 +6,16 @@
 
 namespace sound_app::editor {
 
-void Editor::rebuild_menus() {
+void Editor::rebuild_menus_later(EditorContext& cx) {
   operations->rebuild_menu_bar();
   tile_cache.clear();
-  operations->refresh();
+  cx.notify();
 }
 
-void Editor::reapply_appearance() {
+void Editor::apply_appearance_later(EditorContext& cx) {
   operations->apply_appearance();
   tile_cache.clear();
-  operations->refresh();
+  cx.notify();
 }
 
 bool Editor::all_tabs_settled() const {

@@ -232,9 +232,10 @@ struct Editor {
     };
   }
 
-  // The preferences observers: menus or appearance, then a fresh tile cache and a redraw.
-  void rebuild_menus();
-  void reapply_appearance();
+  // The preferences observers, which editor_initialize registers: the menu bar rebuilt or the
+  // appearance applied, then a fresh tile cache and the editor notified.
+  void rebuild_menus_later(EditorContext& cx);
+  void apply_appearance_later(EditorContext& cx);
   // Whether every tab's current step is saved, discarded or journalled.
   bool all_tabs_settled() const;
   // The close guard: closes when every tab is settled, else starts the review, which closes

@@ -28,12 +28,12 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 1, 2: observers of the preferences and of the AI Connect session.
   std::vector<ui::Subscription> subscriptions;
-  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext&) {
-    e.rebuild_menus();
+  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext& cx) {
+    e.rebuild_menus_later(cx);
     return true;
   })));
-  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext&) {
-    e.reapply_appearance();
+  subscriptions.push_back(neighbours.preferences.observe(Editor::run_observer(app, weak, [](Editor& e, EditorContext& cx) {
+    e.apply_appearance_later(cx);
     return true;
   })));
   if (neighbours.ai_session) {

@@ -283,8 +283,15 @@ TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
     (void)e.tile_cache.insert({.source = 7}, *ui::Image::from_premultiplied_bgra(2, 2, std::vector<std::uint8_t>(16)), 16,
                               owner);
   });
+  int notified = 0;
+  const ui::Subscription counting = h.app().observe(editor.id(), [&](ui::App&) {
+    ++notified;
+    return true;
+  });
   preferences.change();
-  EXPECT_EQ(operations.calls, (Log{"menus", "refresh", "appearance", "refresh"}));
+  EXPECT_EQ(operations.calls, (Log{"menus", "appearance"}));
+  h.run_until_idle();
+  EXPECT_GE(notified, 1);
   EXPECT_TRUE(read(editor).tile_cache.entries.empty());
   EXPECT_EQ(read(editor).tile_cache.used_bytes, 0u);
   EXPECT_EQ(read(editor).tile_cache.pending_release.size(), 1u);
