@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "app/app_menus.h"
 #include "app/tests/in_process_launch.h"
-#include "base/testing/captured_log.h"
 #include "base/testing/file_test_folder.h"
 #include "editor/tests/editor_doubles.h"
 #include "shell/current_editor.h"
@@ -29,6 +27,7 @@ class SheetMenusTest : public base::testing::FileTestFolder {
  protected:
   void SetUp() override {
     testing::launch_in_process(h, path("home"));
+    ui::set_panels(h.app(), panels);
     window = h.app().find_window(h.app().global<shell::MainWindow>().window->id);
     ASSERT_NE(window, nullptr);
   }
@@ -45,10 +44,6 @@ class SheetMenusTest : public base::testing::FileTestFolder {
     }
     h.run_until_idle();
   }
-  bool pending(std::string_view operation) const {
-    const std::string line = fmt::format("[DEBUG sound_app::editor] {} is not part of this build yet", operation);
-    return std::ranges::find(log.lines, line) != log.lines.end();
-  }
   const editor::Editor& read_editor() { return shell::current_editor(h.app())->read(h.app()); }
   void open_file() {
     shell::current_editor(h.app())->update(h.app(), [](editor::Editor& e, editor::EditorContext& cx) {
@@ -58,8 +53,8 @@ class SheetMenusTest : public base::testing::FileTestFolder {
   }
 
   ui::test::Harness h;
+  std::shared_ptr<editor::testing::ScriptedPanels> panels = std::make_shared<editor::testing::ScriptedPanels>();
   ui::Window* window = nullptr;
-  base::testing::CapturedLog log{base::log::Level::Debug};
 };
 
 TEST_F(SheetMenusTest, NewAudioFileOpensItsSheetFromTheMenuAndTheKey) {
@@ -71,7 +66,6 @@ TEST_F(SheetMenusTest, NewAudioFileOpensItsSheetFromTheMenuAndTheKey) {
   ASSERT_EQ(open_sheets(), 1u);
   click("sheet-ok");
   EXPECT_EQ(open_sheets(), 0u);
-  if (pending("create_new_file")) GTEST_SKIP() << "create_new_file is not part of this build yet";
   ASSERT_EQ(read_editor().tabs.size(), 1u);
   EXPECT_EQ(read_editor().tabs[0].name, "Untitled");
 }
@@ -79,11 +73,9 @@ TEST_F(SheetMenusTest, NewAudioFileOpensItsSheetFromTheMenuAndTheKey) {
 TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
   struct Row {
     std::string item;
-    std::string operation;
     std::string choice;  // a control to click first, so that the OK changes the file
   };
-  const std::vector<Row> rows = {{"Generate…", "insert_generated", ""},
-                                 {"Sample rate and channels…", "convert_document", "convert-rate-22050"}};
+  const std::vector<Row> rows = {{"Generate…", ""}, {"Sample rate and channels…", "convert-rate-22050"}};
   for (const Row& row : rows) {
     choose("Edit", row.item);
     EXPECT_EQ(open_sheets(), 0u) << row.item << " with no file open";
@@ -97,14 +89,7 @@ TEST_F(SheetMenusTest, GenerateAndConvertFromTheEditMenuAreOneUndoStepEach) {
     if (!row.choice.empty()) click(row.choice);
     click("sheet-ok");
     EXPECT_EQ(open_sheets(), 0u);
-    if (pending(row.operation)) {
-      EXPECT_EQ(read_editor().tabs.back().history.steps.size(), steps);
-      continue;
-    }
     EXPECT_EQ(read_editor().tabs.back().history.steps.size(), steps + 1);
-  }
-  if (pending("insert_generated") || pending("convert_document")) {
-    GTEST_SKIP() << "insert_generated and convert_document are not part of this build yet";
   }
 }
 
@@ -117,6 +102,9 @@ TEST_F(SheetMenusTest, ExportFileInfoAndBatchOpenTheirSheetsFromTheFileMenu) {
   ASSERT_EQ(open_sheets(), 1u);
   click("sheet-ok");
   EXPECT_EQ(open_sheets(), 0u);
+  // OK asks where to write the export; the script cancels, so nothing is written.
+  ASSERT_EQ(panels->save_options.size(), 1u);
+  EXPECT_EQ(panels->save_options[0].suggested_name.rfind("tone.", 0), 0u);
   choose("File", "File Info…");
   ASSERT_EQ(open_sheets(), 1u);
   click("sheet-ok");
@@ -125,7 +113,6 @@ TEST_F(SheetMenusTest, ExportFileInfoAndBatchOpenTheirSheetsFromTheFileMenu) {
   choose("File", "Batch processing…");
   ASSERT_EQ(open_sheets(), 1u);
   click("sheet-cancel");
-  if (pending("start_export")) GTEST_SKIP() << "start_export is not part of this build yet";
 }
 
 }  // namespace

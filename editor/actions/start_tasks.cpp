@@ -40,23 +40,16 @@ constexpr std::array<StartTaskStep, 4> kMusicUnderSpeech{{{"voice", &T::task_ste
 constexpr std::array<StartTaskStep, 2> kBatch{{{"files", &T::task_step_files}, {"start", &T::task_step_start}}};
 constexpr std::array<StartTaskStep, 2> kTone{{{"generate", &T::task_step_generate}, {"export", &T::task_step_export}}};
 
-constexpr std::array<StartTask, kStartTaskCount> kStartTasks{{
-    {"clean-podcast", &T::task_clean_podcast, &T::task_clean_podcast_summary, kCleanPodcast},
-    {"voiceover", &T::task_voiceover, &T::task_voiceover_summary, kVoiceover},
-    {"interview", &T::task_interview, &T::task_interview_summary, kInterview},
-    {"ringtone", &T::task_ringtone, &T::task_ringtone_summary, kRingtone},
-    {"noise", &T::task_noise, &T::task_noise_summary, kNoise},
-    {"loudness", &T::task_streaming, &T::task_streaming_summary, kLoudness},
-    {"music-under-speech", &T::task_ducking, &T::task_ducking_summary, kMusicUnderSpeech},
-    {"batch", &T::task_batch, &T::task_batch_summary, kBatch},
-    {"tone", &T::task_test_tone, &T::task_test_tone_summary, kTone},
-}};
+// Each task's tour, in the order of the start screen's tasks.
+constexpr std::array<std::span<const StartTaskStep>, kStartTaskCount> kTourSteps{
+    {kCleanPodcast, kVoiceover, kInterview, kRingtone, kNoise, kLoudness, kMusicUnderSpeech, kBatch, kTone}};
 
 }  // namespace
 
 std::optional<StartTask> start_task_of(std::uint8_t kind) {
   if (kind >= kStartTasks.size()) return std::nullopt;
-  return kStartTasks[kind];
+  const StartEntryTexts& task = kStartTasks[kind];
+  return StartTask{task.id, task.title, task.description, kTourSteps[kind]};
 }
 
 TaskTour task_tour(const StartTask& task) {

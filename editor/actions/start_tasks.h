@@ -1,7 +1,7 @@
 #pragma once
 
-// The start screen's nine tasks as the editor runs them: each has an id, a title, a one-line
-// summary and the steps of its guided tour.
+// The start screen's nine tasks as the editor runs them: the start screen's id, title and
+// one-line summary of each, with the steps of its guided tour.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/actions/task_tour.h"
+#include "editor/area/start_tables.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -27,7 +28,7 @@ struct StartTask {
   std::span<const StartTaskStep> steps;
 };
 
-inline constexpr std::uint8_t kStartTaskCount = 9;
+inline constexpr std::uint8_t kStartTaskCount = kStartTasks.size();
 
 // The task of `kind`, 0 to 8; none for any other kind.
 std::optional<StartTask> start_task_of(std::uint8_t kind);

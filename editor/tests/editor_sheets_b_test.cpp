@@ -74,8 +74,10 @@ TEST_F(EditorSheetsB, ExportStartsFromTheFileNameOrTheTitleTag) {
   EXPECT_EQ(selected("export-loudness"), 0u);
   click("sheet-ok");
   EXPECT_EQ(open_sheets(), 0u);
-  const std::string reached = "[DEBUG sound_app::editor] start_export is not part of this build yet";
-  EXPECT_NE(std::ranges::find(log.lines, reached), log.lines.end()) << "OK reaches the editor's export";
+  // OK hands the export on, which asks where to write it (the script cancels: nothing is written).
+  ASSERT_EQ(f.panels->save_options.size(), 1u);
+  EXPECT_EQ(f.panels->save_options[0].folder, std::filesystem::path("/in"));
+  EXPECT_EQ(f.panels->save_options[0].suggested_name.rfind("talk.final.", 0), 0u);
 
   f.update([](Editor& e, EditorContext&) {
     document::Document next = e.active()->document();
