@@ -28,6 +28,7 @@ struct LiveVolume : ::testing::Test {
     fx.update([&](Editor& e, EditorContext&) {
       auto tapped = play::testing::tapped_player(48000, e.play_links->clock);
       tap = std::move(tapped.tap);
+      status = std::move(tapped.status);
       e.play.player.emplace(std::move(tapped.player));
       const document::DocumentTab& tab = e.tabs[index];
       e.play.player->source = play::PlaySource{{}, tab.document_revision, tab.id, 48000, false};
@@ -54,6 +55,7 @@ struct LiveVolume : ::testing::Test {
 
   EditorFixture fx;
   std::unique_ptr<play::testing::CommandTap> tap;
+  std::shared_ptr<engine::EngineStatus> status;
 };
 
 TEST_F(LiveVolume, ADragIsOneStepHeardAtOnceWithoutRebuildingTheMix) {
@@ -122,6 +124,28 @@ TEST_F(LiveVolume, TheMasterVolumeIsSentAsKindFourteenWhileItsTabPlays) {
   fx.run([](Editor& e, EditorContext& cx) { e.set_master_volume(-9.0f, cx); });
   EXPECT_TRUE(sent().empty()) << "another tab's mix plays";
   EXPECT_FLOAT_EQ(fx.tab(0).session()->master.volume_db, -9.0f);
+}
+
+// Mute and solo reach the playing mix as kinds 12 and 13 at the track's position, on or off,
+// and the mix is not built again for the step they record.
+TEST_F(LiveVolume, MuteAndSoloOfAPlayingTrackAreSentWithoutARebuild) {
+  play_tab(0);
+  status->playing.store(1);
+  bool state = false;
+  fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 2, state, cx); });
+  fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_solo("Solo", 2, state, cx); });
+  fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 2, state, cx); });
+  std::vector<std::string> commands;
+  for (const engine::EngineCommand& c : tap->drain()) {
+    commands.push_back(std::to_string(c.kind) + " flag " + std::to_string(c.flag) + " at " + std::to_string(c.word1));
+  }
+  EXPECT_EQ(commands, (std::vector<std::string>{"12 flag 1 at 1", "13 flag 1 at 1", "12 flag 0 at 1"}));
+  EXPECT_EQ(rebuilds(), 0);
+  EXPECT_EQ(fx.read().play.player->source->step_id, fx.tab(0).document_revision);
+
+  status->playing.store(0);
+  fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 2, state, cx); });
+  EXPECT_TRUE(tap->drain().empty()) << "a paused mix is built again when it plays";
 }
 
 }  // namespace
