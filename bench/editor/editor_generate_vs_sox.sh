@@ -18,7 +18,7 @@ for pair in "0 sine 1000" "1 whitenoise" "2 pinknoise" "3 brownnoise"; do
     set -- $pair
     sound=$1
     shift
-    compare_to_peer "$* vs sox synth" "$(ours_ms "BM_Generate/sound:$sound\$")" 1.0 \
+    compare_to_peer "$* vs sox synth" "$(ours_ms "BM_Generate/sound:$sound/real_time\$")" 1.0 \
         sox -n -r 48000 -c 2 -e floating-point -b 32 -t raw /dev/null synth 600 "$@"
 done
 exit "$peer_status"

@@ -118,6 +118,11 @@ one_run_ms() {  # command...
 # Prints one comparison line and fails when ours / peer is above the target.
 compare_ms() {  # label, our ms, peer name, peer ms, target
     awk -v label="$1" -v ours="$2" -v peer_name="$3" -v peer="$4" -v target="$5" 'BEGIN {
+        # A benchmark that matched nothing gives no time: that is a failure, not a fast run.
+        if (!(ours + 0 > 0) || !(peer + 0 > 0)) {
+            printf "%s: no time measured (ours %s, %s %s)\n", label, ours, peer_name, peer
+            exit 1
+        }
         ratio = ours / peer
         printf "%s: ours %.1f ms, %s %.1f ms, ratio %.3f (target <= %s)\n", label, ours, peer_name, peer, ratio, target
         exit ratio <= target ? 0 : 1
