@@ -5,7 +5,6 @@
 // current update cycle; with neither, or once the main window has gone, nothing runs and nothing
 // is shown.
 
-#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <vector>
