@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,21 +16,15 @@
 #include "editor/sheets/new_file_sheet.h"
 #include "editor/sheets/new_session_sheet.h"
 #include "editor/sheets/sheet_host.h"
-#include "ui/assets.h"
+#include "editor/tests/sheet_frame_bench.h"
 #include "ui/kit/layers.h"
-#include "ui/test/offscreen.h"
 #include "ui/window.h"
-#include "widgets/appearance.h"
-#include "widgets/icons.h"
 
 namespace {
 
 using namespace ui;
-using Clock = std::chrono::steady_clock;
 namespace sheets = sound_app::editor::sheets;
 
-constexpr Size kWindow{1440, 900};
-constexpr double kFrameSeconds = 1.0 / 60;
 
 Entity<kit::TextInputState> text_field(Window& window, App& app, std::string text) {
   auto state = app.new_entity<kit::TextInputState>(FocusHandle::make(true));
@@ -101,32 +94,9 @@ const std::vector<Case>& cases() {
 }
 
 void BM_SheetWarmFrame(benchmark::State& state) {
-  static const bool ready = [] {
-    test::ensure_offscreen_qt();
-    set_asset_loader(icon_set_loader());
-    return true;
-  }();
-  (void)ready;
   const Case& sheet = cases()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(sheet.name);
-  App app{std::make_unique<test::OffscreenPlatform>(test::PaintOn::Request), std::make_shared<SteadyClock>()};
-  WindowOptions options;
-  options.size = kWindow;
-  auto empty = [](ViewContext& cx) {
-    return div().size_full().bg(theme_colors(cx).window_background).into_any_element();
-  };
-  Window* window = app.find_window(app.open_window(options, empty)->id);
-  auto* offscreen = static_cast<test::OffscreenWindow*>(window->platform_window());
-  app.update([&](App& a) { sheet.open(*window, a); });
-  for (int i = 0; i < 3; ++i) offscreen->draw_and_paint();
-  std::chrono::duration<double> spent{0};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    offscreen->draw_and_paint();
-    spent += Clock::now() - start;
-  }
-  state.counters["elements"] = static_cast<double>(window->frame()->nodes().size());
-  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
+  sound_app::editor::testing::time_sheet_frames(state, sheet.open);
 }
 BENCHMARK(BM_SheetWarmFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 

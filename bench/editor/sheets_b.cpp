@@ -18,11 +18,8 @@
 #include "editor/sheets/effect_sheet.h"
 #include "editor/sheets/eq_response.h"
 #include "editor/sheets/sheet_host.h"
-#include "ui/assets.h"
-#include "ui/test/offscreen.h"
+#include "editor/tests/sheet_frame_bench.h"
 #include "ui/window.h"
-#include "widgets/appearance.h"
-#include "widgets/icons.h"
 
 namespace {
 
@@ -31,7 +28,6 @@ using Clock = std::chrono::steady_clock;
 namespace sheets = sound_app::editor::sheets;
 using sound_app::dsp::RackEffectId;
 
-constexpr Size kWindow{1440, 900};
 constexpr double kFrameSeconds = 1.0 / 60;
 
 sheets::EffectSheet equaliser() {
@@ -46,24 +42,9 @@ sheets::EffectSheet equaliser() {
 }
 
 void BM_EqualiserSheetWarmFrame(benchmark::State& state) {
-  test::ensure_offscreen_qt();
-  set_asset_loader(icon_set_loader());
-  App app{std::make_unique<test::OffscreenPlatform>(test::PaintOn::Request), std::make_shared<SteadyClock>()};
-  WindowOptions options;
-  options.size = kWindow;
-  auto empty = [](ViewContext& cx) { return div().size_full().bg(theme_colors(cx).window_background).into_any_element(); };
-  Window* window = app.find_window(app.open_window(options, empty)->id);
-  auto* offscreen = static_cast<test::OffscreenWindow*>(window->platform_window());
-  app.update([&](App& a) { sheets::show_sheet(*window, a.new_entity<sheets::EffectSheet>(equaliser()), sheets::SheetKind::Effect); });
-  for (int i = 0; i < 3; ++i) offscreen->draw_and_paint();
-  std::chrono::duration<double> spent{0};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    offscreen->draw_and_paint();
-    spent += Clock::now() - start;
-  }
-  state.counters["elements"] = static_cast<double>(window->frame()->nodes().size());
-  state.counters["of_a_60Hz_frame"] = spent.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
+  sound_app::editor::testing::time_sheet_frames(state, [](Window& window, App& app) {
+    sheets::show_sheet(window, app.new_entity<sheets::EffectSheet>(equaliser()), sheets::SheetKind::Effect);
+  });
 }
 BENCHMARK(BM_EqualiserSheetWarmFrame)->Unit(benchmark::kMillisecond);
 
