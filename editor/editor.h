@@ -167,6 +167,9 @@ struct Editor {
   std::optional<ml::speech::TranscriptionSlot> transcription_job;
   // What a transcription starts with when set: it then starts without asking for a model.
   std::shared_ptr<const ml::speech::TranscriptionServices> transcription_context;
+  // What the running transcription's followers reach the editor through; they hold it weakly,
+  // so they end with the editor.
+  std::shared_ptr<ml::speech::TranscriptionEditor> transcription_follower;
   bool show_panels = true;
   bool learn_open = false;
   SpectralTool spectral_tool = SpectralTool::Box;
@@ -452,7 +455,7 @@ struct Editor {
   // Fixes 0 to 4 put their effect on the track or take it off; fix 5 switches its ducking.
   void toggle_quick_fix(std::uint64_t track_id, std::uint8_t fix, bool on, EditorContext& cx);
 
-  // Operations whose bodies come with later work (pending_bodies.cpp).
+  // The sheets the editor opens over the active document or a track.
   void open_new_file_sheet(EditorContext& cx);
   void open_new_session_sheet(EditorContext& cx);
   void open_generate_sheet(EditorContext& cx);
@@ -486,7 +489,6 @@ struct Editor {
   void apply_effect_item(dsp::RackItem item, EditorContext& cx);
   void remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind, EditorContext& cx);
 
-  // Operations whose bodies come with later work (pending_bodies.cpp).
   // What the sheets' OK buttons hand on.
   void start_export(sheets::ExportRequest request, EditorContext& cx);
   void start_batch(sheets::BatchRequest request, EditorContext& cx);
