@@ -33,16 +33,46 @@ void draw_image(QPainter& p, const Image& image, const QRectF& target, Corners<f
   p.restore();
 }
 
-// The canvas painter: draws straight onto the frame's QPainter.
+// The one radius of a box whose four corners are alike, cut to half its shorter side.
+std::optional<qreal> uniform_radius(const QRectF& rect, Corners<float> radius) {
+  if (radius.top_left != radius.top_right || radius.top_left != radius.bottom_right ||
+      radius.top_left != radius.bottom_left) {
+    return std::nullopt;
+  }
+  return std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
+}
+
+// A solid rounded box drawn from its cached pixels where the painter moves by whole pixels
+// only; the caller knows whether its opacity and clips let them blend as the box would.
+bool blit_box(QPainter& p, const QRectF& rect, qreal radius, const QColor& color) {
+  const QTransform& t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())) {
+    return false;
+  }
+  const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  const auto box = rounded_box_image(rect.translated(shift), radius, color);
+  if (!box) return false;
+  p.drawImage(box->at - shift, box->image);
+  return true;
+}
+
+// The canvas painter: draws straight onto the frame's QPainter. Small rounded boxes (a meter's
+// bars) come from cached pixels where `exact_blits` says they blend as the outline would.
 class CanvasPainter final : public Painter {
  public:
-  explicit CanvasPainter(QPainter& p) : p_(p) {}
+  CanvasPainter(QPainter& p, bool exact_blits) : p_(p), exact_blits_(exact_blits) {}
   ~CanvasPainter() override {
     while (depth_ > 0) pop_mask();
   }
 
   void fill_rect(Bounds b, Corners<float> radius, Hsla color) override {
-    p_.fillPath(rounded_path(to_rect(b), radius), to_qcolor(color));
+    const QRectF rect = to_rect(b);
+    const QColor fill = to_qcolor(color);
+    if (const std::optional<qreal> r = uniform_radius(rect, radius); r && *r > 0 && exact_blits_ &&
+                                                                      blit_box(p_, rect, *r, fill)) {
+      return;
+    }
+    p_.fillPath(rounded_path(rect, radius), fill);
   }
   void outline_rect(Bounds b, Corners<float> radius, float width, Hsla color) override {
     if (width <= 0) return;
@@ -102,6 +132,7 @@ class CanvasPainter final : public Painter {
 
  private:
   QPainter& p_;
+  bool exact_blits_;
   int depth_ = 0;
 };
 
@@ -276,32 +307,23 @@ class FramePainter {
   void fill_box(const QRectF& rect, Corners<float> radius, const QBrush& brush) {
     if (radius == Corners<float>{}) {
       p_.fillRect(rect, brush);
-    } else if (radius.top_left == radius.top_right && radius.top_left == radius.bottom_right &&
-               radius.top_left == radius.bottom_left) {
-      const qreal r = std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
-      if (blit_box(rect, r, brush)) return;
+    } else if (const std::optional<qreal> r = uniform_radius(rect, radius)) {
+      if (blit_box(rect, *r, brush)) return;
       p_.setPen(Qt::NoPen);
       pen_.reset();
       p_.setBrush(brush);
-      p_.drawRoundedRect(rect, r, r);
+      p_.drawRoundedRect(rect, *r, *r);
     } else {
       p_.fillPath(rounded_path(rect, radius), brush);
     }
   }
 
-  // A solid box drawn from its cached pixels, where they blend exactly as the box would: at
-  // full opacity, shifted by whole pixels, under clips that cover pixels wholly or not at all.
+  // Cached pixels blend exactly as the box would at full opacity under clips that cover pixels
+  // wholly or not at all (rectangles are clipped to whole pixels).
+  bool exact_blits() const { return opacity_ == 1 && path_clips_ == 0; }
+
   bool blit_box(const QRectF& rect, qreal radius, const QBrush& brush) {
-    if (brush.style() != Qt::SolidPattern || opacity_ != 1 || path_clips_ > 0) return false;
-    const QTransform& t = p_.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())) {
-      return false;
-    }
-    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    const auto box = rounded_box_image(rect.translated(shift), radius, brush.color());
-    if (!box) return false;
-    p_.drawImage(box->at - shift, box->image);
-    return true;
+    return brush.style() == Qt::SolidPattern && exact_blits() && qt::blit_box(p_, rect, radius, brush.color());
   }
 
   // Outer shadows show only outside the border box: the cached image has the box cut out.
@@ -398,7 +420,7 @@ class FramePainter {
 
   void paint_canvas(const FrameNode& node) {
     p_.save();
-    CanvasPainter painter(p_);
+    CanvasPainter painter(p_, exact_blits());
     ViewContext cx(*window_, *app_);
     node.element->paint(node.bounds, painter, cx);
     p_.restore();
