@@ -98,13 +98,44 @@ std::vector<float> tone(const sheets::GenerateRequest& request, std::uint32_t ra
   return samples;
 }
 
+std::uint32_t xorshift(std::uint32_t state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// A linear map of 32-bit words over single bits: entry i is the image of bit i.
+using BitMatrix = std::array<std::uint32_t, 32>;
+
+std::uint32_t applied(const BitMatrix& map, std::uint32_t word) {
+  std::uint32_t image = 0;
+  for (std::size_t bit = 0; bit < map.size(); ++bit) {
+    if ((word >> bit) & 1u) image ^= map[bit];
+  }
+  return image;
+}
+
 // A 32-bit xorshift generator, its values spread over (-1, 1).
 class WhiteNoise {
  public:
+  // The generator after `drawn` values. A xorshift step is linear over the bits, so `drawn`
+  // steps are one map, found by squaring.
+  static WhiteNoise after(std::uint64_t drawn) {
+    BitMatrix step;
+    for (std::size_t bit = 0; bit < step.size(); ++bit) step[bit] = xorshift(1u << bit);
+    WhiteNoise noise;
+    for (; drawn != 0; drawn >>= 1) {
+      if (drawn & 1u) noise.state_ = applied(step, noise.state_);
+      BitMatrix twice;
+      for (std::size_t bit = 0; bit < step.size(); ++bit) twice[bit] = applied(step, step[bit]);
+      step = twice;
+    }
+    return noise;
+  }
+
   float next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
+    state_ = xorshift(state_);
     return static_cast<float>(state_) * 0x1p-32f * 2.0f - 1.0f;
   }
 
@@ -143,10 +174,31 @@ class BrownFilter {
   float s_ = 0.0f;
 };
 
+// Channels first .. first + Lanes - 1 of the noise, made side by side so that the processor
+// overlaps their chains of dependent steps. One white sequence runs across the channels, each
+// channel's filter starting afresh.
+template <class Filter, std::size_t Lanes>
+void fill_noise(dsp::ChannelList& list, std::size_t first, float a) {
+  const std::size_t frames = list.front().size();
+  std::array<WhiteNoise, Lanes> white;
+  std::array<Filter, Lanes> filters{};
+  std::array<float*, Lanes> out{};
+  for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    white[lane] = WhiteNoise::after(static_cast<std::uint64_t>(first + lane) * frames);
+    out[lane] = list[first + lane].data();
+  }
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      out[lane][i] = std::clamp(filters[lane].next(white[lane].next()), -1.0f, 1.0f) * a;
+    }
+  }
+}
+
 template <class Filter>
-void fill_noise(std::vector<float>& samples, WhiteNoise& white, float a) {
-  Filter filter;
-  for (float& sample : samples) sample = std::clamp(filter.next(white.next()), -1.0f, 1.0f) * a;
+void fill_channels(dsp::ChannelList& list, float a) {
+  std::size_t first = 0;
+  for (; first + 2 <= list.size(); first += 2) fill_noise<Filter, 2>(list, first, a);
+  if (first < list.size()) fill_noise<Filter, 1>(list, first, a);
 }
 
 struct PassWhite {
@@ -155,15 +207,13 @@ struct PassWhite {
 
 dsp::ChannelList noise(const sheets::GenerateRequest& request, std::size_t channels, std::uint64_t frames, float a) {
   const auto colour = static_cast<Colour>(std::min<std::uint64_t>(request.colour, 2));
-  dsp::ChannelList list(channels, std::vector<float>(frames));
-  // One sequence across the channels, each channel's filter starting afresh.
-  WhiteNoise white;
-  for (std::vector<float>& samples : list) {
-    switch (colour) {
-      case Colour::White: fill_noise<PassWhite>(samples, white, a); break;
-      case Colour::Pink: fill_noise<PinkFilter>(samples, white, a); break;
-      case Colour::Brown: fill_noise<BrownFilter>(samples, white, a); break;
-    }
+  dsp::ChannelList list;
+  list.reserve(channels);
+  for (std::size_t c = 0; c < channels; ++c) list.emplace_back(frames);
+  switch (colour) {
+    case Colour::White: fill_channels<PassWhite>(list, a); break;
+    case Colour::Pink: fill_channels<PinkFilter>(list, a); break;
+    case Colour::Brown: fill_channels<BrownFilter>(list, a); break;
   }
   return list;
 }

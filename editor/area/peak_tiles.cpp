@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <limits>
 #include <utility>
@@ -17,26 +19,52 @@ constexpr double kSummaryFromZoom = 256.0;
 
 std::uint64_t frame_of(double position) { return base::saturating_truncate<std::uint64_t>(position); }
 
-// The extremes of blocks of the level that cover from .. to, if it holds the channel and any block.
-std::optional<PeakColumn> summary_column(const WaveSummary& summary, std::size_t channel, std::uint64_t from,
-                                         std::uint64_t to) {
-  const std::uint64_t span = to - from;
-  auto level = std::find_if(summary.levels.rbegin(), summary.levels.rend(),
-                            [span](const SummaryLevel& l) { return l.block <= span; });
-  const SummaryLevel& chosen = level != summary.levels.rend() ? *level : summary.levels.front();
-  if (channel >= chosen.channels.size() || chosen.block == 0) return std::nullopt;
-  const auto& pairs = chosen.channels[channel];
-  const std::uint64_t first = from / chosen.block;
-  const std::uint64_t end = std::min<std::uint64_t>(to / chosen.block + (to % chosen.block != 0), pairs.size());
-  if (first >= end) return std::nullopt;
-  std::int16_t low = std::numeric_limits<std::int16_t>::max();
-  std::int16_t high = std::numeric_limits<std::int16_t>::lowest();
-  for (std::uint64_t k = first; k < end; ++k) {
-    low = std::min(low, pairs[k].first);
-    high = std::max(high, pairs[k].second);
+// The extremes of a column from the summary's blocks, for one channel. Neighbouring columns
+// span the same number of frames, so the level is chosen again only when the span changes, and
+// block numbers come by a shift when the block size is a power of two (as the editor's are).
+class SummaryColumns {
+ public:
+  SummaryColumns(const WaveSummary& summary, std::size_t channel) : summary_(summary), channel_(channel) {}
+
+  // From the level that covers from .. to; no data unless it holds the channel and any block.
+  PeakColumn read(std::uint64_t from, std::uint64_t to) {
+    if (to - from != span_) choose_level(to - from);
+    if (!pairs_) return {};
+    const std::uint64_t first = block_of(from);
+    const std::uint64_t last = block_of(to);
+    const std::uint64_t end = std::min<std::uint64_t>(last + (last * block_ != to), pairs_->size());
+    if (first >= end) return {};
+    std::int16_t low = std::numeric_limits<std::int16_t>::max();
+    std::int16_t high = std::numeric_limits<std::int16_t>::lowest();
+    for (std::uint64_t k = first; k < end; ++k) {
+      low = std::min(low, (*pairs_)[k].first);
+      high = std::max(high, (*pairs_)[k].second);
+    }
+    return PeakColumn{true, low / 32767.0f, high / 32767.0f};
   }
-  return PeakColumn{true, low / 32767.0f, high / 32767.0f};
-}
+
+ private:
+  // The coarsest level whose block fits the span, else the finest.
+  void choose_level(std::uint64_t span) {
+    span_ = span;
+    const auto level = std::find_if(summary_.levels.rbegin(), summary_.levels.rend(),
+                                    [span](const SummaryLevel& l) { return l.block <= span; });
+    const SummaryLevel& chosen = level != summary_.levels.rend() ? *level : summary_.levels.front();
+    const bool usable = channel_ < chosen.channels.size() && chosen.block != 0;
+    pairs_ = usable ? &chosen.channels[channel_] : nullptr;
+    block_ = chosen.block;
+    shift_ = std::has_single_bit(block_) ? std::countr_zero(block_) : -1;
+  }
+
+  std::uint64_t block_of(std::uint64_t frame) const { return shift_ >= 0 ? frame >> shift_ : frame / block_; }
+
+  const WaveSummary& summary_;
+  std::size_t channel_;
+  std::uint64_t span_ = 0;
+  const std::vector<PeakPair>* pairs_ = nullptr;
+  std::uint64_t block_ = 0;
+  int shift_ = -1;
+};
 
 PeakColumn sample_column(const std::vector<float>& samples, std::uint64_t from, std::uint64_t to) {
   float low = std::numeric_limits<float>::max();
@@ -50,11 +78,42 @@ PeakColumn sample_column(const std::vector<float>& samples, std::uint64_t from, 
   return {true, low, high};
 }
 
-// The bytes of a colour word, premultiplied: blue, green, red, alpha.
-std::array<std::uint8_t, 4> premultiplied(std::uint32_t word) {
+// A colour word premultiplied, as the four bytes blue, green, red and alpha hold it in memory.
+std::uint32_t pixel_word(std::uint32_t word) {
   const std::uint32_t r = word & 0xff, g = (word >> 8) & 0xff, b = (word >> 16) & 0xff, a = word >> 24;
-  return {static_cast<std::uint8_t>(b * a / 255), static_cast<std::uint8_t>(g * a / 255),
-          static_cast<std::uint8_t>(r * a / 255), static_cast<std::uint8_t>(a)};
+  const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(b * a / 255), static_cast<std::uint8_t>(g * a / 255),
+                                          static_cast<std::uint8_t>(r * a / 255), static_cast<std::uint8_t>(a)};
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, bytes.data(), sizeof pixel);
+  return pixel;
+}
+
+// The rows a column paints in the wave colour, first through last; none where first > last.
+struct WaveRows {
+  std::uint32_t first = 1;
+  std::uint32_t last = 0;
+};
+
+std::vector<WaveRows> wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows,
+                                float middle, float gain) {
+  const float reach = std::max(middle - 1.0f, 1.0f);
+  // A NaN level, as a NaN gain gives, draws as silence.
+  const auto level = [gain](float v) {
+    const float scaled = v * gain;
+    return std::isnan(scaled) ? 0.0f : std::clamp(scaled, -1.0f, 1.0f);
+  };
+  // Rows below the image are dropped.
+  const auto row_of = [rows](float y) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(base::saturating_truncate<std::uint64_t>(y), rows));
+  };
+  std::vector<WaveRows> waves(width);
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    if (!columns[x].has_data) continue;
+    const std::uint32_t top = row_of(std::max(std::floor(middle - level(columns[x].max) * reach), 0.0f));
+    const std::uint32_t bottom = row_of(std::max(std::ceil(middle - level(columns[x].min) * reach), 0.0f));
+    if (top < rows) waves[x] = {top, std::clamp(bottom, top, rows - 1)};
+  }
+  return waves;
 }
 
 }  // namespace
@@ -67,15 +126,16 @@ std::vector<PeakColumn> compute_peak_columns(const dsp::ChannelList& channels, c
   const std::vector<float>& samples = channels[std::min(channel, channels.size() - 1)];
   const auto length = static_cast<double>(channels.front().size());
   const std::uint64_t frames = channels.front().size();
-  const bool from_summary = frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty();
+  std::optional<SummaryColumns> from_summary;
+  if (frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty()) from_summary.emplace(*summary, channel);
   for (std::size_t i = 0; i < count; ++i) {
     const double a = first + static_cast<double>(i) * frames_per_column;
     if (a >= length || a + frames_per_column <= 0) continue;
     const std::uint64_t from = frame_of(std::max(a, 0.0));
     const std::uint64_t to = std::min(frame_of(std::ceil(a + frames_per_column)), frames);
     if (from < to) {
-      std::optional<PeakColumn> read = from_summary ? summary_column(*summary, channel, from, to) : std::nullopt;
-      columns[i] = read ? *read : sample_column(samples, from, to);
+      const PeakColumn read = from_summary ? from_summary->read(from, to) : PeakColumn{};
+      columns[i] = read.has_data ? read : sample_column(samples, from, to);
     } else if (from < samples.size()) {
       columns[i] = {true, samples[from], samples[from]};
     }
@@ -87,31 +147,20 @@ TilePixels rasterize_peak_columns(std::span<const PeakColumn> columns, std::size
                                   std::uint32_t wave_colour, std::uint32_t centre_colour, float gain) {
   const std::size_t width = std::max<std::size_t>(count, 1);
   const std::uint32_t rows = std::max(height, 2u);
-  TilePixels tile{std::vector<std::uint8_t>(width * rows * 4), static_cast<std::uint32_t>(width), rows};
-  const auto paint = [&](std::size_t x, std::uint64_t y, const std::array<std::uint8_t, 4>& bytes) {
-    std::ranges::copy(bytes, tile.bytes.begin() + static_cast<std::ptrdiff_t>((y * width + x) * 4));
-  };
   const float middle = static_cast<float>(height) * 0.5f;
   const auto centre_row = static_cast<std::uint64_t>(std::floor(middle));
-  const std::size_t painted = std::min(count, columns.size());
+  TilePixels tile{std::vector<std::uint8_t>(width * rows * 4), static_cast<std::uint32_t>(width), rows};
+  const std::size_t stride = width * 4;
   if (count > 0 && centre_row < rows) {
-    const auto centre = premultiplied(centre_colour);
-    for (std::size_t x = 0; x < count; ++x) paint(x, centre_row, centre);
+    const std::uint32_t centre = pixel_word(centre_colour);
+    std::uint8_t* row = tile.bytes.data() + centre_row * stride;
+    for (std::size_t x = 0; x < count; ++x) std::memcpy(row + x * 4, &centre, sizeof centre);
   }
-  const auto wave = premultiplied(wave_colour);
-  const float reach = std::max(middle - 1.0f, 1.0f);
-  // A NaN level, as a NaN gain gives, draws as silence.
-  const auto level = [gain](float v) {
-    const float scaled = v * gain;
-    return std::isnan(scaled) ? 0.0f : std::clamp(scaled, -1.0f, 1.0f);
-  };
-  for (std::size_t x = 0; x < painted; ++x) {
-    const PeakColumn& column = columns[x];
-    if (!column.has_data) continue;
-    const auto top = base::saturating_truncate<std::uint64_t>(std::max(std::floor(middle - level(column.max) * reach), 0.0f));
-    const auto bottom = std::max(
-        base::saturating_truncate<std::uint64_t>(std::max(std::ceil(middle - level(column.min) * reach), 0.0f)), top);
-    for (std::uint64_t y = top; y <= bottom && y < rows; ++y) paint(x, y, wave);
+  const std::uint32_t wave = pixel_word(wave_colour);
+  const std::vector<WaveRows> waves = wave_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
+  for (std::size_t x = 0; x < waves.size(); ++x) {
+    std::uint8_t* pixel = tile.bytes.data() + waves[x].first * stride + x * 4;
+    for (std::uint32_t y = waves[x].first; y <= waves[x].last; ++y, pixel += stride) std::memcpy(pixel, &wave, sizeof wave);
   }
   return tile;
 }

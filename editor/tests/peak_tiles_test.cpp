@@ -96,6 +96,17 @@ TEST(PeakColumns, FromAZoomOf256TheSummaryIsRead) {
   EXPECT_EQ(compute_peak_columns(samples, &short_summary, 0, 1, 1024.0, 256.0), (std::vector<PeakColumn>{frames(1024, 1279)}));
 }
 
+TEST(PeakColumns, BlocksOfAnySizeAreReadAndAShorterLastColumnReadsAFinerLevel) {
+  WaveSummary summary;
+  SummaryLevel finest{300, {{}}};
+  for (std::int16_t k = 0; k < 6; ++k) finest.channels[0].push_back({static_cast<std::int16_t>(-100 - k), static_cast<std::int16_t>(100 + k)});
+  summary.levels = {finest, SummaryLevel{1200, {{{-30000, 30000}, {-30000, 30000}}}}};
+  // The first column spans 1,300 frames (blocks of 1,200); the second is cut at the length to
+  // 500 frames, 1,300 .. 1,800, which are blocks 4 and 5 of 300.
+  EXPECT_EQ(compute_peak_columns(ramp(1800), &summary, 0, 2, 0.0, 1300.0),
+            (std::vector<PeakColumn>{{true, -30000 / 32767.0f, 30000 / 32767.0f}, {true, -105 / 32767.0f, 105 / 32767.0f}}));
+}
+
 // Tiles drawn as rows of letters: '.' transparent, 'w' the wave colour, 'c' the centre line.
 std::vector<std::uint8_t> golden(const std::vector<std::string>& rows, std::array<std::uint8_t, 4> wave,
                                  std::array<std::uint8_t, 4> centre) {

@@ -130,6 +130,24 @@ TEST(SignalGenerator, TheSecondChannelContinuesTheSequence) {
   }
 }
 
+TEST(SignalGenerator, EachChannelsNoiseStartsWhereTheChannelBeforeEnded) {
+  // 4,800 frames a channel; the white sequence of a mono sound five channels long as the oracle.
+  const std::vector<float> sequence = made(noise(0, 0.5f)).channels[0];
+  for (const std::size_t channels : {2u, 3u, 5u}) {
+    const dsp::AudioBuffer white = made(noise(0, 0.1f), 48000, channels);
+    for (std::size_t c = 0; c < channels; ++c) {
+      const auto from = sequence.begin() + static_cast<std::ptrdiff_t>(c * 4800);
+      EXPECT_EQ(white.channels[c], std::vector<float>(from, from + 4800)) << channels << " channels, channel " << c;
+    }
+  }
+  // A channel's filtered noise does not depend on how many channels follow it.
+  for (const std::uint64_t colour : {1u, 2u}) {
+    const dsp::AudioBuffer three = made(noise(colour, 0.1f), 48000, 3);
+    const dsp::AudioBuffer five = made(noise(colour, 0.1f), 48000, 5);
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(three.channels[c], five.channels[c]) << colour << ", channel " << c;
+  }
+}
+
 // The least-squares slope of the spectrum in dB per octave from 100 Hz to 5 kHz.
 double slope_per_octave(const dsp::AudioBuffer& buffer) {
   constexpr std::size_t kSize = 8192;
