@@ -64,6 +64,7 @@ class App:
         journey.started.append(self.process)
         journey.apps.append(self)
         self.x_window = None
+        self.reporting = False
         self.x_window = self.wait(self.window, "the program's window", START_SECONDS)["x_window"]
         self.wait(lambda: viewable(self.x_window), "the program's window on screen")
         run("xdotool", "windowfocus", "--sync", str(self.x_window))
@@ -121,6 +122,23 @@ class App:
     def wait_for(self, element_id, text=None, window=None, seconds=WAIT_SECONDS):
         what = f'element "{element_id}"' + (f' showing "{text}"' if text else "")
         return self.wait(lambda: self.find(element_id, text, window), what, seconds)
+
+    def settled(self, element_id, window=None):
+        """The element once the next frame draws it where it stands (a popup panel that would
+        leave the window moves inside it in the frame after it first shows), or once the window
+        has drawn nothing new for a while."""
+        seen = self.wait_for(element_id, window=window)
+        frames = self.window(window)["frames"]
+        deadline = time.monotonic() + 0.3
+        while time.monotonic() < deadline:
+            shown = self.window(window)
+            if shown and shown["frames"] != frames:
+                now = self.wait_for(element_id, window=window)
+                if all(now[k] == seen[k] for k in ("x", "y", "w", "h")):
+                    return now
+                seen, frames, deadline = now, shown["frames"], time.monotonic() + 0.3
+            time.sleep(0.02)
+        return seen
 
     def wait_gone(self, element_id, window=None):
         self.wait(lambda: self.find(element_id, window=window) is None, f'element "{element_id}" to go')
@@ -189,9 +207,14 @@ class App:
         """Opens the dropdown menu with the id `dropdown` and picks the item showing `item`."""
         self.click(dropdown, window)
         prefix = f"dropdown-menu:{dropdown}.item-"
-        self.click(self.wait(lambda: self.find_where(
+        shown = self.wait(lambda: self.find_where(
             lambda e: last_id(e["path"]).startswith(prefix) and e["text"].endswith(item), window),
-            f'item "{item}" of the menu "{dropdown}"'))
+            f'item "{item}" of the menu "{dropdown}"')
+        self.click(self.settled(shown["path"], window))
+
+    def choose_in_popup(self, item_id, window=None):
+        """Clicks the item `item_id` of an open popup panel where it settles."""
+        self.click(self.settled(item_id, window))
 
     def menu(self, title, *items):
         """Opens the menu bar's menu `title` and chooses `items` in turn (a submenu, then its item)."""
@@ -224,13 +247,58 @@ class App:
         self.click(fields[0])
         self.key("ctrl+a")
         self.type(path)
+        def typed():
+            shown = self.dialog("QFileDialog")
+            return shown and any(f["name"] == "fileNameEdit" and f["text"] == path for f in shown["fields"])
+        self.wait(typed, lambda: f'the file dialog\'s name field to read "{path}" (it shows {self.dialog("QFileDialog")})')
         self.key("Return")
         self.wait(lambda: self.dialog("QFileDialog") is None, "the file dialog to close")
 
+    def drag(self, start, end, steps=8):
+        """Presses at the point `start`, moves to `end` in `steps` and lets go there."""
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, steps + 1):
+            run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                str(start[1] + (end[1] - start[1]) * step // steps))
+        run("xdotool", "mouseup", "1")
+
+    def drag_slider(self, slider_id, value_text, direction):
+        """Drags the thumb of the slider `slider_id` a pixel at a time (`direction` -1 leftwards,
+        1 rightwards), each move waiting for its frame, until its value reads `value_text`."""
+        thumb = self.wait_for(f"{slider_id}.thumb")
+        track = self.wait_for(f"{slider_id}.rail")
+        x, y = centre(thumb)
+        seen = [self.text_of(f"{slider_id}/value")]
+        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        while seen[-1] != value_text:
+            x += direction
+            if not track["x"] <= x <= track["x"] + track["w"]:
+                run("xdotool", "mouseup", "1")
+                self.fail(f'the slider "{slider_id}" passed {value_text} (it read {", ".join(seen)})')
+            frames = self.window()["frames"]
+            run("xdotool", "mousemove", str(x), str(y))
+            # A move that does not change the value may draw no frame.
+            deadline = time.monotonic() + 0.5
+            while self.window()["frames"] == frames and time.monotonic() < deadline:
+                time.sleep(0.02)
+            seen.append(self.text_of(f"{slider_id}/value"))
+        run("xdotool", "mouseup", "1")
+
+    def wait_steady(self, element_id):
+        """The text of `element_id` once two readings 0.3 s apart agree."""
+        readings = []
+        def steady():
+            readings.append(self.text_of(element_id))
+            time.sleep(0.3)
+            return len(readings) > 1 and readings[-1] == readings[-2]
+        self.wait(steady, f'the text of "{element_id}" to stand still')
+        return readings[-1]
+
     def drop(self, target, *paths):
-        """Drops the files on the element `target`; whether the window took them ("dropped") or
-        refused them ("refused")."""
-        x, y = centre(self.wait_for(target))
+        """Drops the files on the element `target` (or at the centre of a rectangle); whether the
+        window took them ("dropped") or refused them ("refused"). The pointer stays where it was:
+        while a file manager drags, the window hears of no pointer moves."""
+        x, y = centre(self.wait_for(target) if isinstance(target, str) else target)
         dropped = subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
         if dropped.returncode not in (0, 3):
             self.fail(f"the drop did not happen: {dropped.stderr.strip()}")
@@ -286,12 +354,21 @@ class App:
             return []
 
     def fail(self, why):
-        self.report()
+        # A wait of the report's own screenshot that fails is not reported again.
+        if not self.reporting:
+            self.reporting = True
+            self.report()
         raise JourneyFailed(why, reported=True)
 
     def report(self):
         """The failure's screenshot, the element map, the program's output and its log."""
-        self.screenshot("failure")
+        if self.process.poll() is None:
+            try:
+                self.screenshot("failure")
+            except JourneyFailed:
+                pass
+        else:
+            self.journey.screenshot("failure")
         print("element map:")
         try:
             with open(self.map_path) as f:
