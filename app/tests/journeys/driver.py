@@ -45,6 +45,11 @@ def last_id(path):
     return path.rsplit("/", 1)[-1]
 
 
+def leading_number(text):
+    """The number a value text starts with ("-6.5 dB", "60 %")."""
+    return float(text.split()[0])
+
+
 class App:
     """One run of the program with a home of its own; `home` may be shared by later runs."""
 
@@ -124,21 +129,22 @@ class App:
         return self.wait(lambda: self.find(element_id, text, window), what, seconds)
 
     def settled(self, element_id, window=None):
-        """The element once the next frame draws it where it stands (a popup panel that would
-        leave the window moves inside it in the frame after it first shows), or once the window
-        has drawn nothing new for a while."""
-        seen = self.wait_for(element_id, window=window)
-        frames = self.window(window)["frames"]
-        deadline = time.monotonic() + 0.3
+        """The element where the window shows it once the window has painted its latest frame and
+        then drawn nothing new for a while: a popup panel that would leave the window moves inside
+        it in a frame asked for while the first one is painted. The map is not written while the
+        program is busy building a frame, so the quiet time allows for a slow frame."""
+        self.wait_for(element_id, window=window)
+        deadline = time.monotonic() + WAIT_SECONDS
+        drawn, since = None, time.monotonic()
         while time.monotonic() < deadline:
             shown = self.window(window)
-            if shown and shown["frames"] != frames:
-                now = self.wait_for(element_id, window=window)
-                if all(now[k] == seen[k] for k in ("x", "y", "w", "h")):
-                    return now
-                seen, frames, deadline = now, shown["frames"], time.monotonic() + 0.3
+            now = (shown["frames"], shown["painted"])
+            if now != drawn or now[0] != now[1]:
+                drawn, since = now, time.monotonic()
+            elif time.monotonic() - since >= 0.8:
+                return self.wait_for(element_id, window=window)
             time.sleep(0.02)
-        return seen
+        self.fail(f'the window did not stop drawing around "{element_id}"')
 
     def wait_gone(self, element_id, window=None):
         self.wait(lambda: self.find(element_id, window=window) is None, f'element "{element_id}" to go')
@@ -238,19 +244,29 @@ class App:
         self.wait(lambda: self.process.poll() is not None or self.dialog(dialog["kind"]) is None,
                   f'the dialog to close after "{text}"')
 
-    def answer_file_dialog(self, path):
-        """Types `path` into the open file dialog's name field and presses Return."""
-        dialog = self.wait_for_dialog("QFileDialog")
-        fields = [f for f in dialog["fields"] if f["name"] == "fileNameEdit"]
-        if not fields:
-            self.fail("the file dialog shows no name field")
-        self.click(fields[0])
-        self.key("ctrl+a")
-        self.type(path)
-        def typed():
-            shown = self.dialog("QFileDialog")
-            return shown and any(f["name"] == "fileNameEdit" and f["text"] == path for f in shown["fields"])
-        self.wait(typed, lambda: f'the file dialog\'s name field to read "{path}" (it shows {self.dialog("QFileDialog")})')
+    def name_field(self):
+        """The name field of the open file dialog, None without one."""
+        dialog = self.dialog("QFileDialog")
+        fields = [f for f in dialog["fields"] if f["name"] == "fileNameEdit"] if dialog else []
+        return fields[0] if fields else None
+
+    def answer_file_dialog(self, path, attempts=3):
+        """Types `path` into the open file dialog's name field and presses Return. Keys typed while
+        the field's completer opens can be lost, so a field that does not read `path` is typed
+        into again."""
+        self.wait_for_dialog("QFileDialog")
+        for _ in range(attempts):
+            field = self.wait(self.name_field, "the file dialog's name field")
+            self.click(field)
+            self.key("ctrl+a")
+            self.type(path)
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and (self.name_field() or {}).get("text") != path:
+                time.sleep(0.05)
+            if (self.name_field() or {}).get("text") == path:
+                break
+        else:
+            self.fail(f'the file dialog\'s name field reads "{(self.name_field() or {}).get("text")}", not "{path}"')
         self.key("Return")
         self.wait(lambda: self.dialog("QFileDialog") is None, "the file dialog to close")
 
@@ -263,26 +279,37 @@ class App:
         run("xdotool", "mouseup", "1")
 
     def drag_slider(self, slider_id, value_text, direction):
-        """Drags the thumb of the slider `slider_id` a pixel at a time (`direction` -1 leftwards,
-        1 rightwards), each move waiting for its frame, until its value reads `value_text`."""
-        thumb = self.wait_for(f"{slider_id}.thumb")
+        """Drags the thumb of the slider `slider_id` (`direction` -1 leftwards, to lower values, or
+        1) until its value reads `value_text` ("-6 dB"), and lets go there."""
+        value_id = f"{slider_id}/value"
+        target = leading_number(value_text)
         track = self.wait_for(f"{slider_id}.rail")
-        x, y = centre(thumb)
-        seen = [self.text_of(f"{slider_id}/value")]
-        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
-        while seen[-1] != value_text:
-            x += direction
+        x, y = centre(self.wait_for(f"{slider_id}.thumb"))
+        def move_by(pixels):
+            nonlocal x
+            x += pixels
             if not track["x"] <= x <= track["x"] + track["w"]:
                 run("xdotool", "mouseup", "1")
-                self.fail(f'the slider "{slider_id}" passed {value_text} (it read {", ".join(seen)})')
+                self.fail(f'the slider "{slider_id}" ran out before {value_text}')
             frames = self.window()["frames"]
             run("xdotool", "mousemove", str(x), str(y))
-            # A move that does not change the value may draw no frame.
-            deadline = time.monotonic() + 0.5
+            # A move that does not change the value draws no frame.
+            deadline = time.monotonic() + 0.15
             while self.window()["frames"] == frames and time.monotonic() < deadline:
                 time.sleep(0.02)
-            seen.append(self.text_of(f"{slider_id}/value"))
+        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        while (leading_number(self.text_of(value_id)) - target) * direction < 0:
+            move_by(direction)
+        # The map can lag behind the pointer on a slow frame: from the value the slider settles
+        # at, a pixel at a time back or on.
+        for _ in range(8):
+            steady = leading_number(self.wait_steady(value_id))
+            if steady == target:
+                break
+            move_by(direction if (steady - target) * direction < 0 else -direction)
         run("xdotool", "mouseup", "1")
+        if self.wait_steady(value_id) != value_text:
+            self.fail(f'the slider "{slider_id}" reads {self.text_of(value_id)} after the drag, not {value_text}')
 
     def wait_steady(self, element_id):
         """The text of `element_id` once two readings 0.3 s apart agree."""

@@ -66,7 +66,7 @@ def first_edit(journey):
     out = os.path.join(journey.work, "exports")
     os.makedirs(out)
     flac = os.path.join(out, "ten seconds.flac")
-    export_through_sheet(app, "FLAC 16 bit", flac, chapters=True)
+    export_through_sheet(app, "FLAC 16 bit", flac, chapters=True, shot="export-sheet")
     app.wait_for_text("Exported: ten seconds.flac")
     mp3 = os.path.join(out, "ten seconds.mp3")
     export_through_sheet(app, "MP3 192 kbps", mp3, chapters=True)

@@ -31,16 +31,20 @@ def seconds_to_x(app):
     return lambda seconds: round(flags[0]["x"] + (seconds - 2) * per_second)
 
 
-def export_through_sheet(app, format_label, path, chapters=False):
+def export_through_sheet(app, format_label, path, chapters=False, shot=None):
     """Exports what the window shows through the export sheet, in the format row whose label is
-    `format_label`, to `path` typed into the save dialog."""
+    `format_label`, to `path` typed into the save dialog; the filled sheet is screenshot as `shot`."""
     app.click("export")
     app.wait_for("sheet-ok", "Export")
-    app.click(app.wait(lambda: app.find_where(lambda e: last_id(e["path"]).startswith("format-row-") and
-                                              e["text"].startswith(format_label)),
-                       f'the export format "{format_label}"'))
+    row = app.wait(lambda: app.find_where(lambda e: last_id(e["path"]).startswith("format-row-") and
+                                          e["text"].startswith(format_label)),
+                   f'the export format "{format_label}"')
+    # The sheet's text fields come in a frame after the first, which may move the rows below.
+    app.click(app.settled(row["path"]))
     if chapters:
-        app.click("export-chapters")
+        app.click(app.settled("export-chapters"))
+    if shot:
+        app.screenshot(shot)
     app.click("sheet-ok")
     app.answer_file_dialog(path)
 
