@@ -44,6 +44,9 @@ bool dispatch_file_drop(Window& window, App& app, Point position, const std::vec
     if (auto path = dropped_file_path(url)) paths.emplace_back(*path);
   }
   if (paths.empty()) return false;
+  // While a drag is held, the window sees no pointer moves (the drag's source holds the pointer),
+  // so the views that place a drop by where the pointer last was learn where it is now.
+  dispatch_mouse_move(window, app, MouseMoveEvent{.position = position, .modifiers = {}, .pressed = std::nullopt});
   EventContext context(window, app, DispatchPhase::Bubble);
   bool taken = false;
   for (int index : drop_targets(window, position)) {

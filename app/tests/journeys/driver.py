@@ -45,6 +45,11 @@ def last_id(path):
     return path.rsplit("/", 1)[-1]
 
 
+def leading_number(text):
+    """The number a value text starts with ("-6.5 dB", "60 %")."""
+    return float(text.split()[0])
+
+
 class App:
     """One run of the program with a home of its own; `home` may be shared by later runs."""
 
@@ -64,6 +69,7 @@ class App:
         journey.started.append(self.process)
         journey.apps.append(self)
         self.x_window = None
+        self.reporting = False
         self.x_window = self.wait(self.window, "the program's window", START_SECONDS)["x_window"]
         self.wait(lambda: viewable(self.x_window), "the program's window on screen")
         run("xdotool", "windowfocus", "--sync", str(self.x_window))
@@ -121,6 +127,24 @@ class App:
     def wait_for(self, element_id, text=None, window=None, seconds=WAIT_SECONDS):
         what = f'element "{element_id}"' + (f' showing "{text}"' if text else "")
         return self.wait(lambda: self.find(element_id, text, window), what, seconds)
+
+    def settled(self, element_id, window=None):
+        """The element where the window shows it once the window has painted its latest frame and
+        then drawn nothing new for a while: a popup panel that would leave the window moves inside
+        it in a frame asked for while the first one is painted. The map is not written while the
+        program is busy building a frame, so the quiet time allows for a slow frame."""
+        self.wait_for(element_id, window=window)
+        deadline = time.monotonic() + WAIT_SECONDS
+        drawn, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            shown = self.window(window)
+            now = (shown["frames"], shown["painted"])
+            if now != drawn or now[0] != now[1]:
+                drawn, since = now, time.monotonic()
+            elif time.monotonic() - since >= 0.8:
+                return self.wait_for(element_id, window=window)
+            time.sleep(0.02)
+        self.fail(f'the window did not stop drawing around "{element_id}"')
 
     def wait_gone(self, element_id, window=None):
         self.wait(lambda: self.find(element_id, window=window) is None, f'element "{element_id}" to go')
@@ -189,9 +213,14 @@ class App:
         """Opens the dropdown menu with the id `dropdown` and picks the item showing `item`."""
         self.click(dropdown, window)
         prefix = f"dropdown-menu:{dropdown}.item-"
-        self.click(self.wait(lambda: self.find_where(
+        shown = self.wait(lambda: self.find_where(
             lambda e: last_id(e["path"]).startswith(prefix) and e["text"].endswith(item), window),
-            f'item "{item}" of the menu "{dropdown}"'))
+            f'item "{item}" of the menu "{dropdown}"')
+        self.click(self.settled(shown["path"], window))
+
+    def choose_in_popup(self, item_id, window=None):
+        """Clicks the item `item_id` of an open popup panel where it settles."""
+        self.click(self.settled(item_id, window))
 
     def menu(self, title, *items):
         """Opens the menu bar's menu `title` and chooses `items` in turn (a submenu, then its item)."""
@@ -215,22 +244,88 @@ class App:
         self.wait(lambda: self.process.poll() is not None or self.dialog(dialog["kind"]) is None,
                   f'the dialog to close after "{text}"')
 
-    def answer_file_dialog(self, path):
-        """Types `path` into the open file dialog's name field and presses Return."""
-        dialog = self.wait_for_dialog("QFileDialog")
-        fields = [f for f in dialog["fields"] if f["name"] == "fileNameEdit"]
-        if not fields:
-            self.fail("the file dialog shows no name field")
-        self.click(fields[0])
-        self.key("ctrl+a")
-        self.type(path)
+    def name_field(self):
+        """The name field of the open file dialog, None without one."""
+        dialog = self.dialog("QFileDialog")
+        fields = [f for f in dialog["fields"] if f["name"] == "fileNameEdit"] if dialog else []
+        return fields[0] if fields else None
+
+    def answer_file_dialog(self, path, attempts=3):
+        """Types `path` into the open file dialog's name field and presses Return. Keys typed while
+        the field's completer opens can be lost, so a field that does not read `path` is typed
+        into again."""
+        self.wait_for_dialog("QFileDialog")
+        for _ in range(attempts):
+            field = self.wait(self.name_field, "the file dialog's name field")
+            self.click(field)
+            self.key("ctrl+a")
+            self.type(path)
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and (self.name_field() or {}).get("text") != path:
+                time.sleep(0.05)
+            if (self.name_field() or {}).get("text") == path:
+                break
+        else:
+            self.fail(f'the file dialog\'s name field reads "{(self.name_field() or {}).get("text")}", not "{path}"')
         self.key("Return")
         self.wait(lambda: self.dialog("QFileDialog") is None, "the file dialog to close")
 
+    def drag(self, start, end, steps=8):
+        """Presses at the point `start`, moves to `end` in `steps` and lets go there."""
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, steps + 1):
+            run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                str(start[1] + (end[1] - start[1]) * step // steps))
+        run("xdotool", "mouseup", "1")
+
+    def drag_slider(self, slider_id, value_text, direction):
+        """Drags the thumb of the slider `slider_id` (`direction` -1 leftwards, to lower values, or
+        1) until its value reads `value_text` ("-6 dB"), and lets go there."""
+        value_id = f"{slider_id}/value"
+        target = leading_number(value_text)
+        track = self.wait_for(f"{slider_id}.rail")
+        x, y = centre(self.wait_for(f"{slider_id}.thumb"))
+        def move_by(pixels):
+            nonlocal x
+            x += pixels
+            if not track["x"] <= x <= track["x"] + track["w"]:
+                run("xdotool", "mouseup", "1")
+                self.fail(f'the slider "{slider_id}" ran out before {value_text}')
+            frames = self.window()["frames"]
+            run("xdotool", "mousemove", str(x), str(y))
+            # A move that does not change the value draws no frame.
+            deadline = time.monotonic() + 0.15
+            while self.window()["frames"] == frames and time.monotonic() < deadline:
+                time.sleep(0.02)
+        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        while (leading_number(self.text_of(value_id)) - target) * direction < 0:
+            move_by(direction)
+        # The map can lag behind the pointer on a slow frame: from the value the slider settles
+        # at, a pixel at a time back or on.
+        for _ in range(8):
+            steady = leading_number(self.wait_steady(value_id))
+            if steady == target:
+                break
+            move_by(direction if (steady - target) * direction < 0 else -direction)
+        run("xdotool", "mouseup", "1")
+        if self.wait_steady(value_id) != value_text:
+            self.fail(f'the slider "{slider_id}" reads {self.text_of(value_id)} after the drag, not {value_text}')
+
+    def wait_steady(self, element_id):
+        """The text of `element_id` once two readings 0.3 s apart agree."""
+        readings = []
+        def steady():
+            readings.append(self.text_of(element_id))
+            time.sleep(0.3)
+            return len(readings) > 1 and readings[-1] == readings[-2]
+        self.wait(steady, f'the text of "{element_id}" to stand still')
+        return readings[-1]
+
     def drop(self, target, *paths):
-        """Drops the files on the element `target`; whether the window took them ("dropped") or
-        refused them ("refused")."""
-        x, y = centre(self.wait_for(target))
+        """Drops the files on the element `target` (or at the centre of a rectangle); whether the
+        window took them ("dropped") or refused them ("refused"). The pointer stays where it was:
+        while a file manager drags, the window hears of no pointer moves."""
+        x, y = centre(self.wait_for(target) if isinstance(target, str) else target)
         dropped = subprocess.run([self.journey.drop_tool, str(x), str(y), *paths], capture_output=True, text=True)
         if dropped.returncode not in (0, 3):
             self.fail(f"the drop did not happen: {dropped.stderr.strip()}")
@@ -286,12 +381,21 @@ class App:
             return []
 
     def fail(self, why):
-        self.report()
+        # A wait of the report's own screenshot that fails is not reported again.
+        if not self.reporting:
+            self.reporting = True
+            self.report()
         raise JourneyFailed(why, reported=True)
 
     def report(self):
         """The failure's screenshot, the element map, the program's output and its log."""
-        self.screenshot("failure")
+        if self.process.poll() is None:
+            try:
+                self.screenshot("failure")
+            except JourneyFailed:
+                pass
+        else:
+            self.journey.screenshot("failure")
         print("element map:")
         try:
             with open(self.map_path) as f:

@@ -7,15 +7,13 @@ import json
 import os
 import subprocess
 import sys
-import time
 
-from driver import App, Assistant, Journey, JourneyFailed, last_id, run
-from media import write_tone_wav
-
-
-def expect(condition, why):
-    if not condition:
-        raise JourneyFailed(why)
+from driver import App, Assistant, Journey, JourneyFailed, run
+from first_edit import first_edit
+from media import write_sox_tone
+from outside_tools import sox_stats
+from session import a_session
+from steps import expect, play_past, seconds_to_x, ten_second_wav, welcomed_home
 
 
 def first_run(journey):
@@ -62,26 +60,6 @@ def first_run_dark_german(journey):
     return app
 
 
-def welcomed_home(journey):
-    """A home whose welcome sheet was answered before."""
-    return journey.fresh_home({"appearance": "light", "welcomed": True})
-
-
-def ten_second_wav(journey, name="ten seconds.wav"):
-    """10 s of a 48 kHz stereo tone with markers at 2, 5 and 8 s."""
-    path = os.path.join(journey.work, name)
-    write_tone_wav(path, 10, markers=(2, 5, 8))
-    return path
-
-
-def seconds_to_x(app):
-    """The wave area's time scale, from the flags of the markers at 2 and 8 s."""
-    app.wait_for("marker-flag-2")
-    flags = sorted((e for e in app.elements() if last_id(e["path"]).startswith("marker-flag-")), key=lambda e: e["x"])
-    per_second = (flags[-1]["x"] - flags[0]["x"]) / 6
-    return lambda seconds: round(flags[0]["x"] + (seconds - 2) * per_second)
-
-
 def open_from_command_line(journey):
     """A WAV named on the command line: its tab, waveform and markers; play and stop; a marker
     added; quitting with the change unsaved asks, and Cancel keeps it."""
@@ -105,16 +83,7 @@ def open_from_command_line(journey):
     expect(all(f"Marker {n}" in panel["text"] for n in (1, 2)), "the markers panel does not list the three markers")
     app.screenshot("markers-panel")
 
-    app.key("space")
-    app.wait(lambda: app.text_of("position") >= "0:01.0", "playing past a second")
-    app.key("space")
-    readings = []
-    def settled():
-        readings.append(app.text_of("position"))
-        time.sleep(0.3)
-        return len(readings) > 1 and readings[-1] == readings[-2]
-    app.wait(settled, "the play position to stand still after Space")
-    stopped = readings[-1]
+    stopped = play_past(app, 1, lambda: app.key("space"))
     expect("0:01.0" <= stopped < "0:05.0", f"playing for about a second reached {stopped}")
 
     app.key("m")
@@ -168,7 +137,7 @@ def save_as(journey):
     """File › Save as… writes a FLAC checked by flac and sox; a path under a regular file gets
     the error and changes nothing."""
     tone = os.path.join(journey.work, "tone.wav")
-    run("sox", "-n", "-r", "44100", "-c", "1", "-b", "16", tone, "synth", "3", "sine", "1000", "vol", "0.5")
+    write_sox_tone(tone, 3, rate=44100, channels=1, frequency=1000)
     app = App(journey, welcomed_home(journey), [tone])
     app.wait_for_title("tone.wav")
 
@@ -189,9 +158,8 @@ def save_as(journey):
     app.wait_for_title("copy.flac")
     app.screenshot("saved")
     run("flac", "-t", "-s", copy)
-    stats = subprocess.run(["sox", copy, "-n", "stats"], capture_output=True, text=True).stderr
-    length = float(next(line.split()[-1] for line in stats.splitlines() if line.startswith("Length s")))
-    peak = float(next(line.split()[-1] for line in stats.splitlines() if line.startswith("Pk lev dB")))
+    stats = sox_stats(copy)
+    length, peak = stats["Length s"], stats["Pk lev dB"]
     expect(abs(length - 3.0) < 0.01, f"the saved file is {length} s long, not 3 s")
     expect(abs(peak + 6.02) < 0.1, f"the saved file peaks at {peak} dB, not the tone's -6 dB")
     app.quit()
@@ -347,6 +315,8 @@ JOURNEYS = {
     "LearnColumn": learn_column,
     "NothingLost": nothing_lost,
     "AnAssistant": an_assistant,
+    "FirstEdit": first_edit,
+    "ASession": a_session,
 }
 
 

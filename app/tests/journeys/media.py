@@ -2,6 +2,7 @@
 
 import math
 import struct
+import subprocess
 import wave
 
 
@@ -30,3 +31,9 @@ def append_cue_chunk(path, frame_positions):
         riff_size = f.tell() - 8
         f.seek(4)
         f.write(struct.pack("<I", riff_size))
+
+
+def write_sox_tone(path, seconds, rate=48000, channels=2, frequency=440):
+    """A 16-bit sine tone at half scale (-6.02 dBFS peak) made by sox."""
+    subprocess.run(["sox", "-n", "-r", str(rate), "-c", str(channels), "-b", "16", path, "synth", str(seconds),
+                    "sine", str(frequency), "vol", "0.5"], check=True, capture_output=True)

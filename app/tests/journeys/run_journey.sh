@@ -6,7 +6,7 @@ set -eu
 here=$(dirname "$0")
 . "$here/../x_session.sh"
 
-need_tools python3 Xvfb xwininfo xdotool import identify dbus-daemon sox flac jq
+need_tools python3 Xvfb xwininfo xdotool import identify dbus-daemon sox flac jq ffmpeg ffprobe unzip
 start_bus
 start_xvfb 1920x1080
 rm -rf "${3:?}/$4"
