@@ -24,10 +24,18 @@ add_custom_command(
   VERBATIM)
 
 file(GLOB learning_files CONFIGURE_DEPENDS ${learning_dir}/*.flac ${learning_dir}/*.mp3 ${learning_dir}/pictures/*)
-configure_file(${learning_dir}/learning_assets.S.in ${learning_generated}/learning_assets.S @ONLY)
-set_source_files_properties(${learning_generated}/learning_assets.S PROPERTIES
-  OBJECT_DEPENDS "${learning_files};${podcast_session}")
-target_sources(orv_shell PRIVATE ${learning_generated}/learning_assets.S)
+set(learning_source ${learning_generated}/learning_assets.S)
+add_custom_command(
+  OUTPUT ${learning_source}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${learning_dir}/learning_assets.S.in -DOUTPUT=${learning_source}
+          -Dlearning_dir=${learning_dir} -Dpodcast_session=${podcast_session}
+          -P ${learning_dir}/write_assets_source.cmake
+  DEPENDS ${learning_dir}/learning_assets.S.in ${learning_dir}/write_assets_source.cmake ${learning_files}
+          ${podcast_session}
+  COMMENT "Writing the learning assets' source"
+  VERBATIM)
+set_source_files_properties(${learning_source} PROPERTIES OBJECT_DEPENDS "${learning_files};${podcast_session}")
+target_sources(orv_shell PRIVATE ${learning_source})
 
 if(TARGET orv_shell_tests)
   target_compile_definitions(orv_shell_tests PRIVATE ORV_LEARNING_FOLDER="${learning_dir}")
