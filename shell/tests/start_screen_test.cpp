@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/current_editor.h"
+#include "shell/home/learning_assets.h"
 #include "shell/learn/guide_tour.h"
 #include "shell/learn/guides.h"
 #include "widgets/appearance.h"
@@ -244,6 +245,34 @@ TEST_F(StartScreenTest, SampleCardsInstallTheirSampleWithAPictureBoxOfAspect16) 
   ASSERT_EQ(content.opened.size(), 1u);
   EXPECT_EQ(content.opened[0], std::vector<std::filesystem::path>{folder.path() / "data/samples/Song.mp3"});
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "data/samples/Song.mp3"));
+}
+
+// A sample's picture covers its box; with the flag set it fits, centred, inside 14 px of padding.
+TEST_F(StartScreenTest, ASamplePictureCoversItsBoxOrWithTheFlagFitsInsideThePadding) {
+  home::Sample covered = shell::testing::sample("covered", "Covered");
+  covered.picture = home::assets::picture("piano");
+  home::Sample flagged = shell::testing::sample("flagged", "Flagged");
+  flagged.picture = home::assets::picture("birds");
+  flagged.flag = true;
+  content.sample_list = {covered, flagged};
+  open();
+  ui::test::click(h, "nav-Samples");
+  const auto& nodes = h.window().frame()->nodes();
+  for (const auto& [id, inset] : {std::pair{"sample-covered", 0.0F}, std::pair{"sample-flagged", 14.0F}}) {
+    SCOPED_TRACE(id);
+    const ui::FrameNode* card = h.find(id);
+    ASSERT_NE(card, nullptr);
+    const ui::FrameNode& box = nodes[card->children.front()];
+    ASSERT_EQ(box.children.size(), 1u);
+    const ui::Bounds picture = nodes[box.children.front()].bounds;
+    // The box is 1.6 wide to its height, so the padded space is wider still: the height decides.
+    EXPECT_NEAR(picture.origin.y - box.bounds.origin.y, inset, 0.5F);
+    EXPECT_NEAR(picture.size.height, box.bounds.size.height - 2 * inset, 0.5F);
+    EXPECT_NEAR(picture.origin.x - box.bounds.origin.x,
+                (box.bounds.size.width - picture.size.width) / 2, 0.5F);  // centred
+    EXPECT_GE(picture.origin.x - box.bounds.origin.x, inset - 0.5F);
+    EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
+  }
 }
 
 TEST_F(StartScreenTest, TheLearnPageHostsTheWidePanelWithItsSearchInTheHeader) {
