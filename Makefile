@@ -2,6 +2,7 @@
 # make test  installs what is missing, builds (sanitizers on) and runs every test
 # make bench builds the release tree and runs the benchmarks
 # make fuzz  builds the sanitizer tree and runs each fuzzer for FUZZ_SECONDS
+# make learning-assets makes the samples' recordings and the guides' pictures again from their sources
 
 JOBS ?= $(shell nproc)
 # Real-time play and record through JACK's dummy driver, alone after the other tests.
@@ -10,7 +11,7 @@ ASAN_DIR := build/asan
 RELEASE_DIR := build/release
 CMAKE_FLAGS := -G Ninja -Wno-dev
 
-.PHONY: run test bench fuzz deps release asan clean
+.PHONY: run test bench fuzz deps release asan clean learning-assets
 
 deps:
 	./scripts/install-deps
@@ -43,6 +44,11 @@ fuzz: asan
 	    $(ASAN_DIR)/fuzz/fuzz_$$fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -artifact_prefix=$$found/ \
 	        $$found ai_connect/tests/fuzz/corpus/$$fuzzer || exit 1; \
 	done
+
+learning-assets:
+	./scripts/install-deps --assets
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BUILD_BENCHMARKS=OFF
+	BUILD=$(ASAN_DIR) ./scripts/make-learning-assets
 
 clean:
 	rm -rf build

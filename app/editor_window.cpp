@@ -78,9 +78,9 @@ class WindowTasks final : public editor::WindowTasks {
   std::vector<std::shared_ptr<ui::TimerHandle>> timers_;
 };
 
-// The start screen, drawn while no document is open, the compact learn panel of the editor's
-// learn column, and the registry of the editor's background jobs. The tour comes with its own
-// view; until then the editor holds an empty handle.
+// The start screen, drawn while no document is open, the editor's tour (the guides' cards and the
+// tasks' tours, which the editor draws over its window), the compact learn panel of the editor's
+// learn column, and the registry of the editor's background jobs.
 class WindowViews final : public editor::WindowViews {
  public:
   WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
@@ -89,7 +89,9 @@ class WindowViews final : public editor::WindowViews {
                                                            std::string(shell::app().display_name), app_);
     return start_screen_;
   }
-  ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
+  ui::Entity<ui::components::tour::Tour> create_tour() override {
+    return app_.new_entity<ui::components::tour::Tour>();
+  }
   ui::Entity<shell::learn::LearnPanel> create_learn_panel() override {
     learn_panel_ = shell::learn::make_learn_panel(false, std::string(shell::app().display_name),
                                                   shell::learn::open_sample_by_id, app_);

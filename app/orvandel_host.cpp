@@ -9,6 +9,7 @@
 #include "shell/current_editor.h"
 #include "shell/main_window_call.h"
 #include "shell/recent_documents.h"
+#include "shell/shell_editor.h"
 #include "texts/lookup.h"
 #include "texts/text_fields.h"
 
@@ -82,7 +83,7 @@ bool OrvandelHost::with_editor(ui::App& app, const shell::EditorStep& step) cons
 }
 
 void OrvandelHost::open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const {
-  shell::open_paths_in_main_window(app, std::move(paths));
+  shell::shell_editor(app).open_paths(std::move(paths), app);
 }
 
 void OrvandelHost::forget_recent(const std::filesystem::path& path, ui::App& app) const {

@@ -41,7 +41,7 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   std::shared_ptr<shell::EditorStep> new_callbacks() const override;
   std::string_view custom_format_label() const override;
   std::vector<shell::HomeEntry> templates() const override { return start_templates(start_requests_); }
-  std::vector<shell::HomeEntry> samples() const override { return {}; }
+  std::vector<shell::home::Sample> samples() const override { return shell::home::built_in_samples(); }
   std::vector<shell::learn::Guide> guides() const override { return shell::learn::built_in_guides(); }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
@@ -51,7 +51,7 @@ class OrvandelHost final : public shell::AppHost, public shell::AppContent {
   bool with_editor(ui::App& app, const shell::EditorStep& step) const override;
   void open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const override;
   shell::ThumbnailReader thumbnail_reader() const override;
-  std::optional<std::vector<std::uint8_t>> recent_picture(std::string_view, ui::App&) const override {
+  std::optional<shell::ThumbnailOverride> thumbnail_override(const std::filesystem::path&) const override {
     return std::nullopt;
   }
   bool can_open_path(const std::filesystem::path& path) const override;

@@ -16,6 +16,7 @@
 #include "platform/app_hiding.h"
 #include "prefs/preferences_saver.h"
 #include "prefs/preferences_update.h"
+#include "shell/home/sample.h"
 #include "shell/learn/learned_guides.h"
 #include "shell/main_window.h"
 #include "shell/settings/about_dialog.h"
@@ -132,6 +133,7 @@ void run(sound_app::app::StartupHandover handover, ui::App& app, const LaunchNei
   ui::set_mode(preferences.advanced ? 1 : 0, app);
   app.set_global(prefs::PreferencesGlobal{prefs::share(preferences)});
   app.set_global(learn::LearnedGuidesGlobal{std::make_shared<learn::LearnedGuides>(data_folder())});
+  app.set_global(home::SamplesFolderGlobal{data_folder()});
   prefs::install_preferences_saver(app, prefs::preferences_file_sink(data_folder(), state.preferences_unread));
   const std::string theme_name(shell::app().display_name);
   ui::install_app_themes(app, theme_name, theme_name);

@@ -11,13 +11,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "editor/editor.h"
+#include "shell/home/sample.h"
 #include "shell/learn/guides.h"
 #include "ui/app.h"
 #include "ui/color.h"
 #include "ui/element.h"
+#include "ui/image.h"
 #include "ui/view_context.h"
 
 namespace shell {
@@ -47,6 +50,15 @@ struct HomeEntry {
   friend bool operator==(const HomeEntry&, const HomeEntry&) = default;
 };
 
+// What a recent document's card shows instead of the document's own picture: an image of the
+// application's, a lock, or the plain file icon.
+struct ThumbnailImage {
+  ui::Image image;
+};
+struct ThumbnailLock {};
+struct ThumbnailFile {};
+using ThumbnailOverride = std::variant<ThumbnailImage, ThumbnailLock, ThumbnailFile>;
+
 // Reads the picture of a document file: its bytes, or none. Runs on background threads.
 using ThumbnailReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::filesystem::path&)>;
 
@@ -64,7 +76,7 @@ class AppContent {
   virtual std::shared_ptr<EditorStep> new_callbacks() const = 0;
   virtual std::string_view custom_format_label() const = 0;
   virtual std::vector<HomeEntry> templates() const = 0;
-  virtual std::vector<HomeEntry> samples() const = 0;
+  virtual std::vector<home::Sample> samples() const = 0;
   virtual std::vector<learn::Guide> guides() const = 0;
   // An element to place in an open guide's page; none shows the guide alone.
   virtual std::optional<ui::AnyElement> guide_extra_element(std::string_view guide_id, ui::ViewContext& cx) const = 0;
@@ -76,7 +88,8 @@ class AppContent {
   // Opens each path in the current editor after the current update; nothing without one.
   virtual void open_paths(std::vector<std::filesystem::path> paths, ui::App& app) const = 0;
   virtual ThumbnailReader thumbnail_reader() const = 0;
-  virtual std::optional<std::vector<std::uint8_t>> recent_picture(std::string_view path, ui::App& app) const = 0;
+  // None lets the card show the document's own picture.
+  virtual std::optional<ThumbnailOverride> thumbnail_override(const std::filesystem::path& path) const = 0;
   virtual bool can_open_path(const std::filesystem::path& path) const = 0;
   virtual bool reduce_motion_applies() const = 0;
   virtual std::optional<std::string> start_subtitle() const = 0;

@@ -42,9 +42,12 @@ TEST(OrvandelHostTest, TheContentAnswersItsSlots) {
   EXPECT_EQ(content.start_subtitle(), std::nullopt);
   EXPECT_FALSE(content.shows_start_extras());
   EXPECT_TRUE(content.start_notices().empty());
-  EXPECT_EQ(content.recent_picture("/music/a.zsound", h.app()), std::nullopt);
+  EXPECT_FALSE(content.thumbnail_override("/music/a.zsound").has_value());  // slot 17
   EXPECT_NE(content.new_callbacks(), content.new_callbacks());
   EXPECT_EQ(content.app_icon(), "icons/audio-waveform.svg");
+  EXPECT_EQ(content.templates().size(), 1u);  // slots 8 to 10, read through the content
+  EXPECT_EQ(content.samples().size(), 6u);
+  EXPECT_EQ(content.guides().size(), 13u);
   // Without an editor there is nothing to read or run.
   EXPECT_TRUE(content.recent_documents(h.app()).empty());
   EXPECT_FALSE(content.with_editor(h.app(), [](editor::Editor&, editor::EditorContext&) {}));
@@ -119,7 +122,9 @@ TEST(OrvandelHostTest, TheStartScreenEntriesAreTheApplicationsTables) {
        "icons/mic.svg"},
   };
   EXPECT_EQ(rows_of(host.templates()), templates);
-  EXPECT_TRUE(host.samples().empty());
+  std::vector<std::string> sample_ids;
+  for (const shell::home::Sample& sample : host.samples()) sample_ids.push_back(sample.id);  // slot 9
+  EXPECT_EQ(sample_ids, (std::vector<std::string>{"two-voices", "podcast", "voiceover", "lecture", "piano", "birds"}));
 }
 
 // Titles and subtitles follow the language; ids, search words and icons stay.

@@ -1,5 +1,9 @@
 #include "document/session_file/read_session_thumbnail.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <variant>
@@ -49,10 +53,8 @@ std::optional<std::size_t> admitted_thumbnail(const std::vector<zip::ZipEntry>& 
   return thumbnail;
 }
 
-std::optional<std::vector<std::uint8_t>> read_thumbnail(const std::filesystem::path& path) {
-  auto file = base::File::open_for_reading(path);
-  if (!file) return std::nullopt;
-  auto reader = zip::ZipReader::open(std::move(*file), ContainerLimits::kEntries);
+std::optional<std::vector<std::uint8_t>> read_thumbnail(base::File file) {
+  auto reader = zip::ZipReader::open(std::move(file), ContainerLimits::kEntries);
   if (!reader) return std::nullopt;
   const std::optional<std::size_t> thumbnail = admitted_thumbnail(reader->entries());
   if (!thumbnail) return std::nullopt;
@@ -64,15 +66,43 @@ std::optional<std::vector<std::uint8_t>> read_thumbnail(const std::filesystem::p
   return unpack_entry(*reader, *thumbnail);
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path) {
+// The picture of the file, none on any failure, also when memory runs out.
+std::optional<std::vector<std::uint8_t>> guarded_thumbnail(base::File file) {
   try {
-    return read_thumbnail(path);
+    return read_thumbnail(std::move(file));
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   return std::nullopt;
+}
+
+// An unnamed file in memory holding `bytes`, for the reader that works on files.
+std::optional<base::File> memory_file(std::span<const std::uint8_t> bytes) {
+  const int fd = ::memfd_create("session", MFD_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  base::File file(fd);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return file;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path) {
+  auto file = base::File::open_for_reading(path);
+  if (!file) return std::nullopt;
+  return guarded_thumbnail(std::move(*file));
+}
+
+std::optional<std::vector<std::uint8_t>> read_container_thumbnail(std::span<const std::uint8_t> bytes) {
+  auto file = memory_file(bytes);
+  if (!file) return std::nullopt;
+  return guarded_thumbnail(std::move(*file));
 }
 
 }  // namespace sound_app::document

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sound_app::document {
@@ -16,5 +17,8 @@ namespace sound_app::document {
 // a thumbnail. Reads only that file and touches no other state, so it
 // may run on any thread.
 std::optional<std::vector<std::uint8_t>> read_session_thumbnail(const std::filesystem::path& path);
+
+// The same for a session file's bytes held in memory (a sample the program carries).
+std::optional<std::vector<std::uint8_t>> read_container_thumbnail(std::span<const std::uint8_t> bytes);
 
 }  // namespace sound_app::document

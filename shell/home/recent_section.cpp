@@ -1,6 +1,7 @@
 // The recent documents of the start screen's Home: the bookkeeping of their file checks and
 // pictures, and their section.
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -61,16 +62,6 @@ std::vector<ui::kit::MenuItem> recent_context_menu(const std::filesystem::path& 
   return items;
 }
 
-// The picture scaled to cover a box of `width` × `height`, centred by the box.
-ui::AnyElement covering(const ui::Image& image, float width, float height) {
-  const float scale = std::max(width / static_cast<float>(image.width()), height / static_cast<float>(image.height()));
-  return ui::img(image)
-      .w(static_cast<float>(image.width()) * scale)
-      .h(static_cast<float>(image.height()) * scale)
-      .flex_shrink_0()
-      .into_any_element();
-}
-
 ui::AnyElement file_icon(const ui::UiPalette& palette, const std::optional<std::string>& extension) {
   ui::Div icon = ui::div()
                      .flex_col()
@@ -80,6 +71,25 @@ ui::AnyElement file_icon(const ui::UiPalette& palette, const std::optional<std::
                      .child(ui::svg("icons/file-text.svg").size(28));
   if (extension) icon = std::move(icon).child(ui::apply_text_role(ui::div(), ui::TextRole::CAPTION).child(*extension));
   return std::move(icon).into_any_element();
+}
+
+// What the application shows instead of the document's picture: its image inside 10 px, a lock,
+// or the file icon.
+ui::AnyElement overriding_picture(const ThumbnailOverride& shown, const ui::UiPalette& palette,
+                                  const std::optional<std::string>& extension, float width, float height) {
+  constexpr float kImagePadding = 10;
+  if (const auto* given = std::get_if<ThumbnailImage>(&shown)) {
+    const ui::Image& image = given->image;
+    const float inner_width = std::max(width - 2 * kImagePadding, 1.0F);
+    const float inner_height = std::max(height - 2 * kImagePadding, 1.0F);
+    const float scale = std::min(inner_width / static_cast<float>(std::max(image.width(), 1U)),
+                                 inner_height / static_cast<float>(std::max(image.height(), 1U)));
+    return ui::div().id("override").p(kImagePadding).child(scaled_picture(image, scale)).into_any_element();
+  }
+  if (std::holds_alternative<ThumbnailLock>(shown)) {
+    return ui::div().text_color(palette.tertiary_text).child(ui::svg("icons/lock.svg").size(28)).into_any_element();
+  }
+  return file_icon(palette, extension);
 }
 
 }  // namespace
@@ -201,6 +211,7 @@ ui::AnyElement StartScreen::render_recent(ui::ViewContext& cx, Self& self, const
     return ui::div().flex_col().child(std::move(header)).child(tour_target("start-recent", std::move(empty))).into_any_element();
   }
 
+  const AppContent* content = installed_content(cx.app());
   const float picture_height = recent_picture_height(column, columns);
   const float cell_width = (column - 16 * static_cast<float>(columns - 1)) / static_cast<float>(columns);
   const std::int64_t now = system.wall_clock();
@@ -210,15 +221,17 @@ ui::AnyElement StartScreen::render_recent(ui::ViewContext& cx, Self& self, const
     const std::filesystem::path& path = recent[i];
     const FileStatusEntry* status = file_stamps.find(path);
     const Known* known = status ? std::get_if<Known>(&status->status) : nullptr;
-    if (known) request_thumbnail(path, known->modified, cx, self);
+    const std::optional<ThumbnailOverride> replaced = content ? content->thumbnail_override(path) : std::nullopt;
+    if (known && !replaced) request_thumbnail(path, known->modified, cx, self);
     const std::optional<std::string> date =
         known && known->modified ? modified_date_text(*known->modified, now) : std::nullopt;
     const std::string title = recent_title(path);
     const std::string meta = meta_line(folder_label(path), date);
 
     const auto picture = thumbnails.find(path);
-    ui::AnyElement inside = picture != thumbnails.end() && picture->second.image
-                                ? covering(*picture->second.image, cell_width, picture_height)
+    ui::AnyElement inside = replaced ? overriding_picture(*replaced, palette, extension_label(path), cell_width, picture_height)
+                            : picture != thumbnails.end() && picture->second.image
+                                ? covering_picture(*picture->second.image, cell_width, picture_height)
                                 : file_icon(palette, extension_label(path));
     const ui::ElementId id("recent", static_cast<std::int64_t>(i));
     ui::Div card =

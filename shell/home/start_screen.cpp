@@ -9,6 +9,7 @@
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
 #include "shell/home/home_content.h"
+#include "shell/home/sample_card.h"
 #include "shell/home/search.h"
 #include "shell/home/search_results.h"
 #include "shell/home/start_layout.h"
@@ -428,47 +429,18 @@ ui::AnyElement StartScreen::render_home(ui::ViewContext& cx, Self& self, const s
 
 ui::AnyElement StartScreen::render_samples(ui::ViewContext& cx) {
   const AppContent& content = *installed_content(cx.app());
-  const ui::UiPalette& palette = ui::theme_colors(cx);
+  const float column = column_width(*measured_width);
+  const int columns = grid_columns(Grid::Samples, column);
+  const float cell_width =
+      (column - grid_gap(Grid::Samples) * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+  const SampleCardLook look{.accent = accent_of(content), .picture_width = cell_width};
   std::vector<ui::AnyElement> cards;
-  for (const HomeEntry& sample : content.samples()) {
-    const std::string id = "sample-" + sample.id;
-    ui::Div card =
-        ui::div()
-            .id(id)
-            .role(ui::AccessibleRole::Button)
-            .accessible_name(sample.title)
-            .accessible_description(sample.subtitle)
-            .flex_col()
-            .min_w(0)
-            .h_full()
-            .rounded(12)
-            .overflow_hidden()
-            .bg(palette.background)
-            .shadow(resting_card_shadows(palette.is_dark))
-            .hover([dark = palette.is_dark](ui::StyleRefinement s) { return std::move(s).shadow(hover_card_shadows(dark)); })
-            .child(ui::div()
-                       .w_full()
-                       .aspect_ratio(1.6F)
-                       .overflow_hidden()
-                       .flex_row()
-                       .items_center()
-                       .justify_center()
-                       .bg(palette.sunken_background)
-                       .child(icon_tile(accent_of(content), "icons/package.svg", palette, 48, 24)))
-            .child(ui::div()
-                       .flex_col()
-                       .flex_1()
-                       .px(14)
-                       .pt(12)
-                       .pb(14)
-                       .gap(4)
-                       .child(text_in(ui::TextRole::SUBHEADING, palette.text, sample.title))
-                       .child(ui::apply_text_role(ui::div().flex_1().text_color(palette.secondary_text),
-                                                  ui::TextRole::CAPTION)
-                                  .child(sample.subtitle)));
-    cards.push_back(clickable(std::move(card), id, entry_action(sample.action), cx).into_any_element());
+  for (home::Sample& sample : content.samples()) {
+    auto picture = sample_pictures.find(sample.id);
+    if (picture == sample_pictures.end()) picture = sample_pictures.emplace(sample.id, sample_picture(sample)).first;
+    cards.push_back(sample_card(std::move(sample), picture->second, look, cx));
   }
-  return grid(Grid::Samples, column_width(*measured_width), std::move(cards)).mt(24).into_any_element();
+  return grid(Grid::Samples, column, std::move(cards)).mt(24).into_any_element();
 }
 
 void StartScreen::set_learn_panel_width(float width, ui::App& app) {

@@ -96,6 +96,8 @@ class StartScreen {
   FileStatusTable file_stamps;
   std::optional<ui::Duration> stamps_checked_at;
   std::unordered_map<std::filesystem::path, ThumbnailEntry, PathHash> thumbnails;
+  // Each sample's decoded picture by its id, none for one that has none; decoded once.
+  std::unordered_map<std::string, std::optional<ui::Image>> sample_pictures;
   ui::Entity<ui::components::tour::Tour> tour;
   float learn_panel_width = 0;
   // The Learn page's panel, wide; its search field sits in the page's header.

@@ -1,5 +1,6 @@
 #include "shell/home/start_sections.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -255,6 +256,19 @@ ui::AnyElement tour_target(std::string anchor, ui::AnyElement child) {
       .relative_position()
       .child(std::move(child))
       .child(ui::components::tour::tour_anchor_canvas(anchor))
+      .into_any_element();
+}
+
+ui::AnyElement covering_picture(const ui::Image& image, float width, float height) {
+  return scaled_picture(image,
+                        std::max(width / static_cast<float>(image.width()), height / static_cast<float>(image.height())));
+}
+
+ui::AnyElement scaled_picture(const ui::Image& image, float scale) {
+  return ui::img(image)
+      .w(static_cast<float>(image.width()) * scale)
+      .h(static_cast<float>(image.height()) * scale)
+      .flex_shrink_0()
       .into_any_element();
 }
 

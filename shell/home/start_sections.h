@@ -13,6 +13,7 @@
 
 #include "shell/home/start_layout.h"
 #include "ui/element.h"
+#include "ui/image.h"
 #include "ui/view_context.h"
 #include "widgets/key_activation.h"
 #include "widgets/palette.h"
@@ -76,5 +77,10 @@ ui::Div drop_highlight_style(ui::Div element, ui::Hsla color);
 
 // `child` with a canvas over it that records its bounds for a tour step under `anchor`.
 ui::AnyElement tour_target(std::string anchor, ui::AnyElement child);
+
+// The picture scaled to cover a box of `width` × `height`, centred by the box.
+ui::AnyElement covering_picture(const ui::Image& image, float width, float height);
+// The picture at `scale` times its size.
+ui::AnyElement scaled_picture(const ui::Image& image, float scale);
 
 }  // namespace shell::home::view

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "dsp/rack/rack_effect_id.h"
+#include "shell/home/learning_assets.h"
 #include "texts/lookup.h"
 
 namespace shell::learn {
@@ -113,6 +114,13 @@ const std::array<GuideRow, 13> kGuides = {{
      &T::guide_ringtone_tip, Nothing, "editor", {&T::task_step_select}, {&T::waveform_hint}, "piano"},
 }};
 
+// Two guides show the picture of the sample they practise on.
+std::string_view picture_of(std::string_view guide_id) {
+  if (guide_id == "export") return "voiceover";
+  if (guide_id == "loud") return "lecture";
+  return guide_id;
+}
+
 Guide guide_of(const GuideRow& row, const EditorTexts& texts) {
   Steps steps;
   for (const Field step : row.steps) {
@@ -124,7 +132,7 @@ Guide guide_of(const GuideRow& row, const EditorTexts& texts) {
       .summary = std::string(texts.*row.summary),
       .keywords = std::string(row.keywords),
       .group = row.group ? std::optional<std::string>(texts.*row.group) : std::nullopt,
-      .picture = {},
+      .picture = home::assets::picture(picture_of(row.id)),
       .blocks = {Paragraph{std::string(texts.*row.intro)}, std::move(steps), Note{std::string(texts.*row.tip)}},
       .show_me = ShowMe{.prepare = row.prepare,
                         .anchor = std::string(row.anchor),

@@ -1,82 +1,74 @@
 #include "shell/learn/show_me.h"
 
-#include <memory>
+#include <cstdint>
 #include <utility>
 
 #include "base/log.h"
-#include "editor/editor.h"
 #include "shell/app_host.h"
-#include "shell/current_editor.h"
-#include "ui/window.h"
-#include "widgets/components/tour/tour.h"
+#include "shell/home/home_content.h"
+#include "shell/shell_editor.h"
 
 namespace shell::learn {
 namespace {
 
-using sound_app::editor::Editor;
+constexpr std::uint32_t kPracticeSampleRate = 48000;
 
-void open_practice_file(const ShowMe& values, ui::App& app) {
+// Installs and opens the sample named by `values`, or, without one, asks for a new empty
+// one-channel 48 kHz document.
+void open_practice_file(const ShowMe& values, ShellEditor& editor, ui::App& app) {
   if (!values.sample) {
-    ORV_LOG_DEBUG("shell::learn", "{} is not part of this build yet", "a new empty practice document");
+    editor.new_empty_document(kPracticeSampleRate, false, app);
     return;
   }
-  const bool offered = app.has_global<AppHostGlobal>() && app.global<AppHostGlobal>().host &&
-                       std::ranges::any_of(app.global<AppHostGlobal>().host->home_content().samples(),
-                                           [&](const HomeEntry& sample) { return sample.id == *values.sample; });
-  if (!offered) {
-    ORV_LOG_WARN("shell::learn", "no sample {}", *values.sample);
-    return;
+  if (const AppContent* content = home::view::installed_content(app)) {
+    for (const home::Sample& sample : content->samples()) {
+      if (sample.id != *values.sample) continue;
+      sample.install(app);
+      return;
+    }
   }
-  ORV_LOG_DEBUG("shell::learn", "{} is not part of this build yet", "installing a sample");
+  ORV_LOG_WARN("shell::learn", "no sample {}", *values.sample);
 }
 
-void prepare(ShowMePrepare step, Editor& editor) {
+void prepare(ShowMePrepare step, ShellEditor& editor, ui::App& app) {
   switch (step) {
     case ShowMePrepare::Nothing: return;
-    case ShowMePrepare::FixesTab: editor.show_fixes_page(); return;
-    case ShowMePrepare::MarkersTab: editor.show_markers_page(); return;
-    case ShowMePrepare::EffectsBrowser: editor.show_effects_tab(); return;
+    case ShowMePrepare::FixesTab: editor.show_fixes_page(app); return;
+    case ShowMePrepare::MarkersTab: editor.show_markers_page(app); return;
+    case ShowMePrepare::EffectsBrowser: editor.show_effects_tab(app); return;
   }
 }
 
-void show_card(const ShowMe& values, const ui::WeakEntity<Editor>& editor, ui::App& app) {
-  (void)editor.update(app, [&](Editor& e, sound_app::editor::EditorContext& cx) {
-    e.show_panels = true;
-    prepare(values.prepare, e);
-    cx.notify();
-    ui::Window* window = app.find_window(e.window.id);
-    if (!window || !e.tour) return;
-    e.tour.update(app, [&](ui::components::tour::Tour& tour, ui::Context<ui::components::tour::Tour>& tour_cx) {
-      tour.start({{values.anchor, values.card_title, values.card_body}}, *window, tour_cx);
-    });
-  });
+void show_card(const ShowMe& values, ui::App& app) {
+  ShellEditor& editor = shell_editor(app);
+  editor.show_panels(app);
+  prepare(values.prepare, editor, app);
+  editor.start_tour({{values.anchor, values.card_title, values.card_body}}, app);
 }
 
 // Checks every 50 ms whether the editor has opened another document, at most 100 times, then
 // shows the card; nothing once the editor has gone.
-void wait_for_document(ShowMe values, ui::WeakEntity<Editor> editor, std::uint64_t opened_before, int checks_left,
-                       ui::App& app) {
-  app.schedule(kShowMeCheckEvery, [values = std::move(values), editor = std::move(editor), opened_before,
-                                   checks_left](ui::App& later) mutable {
-                       auto alive = editor.upgrade();
-                       if (!alive) return;
-                       if (alive->read(later).opened_count > opened_before || checks_left <= 1) {
-                         show_card(values, editor, later);
-                         return;
-                       }
-                       wait_for_document(std::move(values), std::move(editor), opened_before, checks_left - 1, later);
-                     })
+void wait_for_document(ShowMe values, std::uint64_t opened_before, int checks_left, ui::App& app) {
+  app.schedule(kShowMeCheckEvery, [values = std::move(values), opened_before, checks_left](ui::App& later) mutable {
+       const std::optional<std::uint64_t> opened = shell_editor(later).opened_count(later);
+       if (!opened) return;
+       if (*opened > opened_before || checks_left <= 1) {
+         show_card(values, later);
+         return;
+       }
+       wait_for_document(std::move(values), opened_before, checks_left - 1, later);
+     })
       .detach();
 }
 
 }  // namespace
 
 void open_sample_by_id(const ShowMe& values, ui::App& app) {
-  const std::optional<ui::Entity<Editor>> editor = current_editor(app);
-  if (!editor) return;
-  const std::uint64_t opened_before = editor->read(app).opened_count;
-  open_practice_file(values, app);
-  wait_for_document(values, editor->downgrade(), opened_before, kShowMeChecks, app);
+  ShellEditor& editor = shell_editor(app);
+  const std::optional<std::uint64_t> opened_before = editor.opened_count(app);
+  if (!opened_before) return;
+  open_practice_file(values, editor, app);
+  wait_for_document(values, *opened_before, kShowMeChecks, app);
 }
 
 }  // namespace shell::learn

@@ -27,7 +27,7 @@ class FakeContent final : public AppContent {
   std::shared_ptr<EditorStep> new_callbacks() const override { return nullptr; }
   std::string_view custom_format_label() const override { return {}; }
   std::vector<HomeEntry> templates() const override { return {}; }
-  std::vector<HomeEntry> samples() const override { return {}; }
+  std::vector<home::Sample> samples() const override { return {}; }
   std::vector<learn::Guide> guides() const override { return guide_list; }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
@@ -37,7 +37,7 @@ class FakeContent final : public AppContent {
   bool with_editor(ui::App&, const EditorStep&) const override { return false; }
   void open_paths(std::vector<std::filesystem::path>, ui::App&) const override {}
   ThumbnailReader thumbnail_reader() const override { return {}; }
-  std::optional<std::vector<std::uint8_t>> recent_picture(std::string_view, ui::App&) const override {
+  std::optional<ThumbnailOverride> thumbnail_override(const std::filesystem::path&) const override {
     return std::nullopt;
   }
   bool can_open_path(const std::filesystem::path&) const override { return false; }

@@ -79,5 +79,20 @@ TEST_F(ShowMeCard, NothingWithoutAnEditorOrOnceItHasGone) {
   EXPECT_FALSE(tour.read(h.app()).current());
 }
 
+// Without a sample the editor itself makes the practice document after the update.
+TEST_F(ShowMeCard, WithoutASampleANewEmptyMono48kHzDocumentOpensAndTheCardFollows) {
+  const ShowMe record{ShowMePrepare::Nothing, "transport", "Record", "Press here.", std::nullopt};
+  open_sample_by_id(record, h.app());
+  EXPECT_TRUE(read().tabs.empty());
+  settle();
+  ASSERT_EQ(read().tabs.size(), 1u);
+  const auto& file = std::get<sound_app::document::SoundFile>(tab(0).document().body);
+  EXPECT_EQ(file.audio->sample_rate, 48000u);
+  EXPECT_EQ(file.audio->channels.size(), 1u);
+  checks(1);
+  EXPECT_EQ(read().tour.read(h.app()).steps(),
+            (std::vector<ui::components::tour::TourStep>{{"transport", "Record", "Press here."}}));
+}
+
 }  // namespace
 }  // namespace shell::learn

@@ -5,6 +5,7 @@
 // nine tasks and three presets.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,13 +21,14 @@ class StartContent final : public AppContent {
   std::vector<HomeEntry> tasks;
   std::vector<HomeEntry> presets;
   std::vector<HomeEntry> template_list;
-  std::vector<HomeEntry> sample_list;
+  std::vector<home::Sample> sample_list;
   std::vector<learn::Guide> guide_list;
   std::vector<HomeEntry> tools;
   std::vector<std::string> recent;
   std::shared_ptr<EditorStep> custom;
   bool welcome = true;
   ThumbnailReader reader;
+  std::map<std::string, ThumbnailOverride> overrides;  // by path
   // What the screen asked to open, one list per request; and the ids of the actions that ran.
   mutable std::vector<std::vector<std::filesystem::path>> opened;
   mutable std::vector<std::string> ran;
@@ -39,7 +41,7 @@ class StartContent final : public AppContent {
   std::shared_ptr<EditorStep> new_callbacks() const override { return custom; }
   std::string_view custom_format_label() const override { return {}; }
   std::vector<HomeEntry> templates() const override { return template_list; }
-  std::vector<HomeEntry> samples() const override { return sample_list; }
+  std::vector<home::Sample> samples() const override { return sample_list; }
   std::vector<learn::Guide> guides() const override { return guide_list; }
   std::optional<ui::AnyElement> guide_extra_element(std::string_view, ui::ViewContext&) const override {
     return std::nullopt;
@@ -55,8 +57,10 @@ class StartContent final : public AppContent {
   }
   void open_paths(std::vector<std::filesystem::path> paths, ui::App&) const override { opened.push_back(std::move(paths)); }
   ThumbnailReader thumbnail_reader() const override { return reader; }
-  std::optional<std::vector<std::uint8_t>> recent_picture(std::string_view, ui::App&) const override {
-    return std::nullopt;
+  std::optional<ThumbnailOverride> thumbnail_override(const std::filesystem::path& path) const override {
+    const auto found = overrides.find(path.string());
+    if (found == overrides.end()) return std::nullopt;
+    return found->second;
   }
   bool can_open_path(const std::filesystem::path&) const override { return true; }
   bool reduce_motion_applies() const override { return welcome; }
@@ -97,6 +101,11 @@ class StartHost final : public AppHost {
   const AppContent& home_content() const override { return content; }
   std::vector<ui::AnyElement> settings_rows(std::string_view, ui::ViewContext&) override { return {}; }
 };
+
+// A sample without a picture whose file, Song.mp3, holds no bytes.
+inline home::Sample sample(std::string id, std::string title, std::string summary = {}) {
+  return home::Sample::make(id, std::move(title), std::move(summary), {}, "Song.mp3", {}, {});
+}
 
 // Nine tasks in the application's order, each noting its id.
 inline std::vector<HomeEntry> nine_tasks(StartContent& content) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/current_editor.h"
+#include "shell/home/learning_assets.h"
 #include "shell/learn/guide_tour.h"
 #include "shell/learn/guides.h"
 #include "widgets/appearance.h"
@@ -20,6 +21,7 @@
 #include "ui/input/drop.h"
 #include "ui/keymap/keystroke_glyphs.h"
 #include "ui/test/encoded_images.h"
+#include "ui/thumbnail.h"
 #include "ui/kit/tooltip.h"
 #include "widgets/focus_ring.h"
 #include "widgets/toast.h"
@@ -187,7 +189,7 @@ TEST_F(StartScreenTest, NavigationShowsOnlyPagesWithContentAndCountsSamples) {
   EXPECT_EQ(h.find("nav-Samples"), nullptr);
   EXPECT_EQ(h.find("nav-Learn"), nullptr);
 
-  for (int i = 0; i < 7; ++i) content.sample_list.push_back(content.entry("s" + std::to_string(i), "Sample"));
+  for (int i = 0; i < 7; ++i) content.sample_list.push_back(shell::testing::sample("s" + std::to_string(i), "Sample"));
   content.template_list.push_back(content.entry("template-podcast", "Podcast episode"));
   h.app().refresh_windows();
   h.run_until_idle();
@@ -228,8 +230,10 @@ TEST_F(StartScreenTest, TheTemplatesPageWithoutTemplatesShowsItsEmptyState) {
   EXPECT_NE(h.find("templates-empty"), nullptr);
 }
 
-TEST_F(StartScreenTest, SampleCardsRunTheirEntryWithAPictureBoxOfAspect16) {
-  content.sample_list = {content.entry("interview", "Interview", "Two voices."), content.entry("song", "Song", "A song.")};
+TEST_F(StartScreenTest, SampleCardsInstallTheirSampleWithAPictureBoxOfAspect16) {
+  content.sample_list = {shell::testing::sample("interview", "Interview", "Two voices."),
+                         shell::testing::sample("song", "Song", "A song.")};
+  h.app().set_global(home::SamplesFolderGlobal{folder.path() / "data"});
   open();
   ui::test::click(h, "nav-Samples");
   EXPECT_EQ(h.text("page-header"), "Try a sampleSmall files to try things on. They open as copies, so you cannot break them.");
@@ -238,7 +242,37 @@ TEST_F(StartScreenTest, SampleCardsRunTheirEntryWithAPictureBoxOfAspect16) {
   const ui::Bounds picture = h.window().frame()->nodes()[card->children.front()].bounds;
   EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
   ui::test::click(h, "sample-song");
-  EXPECT_EQ(content.ran, std::vector<std::string>{"song"});
+  ASSERT_EQ(content.opened.size(), 1u);
+  EXPECT_EQ(content.opened[0], std::vector<std::filesystem::path>{folder.path() / "data/samples/Song.mp3"});
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "data/samples/Song.mp3"));
+}
+
+// A sample's picture covers its box; with the flag set it fits, centred, inside 14 px of padding.
+TEST_F(StartScreenTest, ASamplePictureCoversItsBoxOrWithTheFlagFitsInsideThePadding) {
+  home::Sample covered = shell::testing::sample("covered", "Covered");
+  covered.picture = home::assets::picture("piano");
+  home::Sample flagged = shell::testing::sample("flagged", "Flagged");
+  flagged.picture = home::assets::picture("birds");
+  flagged.flag = true;
+  content.sample_list = {covered, flagged};
+  open();
+  ui::test::click(h, "nav-Samples");
+  const auto& nodes = h.window().frame()->nodes();
+  for (const auto& [id, inset] : {std::pair{"sample-covered", 0.0F}, std::pair{"sample-flagged", 14.0F}}) {
+    SCOPED_TRACE(id);
+    const ui::FrameNode* card = h.find(id);
+    ASSERT_NE(card, nullptr);
+    const ui::FrameNode& box = nodes[card->children.front()];
+    ASSERT_EQ(box.children.size(), 1u);
+    const ui::Bounds picture = nodes[box.children.front()].bounds;
+    // The box is 1.6 wide to its height, so the padded space is wider still: the height decides.
+    EXPECT_NEAR(picture.origin.y - box.bounds.origin.y, inset, 0.5F);
+    EXPECT_NEAR(picture.size.height, box.bounds.size.height - 2 * inset, 0.5F);
+    EXPECT_NEAR(picture.origin.x - box.bounds.origin.x,
+                (box.bounds.size.width - picture.size.width) / 2, 0.5F);  // centred
+    EXPECT_GE(picture.origin.x - box.bounds.origin.x, inset - 0.5F);
+    EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
+  }
 }
 
 TEST_F(StartScreenTest, TheLearnPageHostsTheWidePanelWithItsSearchInTheHeader) {
@@ -468,6 +502,38 @@ TEST_F(RecentTest, RendersNeverTouchTheDiskAndEachPathIsCheckedOnceUntilTheReche
   EXPECT_EQ(checks_of(content.recent[3]), 1U);
   const std::lock_guard lock(mutex);
   EXPECT_TRUE(std::ranges::none_of(checks, [](const auto& check) { return check.second == std::this_thread::get_id(); }));
+}
+
+// The application's override wins over the document's own picture, which is then never read.
+TEST_F(RecentTest, AThumbnailOverrideShowsItsImageALockOrTheFileIconAndNothingIsRead) {
+  std::mutex read_mutex;
+  std::set<std::filesystem::path> read;
+  const std::vector<std::uint8_t> png = ui::test::encoded_image("png", 64, 40, {200, 30, 30, 255});
+  content.reader = [&](const std::filesystem::path& path) -> std::optional<std::vector<std::uint8_t>> {
+    const std::lock_guard lock(read_mutex);
+    read.insert(path);
+    return png;
+  };
+  content.overrides.insert_or_assign(content.recent[0], ThumbnailImage{*ui::thumbnail_image_from_bytes(png)});
+  content.overrides.insert_or_assign(content.recent[1], ThumbnailLock{});
+  content.overrides.insert_or_assign(content.recent[2], ThumbnailFile{});
+  open();
+  {
+    const std::lock_guard lock(read_mutex);
+    EXPECT_TRUE(read.contains(content.recent[3]));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(read.contains(content.recent[i])) << i;
+  }
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(screen().thumbnails.contains(content.recent[i])) << i;
+
+  const std::vector<const ui::FrameNode*> overrides = h.find_all("override");
+  ASSERT_EQ(overrides.size(), 1u);  // only the card given an image
+  const ui::FrameNode* image = overrides.front();
+  const ui::Bounds box = image->bounds;
+  const ui::Bounds picture = h.window().frame()->nodes()[image->children.front()].bounds;
+  EXPECT_NEAR(picture.origin.x - box.origin.x, 10, 0.5);
+  EXPECT_NEAR(picture.size.width / picture.size.height, 1.6F, 0.01F);
+  EXPECT_EQ(h.text("recent-1"), "take1.wavMusic, Today, 09:05");  // the lock has no extension text
+  EXPECT_EQ(h.text("recent-2").substr(0, 3), "WAV");
 }
 
 TEST_F(RecentTest, PicturesAreReadOncePerFileTimeAndAFailureIsNotAskedAgain) {

@@ -51,9 +51,7 @@ void fill(StartHost& host, const Scene& scene) {
                                                   "podcast episode host guest", "icons/mic.svg"));
   }
   if (scene.samples) {
-    content.sample_list = {content.entry("interview", "Interview", "Two voices with room noise to clean up."),
-                           content.entry("podcast", "Podcast session", "Three tracks with music under speech."),
-                           content.entry("song", "Song", "A short song to trim and fade.")};
+    content.sample_list = shell::home::built_in_samples();
   }
   if (scene.recent) {
     content.recent = {"/home/ann/Music/interview take 2.wav", "/home/ann/Podcast/episode 12.zsound",
@@ -126,7 +124,7 @@ std::vector<Sheet> start_sheets() {
                        s.templates = false;
                        s.page = StartPage::Templates;
                      }))}});
-  sheets.push_back({"samples", {start_cell("three samples", kPage, scene_with([](Scene& s) { s.page = StartPage::Samples; }))}});
+  sheets.push_back({"samples", {start_cell("the six samples", kPage, scene_with([](Scene& s) { s.page = StartPage::Samples; }))}});
   sheets.push_back({"learn",
                     {start_cell("guide list", kPage, scene_with([](Scene& s) { s.page = StartPage::Learn; })),
                      start_cell("a guide open", kPage, scene_with([](Scene& s) {

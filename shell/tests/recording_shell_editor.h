@@ -1,0 +1,42 @@
+#pragma once
+
+// A shell editor that notes each call as a line of text and counts opened documents as a test
+// sets them; `gone` answers as without an editor.
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/shell_editor.h"
+
+namespace shell::testing {
+
+class RecordingShellEditor final : public ShellEditor {
+ public:
+  std::vector<std::string> calls;
+  std::uint64_t opened = 0;
+  bool gone = false;
+
+  std::optional<std::uint64_t> opened_count(ui::App&) override {
+    if (gone) return std::nullopt;
+    return opened;
+  }
+  void open_paths(std::vector<std::filesystem::path> paths, ui::App&) override {
+    for (const auto& path : paths) calls.push_back("open " + path.filename().string());
+  }
+  void new_empty_document(std::uint32_t sample_rate, bool stereo, ui::App&) override {
+    calls.push_back(fmt::format("new empty {} Hz {}", sample_rate, stereo ? "stereo" : "mono"));
+  }
+  void new_podcast_session(ui::App&) override { calls.push_back("new podcast session"); }
+  void start_task(std::uint8_t task, ui::App&) override { calls.push_back(fmt::format("task {}", task)); }
+  void show_panels(ui::App&) override { calls.push_back("show panels"); }
+  void show_fixes_page(ui::App&) override { calls.push_back("show fixes"); }
+  void show_markers_page(ui::App&) override { calls.push_back("show markers"); }
+  void show_effects_tab(ui::App&) override { calls.push_back("show effects"); }
+  void start_tour(std::vector<ui::components::tour::TourStep> steps, ui::App&) override {
+    for (const auto& step : steps) calls.push_back(fmt::format("tour {}: {} / {}", step.target, step.title, step.body));
+  }
+};
+
+}  // namespace shell::testing
