@@ -211,8 +211,10 @@ def settings(journey):
 
 
 def learn_column(journey):
-    """The help button opens the learn column with the guides; a guide opens in the reader."""
-    app = App(journey, welcomed_home(journey), [ten_second_wav(journey)])
+    """The help button opens the learn column with the guides; a guide opens in the reader, and its
+    Show me copies the guide's sample into the data folder, opens it and points at it."""
+    home = welcomed_home(journey)
+    app = App(journey, home, [ten_second_wav(journey)])
     app.wait_for_title("ten seconds.wav")
     app.click("help")
     app.wait_for("learn-list")
@@ -222,6 +224,20 @@ def learn_column(journey):
     app.wait_for("learn-title", "Open a recording")
     app.wait_for("learn-show-me")
     app.screenshot("guide")
+
+    app.click("learn-show-me")
+    app.wait_for_title("Dialogue with hum.flac")
+    sample = os.path.join(home, ".local/share/hu.zorvik.sound/samples/Dialogue with hum.flac")
+    expect(os.path.isfile(sample), "the sample was not copied into the samples folder")
+    subprocess.run(["flac", "-t", "-s", sample], check=True)
+    app.wait_for("coach")
+    ring, area = app.wait_for("tour.ring"), app.wait_for("centre/area")
+    expect(ring["x"] <= area["x"] and ring["y"] <= area["y"] and ring["x"] + ring["w"] >= area["x"] + area["w"] and
+           ring["y"] + ring["h"] >= area["y"] + area["h"], "the tour does not point at the document area")
+    app.screenshot("show-me")
+    app.click("tour-next")
+    app.wait_gone("coach")
+
     app.click("learn-back")
     app.wait_for("learn-list")
     app.click("help")
