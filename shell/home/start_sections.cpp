@@ -231,7 +231,9 @@ ui::Div grid(Grid kind, float column, std::vector<ui::AnyElement> cells) {
   const int columns = grid_columns(kind, column);
   const float gap = grid_gap(kind);
   const float cell_width = (column - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-  ui::Div rows = ui::div().flex_row().flex_wrap().items_start().gap(gap).w_full();
+  // Sample cards take their row's height, so that the cards of a row end level.
+  const ui::Align cells_align = kind == Grid::Samples ? ui::Align::Stretch : ui::Align::Start;
+  ui::Div rows = ui::div().flex_row().flex_wrap().items(cells_align).gap(gap).w_full();
   for (ui::AnyElement& cell : cells) {
     rows = std::move(rows).child(ui::div().flex_col().w(cell_width).min_w(0).child(std::move(cell)));
   }

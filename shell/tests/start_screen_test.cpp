@@ -247,6 +247,21 @@ TEST_F(StartScreenTest, SampleCardsInstallTheirSampleWithAPictureBoxOfAspect16) 
   EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "data/samples/Song.mp3"));
 }
 
+// A card whose description wraps to more lines makes the other cards of its row as tall.
+TEST_F(StartScreenTest, TheSampleCardsOfARowEndLevel) {
+  content.sample_list = {
+      shell::testing::sample("long", "Long", "Two voices with room noise to clean up, and a good deal more to read."),
+      shell::testing::sample("short", "Short", "A song.")};
+  open();
+  ui::test::click(h, "nav-Samples");
+  const ui::FrameNode* long_card = h.find("sample-long");
+  const ui::FrameNode* short_card = h.find("sample-short");
+  ASSERT_NE(long_card, nullptr);
+  ASSERT_NE(short_card, nullptr);
+  ASSERT_EQ(long_card->bounds.top(), short_card->bounds.top()) << "both in one row";
+  EXPECT_EQ(long_card->bounds.bottom(), short_card->bounds.bottom());
+}
+
 // A sample's picture covers its box; with the flag set it fits, centred, inside 14 px of padding.
 TEST_F(StartScreenTest, ASamplePictureCoversItsBoxOrWithTheFlagFitsInsideThePadding) {
   home::Sample covered = shell::testing::sample("covered", "Covered");
