@@ -6,6 +6,7 @@
 
 #include "ai_connect/approval_view.h"
 #include "ai_connect/current_tool_editor.h"
+#include "ai_connect/job_relay.h"
 #include "ai_connect/main_inbox.h"
 #include "base/log.h"
 #include "base/utf8_chars.h"
@@ -122,13 +123,6 @@ ui::Task<ToolReply> ask_user(ui::App& app, SessionHandle session, const ToolSpec
   co_return ToolError{ToolErrorCode::Denied, "The user did not allow this."};
 }
 
-// A query that finishes off the main thread, or a session's measurement before its question.
-template <class Work>
-auto off_main_thread(ui::App& app, Work work) {
-  auto shared = std::make_shared<Work>(std::move(work));
-  return ui::background(app, [shared] { return (*shared)(); });
-}
-
 ui::Task<ToolReply> answer_call(ui::App& app, SessionHandle session, PendingCall& call, SharedText client) {
   const auto alive = session.upgrade();
   if (!alive) co_return turned_off_error();
@@ -146,10 +140,12 @@ ui::Task<ToolReply> answer_call(ui::App& app, SessionHandle session, PendingCall
   sound_app::ai::ToolOutcome outcome = host->run(*tool, call.args, app);
   call.args = nullptr;
   if (auto* later = std::get_if<sound_app::ai::BackgroundQuery>(&outcome)) {
-    co_return co_await off_main_thread(app, std::move(*later));
+    auto measurement = sound_app::ai::ai_job_relay_task(app, std::move(*later));
+    co_return co_await measurement;
   }
   if (auto* measured = std::get_if<sound_app::ai::MeasureThenAsk>(&outcome)) {
-    auto loudness = co_await off_main_thread(app, std::move(measured->measure));
+    auto matching = sound_app::ai::ai_job_relay_task(app, std::move(measured->measure));
+    auto loudness = co_await matching;
     if (!loudness) co_return loudness.error();
     outcome = measured->ask(*loudness);
   }

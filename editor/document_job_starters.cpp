@@ -68,7 +68,7 @@ void Editor::mix_to_file(EditorContext& cx) {
 }
 
 void Editor::on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const fs::path& path,
-                                   std::function<void(std::size_t)> answered, EditorContext& cx) {
+                                   ExportAnswer answered, EditorContext& cx) {
   DocumentTab* tab = find_tab(tab_id);
   if (!tab) return;
   tab->job_label = std::string(l10n::texts<l10n::EditorTexts>().exporting);
@@ -84,7 +84,7 @@ void Editor::on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, 
         c.notify();
         if (!written) {
           e.notify_error(export_failed(written.error()));
-          if (answered) answered(0);
+          if (answered) answered(std::unexpected(written.error().message()));
           return;
         }
         e.notify_info(ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().exported,

@@ -381,13 +381,14 @@ struct Editor {
 
   // Whole-document jobs. Mixes the active session into a new unsaved single file.
   void mix_to_file(EditorContext& cx);
-  // Exports the tab's document to the chosen path; `answered`, when given, is told how many
-  // files were written (0 on failure).
+  // What an export tells whoever asked for it: how many files were written, or why it failed.
+  using ExportAnswer = std::function<void(std::expected<std::size_t, std::string> written)>;
+  // Exports the tab's document to the chosen path; `answered`, when given, is told the outcome.
   void on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const std::filesystem::path& path,
-                             std::function<void(std::size_t)> answered, EditorContext& cx);
+                             ExportAnswer answered, EditorContext& cx);
   // Asks where to write the active document in the request's format, then exports it there as
   // `on_export_path_chosen` does; cancelling the panel exports nothing and drops `answered` unrun.
-  void start_export(ExportRequest request, std::function<void(std::size_t)> answered, EditorContext& cx);
+  void start_export(ExportRequest request, ExportAnswer answered, EditorContext& cx);
   // Measures the active session's mix once per revision, while its media are loaded.
   void refresh_session_analysis(EditorContext& cx);
   // Analyses the selection of the active file (all of it when `whole_file` or when the

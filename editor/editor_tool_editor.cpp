@@ -74,12 +74,12 @@ void EditorToolEditor::start_export(audio::ExportPreset preset, std::optional<se
   request.loudness_target = loudness;
   // The reply rides along with the request: a panel that is cancelled or dropped releases it
   // unanswered, which answers the assistant that the user closed it without finishing.
-  editor_->start_export(std::move(request), [reply = std::move(reply)](std::size_t written) {
-    if (written == 0) {
-      reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, "The export failed: see the editor's notice."});
+  editor_->start_export(std::move(request), [reply = std::move(reply)](std::expected<std::size_t, std::string> written) {
+    if (!written) {
+      reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, fmt::format("The export failed: {}", written.error())});
       return;
     }
-    reply.send(ai_connect::ToolOutput{fmt::format("Exported {} file(s).", written), std::nullopt, std::nullopt});
+    reply.send(ai_connect::ToolOutput{fmt::format("Exported {} file(s).", *written), std::nullopt, std::nullopt});
   }, *cx_);
 }
 

@@ -14,9 +14,12 @@ using sound_app::editor::Editor;
 using sound_app::editor::EditorContext;
 using EditorStepFn = std::function<void(Editor&, EditorContext&)>;
 
-// Runs `step` in an update of the current editor; nothing without one.
+// Runs `step` in an update of the current editor while its window shows; nothing without one,
+// once that window has closed or while the app quits.
 void on_current_editor(ui::App& app, const EditorStepFn& step) {
-  if (const auto editor = current_editor(app)) (void)editor->update(app, step);
+  const auto editor = current_editor(app);
+  if (!editor || app.is_quitting() || !app.find_window(editor->read(app).window.id)) return;
+  (void)editor->update(app, step);
 }
 
 // The same, after the current update.

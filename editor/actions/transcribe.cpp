@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "editor/editor.h"
-#include "editor/editor_tasks.h"
+#include "editor/tasks/waiting_request.h"
 #include "speech/manager/model_manager.h"
 #include "speech/manager/model_resolution.h"
 #include "speech/recogniser/whisper_api.h"
@@ -23,12 +23,10 @@ void Editor::transcribe(EditorContext& cx) {
       ml::speech::choose_speech_model([](std::string_view id) { return ml::is_model_downloaded(id); }));
   if (ml::is_model_downloaded(model)) return start_transcription(cx);
   if (!services.models) return;
-  services.models->ask_to_download(model, window.id,
-                                   [&app = cx.app(), weak = cx.weak_entity()](bool ready, ml::WindowHandle) {
-                                     later(app, weak, [ready](Editor& e, EditorContext& c) {
-                                       e.start_transcription_when_ready(ready, c);
-                                     });
-                                   });
+  services.models->ask_to_download(
+      model, window.id, waiting_request(cx.app(), cx.weak_entity(), [](Editor& e, EditorContext& c, ui::Window&) {
+        e.start_transcription_when_ready(true, c);
+      }));
 }
 
 }  // namespace sound_app::editor

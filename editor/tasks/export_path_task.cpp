@@ -23,7 +23,7 @@ namespace {
 // Waits for the save panel; a path chosen carries the format's extension. Anything else ends
 // here and releases the request with `answered`, which answers a waiting assistant as cancelled.
 void export_path_task(EditorContext& cx, ui::WindowHandle window, ui::SavePanelOptions options, std::uint32_t tab_id,
-                      ExportRequest request, std::function<void(std::size_t)> answered) {
+                      ExportRequest request, Editor::ExportAnswer answered) {
   ask_save_panel(cx, window, std::move(options),
                  [tab_id, request = std::move(request), answered = std::move(answered)](
                      Editor& e, EditorContext& c, std::optional<std::filesystem::path> chosen) mutable {
@@ -35,7 +35,7 @@ void export_path_task(EditorContext& cx, ui::WindowHandle window, ui::SavePanelO
 
 }  // namespace
 
-void Editor::start_export(ExportRequest request, std::function<void(std::size_t)> answered, EditorContext& cx) {
+void Editor::start_export(ExportRequest request, ExportAnswer answered, EditorContext& cx) {
   const document::DocumentTab* tab = active();
   if (!tab) return;
   ui::SavePanelOptions options;

@@ -230,7 +230,7 @@ TEST(DocumentJobs, TheExportStarterNamesTheFirstFileAndAnswersTheCount) {
   request.markers = {marker(10, "Intro")};
   std::size_t answered = 99;
   fx.run([&](Editor& e, EditorContext& cx) {
-    e.on_export_path_chosen(1, request, folder / "Out.wav", [&](std::size_t n) { answered = n; }, cx);
+    e.on_export_path_chosen(1, request, folder / "Out.wav", [&](std::expected<std::size_t, std::string> n) { answered = n.value_or(0); }, cx);
     EXPECT_EQ(e.tabs[0].job_label, "Exporting");
   });
   EXPECT_EQ(answered, 2u);
@@ -249,7 +249,7 @@ TEST(DocumentJobs, WorkWhoseTabClosedMeanwhileStillReportsBack) {
   request.format = kWav16;
   std::size_t answered = 99;
   fx.run([&](Editor& e, EditorContext& cx) {
-    e.on_export_path_chosen(1, request, folder / "Morning.wav", [&](std::size_t n) { answered = n; }, cx);
+    e.on_export_path_chosen(1, request, folder / "Morning.wav", [&](std::expected<std::size_t, std::string> n) { answered = n.value_or(0); }, cx);
     e.close_tab(0, cx);
   });
   EXPECT_EQ(answered, 1u);

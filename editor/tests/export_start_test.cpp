@@ -24,6 +24,7 @@ using audio::ExportFormat;
 using audio::PcmDepth;
 using testing::EditorFixture;
 using testing::file_tab;
+using Written = std::expected<std::size_t, std::string>;
 
 ExportRequest request_in(ExportFormat format) {
   ExportRequest request;
@@ -69,7 +70,7 @@ TEST(ExportStartTest, ThePanelProposesTheTabsStemWithTheFormatsExtension) {
 TEST(ExportStartTest, WithoutAnActiveTabNoPanelOpens) {
   EditorFixture f;
   bool answered = false;
-  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](std::size_t) { answered = true; }, cx); });
+  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](Written) { answered = true; }, cx); });
   EXPECT_TRUE(f.panels->save_options.empty());
   EXPECT_FALSE(answered);
 }
@@ -80,7 +81,7 @@ TEST(ExportStartTest, AChosenNameIsWrittenWithTheFormatsExtension) {
   f.open(file_tab(4800, "take.wav"));
   f.panels->save_answers = {out.path() / "take 2.mp3"};
   std::optional<std::size_t> written;
-  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](std::size_t n) { written = n; }, cx); });
+  f.run([&](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), [&](Written n) { written = n.value_or(0); }, cx); });
   EXPECT_EQ(written, 1u);
   EXPECT_TRUE(std::filesystem::exists(out.path() / "take 2.wav"));
   EXPECT_FALSE(std::filesystem::exists(out.path() / "take 2.mp3"));
@@ -109,7 +110,7 @@ TEST(ExportStartTest, CancellingThePanelLeavesEverythingAndReleasesTheAnswer) {
   const std::weak_ptr<int> watch = held;
   bool answered = false;
   f.run([&answered, held = std::move(held)](Editor& e, EditorContext& cx) mutable {
-    e.start_export(request_in(kWav), [&answered, held](std::size_t) { answered = true; }, cx);
+    e.start_export(request_in(kWav), [&answered, held](Written) { answered = true; }, cx);
   });
   EXPECT_TRUE(watch.expired()) << "the answer is released with the request";
   EXPECT_FALSE(answered);
@@ -152,6 +153,20 @@ TEST_F(AssistantExport, ACancelledPanelAnswersCancelledAndWritesNothing) {
   EXPECT_EQ(error.code, ai_connect::ToolErrorCode::Cancelled);
   EXPECT_EQ(error.message, "The user closed it without finishing.");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0);
+}
+
+TEST_F(AssistantExport, AFailedExportAnswersWithTheReasonTheNoticeShows) {
+  f.panels->save_answers = {out.path() / "no such folder" / "Talk.wav"};
+  const auto replies = export_as(wav);
+  ASSERT_EQ(replies.size(), 1u);
+  const auto& error = std::get<ai_connect::ToolError>(replies[0]);
+  EXPECT_EQ(error.code, ai_connect::ToolErrorCode::Failed);
+  ASSERT_EQ(f.notices.shown.size(), 1u);
+  const std::string notice = f.notices.shown[0].message;
+  ASSERT_TRUE(notice.starts_with("Export failed: ")) << notice;
+  const std::string reason = notice.substr(std::string_view("Export failed: ").size());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(error.message, "The export failed: " + reason);
 }
 
 TEST_F(AssistantExport, AnExportToTheChosenPathAnswersHowManyFilesItWrote) {

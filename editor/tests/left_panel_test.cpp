@@ -216,5 +216,40 @@ TEST(LeftPanelTest, FavouritesApplyDeleteOnlyTheirOwnAndDimWithoutLiveEffects) {
   EXPECT_NE(p.f.h.text("left-scroll").find("Save any effect rack as a favourite"), std::string::npos);
 }
 
+// The window shows the start screen while no document is open; the panel is drawn on its own.
+TEST(LeftPanelTest, WithoutADocumentFilesListsNothingOpenThenTheRecentOnesAndAddsFiles) {
+  PanelFixture p;
+  p.f.update([](Editor& e, EditorContext&) {
+    e.recent_files.paths = {"/music/take.wav"};
+    e.favourites = {{"Reverse", {{dsp::RackEffectId::Reverse, {}, true}}, std::nullopt}};
+  });
+  const ui::WeakEntity<Editor> editor = p.f.editor.downgrade();
+  p.f.h.render([editor](ui::ViewContext& cx) {
+    return editor.upgrade()->update(cx.app(), [&](Editor& e, EditorContext& self) { return e.render_left_panel(cx, self); });
+  });
+  ASSERT_TRUE(p.shown("left-panel"));
+  const std::string files = p.f.h.text("left-scroll");
+  EXPECT_EQ(files.find("In this session"), std::string::npos);
+  EXPECT_FALSE(p.shown("open-doc-0"));
+  const auto open_now = files.find("Open now");
+  const auto recent = files.find("Recently used");
+  ASSERT_NE(open_now, std::string::npos);
+  EXPECT_LT(open_now, recent);
+  EXPECT_EQ(p.f.h.text("recent-0"), "take.wav");
+  EXPECT_EQ(p.f.h.text("add-files"), "Add files or folders");
+  p.click("recent-0");
+  EXPECT_EQ(p.ops.log, std::vector<std::string>{"open_path(/music/take.wav)"});
+
+  p.show_left(kEffectsTab);
+  p.f.h.app().refresh_windows();
+  p.f.settle();
+  EXPECT_EQ(p.f.h.text("left-scroll").find("Click an effect to put it on the selected track."), std::string::npos);
+  EXPECT_EQ(p.opacity("fx-0"), 1.0f) << "nothing is dimmed without a session";
+  p.show_left(kFavouritesTab);
+  p.f.h.app().refresh_windows();
+  p.f.settle();
+  EXPECT_EQ(p.opacity("favourite-0"), 1.0f);
+}
+
 }  // namespace
 }  // namespace sound_app::editor

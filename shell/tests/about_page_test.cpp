@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_types.h"
 #include "base/testing/temp_folder.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/noting_services.h"
+#include "shell/tests/update_fixtures.h"
+#include "shell/update/updates.h"
 #include "speech/model_texts.h"
 #include "speech/tests/model_fixtures.h"
 #include "speech/tests/scripted_host.h"
 #include "texts/language.h"
+#include "ui/input/dispatch.h"
+#include "ui/input/pointer.h"
 #include "ui/services/system_services.h"
 #include "ui/test/input.h"
 #include "widgets/testing/widget_harness.h"
@@ -62,6 +67,41 @@ TEST_F(AboutPageTest, NamesTheAppAndItsVersionAndLeavesTheUpdateRowOutOfABuildTh
   show(true);
   EXPECT_EQ(h.text("check-updates"), "Check Now");
   EXPECT_TRUE(h.find("check-updates-auto"));
+}
+
+// The check's answer waits on the main queue while the frame is drawn, so the page shows the
+// running check.
+TEST_F(AboutPageTest, WhileACheckRunsTheButtonSaysCheckingAndTakesNoClick) {
+  int requests = 0;
+  ui::on_app_action<::shell::CheckForUpdates>(h.app(), [&](const ::shell::CheckForUpdates&, ui::App&) { ++requests; });
+  const update::testing::KeyPair pair;
+  const ui::Entity<update::Updates> updates = h.app().new_entity<update::Updates>(
+      update::testing::checking_environment(pair),
+      [](const update::UpdateConfig&, const update::UpdateEnvironment&) { return update::CheckOutcome(std::nullopt); });
+  h.app().set_global(update::UpdatesHandle{updates});
+  show(true);
+  ASSERT_EQ(h.text("check-updates"), "Check Now");
+  const float enabled = h.style("check-updates")->box.opacity;
+
+  updates.update(h.app(), [](update::Updates& u, ui::Context<update::Updates>& cx) { u.start_check(false, cx); });
+  h.app().refresh_windows();
+  h.app().draw_windows();
+  EXPECT_EQ(h.text("check-updates"), "Checking…");
+  EXPECT_LT(h.style("check-updates")->box.opacity, enabled);
+  const ui::Bounds button = h.bounds("check-updates");
+  const ui::Point centre{button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2};
+  h.app().update([&](ui::App& app) {
+    ui::dispatch_mouse_down(h.window(), app, ui::MouseDownEvent{ui::MouseButton::Left, centre, {}, 1});
+    ui::dispatch_mouse_up(h.window(), app, ui::MouseUpEvent{ui::MouseButton::Left, centre, {}, 1});
+  });
+  EXPECT_EQ(requests, 0);
+
+  h.run_until_idle();
+  h.app().refresh_windows();
+  h.run_until_idle();
+  EXPECT_EQ(h.text("check-updates"), "Check Now") << "the check has ended";
+  ui::test::click(h, "check-updates");
+  EXPECT_EQ(requests, 1);
 }
 
 TEST_F(AboutPageTest, TheAutomaticCheckSwitchStoresItsState) {

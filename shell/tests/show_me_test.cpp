@@ -94,5 +94,28 @@ TEST_F(ShowMeCard, WithoutASampleANewEmptyMono48kHzDocumentOpensAndTheCardFollow
             (std::vector<ui::components::tour::TourStep>{{"transport", "Record", "Press here."}}));
 }
 
+// The card is pointed inside an update of the window the editor was in when the wait began: with
+// that window closed or the app quitting the editor is not reached at all.
+class ShowMeCardWithoutItsWindow : public ShowMeCard, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShowMeCardWithoutItsWindow, ShowsNoCardAndLeavesThePanelsAlone) {
+  const bool quitting = GetParam();
+  update([](Editor& e, EditorContext&) { e.right_panel_page = sound_app::editor::kMarkersPage; });
+  const ui::Entity<Tour> tour = read().tour;
+  open_sample_by_id(fixes, h.app());
+  checks(1);
+  if (quitting) {
+    h.app().quit();
+  } else {
+    h.window().close();
+  }
+  checks(kShowMeChecks);
+  EXPECT_FALSE(tour.read(h.app()).current());
+  EXPECT_FALSE(read().show_panels);
+  EXPECT_EQ(read().right_panel_page, sound_app::editor::kMarkersPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedOrQuitting, ShowMeCardWithoutItsWindow, ::testing::Bool());
+
 }  // namespace
 }  // namespace shell::learn

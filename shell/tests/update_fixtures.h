@@ -95,4 +95,12 @@ inline UpdateEnvironment test_environment() {
   return environment;
 }
 
+// The environment of a build that checks for updates: a feed and one trusted key of `pair`.
+inline std::shared_ptr<UpdateEnvironment> checking_environment(const KeyPair& pair) {
+  auto made = std::make_shared<UpdateEnvironment>(test_environment());
+  made->update_feed = [] { return std::string("https://updates.example/feed.json"); };
+  made->key_list = [line = pair.key_line("release")] { return line; };
+  return made;
+}
+
 }  // namespace shell::update::testing

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai_connect/ai_server.h"
@@ -17,6 +18,8 @@
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/settings_fixtures.h"
+#include "shell/tests/update_fixtures.h"
+#include "shell/update/updates.h"
 #include "base/clock.h"
 #include "base/testing/temp_folder.h"
 #include "speech/tests/model_fixtures.h"
@@ -108,6 +111,25 @@ struct Variant {
   std::optional<AiState> ai = std::nullopt;
 };
 
+// The update checker of a build that checks, its checks answering "up to date" at once.
+void install_updates(test::Harness& h) {
+  static const shell::update::testing::KeyPair pair;
+  h.app().set_global(shell::update::UpdatesHandle{h.app().new_entity<shell::update::Updates>(
+      shell::update::testing::checking_environment(pair),
+      [](const shell::update::UpdateConfig&, const shell::update::UpdateEnvironment&) {
+        return shell::update::CheckOutcome(std::nullopt);
+      })});
+}
+
+// Starts a check and draws the page while its answer still waits on the main queue.
+void draw_while_checking(test::Harness& h) {
+  const auto updates = h.app().global<shell::update::UpdatesHandle>().entity;
+  updates.update(h.app(), [](shell::update::Updates& u, Context<shell::update::Updates>& cx) { u.start_check(false, cx); });
+  while (h.app().background_in_flight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  h.app().refresh_windows();
+  h.app().draw_windows();
+}
+
 // A cell's session, held by its harness's application so that it goes with it.
 struct AiSessionOfCell {
   std::shared_ptr<AiSession> session;
@@ -160,6 +182,20 @@ std::vector<Sheet> settings_sheets() {
   sheets.push_back(page_sheet("appearance", {SettingsPage::Kind::Appearance, {}}, without_guidance));
   sheets.push_back(page_sheet("about", {SettingsPage::Kind::About, {}},
                               std::pair<std::string, Variant>{"checking for updates", {.checks_updates = true}}));
+  Sheet about_updates{"about-updates", {}};
+  for (const float width : {kOpeningWidth, kNarrowWidth}) {
+    for (const bool checking : {false, true}) {
+      Cell cell = settings_cell(fmt::format("{:.0f} px, {}", width, checking ? "while a check runs" : "update row"), width,
+                                {SettingsPage::Kind::About, {}}, {.checks_updates = true});
+      cell.open = [open = std::move(cell.open)](test::WidgetHarness& h, Size size) {
+        install_updates(h);
+        open(h, size);
+      };
+      if (checking) cell.act = draw_while_checking;
+      about_updates.cells.push_back(std::move(cell));
+    }
+  }
+  sheets.push_back(std::move(about_updates));
   Sheet ai_connect{"ai-connect", {}};
   const std::pair<const char*, AiState> states[] = {{"off", AiState::Off},
                                                     {"could not start", AiState::StartFailed},
