@@ -65,15 +65,17 @@ class FileToSessionKeys : public testing::LaunchedEditor {
   // track headers come first in a session.
   ui::Point at_frame(std::uint64_t frame, float y, float header = 0) {
     const ui::Bounds area = editor().area_bounds->value();
-    return {area.left() + header + static_cast<float>((static_cast<double>(frame) - tab().view_start) / tab().frames_per_pixel),
-            area.top() + y};
+    const double pixels = (static_cast<double>(frame) - tab().view_start) / tab().frames_per_pixel;
+    return {area.left() + header + static_cast<float>(pixels), area.top() + y};
   }
   ui::Point in_lanes(std::uint64_t frame) { return at_frame(frame, editor::kLanesTop + 40); }
   ui::Point on_track(std::size_t row, std::uint64_t frame) {
     return at_frame(frame, editor::kTracksRulerHeight + editor::kTrackRowHeight * (static_cast<float>(row) + 0.5f),
                     editor::kTrackHeaderWidth);
   }
-  ui::Point on_ruler(std::uint64_t frame) { return at_frame(frame, editor::kTracksRulerHeight / 2, editor::kTrackHeaderWidth); }
+  ui::Point on_ruler(std::uint64_t frame) {
+    return at_frame(frame, editor::kTracksRulerHeight / 2, editor::kTrackHeaderWidth);
+  }
 
   std::vector<std::string> labels() { return editor::testing::step_labels(tab()); }
   std::string current_label() { return std::string(tab().history.current_step().label.text()); }

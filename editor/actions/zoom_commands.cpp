@@ -85,7 +85,8 @@ void Editor::zoom_selection(EditorContext& cx) {
 void Editor::zoom_all(EditorContext& cx) {
   document::DocumentTab* tab = active();
   if (!tab) return;
-  tab->frames_per_pixel = fitted_frames_per_pixel(*tab, static_cast<double>(std::max<std::uint64_t>(whole_extent(*tab), 1)));
+  const auto extent = static_cast<double>(std::max<std::uint64_t>(whole_extent(*tab), 1));
+  tab->frames_per_pixel = fitted_frames_per_pixel(*tab, extent);
   tab->view_start = 0;
   tab->track_scroll = 0;
   cx.notify();
