@@ -58,16 +58,8 @@ class EditorCommandKeys : public ::testing::Test {
     fx.run([&](Editor& e, EditorContext& cx) { e.set_selection(document::plain_view(start, end), cx); });
   }
   const document::SoundFile& file() { return *fx.tab(0).sound_file(); }
-  std::vector<std::uint64_t> marker_starts() {
-    std::vector<std::uint64_t> starts;
-    for (const Marker& marker : *file().markers) starts.push_back(marker.start);
-    return starts;
-  }
-  std::vector<std::string> labels() {
-    std::vector<std::string> out;
-    for (const auto& step : fx.tab(0).history.steps) out.emplace_back(step.label.text());
-    return out;
-  }
+  std::vector<std::uint64_t> marker_starts() { return editor::testing::marker_starts(file()); }
+  std::vector<std::string> labels() { return editor::testing::step_labels(fx.tab(0)); }
 
   EditorFixture fx;
 };

@@ -50,10 +50,6 @@ class EditorFixCallbacks : public testing::LaunchedEditor {
   void press(Operation operation) {
     on_editor([&](Editor& e, EditorContext& cx) { (e.operations->*operation)(e, cx); });
   }
-  std::string notice() {
-    const auto* state = h.app().has_global<ui::ToastState>() ? &h.app().global<ui::ToastState>() : nullptr;
-    return state && state->current ? state->current->message : "";
-  }
 };
 
 TEST_F(EditorFixCallbacks, FixMyRecordingFromTheMenuAndTheToolRow) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The whole program's launch in process on the harness's app, with `home` as the home folder:
-// no quit guard, a 1920 × 1080 primary screen, no documents and the default start-up state.
+// no quit guard, a 1920 × 1080 primary screen, no documents and the default start-up state; the
+// icon set installed as the program's Qt set-up installs it.
 
 #include <algorithm>
 #include <filesystem>
@@ -21,11 +22,13 @@
 #include "ui/menu_bar.h"
 #include "ui/test/harness.h"
 #include "ui/window.h"
+#include "widgets/icons.h"
 
 namespace sound_app::app::testing {
 
 inline void launch_in_process(ui::test::Harness& h, const std::filesystem::path& home) {
   shell::set_app(orvandel_app());
+  ui::set_asset_loader(ui::icon_set_loader());
   ::setenv("HOME", home.c_str(), 1);
   ::unsetenv("XDG_DATA_HOME");
   l10n::ui_language = 0;

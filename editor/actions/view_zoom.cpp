@@ -8,7 +8,6 @@
 namespace sound_app::editor {
 namespace {
 
-constexpr float kNarrowestFitWidth = 50.0f;
 constexpr double kZoomOutHeadRoom = 1.5;
 
 }  // namespace

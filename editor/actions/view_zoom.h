@@ -9,6 +9,9 @@
 namespace sound_app::editor {
 
 inline constexpr double kMinFramesPerPixel = 1.0 / 32.0;
+// A fit takes a view as at least this wide, and fills this share of it.
+inline constexpr float kNarrowestFitWidth = 50.0f;
+inline constexpr float kFitShare = 0.96f;
 
 // Fully zoomed out, a document `length` frames long takes two thirds of a view `width` px wide;
 // never below 1.5 frames per pixel.

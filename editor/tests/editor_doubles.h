@@ -253,6 +253,30 @@ inline document::DocumentTab session_of_clips(std::vector<std::vector<session::C
   return tab;
 }
 
+// The labels of a tab's history steps, oldest first.
+inline std::vector<std::string> step_labels(const document::DocumentTab& tab) {
+  std::vector<std::string> labels;
+  for (const auto& step : tab.history.steps) labels.emplace_back(step.label.text());
+  return labels;
+}
+
+// Where a file's markers start, in their order.
+inline std::vector<std::uint64_t> marker_starts(const document::SoundFile& file) {
+  std::vector<std::uint64_t> starts;
+  for (const session::Marker& marker : *file.markers) starts.push_back(marker.start);
+  return starts;
+}
+
+// A request for a 440 Hz tone at -6 dB lasting `seconds`.
+inline sheets::GenerateRequest tone_request(float seconds) {
+  sheets::GenerateRequest request;
+  request.kind = 0;
+  request.frequency = 440.0f;
+  request.level = -6.0f;
+  request.seconds = seconds;
+  return request;
+}
+
 // A session's reference to a media file of that length and rate.
 inline session::MediaRef media_ref(std::uint64_t id, std::filesystem::path path, std::uint64_t frames,
                                    std::uint32_t rate = 48000) {

@@ -12,15 +12,7 @@ namespace sound_app::editor {
 namespace {
 
 using testing::EditorFixture;
-
-sheets::GenerateRequest tone_of(float seconds) {
-  sheets::GenerateRequest request;
-  request.kind = 0;
-  request.frequency = 440.0f;
-  request.level = -6.0f;
-  request.seconds = seconds;
-  return request;
-}
+using testing::tone_request;
 
 document::DocumentTab stereo_tab(std::size_t frames) {
   return testing::tab_of(dsp::AudioBuffer::silent(48000, 2, frames));
@@ -36,7 +28,7 @@ void generate(EditorFixture& fx, sheets::GenerateRequest request, std::optional<
 TEST(GenerateSound, TheSoundReplacesTheSelectionAsOneStep) {
   EditorFixture fx;
   fx.open(stereo_tab(48000));
-  generate(fx, tone_of(0.5f), document::plain_view(1000, 2000));
+  generate(fx, tone_request(0.5f), document::plain_view(1000, 2000));
   const dsp::AudioBuffer& audio = *fx.tab(0).sound_file()->audio;
   EXPECT_EQ(audio.frames(), 48000u - 1000 + 24000);
   EXPECT_EQ(audio.channels.size(), 2u);
@@ -69,11 +61,11 @@ TEST(GenerateSound, RefusedRequestsChangeNothing) {
   digits.kind = 3;
   digits.digits = std::string(1001, '1');
   const std::vector<Case> cases = {
-      {"too long", tone_of(86400.5f), {"invalid request: duration out of range", true}},
-      {"negative", tone_of(-1.0f), {"invalid request: duration out of range", true}},
+      {"too long", tone_request(86400.5f), {"invalid request: duration out of range", true}},
+      {"negative", tone_request(-1.0f), {"invalid request: duration out of range", true}},
       {"too many digits", digits, {"invalid request: too many digits", true}},
       // Ten hours of stereo at 48 kHz: more samples than a file may hold.
-      {"past the file limit", tone_of(36000.0f), {"That would be more than one project can hold, so nothing was changed.", false}},
+      {"past the file limit", tone_request(36000.0f), {"That would be more than one project can hold, so nothing was changed.", false}},
   };
   for (const Case& c : cases) {
     EditorFixture fx;
@@ -87,11 +79,11 @@ TEST(GenerateSound, RefusedRequestsChangeNothing) {
 
 TEST(GenerateSound, NeedsASingleFile) {
   EditorFixture none;
-  generate(none, tone_of(1.0f));
+  generate(none, tone_request(1.0f));
   EXPECT_TRUE(none.notices.shown.empty());
   EditorFixture session;
   session.open(testing::session_tab());
-  generate(session, tone_of(1.0f));
+  generate(session, tone_request(1.0f));
   EXPECT_EQ(session.tab(0).history.steps.size(), 1u);
   EXPECT_TRUE(session.notices.shown.empty());
 }
@@ -100,7 +92,7 @@ TEST(GenerateSound, ALongSoundIsMadeInTheBackground) {
   EditorFixture fx;
   fx.open(stereo_tab(480));
   // Five minutes of stereo: more samples than the main thread makes.
-  fx.update([](Editor& e, EditorContext& cx) { e.insert_generated(tone_of(300.0f), cx); });
+  fx.update([](Editor& e, EditorContext& cx) { e.insert_generated(tone_request(300.0f), cx); });
   EXPECT_EQ(fx.tab(0).history.steps.size(), 1u) << "not made on the spot";
   fx.settle();
   EXPECT_EQ(fx.tab(0).sound_file()->audio->frames(), 480u + 300 * 48000);
@@ -110,7 +102,7 @@ TEST(GenerateSound, ALongSoundIsMadeInTheBackground) {
 TEST(GenerateSound, ALongSoundForAChangedFileIsDropped) {
   EditorFixture fx;
   fx.open(stereo_tab(480));
-  fx.update([](Editor& e, EditorContext& cx) { e.insert_generated(tone_of(300.0f), cx); });
+  fx.update([](Editor& e, EditorContext& cx) { e.insert_generated(tone_request(300.0f), cx); });
   fx.commit_edit();
   fx.settle();
   EXPECT_EQ(fx.notices.shown,

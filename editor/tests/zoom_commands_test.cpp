@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/action_types.h"
@@ -116,17 +118,83 @@ TEST_F(ZoomCommands, ZoomToTheSelectionAndToEverything) {
     e.set_selection(document::plain_view(20000, 70000), cx);
     e.zoom_selection(cx);
   });
-  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 50);
-  EXPECT_DOUBLE_EQ(tab().view_start, 20000);
+  // 50,000 frames over 0.96 of 1000 px, the view starting 2 % of them before the selection.
+  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 50000.0 / 960);
+  EXPECT_DOUBLE_EQ(tab().view_start, 19000);
   on_view([](Editor& e, EditorContext& cx) { e.zoom_all(cx); });
-  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 480);
+  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 500);
   EXPECT_DOUBLE_EQ(tab().view_start, 0);
   // An empty selection leaves the view.
   on_view([](Editor& e, EditorContext& cx) {
     e.set_selection(document::plain_view(100, 100), cx);
     e.zoom_selection(cx);
   });
-  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 480);
+  EXPECT_DOUBLE_EQ(tab().frames_per_pixel, 500);
+}
+
+// A session tab of one track whose clips (ids 1, 2, ...) are (start, length) from `clips`, with
+// the clip at `selected` selected, else the range 96000..144000.
+document::DocumentTab session_of(std::vector<std::pair<std::uint64_t, std::uint64_t>> clips,
+                                 std::optional<std::size_t> selected = std::nullopt) {
+  std::vector<session::Clip> track;
+  for (const auto& [start, length] : clips) track.push_back(testing::media_clip(track.size() + 1, start, length));
+  document::DocumentTab tab = testing::session_of_clips({track});
+  if (selected) {
+    tab.view.selected_clips = {track[*selected].id};
+  } else {
+    tab.view = document::plain_view(96000, 144000);
+  }
+  return tab;
+}
+
+TEST_F(ZoomCommands, FitsOverMostOfTheViewWithTheirLeastExtents) {
+  struct Case {
+    const char* name;
+    document::DocumentTab tab;
+    float width;
+    bool whole;  // zoom to everything, else to the selection
+    double frames_per_px;
+    double start;
+  };
+  auto selected = [](std::size_t frames, std::uint64_t start, std::uint64_t end, std::uint32_t rate = 48000) {
+    document::DocumentTab tab = testing::file_tab(frames, "a.wav", false, std::nullopt, rate);
+    tab.view = document::plain_view(start, end);
+    tab.view_fitted = true;
+    return tab;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a selection", selected(100000, 48000, 96000), 1000, false, 50, 47040});
+  cases.push_back({"a narrow view counts as 50 px", selected(100000, 0, 4800), 20, false, 100, 0});
+  cases.push_back({"a session's selected clip", session_of({{0, 100}, {96000, 48000}}, 1), 1000, false, 50, 95040});
+  cases.push_back({"a session without a selected clip: the selection", session_of({{0, 200000}}), 1000, false, 50, 95040});
+  // One frame at the closest zoom, the view starting no later than half a view before the end.
+  cases.push_back({"a selected clip of no length", session_of({{5000, 0}}, 0), 1000, false, 1.0 / 32,
+                   5000 - 0.5 * 1000 / 32});
+  cases.push_back({"an empty file shows one second", testing::file_tab(0, "a.wav", false, std::nullopt, 44100), 1000,
+                   true, 44100.0 / 960, 0});
+  cases.push_back({"a session without clips shows ten seconds", session_of({}), 1000, true, 500, 0});
+  cases.push_back({"a long session has a twentieth after its end", session_of({{0, 960000}}), 1000, true,
+                   1008000.0 / 960, 0});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.tab.view_fitted = true;
+    f.open(std::move(c.tab));
+    width_ = c.width;
+    on_view([&](Editor& e, EditorContext& cx) {
+      e.active()->view_start = 12345;
+      e.active()->track_scroll = 40;
+      if (c.whole) {
+        e.zoom_all(cx);
+      } else {
+        e.zoom_selection(cx);
+      }
+    });
+    EXPECT_DOUBLE_EQ(tab().frames_per_pixel, c.frames_per_px);
+    EXPECT_NEAR(tab().view_start, c.start, 1e-6);
+    EXPECT_EQ(tab().track_scroll, c.whole ? 0.0f : 40.0f);
+    EXPECT_EQ(tab().history.steps.size(), 1u);
+    close();
+  }
 }
 
 TEST_F(ZoomCommands, ZoomWithoutADocumentDoesNothing) {

@@ -8,14 +8,17 @@
 
 namespace ui::test {
 
-bool press(Harness& harness, const KeyDownEvent& event) {
-  Window& window = harness.window();
+bool press(Harness& harness, const KeyDownEvent& event) { return press(harness, harness.window(), event); }
+
+bool press(Harness& harness, std::string_view keystrokes) { return press(harness, harness.window(), keystrokes); }
+
+bool press(Harness& harness, Window& window, const KeyDownEvent& event) {
   const bool taken = harness.app().update([&](App& app) { return dispatch_key_down(window, app, event); });
   harness.run_until_idle();
   return taken;
 }
 
-bool press(Harness& harness, std::string_view keystrokes) {
+bool press(Harness& harness, Window& window, std::string_view keystrokes) {
   auto parsed = parse_keystrokes(keystrokes);
   if (!parsed) {
     ADD_FAILURE() << "press could not read the keystrokes \"" << keystrokes << "\": " << parsed.error().message;
@@ -27,7 +30,7 @@ bool press(Harness& harness, std::string_view keystrokes) {
     const bool plain = !keystroke.modifiers.command && !keystroke.modifiers.control;
     if (plain && keystroke.key.size() == 1) event.text = keystroke.key;
     if (plain && keystroke.key == "space") event.text = " ";
-    taken = press(harness, event);
+    taken = press(harness, window, event);
   }
   return taken;
 }

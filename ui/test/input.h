@@ -16,6 +16,9 @@ namespace ui::test {
 // the running test with the text.
 bool press(Harness& harness, std::string_view keystrokes);
 bool press(Harness& harness, const KeyDownEvent& event);
+// The same at `window`, one the app opened itself rather than the harness's.
+bool press(Harness& harness, Window& window, std::string_view keystrokes);
+bool press(Harness& harness, Window& window, const KeyDownEvent& event);
 
 // Pointer input at window positions; each runs until idle.
 void mouse_down(Harness& harness, Point at, MouseButton button = MouseButton::Left);
