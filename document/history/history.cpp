@@ -1,8 +1,11 @@
 #include "document/history/history.h"
 
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <variant>
+
+#include "base/background_release.h"
 
 namespace sound_app::document {
 namespace {
@@ -49,8 +52,12 @@ History History::start(Document document, StepLabel label, std::optional<std::si
 
 void History::push(StepLabel label, Document document, ViewState view_before,
                    ViewState view_after) {
-  // Erasing releases the redo steps' documents.
-  steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(current) + 1, steps.end());
+  const auto redo = steps.begin() + static_cast<std::ptrdiff_t>(current) + 1;
+  if (redo != steps.end()) {
+    base::release_in_background(std::vector<HistoryStep>(std::make_move_iterator(redo),
+                                                         std::make_move_iterator(steps.end())));
+    steps.erase(redo, steps.end());
+  }
   if (saved_at && *saved_at > current) saved_at.reset();
   const std::uint64_t size = size_of(document, steps[current].document);
   steps.push_back(HistoryStep{std::move(view_before), std::move(view_after), std::move(label),
@@ -64,7 +71,7 @@ void History::replace_current(Document document, ViewState view_after) {
   // The first step has no predecessor; it counts against itself.
   const Document& previous = current > 0 ? steps[current - 1].document : step.document;
   step.size = size_of(document, previous);
-  step.document = std::move(document);
+  base::release_in_background(std::exchange(step.document, std::move(document)));
   step.view_after = std::move(view_after);
   if (saved_at == current) saved_at.reset();
   enforce_budgets();
@@ -83,6 +90,7 @@ void History::enforce_budgets() {
 
 bool History::drop_oldest() {
   if (current == 0) return false;
+  base::release_in_background(std::move(steps.front()));
   steps.erase(steps.begin());
   --current;
   if (saved_at) {

@@ -2,7 +2,8 @@
 
 // The undo history of one open document: its versions oldest first, the
 // current one, the one that matches the file on disk, and a byte budget for
-// the memory that old versions hold.
+// the memory that old versions hold. The versions it lets go are freed on the
+// release thread, so that dropping an hour of samples does not hold up a frame.
 
 #include <chrono>
 #include <cstddef>

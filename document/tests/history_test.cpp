@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/background_release.h"
 #include "document/history/document_tab.h"
 #include "document/history/reopen_check.h"
 #include "document/samples_mut.h"
@@ -240,6 +241,36 @@ TEST(MemoryBudgetTest, DropsOldestStepsButNeverTheCurrentOne) {
   second.history.enforce_budgets();
   EXPECT_EQ(second.history.steps.size(), 1u);
   EXPECT_EQ(second.history.current, 0u);
+}
+
+// The samples of the steps the history lets go are freed (on the release thread):
+// the oldest over the budget, the redo steps a new edit replaces, and the document
+// a merged edit replaces.
+TEST(MemoryBudgetTest, TheSamplesOfTheStepsLetGoAreFreed) {
+  struct Case {
+    const char* what;
+    void (*let_go)(History&);
+  };
+  const Case cases[] = {
+      {"over the budget", [](History& h) {
+         h.memory_budget = 1;
+         h.push(std::string_view("Silence"), file_document(ramp_audio(1, 10)), {}, {});
+       }},
+      {"redo steps replaced", [](History& h) {
+         h.current = 0;
+         h.push(std::string_view("Silence"), file_document(ramp_audio(1, 10)), {}, {});
+       }},
+      {"merged into", [](History& h) { h.replace_current(file_document(ramp_audio(1, 10)), {}); }},
+  };
+  for (const Case& c : cases) {
+    History history = History::start(file_document(ramp_audio(1, 10)), std::string_view("Opened"), 0);
+    Document edited = file_document(ramp_audio(1, 1000));
+    const std::weak_ptr<const dsp::AudioBuffer> watch = file_of(edited).audio;
+    history.push(std::string_view("Silence"), std::move(edited), {}, {});
+    c.let_go(history);
+    base::wait_for_background_release();
+    EXPECT_TRUE(watch.expired()) << c.what;
+  }
 }
 
 TEST(StepSizeTest, CountsWhatAStepDoesNotShare) {
