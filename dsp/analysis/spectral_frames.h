@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +17,14 @@ inline void load_windowed_frame(std::span<const float> samples, std::int64_t sta
                                 std::span<const float> window, std::span<float> out) {
   const auto length = static_cast<std::int64_t>(samples.size());
   const auto size = static_cast<std::int64_t>(window.size());
-  for (std::int64_t i = 0; i < size; ++i) {
-    const std::int64_t at = start + i;
-    out[static_cast<std::size_t>(i)] =
-        at >= 0 && at < length ? samples[static_cast<std::size_t>(at)] * window[static_cast<std::size_t>(i)]
-                               : 0.0f;
+  // The positions inside the samples, then a loop without bounds checks over them.
+  const std::int64_t from = std::clamp<std::int64_t>(-start, 0, size);
+  const std::int64_t to = std::clamp<std::int64_t>(length - start, from, size);
+  std::fill(out.begin(), out.begin() + from, 0.0f);
+  for (std::int64_t i = from; i < to; ++i) {
+    out[static_cast<std::size_t>(i)] = samples[static_cast<std::size_t>(start + i)] * window[static_cast<std::size_t>(i)];
   }
+  std::fill(out.begin() + to, out.begin() + size, 0.0f);
 }
 
 // The buffers one worker needs to run a transform frame by frame, allocated once.

@@ -1,8 +1,10 @@
 #include "dsp/analysis/spectrogram.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
+#include <utility>
 
+#include "dsp/analysis/level_bytes.h"
 #include "dsp/analysis/parallel_tasks.h"
 #include "dsp/analysis/spectral_frames.h"
 
@@ -11,10 +13,11 @@ namespace {
 
 constexpr std::size_t kColumnsPerTask = 16;
 
-std::uint8_t level_byte(float magnitude, float floor_db) {
-  const float level = magnitude > 1e-8f ? 20.0f * std::log10(magnitude) : -160.0f;
-  const float value = (level - floor_db) / -floor_db * 255.0f;
-  return static_cast<std::uint8_t>(std::fmin(std::fmax(value, 0.0f), 255.0f));
+// The thresholds take a few thousand logarithms to find; each thread keeps those it used last.
+const LevelBytes& level_bytes(float scale, float floor_db) {
+  thread_local std::optional<std::pair<std::pair<float, float>, LevelBytes>> kept;
+  if (!kept || kept->first != std::pair(scale, floor_db)) kept.emplace(std::pair(scale, floor_db), LevelBytes(scale, floor_db));
+  return kept->second;
 }
 
 }  // namespace
@@ -27,6 +30,7 @@ void spectrogram_columns(std::span<std::uint8_t> out, std::size_t height,
   const std::size_t bins = std::min(height, stft.bins());
   // Frames from here on are wholly past the samples and read only zeros.
   const std::uint64_t silent_from = (samples.size() + stft.size()) / stft.hop() + 1;
+  const std::uint8_t silent_byte = LevelBytes::exact(0.0f, scale, floor_db);
   for_each_task(piece_count(columns, kColumnsPerTask), [&](std::size_t task) {
     FrameScratch scratch(stft.size());
     const std::size_t last = std::min((task + 1) * kColumnsPerTask, columns);
@@ -36,17 +40,15 @@ void spectrogram_columns(std::span<std::uint8_t> out, std::size_t height,
       const std::uint64_t frame = first_frame + c;
       const std::size_t filled = std::min(bins, column.size());
       if (frame < first_frame || frame >= silent_from) {  // wrapped, or beyond the end
-        std::fill_n(column.begin(), filled, level_byte(0.0f, floor_db));
+        std::fill_n(column.begin(), filled, silent_byte);
         continue;
       }
       const auto start = static_cast<std::int64_t>(frame * stft.hop()) -
                          static_cast<std::int64_t>(stft.size() / 2);
       load_windowed_frame(samples, start, stft.window(), scratch.frame);
       if (!stft.forward(scratch.frame, scratch.bins)) continue;  // the column stays zero
-      for (std::size_t j = 0; j < filled; ++j) {
-        const auto& bin = scratch.bins[j];
-        column[j] = level_byte(std::hypot(bin.real(), bin.imag()) * scale, floor_db);
-      }
+      const LevelBytes& level_of = level_bytes(scale, floor_db);
+      for (std::size_t j = 0; j < filled; ++j) column[j] = level_of(scratch.bins[j]);
     }
   });
 }
