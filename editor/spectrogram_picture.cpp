@@ -70,8 +70,8 @@ std::vector<std::uint32_t> spectrogram_row_bins(std::uint32_t height, std::uint3
   return bins;
 }
 
-std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
-                                             std::uint32_t sample_rate) {
+ui::PixelBytes spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
+                                  std::uint32_t sample_rate) {
   const std::size_t width = std::max(key.width, 1u);
   const std::uint32_t height = std::max(key.height, 1u);
   // The levels of the frame each column shows; empty where no tile holds it.
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, cons
   }
   // Row by row, so that the pixels are written in order.
   const auto& colours = bgra_of_levels();
-  std::vector<std::uint8_t> pixels(width * height * 4);
+  ui::PixelBytes pixels(width * height * 4);
   auto out = pixels.begin();
   for (const std::uint32_t bin : spectrogram_row_bins(height, sample_rate)) {
     for (const std::span<const std::uint8_t> levels : columns) {

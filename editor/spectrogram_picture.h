@@ -22,7 +22,7 @@ std::vector<std::uint32_t> spectrogram_row_bins(std::uint32_t height, std::uint3
 
 // The picture of `key` from the cache's tiles, max(width, 1) by max(height, 1) pixels, as
 // blue, green, red and alpha bytes, row by row; a width of 0 draws no tile.
-std::vector<std::uint8_t> spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
+ui::PixelBytes spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
                                              std::uint32_t sample_rate);
 
 // What the document area asks a picture of.

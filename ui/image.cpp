@@ -22,15 +22,15 @@ std::string decimal(unsigned __int128 v) {
 
 std::expected<Image, Error> Image::from_bgra(std::uint32_t width, std::uint32_t height,
                                              std::vector<std::uint8_t> pixels) {
-  return make(width, height, std::move(pixels), false);
+  return make(width, height, PixelBytes(pixels.begin(), pixels.end()), false);
 }
 
 std::expected<Image, Error> Image::from_premultiplied_bgra(std::uint32_t width, std::uint32_t height,
-                                                           std::vector<std::uint8_t> pixels) {
+                                                           PixelBytes pixels) {
   return make(width, height, std::move(pixels), true);
 }
 
-std::expected<Image, Error> Image::make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels,
+std::expected<Image, Error> Image::make(std::uint32_t width, std::uint32_t height, PixelBytes pixels,
                                         bool premultiplied) {
   const unsigned __int128 needed = static_cast<unsigned __int128>(width) * height * 4;
   const bool fits = needed <= std::numeric_limits<std::size_t>::max() / 2;

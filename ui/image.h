@@ -8,11 +8,39 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ui/error.h"
 
 namespace ui {
+
+// Leaves the elements a container makes without a value as they come, instead of zeroing
+// them: for buffers whose every byte is written before it is read, as a picture drawn row by
+// row, where zeroing first would double the writes.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+  template <typename U>
+  void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+// An image's bytes; `PixelBytes(n)` leaves them unset, `PixelBytes(n, 0)` zeroes them.
+using PixelBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 class Image {
  public:
@@ -23,8 +51,7 @@ class Image {
   // The same for pixels whose colour is already multiplied by their alpha; the buffer becomes
   // the image's without a copy.
   [[nodiscard]] static std::expected<Image, Error> from_premultiplied_bgra(std::uint32_t width,
-                                                                           std::uint32_t height,
-                                                                           std::vector<std::uint8_t> pixels);
+                                                                           std::uint32_t height, PixelBytes pixels);
 
   std::uint32_t width() const { return data_->width; }
   std::uint32_t height() const { return data_->height; }
@@ -39,11 +66,11 @@ class Image {
     std::uint64_t id;
     std::uint32_t width;
     std::uint32_t height;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
     bool premultiplied;
   };
-  [[nodiscard]] static std::expected<Image, Error> make(std::uint32_t width, std::uint32_t height,
-                                                        std::vector<std::uint8_t> pixels, bool premultiplied);
+  [[nodiscard]] static std::expected<Image, Error> make(std::uint32_t width, std::uint32_t height, PixelBytes pixels,
+                                                        bool premultiplied);
   explicit Image(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
   std::shared_ptr<const Data> data_;
 };

@@ -9,15 +9,12 @@
 #include <limits>
 #include <utility>
 
-#include "base/saturating.h"
 #include "editor/area/wave_summary.h"
 
 namespace sound_app::editor {
 namespace {
 
 constexpr double kSummaryFromZoom = 256.0;
-
-std::uint64_t frame_of(double position) { return base::saturating_truncate<std::uint64_t>(position); }
 
 // The extremes of a column from the summary's blocks, for one channel. Neighbouring columns
 // span the same number of frames, so the level is chosen again only when the span changes, and
@@ -88,6 +85,21 @@ std::uint32_t pixel_word(std::uint32_t word) {
   return pixel;
 }
 
+// floor(v) and ceil(v), cut to 0 .. limit, by conversion and comparison: on processors without
+// rounding instructions the library's calls cost more than all else a column does.
+template <typename T, typename F>
+T whole_down(F v, T limit) {
+  if (!(v > 0)) return 0;
+  if (static_cast<double>(v) >= static_cast<double>(limit)) return limit;
+  return static_cast<T>(v);
+}
+
+template <typename T, typename F>
+T whole_up(F v, T limit) {
+  const T whole = whole_down(v, limit);
+  return whole < limit && static_cast<F>(whole) < v ? whole + 1 : whole;
+}
+
 // The rows a column paints in the wave colour, first through last; none where first > last.
 struct WaveRows {
   std::uint32_t first = 1;
@@ -102,15 +114,12 @@ std::vector<WaveRows> wave_rows(std::span<const PeakColumn> columns, std::size_t
     const float scaled = v * gain;
     return std::isnan(scaled) ? 0.0f : std::clamp(scaled, -1.0f, 1.0f);
   };
-  // Rows below the image are dropped.
-  const auto row_of = [rows](float y) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(base::saturating_truncate<std::uint64_t>(y), rows));
-  };
   std::vector<WaveRows> waves(width);
   for (std::size_t x = 0; x < columns.size(); ++x) {
     if (!columns[x].has_data) continue;
-    const std::uint32_t top = row_of(std::max(std::floor(middle - level(columns[x].max) * reach), 0.0f));
-    const std::uint32_t bottom = row_of(std::max(std::ceil(middle - level(columns[x].min) * reach), 0.0f));
+    // Rows below the image are dropped.
+    const std::uint32_t top = whole_down(middle - level(columns[x].max) * reach, rows);
+    const std::uint32_t bottom = whole_up(middle - level(columns[x].min) * reach, rows);
     if (top < rows) waves[x] = {top, std::clamp(bottom, top, rows - 1)};
   }
   return waves;
@@ -131,8 +140,8 @@ std::vector<PeakColumn> compute_peak_columns(const dsp::ChannelList& channels, c
   for (std::size_t i = 0; i < count; ++i) {
     const double a = first + static_cast<double>(i) * frames_per_column;
     if (a >= length || a + frames_per_column <= 0) continue;
-    const std::uint64_t from = frame_of(std::max(a, 0.0));
-    const std::uint64_t to = std::min(frame_of(std::ceil(a + frames_per_column)), frames);
+    const std::uint64_t from = whole_down(a, frames);
+    const std::uint64_t to = whole_up(a + frames_per_column, frames);
     if (from < to) {
       const PeakColumn read = from_summary ? from_summary->read(from, to) : PeakColumn{};
       columns[i] = read.has_data ? read : sample_column(samples, from, to);
@@ -149,7 +158,7 @@ TilePixels rasterize_peak_columns(std::span<const PeakColumn> columns, std::size
   const std::uint32_t rows = std::max(height, 2u);
   const float middle = static_cast<float>(height) * 0.5f;
   const auto centre_row = static_cast<std::uint64_t>(std::floor(middle));
-  TilePixels tile{std::vector<std::uint8_t>(width * rows * 4), static_cast<std::uint32_t>(width), rows};
+  TilePixels tile{ui::PixelBytes(width * rows * 4, 0), static_cast<std::uint32_t>(width), rows};
   const std::size_t stride = width * 4;
   if (count > 0 && centre_row < rows) {
     const std::uint32_t centre = pixel_word(centre_colour);

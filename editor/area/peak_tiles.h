@@ -34,7 +34,7 @@ std::vector<PeakColumn> compute_peak_columns(const dsp::ChannelList& channels, c
 
 // Premultiplied blue, green, red and alpha bytes, row by row.
 struct TilePixels {
-  std::vector<std::uint8_t> bytes;
+  ui::PixelBytes bytes;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
 };

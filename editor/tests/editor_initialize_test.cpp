@@ -280,7 +280,7 @@ TEST_F(EditorSetUp, PreferenceChangesRebuildMenusAndEmptyTheTileCache) {
   const auto editor = set_up(n);
   editor.update(h.app(), [](Editor& e, EditorContext&) {
     const auto owner = std::make_shared<int>(0);
-    (void)e.tile_cache.insert({.source = 7}, *ui::Image::from_premultiplied_bgra(2, 2, std::vector<std::uint8_t>(16)), 16,
+    (void)e.tile_cache.insert({.source = 7}, *ui::Image::from_premultiplied_bgra(2, 2, ui::PixelBytes(16, 0)), 16,
                               owner);
   });
   int notified = 0;

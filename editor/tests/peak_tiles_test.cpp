@@ -108,9 +108,9 @@ TEST(PeakColumns, BlocksOfAnySizeAreReadAndAShorterLastColumnReadsAFinerLevel) {
 }
 
 // Tiles drawn as rows of letters: '.' transparent, 'w' the wave colour, 'c' the centre line.
-std::vector<std::uint8_t> golden(const std::vector<std::string>& rows, std::array<std::uint8_t, 4> wave,
-                                 std::array<std::uint8_t, 4> centre) {
-  std::vector<std::uint8_t> bytes;
+ui::PixelBytes golden(const std::vector<std::string>& rows, std::array<std::uint8_t, 4> wave,
+                      std::array<std::uint8_t, 4> centre) {
+  ui::PixelBytes bytes;
   for (const std::string& row : rows) {
     for (const char pixel : row) {
       const std::array<std::uint8_t, 4> value = pixel == 'w' ? wave : pixel == 'c' ? centre : std::array<std::uint8_t, 4>{};
@@ -164,7 +164,7 @@ TEST(PeakRaster, ColumnsPaintTheirRowsOverTheCentreLine) {
 TEST(PeakRaster, ColoursArePremultipliedByTruncation) {
   // Red 200, green 100, blue 50 at alpha 128.
   const TilePixels tile = rasterize_peak_columns(std::vector<PeakColumn>{{true, 0, 0}}, 1, 2, 0x803264c8u, 0, 1.0f);
-  EXPECT_EQ(tile.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 25, 50, 100, 128}));
+  EXPECT_EQ(tile.bytes, (ui::PixelBytes{0, 0, 0, 0, 25, 50, 100, 128}));
 }
 
 TEST(PeakRaster, AFullScaleColumnOf100RowsPaintsRows1Through99AndNoColumnsGiveOneEmptyColumn) {
@@ -172,7 +172,7 @@ TEST(PeakRaster, AFullScaleColumnOf100RowsPaintsRows1Through99AndNoColumnsGiveOn
   for (std::size_t y = 0; y < 100; ++y) EXPECT_EQ(tall.bytes[y * 4 + 3], y == 0 ? 0 : 255) << y;
   const TilePixels empty = rasterize_peak_columns({}, 0, 4, kRed, kHalfGreen, 1.0f);
   EXPECT_EQ(empty.width, 1u);
-  EXPECT_EQ(empty.bytes, std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(empty.bytes, ui::PixelBytes(16, 0));
   const ui::Image image = tile_image(rasterize_peak_columns(std::vector<PeakColumn>{{true, 0, 0}}, 1, 4, kRed, 0, 1));
   EXPECT_TRUE(image.premultiplied());
   EXPECT_EQ(image.width(), 1u);

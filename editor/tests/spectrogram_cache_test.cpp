@@ -110,7 +110,7 @@ TEST(SpectrogramCache, AnotherSourceOrGenerationEmptiesTheCache) {
     cache.reset_for(10, 3, none);
     cache.pending = {{0, 4}};
     cache.tiles[{0, 1}] = tile_at(256);
-    cache.picture = ui::Image::from_premultiplied_bgra(1, 1, std::vector<std::uint8_t>(4, 0)).value();
+    cache.picture = ui::Image::from_premultiplied_bgra(1, 1, ui::PixelBytes(4, 0)).value();
     cache.picture_key.width = 1;
     return cache;
   };

@@ -21,7 +21,7 @@ SharedSpectrogramTile tile_lit_at(std::uint64_t first_frame, std::uint64_t lit, 
 }
 
 // The red, green and blue of a pixel of a picture `width` pixels wide, checking its alpha.
-Colour pixel(const std::vector<std::uint8_t>& picture, std::size_t width, std::size_t x, std::size_t y) {
+Colour pixel(const ui::PixelBytes& picture, std::size_t width, std::size_t x, std::size_t y) {
   const std::size_t at = (y * width + x) * 4;
   EXPECT_EQ(picture.at(at + 3), 255) << x << "," << y;
   return {picture.at(at + 2), picture.at(at + 1), picture.at(at)};
@@ -76,7 +76,7 @@ TEST(SpectrogramPicture, ColumnsShowTheirFramesRowsTheirBinsAndGapsStayDark) {
   cache.tiles[{0, 2}] = tile_lit_at(512, 513, 2);   // tile 2, bottom rows
   // One pixel per frame: column x shows frame x, columns 256 .. 511 have no tile.
   const SpectrogramPictureKey key{0, 512, 3, 520, 200, 0};
-  const std::vector<std::uint8_t> picture = spectrogram_pixels(cache, key, 48000);
+  const ui::PixelBytes picture = spectrogram_pixels(cache, key, 48000);
   ASSERT_EQ(picture.size(), 520u * 200 * 4);
   EXPECT_EQ(pixel(picture, 520, 2, 99), kBrightest);
   for (const std::size_t x : {0u, 1u, 3u, 300u}) EXPECT_EQ(pixel(picture, 520, x, 99), kDarkest) << x;
@@ -93,25 +93,25 @@ TEST(SpectrogramPicture, ColumnsShowTheirFramesRowsTheirBinsAndGapsStayDark) {
   // A start four frames before the file: the columns there show frame 0, the rest move right.
   SpectrogramPictureKey early = key;
   early.view_start = -4 * 512.0;
-  const std::vector<std::uint8_t> moved = spectrogram_pixels(cache, early, 48000);
+  const ui::PixelBytes moved = spectrogram_pixels(cache, early, 48000);
   EXPECT_EQ(pixel(moved, 520, 6, 99), kBrightest);
   EXPECT_EQ(pixel(moved, 520, 2, 99), kDarkest);
 }
 
 TEST(SpectrogramPicture, AnEmptyOrZeroWidePictureIsDarkAndAFlatOneHasOneRow) {
   SpectrogramCache cache;
-  const auto dark = [](const std::vector<std::uint8_t>& picture, std::size_t pixels) {
-    std::vector<std::uint8_t> expected;
+  const auto dark = [](const ui::PixelBytes& picture, std::size_t pixels) {
+    ui::PixelBytes expected;
     for (std::size_t i = 0; i < pixels; ++i) expected.insert(expected.end(), {28, 10, 8, 255});
     return picture == expected;
   };
   EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 0, 30, 20, 0}, 48000), 600));
   cache.tiles[{0, 0}] = tile_lit_at(0, 0, 42);
   EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 1, 0, 200, 0}, 48000), 200));
-  const std::vector<std::uint8_t> flat = spectrogram_pixels(cache, {0, 512, 1, 5, 0, 0}, 48000);
+  const ui::PixelBytes flat = spectrogram_pixels(cache, {0, 512, 1, 5, 0, 0}, 48000);
   ASSERT_EQ(flat.size(), 5u * 4);
   EXPECT_EQ(pixel(flat, 5, 0, 0), kBrightest);  // the one row shows bin 42
-  EXPECT_TRUE(dark(std::vector<std::uint8_t>(flat.begin() + 4, flat.end()), 4));
+  EXPECT_TRUE(dark(ui::PixelBytes(flat.begin() + 4, flat.end()), 4));
 }
 
 TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {

@@ -14,7 +14,7 @@ namespace sound_app::editor {
 namespace {
 
 ui::Image image_of(std::uint32_t width = 1) {
-  return ui::Image::from_premultiplied_bgra(width, 1, std::vector<std::uint8_t>(std::size_t{width} * 4)).value();
+  return ui::Image::from_premultiplied_bgra(width, 1, ui::PixelBytes(std::size_t{width} * 4, 0)).value();
 }
 
 TileKey key_at(std::uint64_t position) { return {.source = 1, .id = 1, .position = position, .zoom = 64.0, .height = 100}; }

@@ -24,8 +24,23 @@
 namespace ui::qt {
 namespace {
 
+// Where an image lands within a pixel of its own size while the painter moves by translation
+// only: it is copied onto whole device pixels, as much of it as the target covers. Resampling it
+// would only blur it by the fraction, at the cost of a filter pass over every pixel.
+bool copy_image(QPainter& p, const QImage& pixels, const QRectF& target) {
+  const QTransform& t = p.deviceTransform();
+  const bool near_own_size = std::abs(target.width() - pixels.width()) <= 1 && std::abs(target.height() - pixels.height()) <= 1;
+  if (t.type() > QTransform::TxTranslate || !near_own_size) return false;
+  const QPointF device(std::round(target.left() + t.dx()), std::round(target.top() + t.dy()));
+  const QRect source(0, 0, std::min(pixels.width(), static_cast<int>(std::round(target.width()))),
+                     std::min(pixels.height(), static_cast<int>(std::round(target.height()))));
+  p.drawImage(device - QPointF(t.dx(), t.dy()), pixels, source);
+  return true;
+}
+
 void draw_image(QPainter& p, const Image& image, const QRectF& target, Corners<float> radius, bool grayscale) {
   const QImage& pixels = image_pixels(image, grayscale);
+  if (radius == Corners<float>{} && copy_image(p, pixels, target)) return;
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (radius != Corners<float>{}) p.setClipPath(rounded_path(target, radius), Qt::IntersectClip);

@@ -307,10 +307,34 @@ TEST(Paint, PremultipliedImagesDrawLikeTheirStraightForm) {
   EXPECT_NEAR(right.r, left.r, 1);
   EXPECT_NEAR(right.g, left.g, 1);
   EXPECT_NEAR(right.b, left.b, 1);
-  EXPECT_EQ(Image::from_premultiplied_bgra(2, 2, std::vector<std::uint8_t>(15)).error().message,
+  EXPECT_EQ(Image::from_premultiplied_bgra(2, 2, ui::PixelBytes(15, 0)).error().message,
             "image 2x2 needs 16 bytes, got 15");
   drop_image(*straight);
   drop_image(*premultiplied);
+}
+
+// An image drawn within a pixel of its own size lands on whole pixels unfiltered, cut to the
+// rectangle it was given; a real stretch is filtered.
+TEST(Paint, AnImageNearItsOwnSizeIsCopiedOntoWholePixels) {
+  // Two columns, red then blue, two rows.
+  auto image = Image::from_premultiplied_bgra(2, 2, {0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255});
+  ASSERT_TRUE(image.has_value());
+  Harness h;
+  render_on_white(h, [image = *image] {
+    return canvas({}, [image](Bounds, Painter& p, ViewContext&) {
+             p.draw_image(image, {{10.4f, 10.3f}, {2.6f, 1.4f}}, {}, false);
+             p.draw_image(image, {{40, 10}, {20, 20}}, {}, false);
+           })
+        .absolute().size_full();
+  });
+  EXPECT_EQ(h.pixel(10, 10), kRed);
+  EXPECT_EQ(h.pixel(11, 10), kBlue);
+  EXPECT_EQ(h.pixel(10, 11), kWhite) << "the second row lies below the rectangle";
+  EXPECT_EQ(h.pixel(12, 10), kWhite);
+  const Pixel middle = h.pixel(50, 20);
+  EXPECT_GT(middle.r, 40);
+  EXPECT_GT(middle.b, 40);
+  drop_image(*image);
 }
 
 TEST(Images, BuffersOfTheWrongSizeAreRefused) {

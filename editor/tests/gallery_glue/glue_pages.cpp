@@ -53,7 +53,7 @@ std::optional<Image> grab_message_box(Window& window, Prompt prompt) {
   box->adjustSize();
   const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   delete box;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()) * 4);
+  ui::PixelBytes pixels(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()) * 4);
   for (int row = 0; row < shot.height(); ++row) {
     std::memcpy(pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(shot.width()) * 4,
                 shot.constScanLine(row), static_cast<std::size_t>(shot.width()) * 4);
