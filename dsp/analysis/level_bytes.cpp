@@ -43,18 +43,20 @@ std::uint8_t LevelBytes::exact(std::complex<float> bin, float scale, float floor
 
 LevelBytes::LevelBytes(float scale, float floor_db) : scale_(scale), floor_db_(floor_db) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  threshold_[256] = kInfinity;
+  // The least squared modulus of each byte (0 for byte 0, infinite past 255).
+  std::array<float, 257> threshold{};
+  threshold[256] = kInfinity;
   clear_below_[256] = kInfinity;
   for (int byte = 1; byte <= 255; ++byte) {
     const double modulus = least_modulus_of(static_cast<std::uint8_t>(byte), scale, floor_db);
     const double power = modulus * modulus;
-    threshold_[byte] = static_cast<float>(power);
+    threshold[byte] = static_cast<float>(power);
     clear_above_[byte] = static_cast<float>(power * (1 + kClearance));
     clear_below_[byte] = static_cast<float>(power * (1 - kClearance));
   }
   // Thresholds out of order or not finite (a scale so small that bytes are skipped), or
   // closer than a bucket (a floor near 0 dB), leave every bin to the formula.
-  const bool usable = std::is_sorted(threshold_.begin() + 1, threshold_.end(), std::less_equal<>()) &&
+  const bool usable = std::is_sorted(threshold.begin() + 1, threshold.end(), std::less_equal<>()) &&
                       clear_below_[1] / 2 >= std::numeric_limits<float>::min() && std::isfinite(clear_above_[255]);
   if (!usable) return;
   const float lowest = clear_below_[1] / 2;
@@ -64,11 +66,11 @@ LevelBytes::LevelBytes(float scale, float floor_db) : scale_(scale), floor_db_(f
   for (std::uint32_t bucket = first; bucket <= bucket_of(clear_above_[255]); ++bucket) {
     const float start = std::bit_cast<float>(bucket << kBucketShift);
     const float next = std::bit_cast<float>((bucket + 1) << kBucketShift);
-    while (byte < 255 && threshold_[byte + 1] <= start) ++byte;
-    if (byte < 255 && threshold_[std::min(byte + 2, 256)] < next) return;
+    while (byte < 255 && threshold[byte + 1] <= start) ++byte;
+    if (byte < 255 && threshold[std::min(byte + 2, 256)] < next) return;
     bytes.push_back(byte);
   }
-  for (std::size_t b = 0; b < threshold_.size(); ++b) threshold_bits_[b] = std::bit_cast<std::uint32_t>(threshold_[b]);
+  for (std::size_t b = 0; b < threshold.size(); ++b) threshold_bits_[b] = std::bit_cast<std::uint32_t>(threshold[b]);
   lowest_ = lowest;
   highest_ = clear_above_[255];
   first_bucket_ = first;

@@ -48,9 +48,8 @@ class LevelBytes {
 
   float scale_;
   float floor_db_;
-  // threshold_[b]: the least squared modulus of byte b (0 for b = 0, infinite past 255);
-  // clear_above_[b] and clear_below_[b] bound the millionth around it.
-  std::array<float, 257> threshold_{};
+  // threshold_bits_[b]: the bits of the least squared modulus of byte b (0 for b = 0,
+  // infinite past 255); clear_above_[b] and clear_below_[b] bound the millionth around it.
   std::array<std::uint32_t, 257> threshold_bits_{};
   std::array<float, 257> clear_above_{};
   std::array<float, 257> clear_below_{};
