@@ -32,15 +32,16 @@ void draw_input_strip(ui::Bounds bounds, std::span<const float> levels, const In
   const float middle = y + h / 2;
   painter.fill_rect(bounds, ui::Corners<float>::all(0), colours.background);
   painter.fill_rect({{x, middle}, {w, 1}}, ui::Corners<float>::all(0), colours.centre_line);
-  const std::size_t bars = w > 0 ? static_cast<std::size_t>(std::floor(w * 0.25f)) : 0;
-  const std::size_t shown = std::min(bars, levels.size());
+  const std::size_t most = w > 0 ? static_cast<std::size_t>(std::floor(w * 0.25f)) : 0;
+  const std::size_t shown = std::min(most, levels.size());
   const float reach = std::max(0.8f * h, 20.0f) * 0.5f;
   const auto newest = levels.last(shown);
+  std::vector<ui::Bounds> bars(shown);
   for (std::size_t i = 0; i < shown; ++i) {
     const float half = std::max(1.0f, bar_level(newest[i]) * reach);
-    painter.fill_rect({{x + kBarPitch * static_cast<float>(i), middle - half}, {kBarWidth, 2 * half}},
-                      ui::Corners<float>::all(1.5f), colours.bar);
+    bars[i] = {{x + kBarPitch * static_cast<float>(i), middle - half}, {kBarWidth, 2 * half}};
   }
+  painter.fill_rects(bars, ui::Corners<float>::all(1.5f), colours.bar);
 }
 
 }  // namespace sound_app::editor

@@ -15,6 +15,10 @@ class Painter {
   virtual ~Painter() = default;
 
   virtual void fill_rect(Bounds bounds, Corners<float> radius, Hsla color) = 0;
+  // Fills each rectangle in turn as `fill_rect` would; a painter may draw them all at once.
+  virtual void fill_rects(std::span<const Bounds> rects, Corners<float> radius, Hsla color) {
+    for (const Bounds& bounds : rects) fill_rect(bounds, radius, color);
+  }
   virtual void outline_rect(Bounds bounds, Corners<float> radius, float width, Hsla color) = 0;
   virtual void draw_image(const Image& image, Bounds bounds, Corners<float> radius,
                           bool grayscale) = 0;

@@ -54,13 +54,22 @@ struct OpenWindow {
     }
     editor.update(h.app(), [&](Editor& e, EditorContext& cx) {
       e.open_tab(session ? testing::session_tab(64) : stereo_file(), std::nullopt, cx);
-      if (!session) {
-        e.play.take.emplace();
-        e.play.take->target = play::TakeTarget::NewDocument;
-        e.play.take->envelope = input_levels();
-      }
+    });
+    settle();
+    if (session) return;
+    editor.update(h.app(), [&](Editor& e, EditorContext&) {
+      e.play.take.emplace();
+      e.play.take->target = play::TakeTarget::NewDocument;
+      e.play.take->envelope = input_levels();
     });
     h.run_until_idle();
+  }
+
+  // Runs until the file's measurement and the tiles are in, so that no background work shares
+  // the timed core with the frames; a window busy with them asks for frames all the time.
+  void settle() {
+    while (!h.run_until_idle() && h.app().background_in_flight() > 0) {
+    }
   }
 
   void frame() {

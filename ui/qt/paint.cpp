@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/painter.h"
+#include "ui/qt/box_batch.h"
 #include "ui/qt/colors.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/image_cache.h"
@@ -48,15 +49,6 @@ void draw_image(QPainter& p, const Image& image, const QRectF& target, Corners<f
   p.restore();
 }
 
-// The one radius of a box whose four corners are alike, cut to half its shorter side.
-std::optional<qreal> uniform_radius(const QRectF& rect, Corners<float> radius) {
-  if (radius.top_left != radius.top_right || radius.top_left != radius.bottom_right ||
-      radius.top_left != radius.bottom_left) {
-    return std::nullopt;
-  }
-  return std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
-}
-
 // A solid rounded box drawn from its cached pixels where the painter moves by whole pixels
 // only; the caller knows whether its opacity and clips let them blend as the box would.
 bool blit_box(QPainter& p, const QRectF& rect, qreal radius, const QColor& color) {
@@ -72,7 +64,8 @@ bool blit_box(QPainter& p, const QRectF& rect, qreal radius, const QColor& color
 }
 
 // The canvas painter: draws straight onto the frame's QPainter. Small rounded boxes (a meter's
-// bars) come from cached pixels where `exact_blits` says they blend as the outline would.
+// bars) come from cached pixels where `exact_blits` says they blend as the outline would, many
+// of them composed into one image.
 class CanvasPainter final : public Painter {
  public:
   CanvasPainter(QPainter& p, bool exact_blits) : p_(p), exact_blits_(exact_blits) {}
@@ -83,11 +76,16 @@ class CanvasPainter final : public Painter {
   void fill_rect(Bounds b, Corners<float> radius, Hsla color) override {
     const QRectF rect = to_rect(b);
     const QColor fill = to_qcolor(color);
+    if (radius == Corners<float>{}) return p_.fillRect(rect, fill);
     if (const std::optional<qreal> r = uniform_radius(rect, radius); r && *r > 0 && exact_blits_ &&
                                                                       blit_box(p_, rect, *r, fill)) {
       return;
     }
     p_.fillPath(rounded_path(rect, radius), fill);
+  }
+  void fill_rects(std::span<const Bounds> rects, Corners<float> radius, Hsla color) override {
+    if (rects.size() > 1 && exact_blits_ && blit_boxes(p_, rects, radius, to_qcolor(color))) return;
+    Painter::fill_rects(rects, radius, color);
   }
   void outline_rect(Bounds b, Corners<float> radius, float width, Hsla color) override {
     if (width <= 0) return;

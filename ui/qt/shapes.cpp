@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -36,6 +37,14 @@ Corners<float> grow_radius(Corners<float> radius, float by) {
   return {g(radius.top_left), g(radius.top_right), g(radius.bottom_right), g(radius.bottom_left)};
 }
 
+std::optional<qreal> uniform_radius(const QRectF& rect, Corners<float> radius) {
+  if (radius.top_left != radius.top_right || radius.top_left != radius.bottom_right ||
+      radius.top_left != radius.bottom_left) {
+    return std::nullopt;
+  }
+  return std::min<qreal>(radius.top_left, std::min(rect.width(), rect.height()) / 2);
+}
+
 namespace {
 
 struct BoxKey {
@@ -54,30 +63,73 @@ struct BoxKeyHash {
 
 constexpr int kLargestBoxPixels = 256 * 256;
 
+struct CachedBox {
+  QImage image;
+  QRect ink;
+  int alike_first = 0;
+  int alike_last = 0;
+};
+
+// The image with the least rectangle holding every pixel that is not transparent, and the
+// longest run of alike rows within it.
+CachedBox with_ink(QImage image) {
+  CachedBox box{std::move(image), {}};
+  const QImage& pixels = box.image;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (row[x] != 0) box.ink |= QRect(x, y, 1, 1);
+    }
+  }
+  const auto bytes = static_cast<std::size_t>(pixels.bytesPerLine());
+  for (int first = box.ink.top(); first <= box.ink.bottom();) {
+    int last = first + 1;
+    while (last <= box.ink.bottom() &&
+           std::memcmp(pixels.constScanLine(first), pixels.constScanLine(last), bytes) == 0) {
+      ++last;
+    }
+    if (last - first > box.alike_last - box.alike_first) {
+      box.alike_first = first;
+      box.alike_last = last;
+    }
+    first = last;
+  }
+  return box;
+}
+
 }  // namespace
 
-std::optional<RoundedBoxImage> rounded_box_image(const QRectF& rect, qreal radius, QColor color) {
-  static std::unordered_map<BoxKey, QImage, BoxKeyHash> cache;
+std::optional<QRect> rounded_box_extent(const QRectF& rect) {
   const qreal x = std::floor(rect.left());
   const qreal y = std::floor(rect.top());
-  const QRectF local = rect.translated(-x, -y);
-  const int w = static_cast<int>(std::ceil(local.right())) + 1;
-  const int h = static_cast<int>(std::ceil(local.bottom())) + 1;
+  const int w = static_cast<int>(std::ceil(rect.right() - x)) + 1;
+  const int h = static_cast<int>(std::ceil(rect.bottom() - y)) + 1;
   if (w <= 0 || h <= 0 || w * h > kLargestBoxPixels) return std::nullopt;
-  const QPoint at(static_cast<int>(x), static_cast<int>(y));
+  return QRect(static_cast<int>(x), static_cast<int>(y), w, h);
+}
+
+std::optional<RoundedBoxImage> rounded_box_image(const QRectF& rect, qreal radius, QColor color) {
+  static std::unordered_map<BoxKey, CachedBox, BoxKeyHash> cache;
+  const std::optional<QRect> extent = rounded_box_extent(rect);
+  if (!extent) return std::nullopt;
+  const QRectF local = rect.translated(-extent->topLeft());
   const BoxKey key{local.left(), local.top(), local.width(), local.height(), radius, color.rgba64()};
-  if (auto it = cache.find(key); it != cache.end()) return RoundedBoxImage{it->second, at};
-  if (cache.size() > 512) cache.clear();
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(local, radius, radius);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() > 512) cache.clear();
+    QImage image(extent->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(color);
+      p.drawRoundedRect(local, radius, radius);
+    }
+    it = cache.emplace(key, with_ink(std::move(image))).first;
   }
-  return RoundedBoxImage{cache.emplace(key, std::move(image)).first->second, at};
+  const CachedBox& box = it->second;
+  return RoundedBoxImage{box.image, extent->topLeft(), box.ink, box.alike_first, box.alike_last};
 }
 
 }  // namespace ui::qt

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cstring>
 
 #include "ui/qt/shapes.h"
 
@@ -65,6 +66,43 @@ TEST(RoundedBoxImage, KeepsApartBoxesThatDifferWithinAPixel) {
   ASSERT_TRUE(rounded_box_image(whole, 6, color));
   EXPECT_EQ(drawn_from_cache(shifted, 6, color), drawn_directly(shifted, 6, color));
   EXPECT_NE(drawn_from_cache(shifted, 6, color), drawn_from_cache(whole, 6, color));
+}
+
+// Outside its ink every pixel is transparent, the ink's edges are not, and the alike rows are
+// one row repeated: a straight-sided box's middle.
+TEST(RoundedBoxImage, KnowsItsInkAndItsAlikeRows) {
+  struct Case {
+    QRectF rect;
+    qreal radius;
+    int least_alike;
+  };
+  const Case cases[] = {
+      {{4, 4, 3, 300}, 1.5, 290},        // a level strip's bar on whole pixels
+      {{4.4, 3.7, 3, 120.6}, 1.5, 110},  // within pixels
+      {{2.3, 5.7, 50, 24}, 12, 0},       // round ends: no two rows alike
+      {{0.5, 0.5, 40, 20}, 4, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.x() << "," << c.rect.y() << " " << c.rect.width() << "x"
+                                    << c.rect.height());
+    const auto box = rounded_box_image(c.rect, c.radius, QColor(196, 35, 27));
+    ASSERT_TRUE(box);
+    const QImage& image = box->image;
+    QRect painted;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != 0) painted |= QRect(x, y, 1, 1);
+      }
+    }
+    EXPECT_EQ(box->ink, painted);
+    EXPECT_GE(box->alike_last - box->alike_first, c.least_alike);
+    EXPECT_GE(box->alike_first, box->ink.top());
+    EXPECT_LE(box->alike_last, box->ink.bottom() + 1);
+    for (int y = box->alike_first + 1; y < box->alike_last; ++y) {
+      const uchar* alike = image.constScanLine(box->alike_first);
+      ASSERT_EQ(std::memcmp(image.constScanLine(y), alike, image.bytesPerLine()), 0) << y;
+    }
+  }
 }
 
 TEST(RoundedBoxImage, LeavesLargeBoxesToTheCaller) {
