@@ -21,9 +21,11 @@ namespace ui::qt {
 
 void HostWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
+  const Frame* frame = window_ ? window_->frame() : nullptr;
+  const bool covered = frame && paints_opaque(*frame, QRectF(0, 0, width(), height() - content_top()));
+  painter.fillRect(covered ? QRect(0, 0, width(), content_top()) : rect(), palette().window());
   painter.translate(0, content_top());
-  if (window_ && window_->frame()) paint_frame(*window_->frame(), painter, window_, &window_->app());
+  if (frame) paint_frame(*frame, painter, window_, &window_->app());
 }
 
 void HostWidget::closeEvent(QCloseEvent* event) {

@@ -484,6 +484,24 @@ class FramePainter {
 
 }  // namespace
 
+bool paints_opaque(const Frame& frame, const QRectF& area) {
+  if (frame.layer_roots().empty()) return false;
+  for (int at = frame.layer_roots().front();;) {
+    const FrameNode& node = frame.nodes()[at];
+    const Style& s = node.style();
+    if (node.hidden || s.opacity < 1 || s.deferred || !s.shadows.empty() || !to_rect(node.bounds).contains(area)) {
+      return false;
+    }
+    if (s.background.kind == Background::Kind::Solid) return s.background.color.a >= 1 && s.radius == Corners<float>{};
+    // An element that paints nothing of its own leaves it to its first child.
+    const Edges<float>& border = s.border_width;
+    const bool bare = s.background.kind == Background::Kind::None && border.top <= 0 && border.right <= 0 &&
+                      border.bottom <= 0 && border.left <= 0 && node.kind() == ElementKind::Div;
+    if (!bare || node.children.empty()) return false;
+    at = node.children.front();
+  }
+}
+
 void paint_frame(const Frame& frame, QPainter& painter, Window* window, App* app) {
   if (frame.nodes().empty()) return;
   if (window) {

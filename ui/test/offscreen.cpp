@@ -48,9 +48,10 @@ void OffscreenWindow::draw_and_paint() {
 }
 
 void OffscreenWindow::paint() {
-  image_->pixels.fill(Qt::transparent);
+  const Frame* frame = window_.frame();
+  if (!frame || !qt::paints_opaque(*frame, QRectF(image_->pixels.rect()))) image_->pixels.fill(Qt::transparent);
   QPainter painter(&image_->pixels);
-  if (window_.frame()) qt::paint_frame(*window_.frame(), painter, &window_, &window_.app());
+  if (frame) qt::paint_frame(*frame, painter, &window_, &window_.app());
 }
 
 Pixel OffscreenWindow::pixel(int x, int y) const {
