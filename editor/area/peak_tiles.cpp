@@ -85,44 +85,94 @@ std::uint32_t pixel_word(std::uint32_t word) {
   return pixel;
 }
 
-// floor(v) and ceil(v), cut to 0 .. limit, by conversion and comparison: on processors without
-// rounding instructions the library's calls cost more than all else a column does.
-template <typename T, typename F>
-T whole_down(F v, T limit) {
-  if (!(v > 0)) return 0;
-  if (static_cast<double>(v) >= static_cast<double>(limit)) return limit;
-  return static_cast<T>(v);
+// floor(v) and ceil(v), cut to 0 .. limit, by selection and conversion without branches: which
+// way a column's comparisons go is data, and on processors without rounding instructions the
+// library's calls cost more than all else a column does. A NaN gives 0. Conversions go through
+// a signed word, which takes one instruction where an unsigned 64-bit one takes several.
+template <typename T>
+T whole_down(double v, T limit) {
+  const double top = std::min(static_cast<double>(limit), 0x1p62);
+  const double clamped = v > 0 ? (v < top ? v : top) : 0.0;
+  return std::min(static_cast<T>(static_cast<std::int64_t>(clamped)), limit);
 }
 
-template <typename T, typename F>
-T whole_up(F v, T limit) {
+template <typename T>
+T whole_up(double v, T limit) {
   const T whole = whole_down(v, limit);
-  return whole < limit && static_cast<F>(whole) < v ? whole + 1 : whole;
+  const bool below = whole < limit && static_cast<double>(static_cast<std::int64_t>(whole)) < v;
+  return whole + static_cast<T>(below);
 }
 
-// The rows a column paints in the wave colour, first through last; none where first > last.
+// The rows each column paints in the wave colour, first[x] through last[x]; none where
+// first > last.
 struct WaveRows {
-  std::uint32_t first = 1;
-  std::uint32_t last = 0;
+  std::vector<std::uint32_t> first;
+  std::vector<std::uint32_t> last;
 };
 
-std::vector<WaveRows> wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows,
-                                float middle, float gain) {
+// Without branches, as whole_down: positions are cut to 0 .. rows before they are converted.
+WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
+                   float gain) {
   const float reach = std::max(middle - 1.0f, 1.0f);
+  const auto limit = static_cast<float>(rows);
+  const std::int64_t last_row = std::int64_t{rows} - 1;
   // A NaN level, as a NaN gain gives, draws as silence.
-  const auto level = [gain](float v) {
+  const auto position = [&](float v) {
     const float scaled = v * gain;
-    return std::isnan(scaled) ? 0.0f : std::clamp(scaled, -1.0f, 1.0f);
+    const float level = scaled == scaled ? std::min(std::max(scaled, -1.0f), 1.0f) : 0.0f;
+    return std::min(std::max(middle - level * reach, 0.0f), limit);
   };
-  std::vector<WaveRows> waves(width);
+  WaveRows waves{std::vector<std::uint32_t>(width, 1), std::vector<std::uint32_t>(width, 0)};
   for (std::size_t x = 0; x < columns.size(); ++x) {
-    if (!columns[x].has_data) continue;
+    const PeakColumn& column = columns[x];
+    const auto top = static_cast<std::int64_t>(position(column.max));
+    const float bottom_at = position(column.min);
+    auto bottom = static_cast<std::int64_t>(bottom_at);
+    bottom += static_cast<std::int64_t>(static_cast<float>(bottom) < bottom_at);
     // Rows below the image are dropped.
-    const std::uint32_t top = whole_down(middle - level(columns[x].max) * reach, rows);
-    const std::uint32_t bottom = whole_up(middle - level(columns[x].min) * reach, rows);
-    if (top < rows) waves[x] = {top, std::clamp(bottom, top, rows - 1)};
+    const bool drawn = column.has_data & (top <= last_row);
+    waves.first[x] = drawn ? static_cast<std::uint32_t>(top) : 1;
+    waves.last[x] = drawn ? static_cast<std::uint32_t>(std::min(std::max(bottom, top), last_row)) : 0;
   }
   return waves;
+}
+
+// Rows from .. end of the column whose top pixel `column` points at.
+void paint_rows(std::uint8_t* column, std::size_t stride, std::uint32_t from, std::uint32_t end, std::uint32_t word) {
+  for (std::uint32_t y = from; y < end; ++y) std::memcpy(column + y * stride, &word, sizeof word);
+}
+
+// Paints the columns' rows into pixels already clear. Neighbouring columns mostly cover the
+// same rows, so four at a time paint the rows all four cover with one 16-byte store a row, and
+// each its own rows above and below them.
+void paint_columns(const WaveRows& waves, std::uint8_t* pixels, std::size_t stride, std::uint32_t word) {
+  constexpr std::size_t kGroup = 4;
+  const std::array<std::uint32_t, kGroup> group_words{word, word, word, word};
+  const std::size_t width = waves.first.size();
+  std::size_t x = 0;
+  for (; x + kGroup <= width; x += kGroup) {
+    const auto first = std::span(waves.first).subspan(x, kGroup);
+    const auto last = std::span(waves.last).subspan(x, kGroup);
+    const std::uint32_t shared_first = std::ranges::max(first);
+    const std::uint32_t shared_last = std::ranges::min(last);
+    std::uint8_t* column = pixels + x * 4;
+    if (shared_first > shared_last) {
+      for (std::size_t i = 0; i < kGroup; ++i) {
+        paint_rows(column + i * 4, stride, first[i], last[i] + 1, word);
+      }
+      continue;
+    }
+    for (std::uint32_t y = shared_first; y <= shared_last; ++y) {
+      std::memcpy(column + y * stride, group_words.data(), sizeof group_words);
+    }
+    for (std::size_t i = 0; i < kGroup; ++i) {
+      paint_rows(column + i * 4, stride, first[i], shared_first, word);
+      paint_rows(column + i * 4, stride, shared_last + 1, last[i] + 1, word);
+    }
+  }
+  for (; x < width; ++x) {
+    paint_rows(pixels + x * 4, stride, waves.first[x], waves.last[x] + 1, word);
+  }
 }
 
 }  // namespace
@@ -165,12 +215,8 @@ TilePixels rasterize_peak_columns(std::span<const PeakColumn> columns, std::size
     std::uint8_t* row = tile.bytes.data() + centre_row * stride;
     for (std::size_t x = 0; x < count; ++x) std::memcpy(row + x * 4, &centre, sizeof centre);
   }
-  const std::uint32_t wave = pixel_word(wave_colour);
-  const std::vector<WaveRows> waves = wave_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
-  for (std::size_t x = 0; x < waves.size(); ++x) {
-    std::uint8_t* pixel = tile.bytes.data() + waves[x].first * stride + x * 4;
-    for (std::uint32_t y = waves[x].first; y <= waves[x].last; ++y, pixel += stride) std::memcpy(pixel, &wave, sizeof wave);
-  }
+  const WaveRows waves = wave_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
+  paint_columns(waves, tile.bytes.data(), stride, pixel_word(wave_colour));
   return tile;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,52 @@ TEST(PeakRaster, AFullScaleColumnOf100RowsPaintsRows1Through99AndNoColumnsGiveOn
   EXPECT_TRUE(image.premultiplied());
   EXPECT_EQ(image.width(), 1u);
   EXPECT_EQ(image.height(), 4u);
+}
+
+// Whatever order the painter writes in, each pixel is the wave's where its column reaches it
+// (the top rounded up the image, the bottom down), else the centre line's on the middle row.
+TEST(PeakRaster, EveryPixelIsTheOneItsColumnGives) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> level(-1.2f, 1.2f);
+  const auto pick = [&](float v) {
+    const auto odd = random() % 16;
+    return odd == 0 ? kNaN : odd == 1 ? kMax : odd == 2 ? kLowest : v;
+  };
+  const auto pixel_at = [](const TilePixels& tile, std::size_t x, std::size_t y) {
+    const std::size_t at = (y * tile.width + x) * 4;
+    return std::array<std::uint8_t, 4>{tile.bytes[at], tile.bytes[at + 1], tile.bytes[at + 2], tile.bytes[at + 3]};
+  };
+  for (const std::uint32_t height : {0u, 1u, 3u, 8u, 41u, 160u}) {
+    for (const float gain : {1.0f, 2.5f, 0.5f}) {
+      // Columns in runs that share most rows, as neighbouring columns of sound do, and loners.
+      std::vector<PeakColumn> columns;
+      const std::size_t count = 1 + random() % 23;
+      for (std::size_t x = 0; x < count; ++x) {
+        const float centre = x % 5 == 0 ? level(random) : 0.0f;
+        const float a = pick(centre + level(random) * 0.3f), b = pick(centre + level(random) * 0.3f);
+        columns.push_back({random() % 7 != 0, std::min(a, b), std::max(a, b)});
+      }
+      const TilePixels tile = rasterize_peak_columns(columns, count, height, kRed, kHalfGreen, gain);
+      const std::uint32_t rows = std::max(height, 2u);
+      ASSERT_EQ(tile.bytes.size(), count * rows * 4);
+      const float middle = static_cast<float>(height) * 0.5f;
+      const float reach = std::max(middle - 1.0f, 1.0f);
+      const auto row_of = [&](float v) {
+        const float scaled = std::isnan(v * gain) ? 0.0f : std::clamp(v * gain, -1.0f, 1.0f);
+        return std::clamp(middle - scaled * reach, 0.0f, static_cast<float>(rows));
+      };
+      for (std::size_t x = 0; x < count; ++x) {
+        const float top = std::floor(row_of(columns[x].max));
+        const float bottom = std::min(std::max(std::ceil(row_of(columns[x].min)), top), static_cast<float>(rows - 1));
+        for (std::uint32_t y = 0; y < rows; ++y) {
+          const bool wave = columns[x].has_data && top < static_cast<float>(rows) && y >= top && y <= bottom;
+          const auto expected = wave ? kRedBytes : y == static_cast<std::uint32_t>(middle) ? kHalfGreenBytes
+                                                                                            : std::array<std::uint8_t, 4>{};
+          ASSERT_EQ(pixel_at(tile, x, y), expected) << "height " << height << " gain " << gain << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
