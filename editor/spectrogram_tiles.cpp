@@ -20,6 +20,13 @@ std::span<const float> channel_samples(const dsp::AudioBuffer& samples, std::uin
   return samples.channels[std::min<std::size_t>(channel, samples.channels.size() - 1)];
 }
 
+// Set up once: planning takes longer than a tenth of a tile's frames, and the transform is
+// only read, by any number of jobs at once.
+const std::expected<dsp::Stft, base::AudioError>& spectrogram_transform() {
+  static const auto transform = dsp::Stft::create(kSpectrogramTransformSize, kSpectrogramHop);
+  return transform;
+}
+
 }  // namespace
 
 std::uint64_t spectrogram_frame_at(double position) {
@@ -33,7 +40,7 @@ std::size_t SpectrogramTileIdHash::operator()(const SpectrogramTileId& id) const
 std::optional<SpectrogramResult> spectrogram_tile(std::size_t& position, const SpectrogramRequest& request) {
   while (position < request.tiles.size()) {
     const SpectrogramTileId id = request.tiles[position++];
-    const auto stft = dsp::Stft::create(kSpectrogramTransformSize, kSpectrogramHop);
+    const auto& stft = spectrogram_transform();
     if (!stft) continue;
     const std::span<const float> samples = channel_samples(*request.samples, id.channel);
     const std::uint64_t frames = spectrogram_frame_count(samples.size());

@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace sound_app::dsp {
@@ -39,6 +40,11 @@ class LevelBytes {
     return exact(bin, scale_, floor_db_);
   }
 
+  // bytes[i] = (*this)(bins[i]) for every bin. Where the processor has wide vectors, eight
+  // bins at a time: the level from a polynomial logarithm where it is clearly inside one
+  // byte, the thresholds elsewhere.
+  void write(std::span<const std::complex<float>> bins, std::span<std::uint8_t> bytes) const;
+
  private:
   static constexpr float kLargestFinite = 3.40282347e38f;
 
@@ -59,6 +65,9 @@ class LevelBytes {
   float highest_ = std::numeric_limits<float>::quiet_NaN();
   std::uint32_t first_bucket_ = 0;
   std::vector<std::uint8_t> bucket_bytes_;  // the byte at each bucket's start
+  // The unclamped byte value is per_octave_ × log2(squared modulus) + offset_.
+  float per_octave_ = 0.0f;
+  float offset_ = 0.0f;
 };
 
 }  // namespace sound_app::dsp

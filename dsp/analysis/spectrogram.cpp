@@ -47,8 +47,7 @@ void spectrogram_columns(std::span<std::uint8_t> out, std::size_t height,
                          static_cast<std::int64_t>(stft.size() / 2);
       load_windowed_frame(samples, start, stft.window(), scratch.frame);
       if (!stft.forward(scratch.frame, scratch.bins)) continue;  // the column stays zero
-      const LevelBytes& level_of = level_bytes(scale, floor_db);
-      for (std::size_t j = 0; j < filled; ++j) column[j] = level_of(scratch.bins[j]);
+      level_bytes(scale, floor_db).write(std::span(scratch.bins).first(filled), column.first(filled));
     }
   });
 }
