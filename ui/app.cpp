@@ -151,7 +151,11 @@ void App::run_background(std::function<void()> work) {
 }
 
 void App::background_done() {
-  --background_in_flight_;
+  {
+    // Under the lock, so that a waiter cannot find work in flight and then miss the signal.
+    std::lock_guard lock(queue_mutex_);
+    --background_in_flight_;
+  }
   queue_signal_.notify_all();
 }
 
