@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/wide_vectors.h"
 #include "editor/area/wave_summary.h"
 
 namespace sound_app::editor {
@@ -137,41 +138,52 @@ WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::
   return waves;
 }
 
-// Rows from .. end of the column whose top pixel `column` points at.
-void paint_rows(std::uint8_t* column, std::size_t stride, std::uint32_t from, std::uint32_t end, std::uint32_t word) {
-  for (std::uint32_t y = from; y < end; ++y) std::memcpy(column + y * stride, &word, sizeof word);
-}
-
-// Paints the columns' rows into pixels already clear. Neighbouring columns mostly cover the
-// same rows, so four at a time paint the rows all four cover with one 16-byte store a row, and
-// each its own rows above and below them.
-void paint_columns(const WaveRows& waves, std::uint8_t* pixels, std::size_t stride, std::uint32_t word) {
-  constexpr std::size_t kGroup = 4;
-  const std::array<std::uint32_t, kGroup> group_words{word, word, word, word};
+// Writes every pixel once, row by row: the rows no column reaches are cleared in two blocks,
+// and in the others each pixel takes the wave colour where its column reaches the row, eight
+// pixels a step. Painting columns into cleared pixels wrote the pixels they reach twice, and a
+// cache line for each row of a column.
+ORV_WIDE_VECTOR_CLONES
+void write_rows(const WaveRows& waves, std::uint8_t* pixels, std::uint32_t rows, std::uint64_t centre_row,
+                std::uint32_t centre_word, std::uint32_t wave_word) {
+  constexpr std::uint32_t kSign = 0x80000000u;
   const std::size_t width = waves.first.size();
-  std::size_t x = 0;
-  for (; x + kGroup <= width; x += kGroup) {
-    const auto first = std::span(waves.first).subspan(x, kGroup);
-    const auto last = std::span(waves.last).subspan(x, kGroup);
-    const std::uint32_t shared_first = std::ranges::max(first);
-    const std::uint32_t shared_last = std::ranges::min(last);
-    std::uint8_t* column = pixels + x * 4;
-    if (shared_first > shared_last) {
-      for (std::size_t i = 0; i < kGroup; ++i) {
-        paint_rows(column + i * 4, stride, first[i], last[i] + 1, word);
-      }
-      continue;
-    }
-    for (std::uint32_t y = shared_first; y <= shared_last; ++y) {
-      std::memcpy(column + y * stride, group_words.data(), sizeof group_words);
-    }
-    for (std::size_t i = 0; i < kGroup; ++i) {
-      paint_rows(column + i * 4, stride, first[i], shared_first, word);
-      paint_rows(column + i * 4, stride, shared_last + 1, last[i] + 1, word);
-    }
+  // Column x reaches row y where y - first[x] <= last[x] - first[x], unsigned; compared as
+  // signed words with the sign bit flipped, which takes one instruction for eight columns. A
+  // column with no rows starts past the last row and reaches none.
+  std::vector<std::uint32_t> starts(width);
+  std::vector<std::int32_t> spans(width);
+  std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t bottom = 0;
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t first = waves.first[x];
+    const std::uint32_t last = waves.last[x];
+    const bool drawn = first <= last;
+    starts[x] = drawn ? first : rows;
+    spans[x] = static_cast<std::int32_t>((drawn ? last - first : 0) ^ kSign);
+    top = std::min(top, drawn ? first : top);
+    bottom = std::max(bottom, drawn ? last : bottom);
   }
-  for (; x < width; ++x) {
-    paint_rows(pixels + x * 4, stride, waves.first[x], waves.last[x] + 1, word);
+  // The rows above and below all columns are cleared in two blocks, which memset writes
+  // without first reading them in; then the centre line where it lies there.
+  const std::size_t stride = width * 4;
+  const std::uint32_t reached_from = std::min(top, rows);
+  const std::uint32_t reached_to = top <= bottom ? bottom + 1 : reached_from;
+  std::memset(pixels, 0, reached_from * stride);
+  std::memset(pixels + reached_to * stride, 0, (rows - reached_to) * stride);
+  if (centre_row < rows && (centre_row < reached_from || centre_row >= reached_to)) {
+    std::uint8_t* row = pixels + centre_row * stride;
+    for (std::size_t x = 0; x < width; ++x) std::memcpy(row + x * 4, &centre_word, sizeof centre_word);
+  }
+  for (std::uint32_t y = reached_from; y < reached_to; ++y) {
+    std::uint8_t* row = pixels + y * stride;
+    const std::uint32_t base = y == centre_row ? centre_word : 0;
+    // (y ^ sign) - start is (y - start) ^ sign, with one instruction fewer in the loop.
+    const std::uint32_t signed_y = y ^ kSign;
+    for (std::size_t x = 0; x < width; ++x) {
+      const auto from_start = static_cast<std::int32_t>(signed_y - starts[x]);
+      const std::uint32_t word = from_start > spans[x] ? base : wave_word;
+      std::memcpy(row + x * 4, &word, sizeof word);
+    }
   }
 }
 
@@ -208,15 +220,10 @@ TilePixels rasterize_peak_columns(std::span<const PeakColumn> columns, std::size
   const std::uint32_t rows = std::max(height, 2u);
   const float middle = static_cast<float>(height) * 0.5f;
   const auto centre_row = static_cast<std::uint64_t>(std::floor(middle));
-  TilePixels tile{ui::PixelBytes(width * rows * 4, 0), static_cast<std::uint32_t>(width), rows};
-  const std::size_t stride = width * 4;
-  if (count > 0 && centre_row < rows) {
-    const std::uint32_t centre = pixel_word(centre_colour);
-    std::uint8_t* row = tile.bytes.data() + centre_row * stride;
-    for (std::size_t x = 0; x < count; ++x) std::memcpy(row + x * 4, &centre, sizeof centre);
-  }
+  TilePixels tile{ui::PixelBytes(width * rows * 4), static_cast<std::uint32_t>(width), rows};
+  const std::uint32_t centre = count > 0 && centre_row < rows ? pixel_word(centre_colour) : 0;
   const WaveRows waves = wave_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
-  paint_columns(waves, tile.bytes.data(), stride, pixel_word(wave_colour));
+  write_rows(waves, tile.bytes.data(), rows, centre_row, centre, pixel_word(wave_colour));
   return tile;
 }
 
