@@ -111,29 +111,62 @@ struct WaveRows {
   std::vector<std::uint32_t> last;
 };
 
-// Without branches, as whole_down: positions are cut to 0 .. rows before they are converted.
-WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
-                   float gain) {
+// The columns' levels apart, which lets the compiler work out the rows of eight at once.
+struct ColumnLevels {
+  std::vector<float> low;
+  std::vector<float> high;
+  std::vector<std::uint32_t> has_data;
+};
+
+// Without branches, as whole_down: positions are cut to 0 .. rows before they are converted,
+// to `Whole`, a word wide enough for every row.
+template <typename Whole>
+[[gnu::always_inline]] inline void rows_of(const ColumnLevels& levels, std::uint32_t rows, float middle, float gain,
+                                           WaveRows& waves) {
   const float reach = std::max(middle - 1.0f, 1.0f);
   const auto limit = static_cast<float>(rows);
-  const std::int64_t last_row = std::int64_t{rows} - 1;
+  const Whole last_row = static_cast<Whole>(rows) - 1;
   // A NaN level, as a NaN gain gives, draws as silence.
   const auto position = [&](float v) {
     const float scaled = v * gain;
     const float level = scaled == scaled ? std::min(std::max(scaled, -1.0f), 1.0f) : 0.0f;
     return std::min(std::max(middle - level * reach, 0.0f), limit);
   };
-  WaveRows waves{std::vector<std::uint32_t>(width, 1), std::vector<std::uint32_t>(width, 0)};
-  for (std::size_t x = 0; x < columns.size(); ++x) {
-    const PeakColumn& column = columns[x];
-    const auto top = static_cast<std::int64_t>(position(column.max));
-    const float bottom_at = position(column.min);
-    auto bottom = static_cast<std::int64_t>(bottom_at);
-    bottom += static_cast<std::int64_t>(static_cast<float>(bottom) < bottom_at);
+  const std::size_t count = levels.low.size();
+  const float* low = levels.low.data();
+  const float* high = levels.high.data();
+  const std::uint32_t* has_data = levels.has_data.data();
+  std::uint32_t* first = waves.first.data();
+  std::uint32_t* last = waves.last.data();
+  for (std::size_t x = 0; x < count; ++x) {
+    const auto top = static_cast<Whole>(position(high[x]));
+    const float bottom_at = position(low[x]);
+    auto bottom = static_cast<Whole>(bottom_at);
+    bottom += static_cast<Whole>(static_cast<float>(bottom) < bottom_at);
     // Rows below the image are dropped.
-    const bool drawn = column.has_data & (top <= last_row);
-    waves.first[x] = drawn ? static_cast<std::uint32_t>(top) : 1;
-    waves.last[x] = drawn ? static_cast<std::uint32_t>(std::min(std::max(bottom, top), last_row)) : 0;
+    const bool drawn = (has_data[x] != 0) & (top <= last_row);
+    first[x] = drawn ? static_cast<std::uint32_t>(top) : 1;
+    last[x] = drawn ? static_cast<std::uint32_t>(std::min(std::max(bottom, top), last_row)) : 0;
+  }
+}
+
+ORV_WIDE_VECTOR_CLONES
+WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
+                   float gain) {
+  ColumnLevels levels{std::vector<float>(columns.size()), std::vector<float>(columns.size()),
+                      std::vector<std::uint32_t>(columns.size())};
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    levels.low[x] = columns[x].min;
+    levels.high[x] = columns[x].max;
+    levels.has_data[x] = columns[x].has_data;
+  }
+  WaveRows waves{std::vector<std::uint32_t>(width, 1), std::vector<std::uint32_t>(width, 0)};
+  // Eight columns at a time convert to 32-bit words, which hold any row of a tile up to 2^30
+  // rows; taller ones take 64-bit words.
+  if (rows <= (1u << 30)) {
+    rows_of<std::int32_t>(levels, rows, middle, gain, waves);
+  } else {
+    rows_of<std::int64_t>(levels, rows, middle, gain, waves);
   }
   return waves;
 }
