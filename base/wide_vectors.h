@@ -5,7 +5,8 @@
 //   for the baseline, the one to run chosen when the program loads (GCC on x86-64 Linux; once
 //   for the baseline elsewhere);
 // - ORV_WIDE_VECTOR_CODE marks a function compiled for them alone, to be called only where
-//   wide_vectors_supported() holds; where ORV_WIDE_VECTORS is 0 there is no such code.
+//   wide_vectors_supported() holds (GCC on x86-64); where ORV_WIDE_VECTORS is 0 there is no
+//   such code.
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
 #define ORV_WIDE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -13,7 +14,7 @@
 #define ORV_WIDE_VECTOR_CLONES
 #endif
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORV_WIDE_VECTORS 1
 #define ORV_WIDE_VECTOR_CODE __attribute__((target("arch=x86-64-v3")))
 
