@@ -13,10 +13,12 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "dsp/offline/demo_voice.h"
@@ -49,12 +51,18 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The samples' words folded together, which the compiler does four lanes at a time: a sum of
+// floats is one chain of additions, bound by their latency at a third of the bandwidth.
+std::uint32_t folded(std::span<const float> samples) {
+  std::uint32_t folded = 0;
+  for (const float value : samples) folded ^= std::bit_cast<std::uint32_t>(value);
+  return folded;
+}
+
 // Bytes a second that one core reads from a buffer far larger than its caches.
 double read_bandwidth(std::span<const float> samples) {
   const auto start = Clock::now();
-  float sum = 0;
-  for (const float value : samples) sum += value;
-  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(folded(samples));
   return static_cast<double>(samples.size_bytes()) / seconds_since(start);
 }
 
@@ -115,18 +123,16 @@ void BM_SummaryBuild(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(WaveSummary::build(audio).levels.data());
     // The hour read by the same threads, each channel in parallel ranges.
     const auto start = Clock::now();
-    double sum = 0;
+    std::uint32_t all = 0;
     for (const std::vector<float>& channel : audio.channels) {
-      sum += tbb::parallel_reduce(
-          tbb::blocked_range<std::size_t>(0, channel.size(), 1 << 16), 0.0,
-          [&](const tbb::blocked_range<std::size_t>& range, double partial) {
-            float local = 0;
-            for (std::size_t i = range.begin(); i < range.end(); ++i) local += channel[i];
-            return partial + local;
+      all ^= tbb::parallel_reduce(
+          tbb::blocked_range<std::size_t>(0, channel.size(), 1 << 16), std::uint32_t{0},
+          [&](const tbb::blocked_range<std::size_t>& range, std::uint32_t partial) {
+            return partial ^ folded(std::span(channel).subspan(range.begin(), range.size()));
           },
-          [](double a, double b) { return a + b; });
+          [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(all);
     bandwidth = static_cast<double>(audio.frames() * audio.channels.size() * sizeof(float)) / seconds_since(start);
   });
   const double floor = static_cast<double>(audio.frames() * audio.channels.size() * sizeof(float)) / bandwidth;

@@ -5,11 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "base/wide_vectors.h"
+#include "dsp/analysis/sample_extremes.h"
 #include "editor/area/wave_summary.h"
 
 namespace sound_app::editor {
@@ -64,16 +66,10 @@ class SummaryColumns {
   int shift_ = -1;
 };
 
+// A column of NaN alone keeps the extremes of an empty run, +inf and -inf.
 PeakColumn sample_column(const std::vector<float>& samples, std::uint64_t from, std::uint64_t to) {
-  float low = std::numeric_limits<float>::max();
-  float high = std::numeric_limits<float>::lowest();
-  for (std::uint64_t i = from; i < to; ++i) {
-    const float v = samples[i];
-    if (std::isnan(v)) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  return {true, low, high};
+  const dsp::SampleExtremes extremes = dsp::sample_extremes(std::span(samples).subspan(from, to - from));
+  return {true, extremes.low, extremes.high};
 }
 
 // A colour word premultiplied, as the four bytes blue, green, red and alpha hold it in memory.

@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 
 #include "base/saturating.h"
+#include "dsp/analysis/sample_extremes.h"
 
 namespace sound_app::editor {
 namespace {
@@ -16,16 +17,10 @@ namespace {
 constexpr std::uint64_t kLevelFactor = 4;
 
 PeakPair pair_of(std::span<const float> samples) {
-  float low = std::numeric_limits<float>::infinity();
-  float high = -std::numeric_limits<float>::infinity();
-  for (const float v : samples) {
-    if (std::isnan(v)) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  if (low > high) return {0, 0};
-  return {base::saturating_truncate<std::int16_t>(std::floor(static_cast<double>(low) * 32767.0)),
-          base::saturating_truncate<std::int16_t>(std::ceil(static_cast<double>(high) * 32767.0))};
+  const dsp::SampleExtremes extremes = dsp::sample_extremes(samples);
+  if (!extremes.has_number()) return {0, 0};
+  return {base::saturating_truncate<std::int16_t>(std::floor(static_cast<double>(extremes.low) * 32767.0)),
+          base::saturating_truncate<std::int16_t>(std::ceil(static_cast<double>(extremes.high) * 32767.0))};
 }
 
 std::vector<PeakPair> finest_pairs(const std::vector<float>& samples, std::uint64_t block) {

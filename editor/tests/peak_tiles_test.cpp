@@ -14,6 +14,7 @@ namespace sound_app::editor {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kLowest = std::numeric_limits<float>::lowest();
 
@@ -58,7 +59,7 @@ TEST(PeakColumns, ColumnsCoverTheFramesTheyReach) {
 TEST(PeakColumns, NaNSamplesAreSkippedAndNoChannelsGiveNoData) {
   const dsp::ChannelList samples{{kNaN, 0.5f, kNaN, -0.25f, kNaN, kNaN}};
   EXPECT_EQ(compute_peak_columns(samples, nullptr, 0, 3, 0.0, 2.0),
-            (std::vector<PeakColumn>{{true, 0.5f, 0.5f}, {true, -0.25f, -0.25f}, {true, kMax, kLowest}}));
+            (std::vector<PeakColumn>{{true, 0.5f, 0.5f}, {true, -0.25f, -0.25f}, {true, kInfinity, -kInfinity}}));
   EXPECT_EQ(compute_peak_columns({}, nullptr, 0, 2, 0.0, 1.0), std::vector<PeakColumn>(2));
 }
 
