@@ -19,57 +19,12 @@ namespace {
 
 constexpr double kSummaryFromZoom = 256.0;
 
-// The extremes of a column from the summary's blocks, for one channel. Neighbouring columns
-// span the same number of frames, so the level is chosen again only when the span changes, and
-// block numbers come by a shift when the block size is a power of two (as the editor's are).
-class SummaryColumns {
- public:
-  SummaryColumns(const WaveSummary& summary, std::size_t channel) : summary_(summary), channel_(channel) {}
-
-  // From the level that covers from .. to; no data unless it holds the channel and any block.
-  PeakColumn read(std::uint64_t from, std::uint64_t to) {
-    if (to - from != span_) choose_level(to - from);
-    if (!pairs_) return {};
-    const std::uint64_t first = block_of(from);
-    const std::uint64_t last = block_of(to);
-    const std::uint64_t end = std::min<std::uint64_t>(last + (last * block_ != to), pairs_->size());
-    if (first >= end) return {};
-    std::int16_t low = std::numeric_limits<std::int16_t>::max();
-    std::int16_t high = std::numeric_limits<std::int16_t>::lowest();
-    for (std::uint64_t k = first; k < end; ++k) {
-      low = std::min(low, (*pairs_)[k].first);
-      high = std::max(high, (*pairs_)[k].second);
-    }
-    return PeakColumn{true, low / 32767.0f, high / 32767.0f};
-  }
-
- private:
-  // The coarsest level whose block fits the span, else the finest.
-  void choose_level(std::uint64_t span) {
-    span_ = span;
-    const auto level = std::find_if(summary_.levels.rbegin(), summary_.levels.rend(),
-                                    [span](const SummaryLevel& l) { return l.block <= span; });
-    const SummaryLevel& chosen = level != summary_.levels.rend() ? *level : summary_.levels.front();
-    const bool usable = channel_ < chosen.channels.size() && chosen.block != 0;
-    pairs_ = usable ? &chosen.channels[channel_] : nullptr;
-    block_ = chosen.block;
-    shift_ = std::has_single_bit(block_) ? std::countr_zero(block_) : -1;
-  }
-
-  std::uint64_t block_of(std::uint64_t frame) const { return shift_ >= 0 ? frame >> shift_ : frame / block_; }
-
-  const WaveSummary& summary_;
-  std::size_t channel_;
-  std::uint64_t span_ = 0;
-  const std::vector<PeakPair>* pairs_ = nullptr;
-  std::uint64_t block_ = 0;
-  int shift_ = -1;
-};
-
-// A column of NaN alone keeps the extremes of an empty run, +inf and -inf.
+// The running extremes start at the largest and lowest finite values, which a column of NaN
+// alone keeps.
 PeakColumn sample_column(const std::vector<float>& samples, std::uint64_t from, std::uint64_t to) {
   const dsp::SampleExtremes extremes = dsp::sample_extremes(std::span(samples).subspan(from, to - from));
-  return {true, extremes.low, extremes.high};
+  return {true, std::min(extremes.low, std::numeric_limits<float>::max()),
+          std::max(extremes.high, std::numeric_limits<float>::lowest())};
 }
 
 // A colour word premultiplied, as the four bytes blue, green, red and alpha hold it in memory.
@@ -82,29 +37,128 @@ std::uint32_t pixel_word(std::uint32_t word) {
   return pixel;
 }
 
-// floor(v) and ceil(v), cut to 0 .. limit, by selection and conversion without branches: which
-// way a column's comparisons go is data, and on processors without rounding instructions the
-// library's calls cost more than all else a column does. A NaN gives 0. Conversions go through
-// a signed word, which takes one instruction where an unsigned 64-bit one takes several.
-template <typename T>
-T whole_down(double v, T limit) {
-  const double top = std::min(static_cast<double>(limit), 0x1p62);
-  const double clamped = v > 0 ? (v < top ? v : top) : 0.0;
-  return std::min(static_cast<T>(static_cast<std::int64_t>(clamped)), limit);
+// The frames of each column, from = max(a, 0) and to = min(ceil(a + z), L) with a = first +
+// i × z, truncated; a column past either end gets from = to = max, which reads nothing.
+struct ColumnRanges {
+  std::vector<std::uint64_t> from;
+  std::vector<std::uint64_t> to;
+};
+
+constexpr std::uint64_t kNoFrames = std::numeric_limits<std::uint64_t>::max();
+
+// Whole numbers from 0 up to 2^52 without rounding instructions, which the baseline processor
+// lacks, and without converting to 64-bit integers, which 256-bit vectors cannot: adding 2^52
+// rounds a value to the nearest whole and leaves that whole in the low bits of the double.
+constexpr double kWholeBits = 0x1p52;
+constexpr std::uint64_t kLongest = (std::uint64_t{1} << 52) - 1;
+
+[[gnu::always_inline]] inline double nearest_whole(double v) { return (v + kWholeBits) - kWholeBits; }
+
+[[gnu::always_inline]] inline std::uint64_t whole_bits(double whole) {
+  return std::bit_cast<std::uint64_t>(whole + kWholeBits) - std::bit_cast<std::uint64_t>(kWholeBits);
 }
 
-template <typename T>
-T whole_up(double v, T limit) {
-  const T whole = whole_down(v, limit);
-  const bool below = whole < limit && static_cast<double>(static_cast<std::int64_t>(whole)) < v;
-  return whole + static_cast<T>(below);
+// Eight columns at a time for lengths below 2^52 frames, which every buffer in memory is (2^52
+// floats fill 16 PiB; a longer one is read as if cut there). Columns are counted in 32-bit
+// words, which convert to doubles in one instruction, in runs of 2^30 from a base added as a
+// double, exactly.
+ORV_WIDE_VECTOR_CLONES
+ColumnRanges column_ranges(std::size_t count, double first, double frames_per_column, std::uint64_t frames) {
+  ColumnRanges ranges{std::vector<std::uint64_t>(count), std::vector<std::uint64_t>(count)};
+  const auto length = static_cast<double>(std::min(frames, kLongest));
+  // v cut to 0 .. L; a NaN gives 0.
+  const auto cut = [length](double v) { return v > 0 ? (v < length ? v : length) : 0.0; };
+  constexpr std::size_t kRun = std::size_t{1} << 30;
+  for (std::size_t base = 0; base < count; base += kRun) {
+    const auto run = static_cast<std::int32_t>(std::min(kRun, count - base));
+    const auto base_index = static_cast<double>(base);
+    std::uint64_t* from = ranges.from.data() + base;
+    std::uint64_t* to = ranges.to.data() + base;
+    for (std::int32_t i = 0; i < run; ++i) {
+      const double a = first + (base_index + static_cast<double>(i)) * frames_per_column;
+      const double b = a + frames_per_column;
+      const double start = cut(a);
+      const double end = cut(b);
+      const double start_near = nearest_whole(start);
+      const double end_near = nearest_whole(end);
+      const double floor_start = start_near > start ? start_near - 1.0 : start_near;
+      const double ceil_end = end_near < end ? end_near + 1.0 : end_near;
+      const bool outside = a >= length || b <= 0;
+      from[i] = outside ? kNoFrames : whole_bits(floor_start);
+      to[i] = outside ? kNoFrames : whole_bits(ceil_end);
+    }
+  }
+  return ranges;
 }
 
-// The rows each column paints in the wave colour, first[x] through last[x]; none where
-// first > last.
-struct WaveRows {
-  std::vector<std::uint32_t> first;
-  std::vector<std::uint32_t> last;
+// The level of the summary a column of `span` frames reads: the coarsest whose block fits the
+// span, else the finest. Levels go from fine to coarse, so the same level serves every span
+// from its block up to the next level's.
+struct ChosenLevel {
+  const PeakPair* pairs = nullptr;  // none where the level lacks the channel
+  std::uint64_t pair_count = 0;
+  std::uint64_t block = 1;
+  int shift = -1;  // log2 of the block where it is a power of two, as the editor's are
+  std::uint64_t spans_from = 0;
+  std::uint64_t spans_to = 0;
+
+  ChosenLevel(const WaveSummary& summary, std::size_t channel, std::uint64_t span) {
+    const auto& levels = summary.levels;
+    const auto coarsest = std::find_if(levels.rbegin(), levels.rend(), [span](const SummaryLevel& l) { return l.block <= span; });
+    const auto at = coarsest != levels.rend() ? static_cast<std::size_t>(levels.rend() - coarsest - 1) : 0;
+    const SummaryLevel& chosen = levels[at];
+    spans_from = at == 0 ? 0 : chosen.block;
+    spans_to = at + 1 < levels.size() ? levels[at + 1].block : std::numeric_limits<std::uint64_t>::max();
+    if (channel >= chosen.channels.size() || chosen.block == 0) return;
+    pairs = chosen.channels[channel].data();
+    pair_count = chosen.channels[channel].size();
+    block = chosen.block;
+    shift = std::has_single_bit(block) ? std::countr_zero(block) : -1;
+  }
+
+  bool serves(std::uint64_t span) const { return span >= spans_from && span < spans_to; }
+  std::uint64_t block_of(std::uint64_t frame) const { return shift >= 0 ? frame >> shift : frame / block; }
+};
+
+// The columns whose frames the summary's blocks cover, from the pairs of those blocks; the
+// others are left without data, for the samples to give.
+void read_summary(const WaveSummary& summary, std::size_t channel, const ColumnRanges& ranges,
+                  std::vector<PeakColumn>& columns) {
+  // The product in double rounds to the float quotient for every 16-bit value.
+  constexpr double kScale = 1.0 / 32767.0;
+  std::optional<ChosenLevel> level;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::uint64_t from = ranges.from[i];
+    const std::uint64_t to = ranges.to[i];
+    if (from >= to) continue;
+    if (!level || !level->serves(to - from)) level.emplace(summary, channel, to - from);
+    if (!level->pairs) continue;
+    const std::uint64_t first = level->block_of(from);
+    const std::uint64_t last = level->block_of(to);
+    const std::uint64_t end = std::min<std::uint64_t>(last + (last * level->block != to), level->pair_count);
+    if (first >= end) continue;
+    std::int16_t low = level->pairs[first].first;
+    std::int16_t high = level->pairs[first].second;
+    for (std::uint64_t k = first + 1; k < end; ++k) {
+      low = std::min(low, level->pairs[k].first);
+      high = std::max(high, level->pairs[k].second);
+    }
+    columns[i] = {true, static_cast<float>(low * kScale), static_cast<float>(high * kScale)};
+  }
+}
+
+constexpr std::uint32_t kSign = 0x80000000u;
+
+// The rows each column paints in the wave colour, as write_rows tests them: column x reaches
+// row y where y - starts[x] <= last - first, unsigned; that is kept as a signed word with the
+// sign bit flipped, so that eight columns are compared in one instruction. A column without
+// rows starts past the last row and reaches none.
+struct ColumnRows {
+  std::vector<std::uint32_t> starts;
+  std::vector<std::int32_t> spans;
+  // From the first row any column reaches to one past the last; no row where from >= to.
+  std::uint32_t from = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t to = 0;
 };
 
 // The columns' levels apart, which lets the compiler work out the rows of eight at once.
@@ -118,7 +172,7 @@ struct ColumnLevels {
 // to `Whole`, a word wide enough for every row.
 template <typename Whole>
 [[gnu::always_inline]] inline void rows_of(const ColumnLevels& levels, std::uint32_t rows, float middle, float gain,
-                                           WaveRows& waves) {
+                                           ColumnRows& reached) {
   const float reach = std::max(middle - 1.0f, 1.0f);
   const auto limit = static_cast<float>(rows);
   const Whole last_row = static_cast<Whole>(rows) - 1;
@@ -132,39 +186,50 @@ template <typename Whole>
   const float* low = levels.low.data();
   const float* high = levels.high.data();
   const std::uint32_t* has_data = levels.has_data.data();
-  std::uint32_t* first = waves.first.data();
-  std::uint32_t* last = waves.last.data();
+  std::uint32_t* starts = reached.starts.data();
+  std::int32_t* spans = reached.spans.data();
+  std::uint32_t from = reached.from;
+  std::uint32_t to = reached.to;
   for (std::size_t x = 0; x < count; ++x) {
     const auto top = static_cast<Whole>(position(high[x]));
     const float bottom_at = position(low[x]);
     auto bottom = static_cast<Whole>(bottom_at);
     bottom += static_cast<Whole>(static_cast<float>(bottom) < bottom_at);
-    // Rows below the image are dropped.
-    const bool drawn = (has_data[x] != 0) & (top <= last_row);
-    first[x] = drawn ? static_cast<std::uint32_t>(top) : 1;
-    last[x] = drawn ? static_cast<std::uint32_t>(std::min(std::max(bottom, top), last_row)) : 0;
+    // Rows below the image are dropped. The choices are masks, which GCC turns into vector
+    // code where it gives up on the selections they stand for.
+    const auto first = static_cast<std::uint32_t>(top);
+    const auto last = static_cast<std::uint32_t>(std::min(std::max(bottom, top), last_row));
+    const std::uint32_t drawn = 0u - static_cast<std::uint32_t>((has_data[x] != 0) & (top <= last_row));
+    const std::uint32_t start = (first & drawn) | (rows & ~drawn);
+    starts[x] = start;
+    spans[x] = static_cast<std::int32_t>(((last - first) & drawn) ^ kSign);
+    from = std::min(from, start);
+    to = std::max(to, (last + 1) & drawn);
   }
+  reached.from = from;
+  reached.to = to;
 }
 
 ORV_WIDE_VECTOR_CLONES
-WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
-                   float gain) {
+ColumnRows column_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
+                       float gain) {
   ColumnLevels levels{std::vector<float>(columns.size()), std::vector<float>(columns.size()),
                       std::vector<std::uint32_t>(columns.size())};
+  // Apart, as the compiler copies the levels eight at a time but not with the flag beside them.
   for (std::size_t x = 0; x < columns.size(); ++x) {
     levels.low[x] = columns[x].min;
     levels.high[x] = columns[x].max;
-    levels.has_data[x] = columns[x].has_data;
   }
-  WaveRows waves{std::vector<std::uint32_t>(width, 1), std::vector<std::uint32_t>(width, 0)};
+  for (std::size_t x = 0; x < columns.size(); ++x) levels.has_data[x] = columns[x].has_data;
+  ColumnRows reached{std::vector<std::uint32_t>(width, rows), std::vector<std::int32_t>(width, static_cast<std::int32_t>(kSign))};
   // Eight columns at a time convert to 32-bit words, which hold any row of a tile up to 2^30
   // rows; taller ones take 64-bit words.
   if (rows <= (1u << 30)) {
-    rows_of<std::int32_t>(levels, rows, middle, gain, waves);
+    rows_of<std::int32_t>(levels, rows, middle, gain, reached);
   } else {
-    rows_of<std::int64_t>(levels, rows, middle, gain, waves);
+    rows_of<std::int64_t>(levels, rows, middle, gain, reached);
   }
-  return waves;
+  return reached;
 }
 
 // Writes every pixel once, row by row: the rows no column reaches are cleared in two blocks,
@@ -172,31 +237,16 @@ WaveRows wave_rows(std::span<const PeakColumn> columns, std::size_t width, std::
 // pixels a step. Painting columns into cleared pixels wrote the pixels they reach twice, and a
 // cache line for each row of a column.
 ORV_WIDE_VECTOR_CLONES
-void write_rows(const WaveRows& waves, std::uint8_t* pixels, std::uint32_t rows, std::uint64_t centre_row,
+void write_rows(const ColumnRows& reached, std::uint8_t* pixels, std::uint32_t rows, std::uint64_t centre_row,
                 std::uint32_t centre_word, std::uint32_t wave_word) {
-  constexpr std::uint32_t kSign = 0x80000000u;
-  const std::size_t width = waves.first.size();
-  // Column x reaches row y where y - first[x] <= last[x] - first[x], unsigned; compared as
-  // signed words with the sign bit flipped, which takes one instruction for eight columns. A
-  // column with no rows starts past the last row and reaches none.
-  std::vector<std::uint32_t> starts(width);
-  std::vector<std::int32_t> spans(width);
-  std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t bottom = 0;
-  for (std::size_t x = 0; x < width; ++x) {
-    const std::uint32_t first = waves.first[x];
-    const std::uint32_t last = waves.last[x];
-    const bool drawn = first <= last;
-    starts[x] = drawn ? first : rows;
-    spans[x] = static_cast<std::int32_t>((drawn ? last - first : 0) ^ kSign);
-    top = std::min(top, drawn ? first : top);
-    bottom = std::max(bottom, drawn ? last : bottom);
-  }
+  const std::size_t width = reached.starts.size();
+  const std::uint32_t* starts = reached.starts.data();
+  const std::int32_t* spans = reached.spans.data();
   // The rows above and below all columns are cleared in two blocks, which memset writes
   // without first reading them in; then the centre line where it lies there.
   const std::size_t stride = width * 4;
-  const std::uint32_t reached_from = std::min(top, rows);
-  const std::uint32_t reached_to = top <= bottom ? bottom + 1 : reached_from;
+  const std::uint32_t reached_from = std::min(reached.from, rows);
+  const std::uint32_t reached_to = std::max(reached.to, reached_from);
   std::memset(pixels, 0, reached_from * stride);
   std::memset(pixels + reached_to * stride, 0, (rows - reached_to) * stride);
   if (centre_row < rows && (centre_row < reached_from || centre_row >= reached_to)) {
@@ -224,18 +274,16 @@ std::vector<PeakColumn> compute_peak_columns(const dsp::ChannelList& channels, c
   std::vector<PeakColumn> columns(count);
   if (channels.empty()) return columns;
   const std::vector<float>& samples = channels[std::min(channel, channels.size() - 1)];
-  const auto length = static_cast<double>(channels.front().size());
-  const std::uint64_t frames = channels.front().size();
-  std::optional<SummaryColumns> from_summary;
-  if (frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty()) from_summary.emplace(*summary, channel);
+  const ColumnRanges ranges = column_ranges(count, first, frames_per_column, channels.front().size());
+  if (frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty()) {
+    read_summary(*summary, channel, ranges, columns);
+  }
   for (std::size_t i = 0; i < count; ++i) {
-    const double a = first + static_cast<double>(i) * frames_per_column;
-    if (a >= length || a + frames_per_column <= 0) continue;
-    const std::uint64_t from = whole_down(a, frames);
-    const std::uint64_t to = whole_up(a + frames_per_column, frames);
+    if (columns[i].has_data) continue;
+    const std::uint64_t from = ranges.from[i];
+    const std::uint64_t to = ranges.to[i];
     if (from < to) {
-      const PeakColumn read = from_summary ? from_summary->read(from, to) : PeakColumn{};
-      columns[i] = read.has_data ? read : sample_column(samples, from, to);
+      columns[i] = sample_column(samples, from, to);
     } else if (from < samples.size()) {
       columns[i] = {true, samples[from], samples[from]};
     }
@@ -251,8 +299,8 @@ TilePixels rasterize_peak_columns(std::span<const PeakColumn> columns, std::size
   const auto centre_row = static_cast<std::uint64_t>(std::floor(middle));
   TilePixels tile{ui::PixelBytes(width * rows * 4), static_cast<std::uint32_t>(width), rows};
   const std::uint32_t centre = count > 0 && centre_row < rows ? pixel_word(centre_colour) : 0;
-  const WaveRows waves = wave_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
-  write_rows(waves, tile.bytes.data(), rows, centre_row, centre, pixel_word(wave_colour));
+  const ColumnRows reached = column_rows(columns.first(std::min(count, columns.size())), width, rows, middle, gain);
+  write_rows(reached, tile.bytes.data(), rows, centre_row, centre, pixel_word(wave_colour));
   return tile;
 }
 

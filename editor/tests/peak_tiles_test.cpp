@@ -14,7 +14,6 @@ namespace sound_app::editor {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kLowest = std::numeric_limits<float>::lowest();
 
@@ -56,10 +55,40 @@ TEST(PeakColumns, ColumnsCoverTheFramesTheyReach) {
   }
 }
 
+// Columns of random starts and zooms, fractions halfway between frames among them, against the
+// rule itself: from = max(a, 0) truncated, to = min(ceil(a + z), L).
+TEST(PeakColumns, EveryColumnReadsTheFramesOfTheRule) {
+  constexpr std::size_t kLength = 3000;
+  const dsp::ChannelList samples = ramp(kLength);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> start(-600.0, 3100.0);
+  const double zooms[] = {0.5, 1.0, 1.5, 2.5, 1.0 / 3.0, 7.25, 64.0, 255.9, 1e-9};
+  for (int round = 0; round < 200; ++round) {
+    const double zoom = zooms[round % std::size(zooms)];
+    const double first = round % 3 == 0 ? std::round(start(random)) + 0.5 : start(random);
+    const std::size_t count = 1 + random() % 40;
+    const std::vector<PeakColumn> columns = compute_peak_columns(samples, nullptr, 0, count, first, zoom);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double a = first + static_cast<double>(i) * zoom;
+      PeakColumn expected;
+      if (a < static_cast<double>(kLength) && a + zoom > 0) {
+        const auto from = static_cast<std::size_t>(std::max(a, 0.0));
+        const auto to = std::min(static_cast<std::size_t>(std::ceil(a + zoom)), kLength);
+        expected = from < to ? frames(from, to - 1) : frames(from, from);
+      }
+      ASSERT_EQ(columns[i], expected) << "first " << first << " zoom " << zoom << " column " << i;
+    }
+  }
+}
+
 TEST(PeakColumns, NaNSamplesAreSkippedAndNoChannelsGiveNoData) {
   const dsp::ChannelList samples{{kNaN, 0.5f, kNaN, -0.25f, kNaN, kNaN}};
   EXPECT_EQ(compute_peak_columns(samples, nullptr, 0, 3, 0.0, 2.0),
-            (std::vector<PeakColumn>{{true, 0.5f, 0.5f}, {true, -0.25f, -0.25f}, {true, kInfinity, -kInfinity}}));
+            (std::vector<PeakColumn>{{true, 0.5f, 0.5f}, {true, -0.25f, -0.25f}, {true, kMax, kLowest}}));
+  // The running extremes start at the finite ends, which an infinite sample does not pass.
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(compute_peak_columns({{infinity, -infinity}}, nullptr, 0, 2, 0.0, 1.0),
+            (std::vector<PeakColumn>{{true, kMax, infinity}, {true, -infinity, kLowest}}));
   EXPECT_EQ(compute_peak_columns({}, nullptr, 0, 2, 0.0, 1.0), std::vector<PeakColumn>(2));
 }
 
