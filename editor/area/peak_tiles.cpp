@@ -58,24 +58,28 @@ constexpr std::uint64_t kLongest = (std::uint64_t{1} << 52) - 1;
   return std::bit_cast<std::uint64_t>(whole + kWholeBits) - std::bit_cast<std::uint64_t>(kWholeBits);
 }
 
-// Eight columns at a time for lengths below 2^52 frames, which every buffer in memory is (2^52
-// floats fill 16 PiB; a longer one is read as if cut there). Columns are counted in 32-bit
-// words, which convert to doubles in one instruction, in runs of 2^30 from a base added as a
-// double, exactly.
+// Four columns at a time for lengths below 2^52 frames, which every buffer in memory is (2^52
+// floats fill 16 PiB; a longer one is read as if cut there). Column numbers are read as doubles
+// from a table, in runs of its length from a base added as a double, exactly: converting a
+// counter costs the vectors more than all else here.
 ORV_WIDE_VECTOR_CLONES
 ColumnRanges column_ranges(std::size_t count, double first, double frames_per_column, std::uint64_t frames) {
   ColumnRanges ranges{std::vector<std::uint64_t>(count), std::vector<std::uint64_t>(count)};
   const auto length = static_cast<double>(std::min(frames, kLongest));
   // v cut to 0 .. L; a NaN gives 0.
   const auto cut = [length](double v) { return v > 0 ? (v < length ? v : length) : 0.0; };
-  constexpr std::size_t kRun = std::size_t{1} << 30;
-  for (std::size_t base = 0; base < count; base += kRun) {
-    const auto run = static_cast<std::int32_t>(std::min(kRun, count - base));
+  static constexpr std::array<double, kTileColumns> kIndices = [] {
+    std::array<double, kTileColumns> indices{};
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<double>(i);
+    return indices;
+  }();
+  for (std::size_t base = 0; base < count; base += kIndices.size()) {
+    const std::size_t run = std::min(kIndices.size(), count - base);
     const auto base_index = static_cast<double>(base);
     std::uint64_t* from = ranges.from.data() + base;
     std::uint64_t* to = ranges.to.data() + base;
-    for (std::int32_t i = 0; i < run; ++i) {
-      const double a = first + (base_index + static_cast<double>(i)) * frames_per_column;
+    for (std::size_t i = 0; i < run; ++i) {
+      const double a = first + (base_index + kIndices[i]) * frames_per_column;
       const double b = a + frames_per_column;
       const double start = cut(a);
       const double end = cut(b);

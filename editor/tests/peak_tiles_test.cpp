@@ -64,13 +64,15 @@ TEST(PeakColumns, EveryColumnReadsTheFramesOfTheRule) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> start(-600.0, 3100.0);
   const double zooms[] = {0.5, 1.0, 1.5, 2.5, 1.0 / 3.0, 7.25, 64.0, 255.9, 1e-9};
-  for (int round = 0; round < 201; ++round) {
+  for (int round = 0; round < 202; ++round) {
     double zoom = zooms[round % std::size(zooms)];
     double first = round % 3 == 0 ? std::round(start(random)) + 0.5 : start(random);
     std::size_t count = 1 + random() % 40;
     // A start whose columns end a frame later in places where s + i × z is rounded once, as a
     // fused multiply-add would round it.
     if (round == 200) std::tie(first, zoom, count) = std::tuple{157.60000000000002, 2.2, 37};
+    // More columns than a tile's, which are worked out in runs.
+    if (round == 201) std::tie(first, zoom, count) = std::tuple{-10.3, 3.7, 700};
     const std::vector<PeakColumn> columns = compute_peak_columns(samples, nullptr, 0, count, first, zoom);
     for (std::size_t i = 0; i < count; ++i) {
       const double a = first + static_cast<double>(i) * zoom;
