@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "base/testing/read_speed.h"
 #include "dsp/offline/demo_voice.h"
 #include "editor/area/wave_summary.h"
 #include "editor/tests/editor_doubles.h"
@@ -117,15 +118,6 @@ void BM_UnchangedFrameWithASummary(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrameWithASummary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Bytes a second that one core reads from a channel of the hour.
-double read_bandwidth(const std::vector<float>& samples) {
-  const auto start = Clock::now();
-  float sum = 0;
-  for (const float value : samples) sum += value;
-  benchmark::DoNotOptimize(sum);
-  return static_cast<double>(samples.size() * sizeof(float)) / seconds_since(start);
-}
-
 void BM_ColdFrameWithoutASummary(benchmark::State& state) {
   ui::test::ensure_offscreen_qt();
   OpenHour open(false, false);
@@ -133,7 +125,7 @@ void BM_ColdFrameWithoutASummary(benchmark::State& state) {
   const dsp::AudioBuffer& audio = *stereo_hour();
   // Each lane reads its channel, the overview channel 0 again.
   const double bytes = static_cast<double>(audio.frames() * (audio.channels.size() + 1) * sizeof(float));
-  const double floor = bytes / read_bandwidth(audio.channels[0]);
+  const double floor = bytes / base::testing::read_bandwidth(audio.channels[0]);
   state.counters["floor_s"] = floor;
   state.counters["of_floor"] =
       benchmark::Counter(floor * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

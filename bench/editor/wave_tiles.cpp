@@ -13,7 +13,6 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "base/testing/read_speed.h"
 #include "dsp/offline/demo_voice.h"
 #include "editor/area/peak_tiles.h"
 #include "editor/area/wave_summary.h"
@@ -49,21 +49,6 @@ const WaveSummary& summary() {
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The samples' words folded together, which the compiler does four lanes at a time: a sum of
-// floats is one chain of additions, bound by their latency at a third of the bandwidth.
-std::uint32_t folded(std::span<const float> samples) {
-  std::uint32_t folded = 0;
-  for (const float value : samples) folded ^= std::bit_cast<std::uint32_t>(value);
-  return folded;
-}
-
-// Bytes a second that one core reads from a buffer far larger than its caches.
-double read_bandwidth(std::span<const float> samples) {
-  const auto start = Clock::now();
-  benchmark::DoNotOptimize(folded(samples));
-  return static_cast<double>(samples.size_bytes()) / seconds_since(start);
 }
 
 // Bytes a second that memset writes into a tile-sized buffer, as a tile's pixels are written.
@@ -106,7 +91,7 @@ void BM_AllTilesOfAChannel(benchmark::State& state) {
     }
   });
   const double pixel_bytes = static_cast<double>(tiles) * kTileColumns * kHeight * 4;
-  const double floor = std::max(bytes_read(zoom) / read_bandwidth(audio.channels[0]), pixel_bytes / memset_bandwidth());
+  const double floor = std::max(bytes_read(zoom) / base::testing::read_bandwidth(audio.channels[0]), pixel_bytes / memset_bandwidth());
   state.counters["tiles"] = static_cast<double>(tiles);
   state.counters["floor_s"] = floor;
   // Passes × floor over the time they took.
@@ -128,7 +113,7 @@ void BM_SummaryBuild(benchmark::State& state) {
       all ^= tbb::parallel_reduce(
           tbb::blocked_range<std::size_t>(0, channel.size(), 1 << 16), std::uint32_t{0},
           [&](const tbb::blocked_range<std::size_t>& range, std::uint32_t partial) {
-            return partial ^ folded(std::span(channel).subspan(range.begin(), range.size()));
+            return partial ^ base::testing::folded(std::span(channel).subspan(range.begin(), range.size()));
           },
           [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
     }
