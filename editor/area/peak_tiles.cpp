@@ -66,8 +66,11 @@ ORV_WIDE_VECTOR_CLONES
 ColumnRanges column_ranges(std::size_t count, double first, double frames_per_column, std::uint64_t frames) {
   ColumnRanges ranges{std::vector<std::uint64_t>(count), std::vector<std::uint64_t>(count)};
   const auto length = static_cast<double>(std::min(frames, kLongest));
-  // v cut to 0 .. L; a NaN gives 0.
-  const auto cut = [length](double v) { return v > 0 ? (v < length ? v : length) : 0.0; };
+  // v cut to 0 .. L; a NaN gives 0. Each choice is the one a vector maximum and minimum make.
+  const auto cut = [length](double v) {
+    const double positive = v > 0 ? v : 0.0;
+    return positive < length ? positive : length;
+  };
   static constexpr std::array<double, kTileColumns> kIndices = [] {
     std::array<double, kTileColumns> indices{};
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<double>(i);
@@ -87,9 +90,10 @@ ColumnRanges column_ranges(std::size_t count, double first, double frames_per_co
       const double end_near = nearest_whole(end);
       const double floor_start = start_near > start ? start_near - 1.0 : start_near;
       const double ceil_end = end_near < end ? end_near + 1.0 : end_near;
-      const bool outside = a >= length || b <= 0;
-      from[i] = outside ? kNoFrames : whole_bits(floor_start);
-      to[i] = outside ? kNoFrames : whole_bits(ceil_end);
+      // All ones, which kNoFrames is, for a column outside.
+      const std::uint64_t outside = 0 - static_cast<std::uint64_t>(a >= length || b <= 0);
+      from[i] = whole_bits(floor_start) | outside;
+      to[i] = whole_bits(ceil_end) | outside;
     }
   }
   return ranges;
@@ -124,22 +128,25 @@ struct ChosenLevel {
   std::uint64_t block_of(std::uint64_t frame) const { return shift >= 0 ? frame >> shift : frame / block; }
 };
 
-// The columns whose frames the summary's blocks cover, from the pairs of those blocks; the
-// others are left without data, for the samples to give.
-void read_summary(const WaveSummary& summary, std::size_t channel, const ColumnRanges& ranges,
-                  std::vector<PeakColumn>& columns) {
-  // The product in double rounds to the float quotient for every 16-bit value.
+// The product in double rounds to the float quotient for every 16-bit value.
+PeakColumn summary_column(std::int16_t low, std::int16_t high) {
   constexpr double kScale = 1.0 / 32767.0;
+  return {true, static_cast<float>(low * kScale), static_cast<float>(high * kScale)};
+}
+
+// One column at a time, each choosing its level; columns the summary lacks are left without
+// data.
+void read_summary_by_column(const WaveSummary& summary, std::size_t channel, const std::uint64_t* from,
+                            const std::uint64_t* to, std::span<PeakColumn> columns) {
   std::optional<ChosenLevel> level;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::uint64_t from = ranges.from[i];
-    const std::uint64_t to = ranges.to[i];
-    if (from >= to) continue;
-    if (!level || !level->serves(to - from)) level.emplace(summary, channel, to - from);
+    if (from[i] >= to[i]) continue;
+    const std::uint64_t span = to[i] - from[i];
+    if (!level || !level->serves(span)) level.emplace(summary, channel, span);
     if (!level->pairs) continue;
-    const std::uint64_t first = level->block_of(from);
-    const std::uint64_t last = level->block_of(to);
-    const std::uint64_t end = std::min<std::uint64_t>(last + (last * level->block != to), level->pair_count);
+    // `to` is below 2^52, so rounding it up to a block cannot overflow.
+    const std::uint64_t first = level->block_of(from[i]);
+    const std::uint64_t end = std::min(level->block_of(to[i] + level->block - 1), level->pair_count);
     if (first >= end) continue;
     std::int16_t low = level->pairs[first].first;
     std::int16_t high = level->pairs[first].second;
@@ -147,8 +154,114 @@ void read_summary(const WaveSummary& summary, std::size_t channel, const ColumnR
       low = std::min(low, level->pairs[k].first);
       high = std::max(high, level->pairs[k].second);
     }
-    columns[i] = {true, static_cast<float>(low * kScale), static_cast<float>(high * kScale)};
+    columns[i] = summary_column(low, high);
   }
+}
+
+// The extremes of every run of `length` blocks from the first of `count` on: runs of one
+// block are the pairs, and a run of n from runs of m, n <= 2m, is two of them that overlap or
+// meet, so that lengths double pass by pass.
+class BlockRuns {
+ public:
+  BlockRuns(const PeakPair* pairs, std::size_t count, std::size_t length) : count_(count), extremes_(2 * count) {
+    std::int16_t* low = extremes_.data();
+    std::int16_t* high = low + count;
+    for (std::size_t k = 0; k < count; ++k) {
+      low[k] = pairs[k].first;
+      high[k] = pairs[k].second;
+    }
+    for (std::size_t done = 1; done < length;) {
+      const std::size_t next = std::min(2 * done, length);
+      const std::size_t step = next - done;
+      for (std::size_t k = 0; k + step < count; ++k) {
+        low[k] = std::min(low[k], low[k + step]);
+        high[k] = std::max(high[k], high[k + step]);
+      }
+      done = next;
+    }
+  }
+
+  std::int16_t low(std::size_t run) const { return extremes_[run]; }
+  std::int16_t high(std::size_t run) const { return extremes_[count_ + run]; }
+
+ private:
+  std::size_t count_;
+  std::vector<std::int16_t> extremes_;  // the minima, then the maxima
+};
+
+// Up to this many columns are read at one level at once.
+constexpr std::size_t kColumnsAtOnce = kTileColumns;
+
+// Every column with frames at once, where they read one level and each covers between c and
+// 2c of its blocks: a column's blocks [first, end) are then the runs of c blocks from `first`
+// and up to `end`, so that with the runs worked out once a column costs two look-ups and no
+// branch on its count, which varies from column to column. False where the columns do not fit
+// that, and nothing is read.
+ORV_WIDE_VECTOR_CLONES
+bool read_summary_at_one_level(const WaveSummary& summary, std::size_t channel, const std::uint64_t* from,
+                               const std::uint64_t* to, std::span<PeakColumn> columns) {
+  // Columns past the ends of the frames lie before and after the others, all of which must
+  // have frames.
+  std::size_t begin = 0;
+  std::size_t end = columns.size();
+  while (begin < end && from[begin] == kNoFrames) ++begin;
+  while (begin < end && from[end - 1] == kNoFrames) --end;
+  if (begin == end) return true;
+  const ChosenLevel level(summary, channel, to[begin] - from[begin]);
+  if (!level.pairs || level.shift < 0) return false;
+  // Frames and blocks are below 2^52, so signed words hold them and their differences, which
+  // lets the compiler take their least and greatest four at a time.
+  using Whole = std::int64_t;
+  constexpr Whole kMost = std::numeric_limits<Whole>::max();
+  const std::size_t count = end - begin;
+  const int shift = level.shift;
+  const std::uint64_t round_up = level.block - 1;
+  const auto pair_count = static_cast<Whole>(level.pair_count);
+  const auto spans_from = static_cast<Whole>(level.spans_from);
+  const auto spans_to = static_cast<Whole>(std::min<std::uint64_t>(level.spans_to, kMost));
+  std::array<Whole, kColumnsAtOnce> firsts;
+  std::array<Whole, kColumnsAtOnce> ends;
+  Whole unserved = 0, lowest = kMost, highest = 0, fewest = kMost, most = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const auto span = static_cast<Whole>(to[i] - from[i]);
+    unserved |= static_cast<Whole>(span <= 0) | static_cast<Whole>(span < spans_from) |
+                static_cast<Whole>(span >= spans_to);
+    // `to` is below 2^52, so rounding it up to a block cannot overflow.
+    const auto first = static_cast<Whole>(from[i] >> shift);
+    const Whole stop = std::min(static_cast<Whole>((to[i] + round_up) >> shift), pair_count);
+    firsts[i - begin] = first;
+    ends[i - begin] = stop;
+    lowest = std::min(lowest, first);
+    highest = std::max(highest, stop);
+    fewest = std::min(fewest, stop - first);
+    most = std::max(most, stop - first);
+  }
+  if (unserved != 0 || fewest <= 0 || most > 2 * fewest) return false;
+  const BlockRuns runs(level.pairs + lowest, static_cast<std::size_t>(highest - lowest), static_cast<std::size_t>(fewest));
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto head = static_cast<std::size_t>(firsts[i] - lowest);
+    const auto tail = static_cast<std::size_t>(ends[i] - fewest - lowest);
+    columns[begin + i] = summary_column(std::min(runs.low(head), runs.low(tail)), std::max(runs.high(head), runs.high(tail)));
+  }
+  return true;
+}
+
+// The columns whose frames the summary's blocks cover, from the pairs of those blocks; the
+// others are left without data, for the samples to give. True when every column with frames
+// has data.
+bool read_summary(const WaveSummary& summary, std::size_t channel, const ColumnRanges& ranges,
+                  std::vector<PeakColumn>& columns) {
+  bool all_read = true;
+  for (std::size_t at = 0; at < columns.size(); at += kColumnsAtOnce) {
+    const auto part = std::span(columns).subspan(at, std::min(kColumnsAtOnce, columns.size() - at));
+    const std::uint64_t* from = ranges.from.data() + at;
+    const std::uint64_t* to = ranges.to.data() + at;
+    if (!read_summary_at_one_level(summary, channel, from, to, part)) {
+      read_summary_by_column(summary, channel, from, to, part);
+      all_read = false;
+    }
+  }
+  return all_read;
 }
 
 constexpr std::uint32_t kSign = 0x80000000u;
@@ -165,18 +278,19 @@ struct ColumnRows {
   std::uint32_t to = 0;
 };
 
-// The columns' levels apart, which lets the compiler work out the rows of eight at once.
+// A run of columns' levels apart, which lets the compiler work out the rows of eight at once.
 struct ColumnLevels {
-  std::vector<float> low;
-  std::vector<float> high;
-  std::vector<std::uint32_t> has_data;
+  std::size_t count = 0;
+  std::array<float, kTileColumns> low;
+  std::array<float, kTileColumns> high;
+  std::array<std::uint32_t, kTileColumns> has_data;
 };
 
 // Without branches, as whole_down: positions are cut to 0 .. rows before they are converted,
 // to `Whole`, a word wide enough for every row.
 template <typename Whole>
 [[gnu::always_inline]] inline void rows_of(const ColumnLevels& levels, std::uint32_t rows, float middle, float gain,
-                                           ColumnRows& reached) {
+                                           std::size_t at, ColumnRows& reached) {
   const float reach = std::max(middle - 1.0f, 1.0f);
   const auto limit = static_cast<float>(rows);
   const Whole last_row = static_cast<Whole>(rows) - 1;
@@ -186,12 +300,12 @@ template <typename Whole>
     const float level = scaled == scaled ? std::min(std::max(scaled, -1.0f), 1.0f) : 0.0f;
     return std::min(std::max(middle - level * reach, 0.0f), limit);
   };
-  const std::size_t count = levels.low.size();
+  const std::size_t count = levels.count;
   const float* low = levels.low.data();
   const float* high = levels.high.data();
   const std::uint32_t* has_data = levels.has_data.data();
-  std::uint32_t* starts = reached.starts.data();
-  std::int32_t* spans = reached.spans.data();
+  std::uint32_t* starts = reached.starts.data() + at;
+  std::int32_t* spans = reached.spans.data() + at;
   std::uint32_t from = reached.from;
   std::uint32_t to = reached.to;
   for (std::size_t x = 0; x < count; ++x) {
@@ -217,21 +331,24 @@ template <typename Whole>
 ORV_WIDE_VECTOR_CLONES
 ColumnRows column_rows(std::span<const PeakColumn> columns, std::size_t width, std::uint32_t rows, float middle,
                        float gain) {
-  ColumnLevels levels{std::vector<float>(columns.size()), std::vector<float>(columns.size()),
-                      std::vector<std::uint32_t>(columns.size())};
-  // Apart, as the compiler copies the levels eight at a time but not with the flag beside them.
-  for (std::size_t x = 0; x < columns.size(); ++x) {
-    levels.low[x] = columns[x].min;
-    levels.high[x] = columns[x].max;
-  }
-  for (std::size_t x = 0; x < columns.size(); ++x) levels.has_data[x] = columns[x].has_data;
   ColumnRows reached{std::vector<std::uint32_t>(width, rows), std::vector<std::int32_t>(width, static_cast<std::int32_t>(kSign))};
-  // Eight columns at a time convert to 32-bit words, which hold any row of a tile up to 2^30
-  // rows; taller ones take 64-bit words.
-  if (rows <= (1u << 30)) {
-    rows_of<std::int32_t>(levels, rows, middle, gain, reached);
-  } else {
-    rows_of<std::int64_t>(levels, rows, middle, gain, reached);
+  ColumnLevels levels;
+  for (std::size_t at = 0; at < columns.size(); at += levels.count) {
+    levels.count = std::min(kTileColumns, columns.size() - at);
+    const PeakColumn* run = columns.data() + at;
+    // Apart, as the compiler copies the levels eight at a time but not with the flag beside them.
+    for (std::size_t x = 0; x < levels.count; ++x) {
+      levels.low[x] = run[x].min;
+      levels.high[x] = run[x].max;
+    }
+    for (std::size_t x = 0; x < levels.count; ++x) levels.has_data[x] = run[x].has_data;
+    // Eight columns at a time convert to 32-bit words, which hold any row of a tile up to 2^30
+    // rows; taller ones take 64-bit words.
+    if (rows <= (1u << 30)) {
+      rows_of<std::int32_t>(levels, rows, middle, gain, at, reached);
+    } else {
+      rows_of<std::int64_t>(levels, rows, middle, gain, at, reached);
+    }
   }
   return reached;
 }
@@ -279,8 +396,9 @@ std::vector<PeakColumn> compute_peak_columns(const dsp::ChannelList& channels, c
   if (channels.empty()) return columns;
   const std::vector<float>& samples = channels[std::min(channel, channels.size() - 1)];
   const ColumnRanges ranges = column_ranges(count, first, frames_per_column, channels.front().size());
-  if (frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty()) {
-    read_summary(*summary, channel, ranges, columns);
+  if (frames_per_column >= kSummaryFromZoom && summary && !summary->levels.empty() &&
+      read_summary(*summary, channel, ranges, columns)) {
+    return columns;
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (columns[i].has_data) continue;

@@ -144,6 +144,73 @@ TEST(PeakColumns, BlocksOfAnySizeAreReadAndAShorterLastColumnReadsAFinerLevel) {
             (std::vector<PeakColumn>{{true, -30000 / 32767.0f, 30000 / 32767.0f}, {true, -105 / 32767.0f, 105 / 32767.0f}}));
 }
 
+// The rule for a column read from a summary, the level chosen for each column on its own.
+PeakColumn summary_rule(const dsp::ChannelList& samples, const WaveSummary& summary, std::size_t channel, double a,
+                        double zoom) {
+  const std::size_t length = samples.front().size();
+  if (a >= static_cast<double>(length) || a + zoom <= 0) return {};
+  const auto from = static_cast<std::size_t>(std::max(a, 0.0));
+  const auto to = std::min(static_cast<std::size_t>(std::ceil(a + zoom)), length);
+  const SummaryLevel* level = &summary.levels.front();
+  for (auto coarser = summary.levels.rbegin(); coarser != summary.levels.rend(); ++coarser) {
+    if (coarser->block <= to - from) {
+      level = &*coarser;
+      break;
+    }
+  }
+  if (channel < level->channels.size()) {
+    const std::vector<PeakPair>& pairs = level->channels[channel];
+    const std::size_t end = std::min((to + level->block - 1) / level->block, pairs.size());
+    if (from / level->block < end) {
+      std::int16_t low = std::numeric_limits<std::int16_t>::max(), high = std::numeric_limits<std::int16_t>::min();
+      for (std::size_t k = from / level->block; k < end; ++k) {
+        low = std::min(low, pairs[k].first);
+        high = std::max(high, pairs[k].second);
+      }
+      return {true, low / 32767.0f, high / 32767.0f};
+    }
+  }
+  return frames(from, to - 1, static_cast<float>(std::min(channel, samples.size() - 1)));
+}
+
+// Random summaries of four levels, blocks 256 × 4^k, against the rule column by column: zooms
+// whose columns cover one to nine blocks, aligned and not, tiles of more than 256 columns,
+// columns cut at either end, a level shorter than the frames and a channel the summary lacks.
+TEST(PeakColumns, SummaryColumnsAreTheExtremesOfTheBlocksTheyTouch) {
+  std::mt19937 random(5);
+  const double zooms[] = {256.0, 300.5, 511.0, 1000.0, 1023.9, 4096.0, 3.0 * 4096 + 7, 16384.0 * 3.9, 70000.0, 2e6};
+  for (int round = 0; round < 120; ++round) {
+    const std::size_t length = 20000 + random() % 300000;
+    const dsp::ChannelList samples = ramp(length, 2);
+    WaveSummary summary;
+    for (std::uint64_t block = 256; summary.levels.size() < 4; block *= 4) {
+      SummaryLevel level{block, {{}}};
+      // Now and then a level holds fewer pairs than the frames need.
+      std::size_t pairs = (length + block - 1) / block;
+      if (round % 7 == 3 && block == 1024) pairs /= 2;
+      for (std::size_t k = 0; k < pairs; ++k) {
+        const auto low = static_cast<std::int16_t>(random() % 65536 - 32768);
+        level.channels[0].push_back({low, static_cast<std::int16_t>(low + random() % (32768 - low))});
+      }
+      summary.levels.push_back(level);
+    }
+    const double zoom = zooms[round % std::size(zooms)];
+    const std::size_t count = 1 + random() % 700;
+    const double first = std::uniform_real_distribution<double>(-zoom * 20, static_cast<double>(length))(random);
+    const std::size_t channel = round % 11 == 5 ? 1 : 0;
+    const std::vector<PeakColumn> columns = compute_peak_columns(samples, &summary, channel, count, first, zoom);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double a = first + static_cast<double>(i) * zoom;
+      ASSERT_EQ(columns[i], summary_rule(samples, summary, channel, a, zoom))
+          << "round " << round << " first " << first << " zoom " << zoom << " column " << i;
+    }
+  }
+  // A start that is not a number covers no frames, and each column gives the first sample.
+  const dsp::ChannelList samples = ramp(4096);
+  const WaveSummary summary = marked_summary(16);
+  EXPECT_EQ(compute_peak_columns(samples, &summary, 0, 2, std::nan(""), 256.0), (std::vector<PeakColumn>(2, frames(0, 0))));
+}
+
 // Tiles drawn as rows of letters: '.' transparent, 'w' the wave colour, 'c' the centre line.
 ui::PixelBytes golden(const std::vector<std::string>& rows, std::array<std::uint8_t, 4> wave,
                       std::array<std::uint8_t, 4> centre) {
