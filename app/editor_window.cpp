@@ -11,6 +11,7 @@
 #include "app/quit_guard.h"
 #include "app/shell_app.h"
 #include "app/window_appearance.h"
+#include "editor/area/wave_summary.h"
 #include "editor/editor_initialize.h"
 #include "editor/editor_tool_editor.h"
 #include "editor/tab_journals.h"
@@ -162,8 +163,11 @@ class Notices final : public editor::NoticeSink {
 };
 
 editor::EditorServices editor_services(editor::NoticeSink& notices) {
+  // It keeps nothing between builds, so one serves every window.
+  static editor::ParallelSummaryBuilder summaries;
   editor::EditorServices services;
   services.notices = &notices;
+  services.summaries = &summaries;
   services.journal = editor::TabJournals::current();
   services.data_folder = shell::data_folder();
   services.make_demo = [](const std::filesystem::path& folder) { return write_demo_session(folder, program_demo_writers()); };
