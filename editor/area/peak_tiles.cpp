@@ -286,8 +286,8 @@ struct ColumnLevels {
   std::array<std::uint32_t, kTileColumns> has_data;
 };
 
-// Without branches, as whole_down: positions are cut to 0 .. rows before they are converted,
-// to `Whole`, a word wide enough for every row.
+// Without branches, which way a column's comparisons go being data: positions are cut to
+// 0 .. rows before they are converted, to `Whole`, a word wide enough for every row.
 template <typename Whole>
 [[gnu::always_inline]] inline void rows_of(const ColumnLevels& levels, std::uint32_t rows, float middle, float gain,
                                            std::size_t at, ColumnRows& reached) {

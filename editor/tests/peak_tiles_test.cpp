@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editor/area/wave_summary.h"
@@ -56,8 +58,16 @@ TEST(PeakColumns, ColumnsCoverTheFramesTheyReach) {
   }
 }
 
+// The frames the rule gives a column starting at a: from = max(a, 0) truncated and
+// to = min(ceil(a + z), L); none for a column past either end.
+std::optional<std::pair<std::size_t, std::size_t>> rule_frames(double a, double zoom, std::size_t length) {
+  if (a >= static_cast<double>(length) || a + zoom <= 0) return std::nullopt;
+  return std::pair{static_cast<std::size_t>(std::max(a, 0.0)),
+                   std::min(static_cast<std::size_t>(std::ceil(a + zoom)), length)};
+}
+
 // Columns of random starts and zooms, fractions halfway between frames among them, against the
-// rule itself: from = max(a, 0) truncated, to = min(ceil(a + z), L).
+// rule itself.
 TEST(PeakColumns, EveryColumnReadsTheFramesOfTheRule) {
   constexpr std::size_t kLength = 3000;
   const dsp::ChannelList samples = ramp(kLength);
@@ -77,9 +87,8 @@ TEST(PeakColumns, EveryColumnReadsTheFramesOfTheRule) {
     for (std::size_t i = 0; i < count; ++i) {
       const double a = first + static_cast<double>(i) * zoom;
       PeakColumn expected;
-      if (a < static_cast<double>(kLength) && a + zoom > 0) {
-        const auto from = static_cast<std::size_t>(std::max(a, 0.0));
-        const auto to = std::min(static_cast<std::size_t>(std::ceil(a + zoom)), kLength);
+      if (const auto range = rule_frames(a, zoom, kLength)) {
+        const auto [from, to] = *range;
         expected = from < to ? frames(from, to - 1) : frames(from, from);
       }
       ASSERT_EQ(columns[i], expected) << "first " << first << " zoom " << zoom << " column " << i;
@@ -147,10 +156,9 @@ TEST(PeakColumns, BlocksOfAnySizeAreReadAndAShorterLastColumnReadsAFinerLevel) {
 // The rule for a column read from a summary, the level chosen for each column on its own.
 PeakColumn summary_rule(const dsp::ChannelList& samples, const WaveSummary& summary, std::size_t channel, double a,
                         double zoom) {
-  const std::size_t length = samples.front().size();
-  if (a >= static_cast<double>(length) || a + zoom <= 0) return {};
-  const auto from = static_cast<std::size_t>(std::max(a, 0.0));
-  const auto to = std::min(static_cast<std::size_t>(std::ceil(a + zoom)), length);
+  const auto range = rule_frames(a, zoom, samples.front().size());
+  if (!range) return {};
+  const auto [from, to] = *range;
   const SummaryLevel* level = &summary.levels.front();
   for (auto coarser = summary.levels.rbegin(); coarser != summary.levels.rend(); ++coarser) {
     if (coarser->block <= to - from) {
