@@ -19,7 +19,9 @@
 #include "prefs/preferences_update.h"
 #include "shell/app_host.h"
 #include "shell/learn/learn_panel.h"
+#include "shell/learn/running_lesson.h"
 #include "shell/learn/show_me.h"
+#include "shell/settings/about_dialog.h"
 #include "shell/settings/settings_window.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/home/start_screen.h"
@@ -81,7 +83,8 @@ class WindowTasks final : public editor::WindowTasks {
 
 // The start screen, drawn while no document is open, the editor's tour (the guides' cards and the
 // tasks' tours, which the editor draws over its window), the compact learn panel of the editor's
-// learn column, and the registry of the editor's background jobs.
+// learn column, the running lesson whose checklist the editor shows, and the registry of the
+// editor's background jobs.
 class WindowViews final : public editor::WindowViews {
  public:
   WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
@@ -99,6 +102,7 @@ class WindowViews final : public editor::WindowViews {
     return learn_panel_;
   }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return app_.new_entity<doc::jobs::Jobs>(); }
+  editor::RunningGuide& running_guide() override { return lesson_; }
   ui::AnyElement render_start_screen(ui::ViewContext&) override {
     return start_screen_ ? shell::home::view::start_screen_element(start_screen_) : ui::div().into_any_element();
   }
@@ -113,6 +117,7 @@ class WindowViews final : public editor::WindowViews {
   ui::WindowHandle window_;
   ui::Entity<shell::home::view::StartScreen> start_screen_;
   ui::Entity<shell::learn::LearnPanel> learn_panel_;
+  shell::learn::RunningLesson lesson_{app_};
 };
 
 class ContentCounts final : public editor::AppContent {
@@ -173,6 +178,9 @@ editor::EditorServices editor_services(editor::NoticeSink& notices) {
   services.make_demo = [](const std::filesystem::path& folder) { return write_demo_session(folder, program_demo_writers()); };
   services.open_settings = [](std::string_view page, ui::App& app) {
     shell::settings::show_settings(shell::settings::SettingsPage::app(std::string(page)), app);
+  };
+  services.open_about = [](ui::Window& window) {
+    shell::settings::open_about_dialog(window, std::string(shell::app().display_name));
   };
   return services;
 }

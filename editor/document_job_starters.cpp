@@ -7,7 +7,6 @@
 
 #include "base/fill_placeholders.h"
 #include "document/display_file_name.h"
-#include "dsp/analysis/spectrum.h"
 #include "editor/document_jobs.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
@@ -135,9 +134,8 @@ void Editor::analyze(bool whole_file, EditorContext& cx) {
     end = audio->channels.empty() ? 0 : audio->channels[0].size();
   }
   tab->analysis_running = true;
-  SpectrumFunction spectrum = services.spectrum ? services.spectrum : SpectrumFunction(dsp::spectrum_db);
   in_background(
-      cx, [audio, start, end, spectrum] { return analysis_job(*audio, start, end, spectrum); },
+      cx, [audio, start, end, spectrum = services.spectrum] { return analysis_job(*audio, start, end, spectrum); },
       [id = tab->id, revision = tab->document_revision, start, end](
           Editor& e, EditorContext& c, std::expected<document::FileAnalysis, base::AudioError> result) {
         DocumentTab* done = e.find_tab(id);

@@ -123,7 +123,7 @@ struct Editor {
   ui::Entity<shell::home::view::StartScreen> start_screen;
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<shell::learn::LearnPanel> learn_panel;
-  RunningGuide* guide = nullptr;  // none without the learn panel's guides
+  RunningGuide* guide = nullptr;  // the window's running lesson
   WindowViews* views = nullptr;   // none: the window shows neither start screen nor learn panel
   std::string app_name = "Orvandel";  // the window's title while no document is open
   std::vector<ui::Subscription> subscriptions;

@@ -87,7 +87,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
     e.start_screen = std::move(start_screen);
     e.tour = std::move(tour);
     e.learn_panel = std::move(learn_panel);
-    e.guide = neighbours.views.running_guide();
+    e.guide = &neighbours.views.running_guide();
     e.views = &neighbours.views;
     e.app_name = neighbours.app_name;
     e.subscriptions = std::move(subscriptions);

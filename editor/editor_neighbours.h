@@ -68,15 +68,20 @@ class AppContent {
   virtual std::size_t template_count() = 0;
 };
 
-// The learn panel's guide while one runs: its current step's id, its title and steps, how many
-// are done, and the way to end it.
+// One step of the running lesson's checklist: its text and whether the user has done it.
+struct GuideStep {
+  std::string text;
+  bool done = false;
+};
+
+// The application's running lesson, which the editor shows as its checklist: the lesson's id
+// (none while no lesson runs), its title and steps in order, and the way to end it.
 class RunningGuide {
  public:
   virtual ~RunningGuide() = default;
   virtual std::optional<std::string> current_id() const = 0;
   virtual std::string title() const = 0;
-  virtual std::vector<std::string> steps() const = 0;
-  virtual std::size_t done() const = 0;
+  virtual std::vector<GuideStep> steps() const = 0;
   virtual void finish(ui::App& app) = 0;
 };
 
@@ -90,12 +95,11 @@ class WindowViews {
   virtual ui::Entity<ui::components::tour::Tour> create_tour() = 0;
   virtual ui::Entity<shell::learn::LearnPanel> create_learn_panel() = 0;
   virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;
-  // None while the learn panel has no guides.
-  virtual RunningGuide* running_guide() { return nullptr; }
-  // The start screen's and the learn panel's elements in the editor's frame; empty until the
-  // views land.
-  virtual ui::AnyElement render_start_screen(ui::ViewContext&) { return ui::div().into_any_element(); }
-  virtual ui::AnyElement render_learn_panel(ui::ViewContext&) { return ui::div().into_any_element(); }
+  // The application's running lesson; it lives as long as the window.
+  virtual RunningGuide& running_guide() = 0;
+  // The start screen's and the learn panel's elements in the editor's frame.
+  virtual ui::AnyElement render_start_screen(ui::ViewContext& cx) = 0;
+  virtual ui::AnyElement render_learn_panel(ui::ViewContext& cx) = 0;
   // Applies the reduce-motion preference to the application.
   virtual void apply_reduce_motion() = 0;
 };

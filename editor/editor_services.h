@@ -18,6 +18,7 @@
 #include "audio/loaded_audio.h"
 #include "audio/open_error.h"
 #include "base/clock.h"
+#include "dsp/analysis/spectrum.h"
 #include "dsp/audio_buffer.h"
 #include "editor/actions/task_tour.h"
 
@@ -31,6 +32,7 @@ class ModelManager;
 
 namespace ui {
 class App;
+class Window;
 template <typename T>
 class Context;
 }
@@ -128,8 +130,6 @@ struct EditorServices {
   SummaryBuilder* summaries = nullptr;
   // None without a recovery folder: then nothing is journalled.
   std::shared_ptr<TabJournals> journal;
-  // The preference that has session saves keep a backup of the file they replace.
-  bool backup_on_save = false;
   AudioLoader load_audio = audio::load_audio_file;
   // The wall clock that session saves stamp their files with.
   const base::Clock* wall_clock = &base::system_clock();
@@ -140,10 +140,13 @@ struct EditorServices {
   // The application's speech models, which a transcription asks to download; none without them.
   ml::ModelManager* models = nullptr;
   // The analysis's spectrum of channels at an FFT size; dsp::spectrum_db unless a test fails it.
-  std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum{};
+  std::function<std::expected<std::vector<float>, base::AudioError>(const dsp::ChannelList&, std::size_t)> spectrum =
+      dsp::spectrum_db;
   // Shows the settings window at one of the application's pages ("Audio"); none where there is no
   // settings window.
   std::function<void(std::string_view page, ui::App& app)> open_settings{};
+  // Shows the application's About dialog over a window.
+  std::function<void(ui::Window& window)> open_about{};
 };
 
 }  // namespace sound_app::editor

@@ -89,8 +89,9 @@ ui::AnyElement Editor::render(ui::ViewContext& cx, EditorContext& self) {
           .on_action<::shell::SetAppearance>([](const ::shell::SetAppearance& action, ui::EventContext& e) {
             set_appearance_preference(action.payload(), e.app());
           })
-          // The about dialog is the settings window's; until then the command goes on to the app.
-          .on_action<::shell::About>([](const ::shell::About&, ui::EventContext& e) { e.propagate(); })
+          .on_action<::shell::About>([open = services.open_about](const ::shell::About&, ui::EventContext& e) {
+            if (open) open(e.window());
+          })
           .on_action<::shell::ContactSupport>([](const ::shell::ContactSupport&, ui::EventContext& e) {
             (void)ui::open_link(e.app(), std::string("mailto:") + ORV_SUPPORT_EMAIL);
           })

@@ -136,8 +136,7 @@ ui::AnyElement input_strip(const Editor& editor, ui::App& app) {
 ui::AnyElement guide_card(RunningGuide& guide, EditorContext& self) {
   ui::components::checklist::Checklist card("guide");
   card.title = guide.title();
-  const std::vector<std::string> steps = guide.steps();
-  for (std::size_t i = 0; i < steps.size(); ++i) card.items.push_back({steps[i], i < guide.done()});
+  for (GuideStep& step : guide.steps()) card.items.push_back({std::move(step.text), step.done});
   card.on_close = self.listener([](Editor& e, ui::ViewContext& cx, EditorContext&) {
     if (e.guide) e.guide->finish(cx.app());
   });

@@ -14,6 +14,7 @@
 #include "editor/tasks/chosen_path_rules.h"
 #include "editor/tab_journals.h"
 #include "editor/save_target.h"
+#include "prefs/preferences.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
@@ -119,8 +120,10 @@ void Editor::save_as(std::uint32_t tab_id, const std::filesystem::path& path, Co
   const std::uint64_t r0 = tab->document_revision;
   std::move_only_function<WriteResult()> writer;
   if (tab->is_session()) {
-    writer = [document = tab->document(), carried = tab->kept_container, path, backup = services.backup_on_save,
-              clock = services.wall_clock] { return write_session(document, carried, path, backup, *clock); };
+    const bool backup = ::shell::prefs::Preferences::current(cx.app()).backup_on_save;
+    writer = [document = tab->document(), carried = tab->kept_container, path, backup, clock = services.wall_clock] {
+      return write_session(document, carried, path, backup, *clock);
+    };
   } else {
     const std::optional<audio::ExportFormat> format = written_format(*tab, path);
     if (!format) return notify_error(std::string(l10n::texts<l10n::EditorTexts>().format_not_writable));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/action_types.h"
+#include "app/editor_window.h"
 #include "app/tests/in_process_launch.h"
 #include "base/testing/file_test_folder.h"
 #include "shell/main_window.h"
@@ -55,6 +56,20 @@ TEST_F(SettingsMenuTest, AboutOpensTheDialogOverTheMainWindow) {
   launch();
   raise(::shell::About{});
   EXPECT_TRUE(ui::kit::has_open_dialog(main_window()));
+}
+
+TEST_F(SettingsMenuTest, AboutFromASecondWindowOpensOverThatWindow) {
+  launch();
+  ui::WindowOptions options;
+  options.size = {1000, 620};
+  const auto second =
+      h.app().update([&](ui::App& app) { return open_editor_window(app, options, {}, [](ui::App&) {}); });
+  ASSERT_TRUE(second);
+  ui::Window& window = *h.app().find_window(second->window.id);
+  h.app().update([&](ui::App& app) { return ui::dispatch_action(window, app, ::shell::About{}); });
+  h.run_until_idle();
+  EXPECT_TRUE(ui::kit::has_open_dialog(window));
+  EXPECT_FALSE(ui::kit::has_open_dialog(main_window()));
 }
 
 }  // namespace

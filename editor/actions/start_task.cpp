@@ -25,7 +25,9 @@ enum TaskKind : std::uint8_t {
   kTone = 8,
 };
 
+// The lesson may point at the side panels, so they show again.
 void start_tour(Editor& editor, const StartTask& task) {
+  editor.show_panels = true;
   if (editor.services.shell) editor.services.shell->start_tour(task_tour(task));
 }
 

@@ -194,22 +194,20 @@ inline document::DocumentTab session_tab(std::size_t tracks = 1, std::string nam
   return tab;
 }
 
-// A running guide with the title, steps and count done that a test sets; `finish` ends it.
+// A running guide with the title and steps that a test sets; `finish` ends it.
 class ScriptedGuide final : public RunningGuide {
  public:
   std::optional<std::string> current_id() const override {
     return running ? std::optional<std::string>("step") : std::nullopt;
   }
   std::string title() const override { return guide_title; }
-  std::vector<std::string> steps() const override { return step_texts; }
-  std::size_t done() const override { return done_count; }
+  std::vector<GuideStep> steps() const override { return guide_steps; }
   void finish(ui::App&) override {
     running = false;
     ++finished;
   }
   std::string guide_title = "Guide";
-  std::vector<std::string> step_texts = {"one"};
-  std::size_t done_count = 0;
+  std::vector<GuideStep> guide_steps = {{"one", false}};
   bool running = true;
   int finished = 0;
 };
@@ -322,7 +320,7 @@ class EditorDoubles {
           made.update(app, [&](Editor& e, EditorContext& cx) {
             e.window = window;
             e.operations = options.operations ? options.operations : &window_operations;
-            e.services = EditorServices{&notices, &playback, &shell, &summaries, journal, false};
+            e.services = EditorServices{&notices, &playback, &shell, &summaries, journal};
             e.play_links = std::make_shared<EditorPlay>(
                 e, EditorPlay::Links{app, cx.weak_entity(), options.devices, wall, "Orvandel"});
             if (options.real_playback) e.services.playback = &e.play_links->playback;

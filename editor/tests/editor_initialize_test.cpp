@@ -95,10 +95,14 @@ class FakeViews final : public WindowViews {
     log_.push_back("job registry");
     return jobs = app_.new_entity<doc::jobs::Jobs>();
   }
+  RunningGuide& running_guide() override { return guide; }
+  ui::AnyElement render_start_screen(ui::ViewContext&) override { return ui::div().into_any_element(); }
+  ui::AnyElement render_learn_panel(ui::ViewContext&) override { return ui::div().into_any_element(); }
   void apply_reduce_motion() override { log_.push_back("reduce motion"); }
 
   ui::Entity<ui::components::tour::Tour> tour;
   ui::Entity<doc::jobs::Jobs> jobs;
+  testing::ScriptedGuide guide;
 
  private:
   Log& log_;

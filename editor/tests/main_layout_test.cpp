@@ -149,8 +149,7 @@ TEST(MainLayoutTest, TheGuideSits12PxFromTheAreasTopAndRightAndItsCloseEndsTheTo
   EditorFixture f;
   testing::ScriptedGuide guide;
   guide.guide_title = "<b>Guide</b>";
-  guide.step_texts = {"Open a file", "Play it"};
-  guide.done_count = 1;
+  guide.guide_steps = {{"Open a file", false}, {"Play it", true}};
   f.open(file_tab(480));
   EXPECT_EQ(f.h.find("guide"), nullptr);
   f.run([&](Editor& e, EditorContext& cx) {

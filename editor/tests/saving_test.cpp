@@ -11,6 +11,7 @@
 #include "editor/editor_tasks.h"
 #include "editor/save_target.h"
 #include "editor/tests/editor_doubles.h"
+#include "prefs/preferences.h"
 
 namespace sound_app::editor {
 namespace {
@@ -245,6 +246,26 @@ TEST(SavingTest, ASessionKeepsItsCreatedTimeAndRebasesTouchedMedia) {
   EXPECT_EQ(reopened->session()->media[0].relative, std::filesystem::path("voice.wav"));
   // The tab's own document is not changed by the save.
   EXPECT_EQ(fx.tab(0).session()->media[0].relative, std::nullopt);
+}
+
+TEST(SavingTest, ASessionSaveKeepsABackupWhileThePreferenceAsksForOne) {
+  for (const bool backup : {false, true}) {
+    base::testing::TempFolder folder;
+    EditorFixture fx;
+    fx.update([&](Editor&, EditorContext& cx) {
+      ::shell::prefs::Preferences preferences;
+      preferences.backup_on_save = backup;
+      cx.app().set_global(::shell::prefs::PreferencesGlobal{::shell::prefs::share(std::move(preferences))});
+    });
+    fx.open(session_tab(1, "Show"));
+    fx.run([&](Editor& e, EditorContext& cx) { e.save_as(1, folder / "Show.zsound", {}, cx); });
+    const std::string first = base::testing::read_file_text(folder / "Show.zsound");
+    fx.run([&](Editor& e, EditorContext& cx) { e.save_as(1, folder / "Show.zsound", {}, cx); });
+
+    ASSERT_EQ(std::filesystem::exists(folder / "Show.bak.zsound"), backup) << backup;
+    if (backup) EXPECT_EQ(base::testing::read_file_text(folder / "Show.bak.zsound"), first);
+    EXPECT_TRUE(document::open_session_file(folder / "Show.zsound")) << backup;
+  }
 }
 
 }  // namespace

@@ -151,6 +151,16 @@ TEST(StartTask, CancellingTheFileLeavesTheTourRunning) {
   EXPECT_TRUE(fx.read().tabs.empty());
 }
 
+TEST(StartTask, StartingALessonShowsHiddenPanels) {
+  for (const std::uint8_t kind : {0, 1, 7, 8}) {
+    EditorFixture fx;
+    fx.update([](Editor& e, EditorContext&) { e.show_panels = false; });
+    start(fx, kind);
+    EXPECT_TRUE(fx.read().show_panels) << int{kind};
+    EXPECT_EQ(fx.shell.tours.size(), 1u) << int{kind};
+  }
+}
+
 TEST(StartTask, AnUnknownKindDoesNothing) {
   EditorFixture fx;
   start(fx, 255);

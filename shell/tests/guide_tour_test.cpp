@@ -5,6 +5,7 @@
 
 #include "prefs/preferences.h"
 #include "shell/learn/guide_tour.h"
+#include "shell/learn/running_lesson.h"
 #include "ui/test/harness.h"
 
 namespace shell::learn {
@@ -91,6 +92,31 @@ TEST_F(GuideTourTest, GuidesTurnedOffKeepTheRunningLesson) {
   EXPECT_EQ(changes_of([](ui::App& app) { GuideTour::start(noise_lesson("sound-cut"), app); }),
             std::make_pair(0, std::uint64_t{0}));
   EXPECT_EQ(GuideTour::current_id(h.app()), "sound-noise");
+}
+
+// The editor's checklist reads the running lesson through RunningLesson: a step is ticked by its
+// own id, whatever order the user does them in.
+TEST_F(GuideTourTest, TheEditorsViewTicksTheStepsReportedAndEndsTheLesson) {
+  using Step = sound_app::editor::GuideStep;
+  RunningLesson lesson(h.app());
+  EXPECT_EQ(lesson.current_id(), std::nullopt);
+  EXPECT_TRUE(lesson.steps().empty());
+
+  GuideTour::start(noise_lesson(), h.app());
+  mark_lesson_step("reduce", h.app());
+  mark_lesson_step("zoom-in", h.app());
+  EXPECT_EQ(lesson.current_id(), "sound-noise");
+  EXPECT_EQ(lesson.title(), "Remove background noise");
+  const std::vector<Step> steps = lesson.steps();
+  ASSERT_EQ(steps.size(), 3u);
+  const std::vector<std::pair<std::string, bool>> shown = {
+      {steps[0].text, steps[0].done}, {steps[1].text, steps[1].done}, {steps[2].text, steps[2].done}};
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                       {"Open the sample", false}, {"Learn the noise", false}, {"Reduce it", true}}));
+
+  EXPECT_EQ(changes_of([&](ui::App& app) { lesson.finish(app); }), std::make_pair(1, std::uint64_t{1}));
+  EXPECT_EQ(lesson.current_id(), std::nullopt);
+  EXPECT_TRUE(lesson.steps().empty());
 }
 
 }  // namespace

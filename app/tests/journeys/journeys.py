@@ -10,6 +10,7 @@ import sys
 
 from driver import App, Assistant, Journey, JourneyFailed, run
 from first_edit import first_edit
+from lesson import a_lesson
 from media import write_sox_tone
 from outside_tools import sox_stats
 from session import a_session
@@ -333,6 +334,7 @@ JOURNEYS = {
     "AnAssistant": an_assistant,
     "FirstEdit": first_edit,
     "ASession": a_session,
+    "ALesson": a_lesson,
 }
 
 

@@ -1,6 +1,6 @@
 """A session: four empty tracks from the start screen, tones dropped on two of them, a volume,
 a room sound and a mute set, the mix exported and measured, the session saved, closed and
-opened again from the recent list as it was."""
+opened again from the recent list as it was, then saved over with a backup of the file it replaces."""
 
 import json
 import math
@@ -9,7 +9,7 @@ import os
 from driver import App
 from media import write_sox_tone
 from outside_tools import output_of, sox_stats, zip_entries
-from steps import expect, export_through_sheet, play_past, welcomed_home
+from steps import expect, export_through_sheet, play_past
 
 # Both voice tracks of the preset are mono: a mono source at the centre of the constant-power pan
 # law plays at cos(pi/4) on each side.
@@ -73,7 +73,8 @@ def what_the_session_shows(app):
 def a_session(journey):
     tone = os.path.join(journey.work, "tone.wav")
     write_sox_tone(tone, 4)
-    app = App(journey, welcomed_home(journey))
+    # Settings › Editing › "Keep a backup when saving" is on.
+    app = App(journey, journey.fresh_home({"appearance": "light", "welcomed": True, "backup_on_save": True}))
     new_empty_session(app)
 
     for row in (0, 1):
@@ -130,5 +131,16 @@ def a_session(journey):
     app.screenshot("reopened")
     reopened = what_the_session_shows(app)
     expect(reopened == shown, f"the reopened session shows {reopened}, not {shown}")
+
+    backup = os.path.join(journey.work, "episode.bak.zsound")
+    expect(not os.path.exists(backup), "saving a new session file kept a backup of nothing")
+    with open(saved, "rb") as f:
+        replaced = f.read()
+    app.click("mute-1")
+    app.wait_for("title-bar-leading", "Edited")
+    app.key("ctrl+s")
+    app.wait(lambda: os.path.exists(backup), "the backup of the replaced session file")
+    with open(backup, "rb") as f:
+        expect(f.read() == replaced, "the backup does not hold the session file that the save replaced")
     app.quit()
     return app

@@ -116,8 +116,8 @@ void learn_column(CellState&, test::WidgetHarness&, Editor& e, EditorContext& cx
 
 void running_guide(CellState& state, test::WidgetHarness&, Editor& e, EditorContext& cx) {
   state.guide.guide_title = "Clean up a voice";
-  state.guide.step_texts = {"Open a recording", "Press Fix my recording", "Listen before and after"};
-  state.guide.done_count = 1;
+  state.guide.guide_steps = {
+      {"Open a recording", true}, {"Press Fix my recording", false}, {"Listen before and after", false}};
   e.guide = &state.guide;
   open(e, stereo_file("Voice.wav", 42), cx);
 }
