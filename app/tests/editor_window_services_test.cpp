@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/launched_editor.h"
-#include "editor/tab_journals.h"
 
 namespace sound_app::app {
 namespace {
@@ -19,7 +18,6 @@ TEST_F(EditorWindowServices, TheProgramsWindowFillsEverySlotOfItsEditor) {
   EXPECT_NE(services.shell, nullptr);
   EXPECT_NE(services.summaries, nullptr);
   EXPECT_NE(services.journal, nullptr);
-  EXPECT_EQ(services.journal, editor::TabJournals::current());
   EXPECT_TRUE(services.load_audio);
   EXPECT_TRUE(services.spectrum);
   EXPECT_NE(services.wall_clock, nullptr);

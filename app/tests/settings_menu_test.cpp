@@ -65,6 +65,7 @@ TEST_F(SettingsMenuTest, AboutFromASecondWindowOpensOverThatWindow) {
   const auto second =
       h.app().update([&](ui::App& app) { return open_editor_window(app, options, {}, [](ui::App&) {}); });
   ASSERT_TRUE(second);
+  h.run_until_idle();
   ui::Window& window = *h.app().find_window(second->window.id);
   h.app().update([&](ui::App& app) { return ui::dispatch_action(window, app, ::shell::About{}); });
   h.run_until_idle();

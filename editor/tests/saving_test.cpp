@@ -263,7 +263,9 @@ TEST(SavingTest, ASessionSaveKeepsABackupWhileThePreferenceAsksForOne) {
     fx.run([&](Editor& e, EditorContext& cx) { e.save_as(1, folder / "Show.zsound", {}, cx); });
 
     ASSERT_EQ(std::filesystem::exists(folder / "Show.bak.zsound"), backup) << backup;
-    if (backup) EXPECT_EQ(base::testing::read_file_text(folder / "Show.bak.zsound"), first);
+    if (backup) {
+      EXPECT_EQ(base::testing::read_file_text(folder / "Show.bak.zsound"), first);
+    }
     EXPECT_TRUE(document::open_session_file(folder / "Show.zsound")) << backup;
   }
 }

@@ -80,11 +80,14 @@ class StartScreenViews final : public sound_app::editor::WindowViews {
   ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
   ui::Entity<learn::LearnPanel> create_learn_panel() override { return {}; }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
+  sound_app::editor::RunningGuide& running_guide() override { return guide_; }
   ui::AnyElement render_start_screen(ui::ViewContext&) override { return home::view::start_screen_element(screen_); }
+  ui::AnyElement render_learn_panel(ui::ViewContext&) override { return ui::div().into_any_element(); }
   void apply_reduce_motion() override {}
 
  private:
   ui::Entity<home::view::StartScreen> screen_;
+  sound_app::editor::testing::ScriptedGuide guide_;
 };
 
 TEST_F(WindowDocumentShellTest, ShowingTheStartScreenAgainGivesItTheFocus) {
