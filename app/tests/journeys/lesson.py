@@ -7,7 +7,7 @@ from steps import expect, ten_second_wav, welcomed_home
 
 def ticked(app, step):
     """Whether the checklist's step `step` shows its check mark rather than its number."""
-    return app.text_of(f"guide/step-{step}/marker") == ""
+    return app.text_of(f"guide.step-{step}.marker") == ""
 
 
 def a_lesson(journey):
