@@ -273,6 +273,8 @@ TEST_F(SettingsViewTest, DeutschRelabelsTheOpenWindowAndItsTitle) {
   EXPECT_EQ(stored().language, l10n::Language::de);
   EXPECT_EQ(h.text("settings-page-title"), "Allgemein");
   EXPECT_EQ(h.window().title(), "Einstellungen");
+  // The application's pages too, though the view was made while English was current.
+  EXPECT_EQ(h.text("settings-Editing"), "Bearbeitung");
 }
 
 TEST_F(SettingsViewTest, AppearanceOptionsStoreTheChoiceAndMarkTheSelectedOne) {
