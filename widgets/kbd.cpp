@@ -4,16 +4,26 @@
 #include "widgets/text_role.h"
 
 namespace ui::components::kbd {
+namespace {
+
+constexpr float kPadding = 5;
+constexpr float kWeight = 500;
+
+}  // namespace
 
 Div Kbd::render(ViewContext& cx) const {
   const UiPalette& palette = theme_colors(cx);
   const Hsla fill = color ? color->opacity(0.2f) : palette.subtle_fill;
-  return apply_text_role(div().flex_shrink_0().h(18).px(5).rounded(4).flex_row().items_center().bg(fill),
+  return apply_text_role(div().flex_shrink_0().h(18).px(kPadding).rounded(4).flex_row().items_center().bg(fill),
                          TextRole::CAPTION)
       .line_height(18)
-      .font_weight(500)
+      .font_weight(kWeight)
       .text_color(color.value_or(palette.secondary_text))
       .child(text);
+}
+
+float chip_width(std::string_view text, const Window& window) {
+  return measure_text_width(text, window, TextRole::CAPTION.size, kWeight, kPadding);
 }
 
 }  // namespace ui::components::kbd

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/element.h"
 #include "ui/view_context.h"
@@ -19,5 +20,8 @@ struct Kbd {
   Div render(ViewContext& cx) const;
   AnyElement into_any_element() && { return component(std::move(*this)); }
 };
+
+// The width of a chip showing `text`, its padding included, while `window` is drawn.
+float chip_width(std::string_view text, const Window& window);
 
 }  // namespace ui::components::kbd

@@ -17,7 +17,6 @@ constexpr float kMaxWidth = 360;
 constexpr float kRowPadding = 8;  // left and right
 constexpr float kRowGap = 10;
 constexpr float kIconSlot = 16;
-constexpr float kChipPadding = 5;  // the shortcut chip's, left and right
 
 Div separator_line(std::size_t index, const UiPalette& palette) {
   return div().id(ElementId("separator", static_cast<std::int64_t>(index))).w_full().h(1).my(4).flex_shrink_0().bg(palette.border);
@@ -64,12 +63,12 @@ Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
 }
 
 // The width a row needs to show its label and shortcut whole, measured as the row draws them:
-// the label in the body role, the chip's glyphs in the caption role at weight 500.
+// the label in the body role, then the shortcut chip.
 float row_width(const MenuEntry& entry, const Window& window) {
   const TextRole& body = TextRole::BODY;
   float width = 2 * kRowPadding + kIconSlot + kRowGap + measure_text_width(entry.label, window, body.size, body.weight, 0);
   if (entry.shortcut) {
-    width += kRowGap + measure_text_width(::kbd::format_keystroke(*entry.shortcut), window, TextRole::CAPTION.size, 500, kChipPadding);
+    width += kRowGap + kbd::chip_width(::kbd::format_keystroke(*entry.shortcut), window);
   }
   return width;
 }

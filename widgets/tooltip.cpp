@@ -13,7 +13,9 @@
 namespace ui::components::tooltip {
 namespace {
 
+// The title's room for the shortcut chip beside it: at least this, else the chip and its gap.
 constexpr float kShortcutRoom = 60;
+constexpr float kShortcutGap = 8;
 constexpr float kHorizontalPadding = 11;
 constexpr float kMaxWidth = 300;
 
@@ -40,7 +42,10 @@ std::vector<BoxShadow> card_shadows(bool dark) {
 
 float tip_width(const Tip& tip, ViewContext& cx) {
   const Window& window = cx.window();
-  float widest = measure_text_width(tip.title, window, 13, 600, 0) + (tip.shortcut ? kShortcutRoom : 0);
+  float widest = measure_text_width(tip.title, window, 13, 600, 0);
+  if (tip.shortcut) {
+    widest += std::max(kShortcutRoom, kShortcutGap + kbd::chip_width(::kbd::format_keystroke(*tip.shortcut), window));
+  }
   if (tip.detail) widest = std::max(widest, measure_text_width(*tip.detail, window, 12, 400, 0));
   if (tip.also_called) widest = std::max(widest, measure_text_width(also_called_line(*tip.also_called), window, 12, 400, 0));
   return std::min(widest + 2 * kHorizontalPadding, kMaxWidth);
@@ -48,7 +53,7 @@ float tip_width(const Tip& tip, ViewContext& cx) {
 
 Div Tip::render(const ElementId& owner, ViewContext& cx) const {
   const UiPalette& palette = theme_colors(cx);
-  Div title_row = div().id(part_id(owner, "tooltip-title-row")).flex_row().items_center().gap(8).child(
+  Div title_row = div().id(part_id(owner, "tooltip-title-row")).flex_row().items_center().gap(kShortcutGap).child(
       apply_text_role(div().id(part_id(owner, "tooltip-title")).flex_1().min_w(0), TextRole::STRONG)
           .text_color(palette.text)
           .child(title));

@@ -55,10 +55,15 @@ fresh_home() {
   echo "$home"
 }
 
-# Starts Xvfb with a screen of $1 and sets DISPLAY.
+# Starts Xvfb with a screen of $1 and sets DISPLAY. The server never resets: by default an X
+# server starts over whenever its last client leaves, and a client that connects meanwhile is
+# turned away. The window checks connect and leave every tenth of a second while the program is
+# still starting, so without this the program's own first connection could fall into a reset
+# and end at once with "could not connect to display", leaving the checks to wait for a window
+# that never comes.
 start_xvfb() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     if [ -s "$work/display" ]; then break; fi

@@ -61,7 +61,7 @@ struct SettingsBench {
     environment.display_name = "Orvandel";
     environment.support_address = "support@orvandel.invalid";
     app.set_global(std::move(environment));
-    ui::Entity<Settings> view = app.new_entity<Settings>(host->settings_pages(), ui::FocusHandle::make(false));
+    ui::Entity<Settings> view = app.new_entity<Settings>([host](ui::App&) { return host->settings_pages(); }, ui::FocusHandle::make(false));
     view.update(app, [&](Settings& settings, ui::Context<Settings>&) { settings.page = std::move(page); });
     ui::WindowOptions options;
     options.size = {760, 540};

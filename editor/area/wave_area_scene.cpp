@@ -107,6 +107,13 @@ class SceneBuilder {
     rect(x0, kVisibleSpanTop, std::max(x1 - x0, kVisibleSpanMinWidth), kVisibleSpanHeight, frame_.colours.primary_soft);
   }
 
+  // The columns of a tile from `start` up to the one holding the file's last frame: the last
+  // tile ends with the file, so that its centre line does not run on past the end.
+  std::size_t columns_before_end(double start) const {
+    const double left = std::ceil((static_cast<double>(frames_) - start) / tab_.frames_per_pixel);
+    return left < static_cast<double>(kTileColumns) ? static_cast<std::size_t>(std::max(left, 1.0)) : kTileColumns;
+  }
+
   void lanes() {
     const WaveAreaLayout& layout = frame_.layout;
     const std::uint32_t separator = colour_word(frame_.colours.separator);
@@ -132,18 +139,19 @@ class SceneBuilder {
         const double start = static_cast<double>(k) * kTileColumns * tab_.frames_per_pixel;
         const double end = static_cast<double>(k * static_cast<std::int64_t>(kTileColumns) + kTileColumns) * tab_.frames_per_pixel;
         if (start >= static_cast<double>(frames_) || end <= 0) continue;
+        const std::size_t columns = columns_before_end(start);
         const ui::Image tile = file_tile(cache_, source(),
                                          {.position = static_cast<std::uint64_t>(k),
                                           .first_frame = start,
                                           .zoom = tab_.frames_per_pixel,
-                                          .columns = kTileColumns,
+                                          .columns = columns,
                                           .height = height,
                                           .colour = colour,
                                           .centre_colour = separator,
                                           .channel = static_cast<std::uint16_t>(c)});
         scene_.lists.images.push_back(
             {{{static_cast<float>(static_cast<double>(k) * kTileColumns - p0), layout.lane_top(c) + kLanePadding},
-              {static_cast<float>(kTileColumns), tile_height}},
+              {static_cast<float>(columns), tile_height}},
              tile});
       }
     }

@@ -200,6 +200,37 @@ TEST(WaveAreaScene, TheSpectrogramPictureIsStretchedBelowItsSeparator) {
   EXPECT_EQ(scene.lists.images.back().bounds, (ui::Bounds{{0, top + 1}, {kW, s.frame.layout.spectrogram_height - 1}}));
 }
 
+// The lanes end with the file: the last tile reaches the column of the last frame and no
+// further, so neither its waveform nor its centre line runs on past the end.
+TEST(WaveAreaScene, TheLastTileEndsWithTheFilesLastColumn) {
+  struct Case {
+    std::size_t frames;
+    double view_start;
+    float last_left;
+    std::size_t last_columns;
+  };
+  const Case cases[] = {
+      {48050, 0, 256, 225},         // 480.5 px: the column with the last frame counts
+      {48000, 0, 256, 224},         // the end on a column's edge
+      {51200, 0, 256, 256},         // the end on a tile's edge
+      {48050, 3000, 226, 225},      // scrolled by 30 px
+      {25601, 0, 256, 1},           // one frame in the last tile
+  };
+  for (const Case& c : cases) {
+    Scene s(file_of(2, c.frames));
+    s.tab.view_start = c.view_start;
+    const WaveAreaScene scene = s.build();
+    ASSERT_EQ(scene.lists.images.size(), 1u + 2 * 2) << c.frames;
+    for (const std::size_t last : {2u, 4u}) {
+      const AreaImage& tile = scene.lists.images[last];
+      EXPECT_EQ(tile.bounds.origin.x, c.last_left) << c.frames << " " << last;
+      EXPECT_EQ(tile.bounds.size.width, static_cast<float>(c.last_columns)) << c.frames << " " << last;
+      EXPECT_EQ(tile.image.width(), c.last_columns) << c.frames << " " << last;
+      EXPECT_EQ(scene.lists.images[last - 1].bounds.size.width, 256) << c.frames << " " << last;
+    }
+  }
+}
+
 TEST(WaveAreaScene, AnUnchangedViewOnlyLooksTilesUp) {
   Scene s(file_of(2, 480000));
   (void)s.build();

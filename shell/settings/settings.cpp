@@ -60,12 +60,13 @@ ml::ModelManager* offered_models(ui::App& app) {
   return models && !models->listed().empty() ? models : nullptr;
 }
 
-ui::AnyElement nav_item(const SettingsPage& page, const Settings& view, bool narrow, ui::ViewContext& cx,
+ui::AnyElement nav_item(const SettingsPage& page, const SettingsPage& current_page,
+                        const std::vector<AppSettingsPage>& app_pages, bool narrow, ui::ViewContext& cx,
                         ui::Context<Settings>& self) {
   ui::App& app = cx.app();
   const std::string id = "settings-" + id_tail(page);
-  const std::string title = page_title(page, view.app_pages);
-  const bool current = page == view.page;
+  const std::string title = page_title(page, app_pages);
+  const bool current = page == current_page;
   const ui::Hsla highlight = theme_color(app, ThemeColor::SidebarAccentBackground);
   ui::Div button = ui::div()
                        .id(id)
@@ -78,7 +79,7 @@ ui::AnyElement nav_item(const SettingsPage& page, const Settings& view, bool nar
                        .rounded(6)
                        .text_size(13)
                        .cursor(ui::CursorStyle::PointingHand)
-                       .child(ui::svg(page_icon(page, view.app_pages)).size(16))
+                       .child(ui::svg(page_icon(page, app_pages)).size(16))
                        .on_click(self.listener([page](Settings& s, const ui::ClickEvent&, ui::EventContext&,
                                                       ui::Context<Settings>& cx) {
                          s.page = page;
@@ -118,7 +119,8 @@ std::vector<ui::AnyElement> page_content(const SettingsPage& page, ui::ViewConte
   return {};
 }
 
-ui::AnyElement page_body(const Settings& view, bool narrow, ui::ViewContext& cx) {
+ui::AnyElement page_body(const SettingsPage& page, const std::vector<AppSettingsPage>& app_pages, bool narrow,
+                         ui::ViewContext& cx) {
   return ui::div()
       .id("settings-body")
       .flex_col()
@@ -133,8 +135,8 @@ ui::AnyElement page_body(const Settings& view, bool narrow, ui::ViewContext& cx)
                  .id("settings-page-title")
                  .text_size(18)
                  .font_weight(600)
-                 .child(page_title(view.page, view.app_pages)))
-      .children(page_content(view.page, cx))
+                 .child(page_title(page, app_pages)))
+      .children(page_content(page, cx))
       .into_any_element();
 }
 
@@ -181,6 +183,7 @@ ui::AnyElement Settings::render(ui::ViewContext& cx, ui::Context<Settings>& self
   ui::App& app = cx.app();
   cx.window().set_title(std::string(l10n::texts<l10n::ShellTexts>().settings_title));
   const bool narrow = cx.window().viewport_size().width < kNarrowBelow;
+  const std::vector<AppSettingsPage> pages_of_app = app_pages ? app_pages(app) : std::vector<AppSettingsPage>{};
   ui::Div nav = ui::div()
                     .id("settings-nav")
                     .flex_col()
@@ -192,8 +195,8 @@ ui::AnyElement Settings::render(ui::ViewContext& cx, ui::Context<Settings>& self
                     .bg(theme_color(app, ThemeColor::SidebarBackground))
                     .border_r(1)
                     .border_color(theme_color(app, ThemeColor::SidebarBorder));
-  for (const SettingsPage& page : page_list(app_pages, app)) {
-    nav = std::move(nav).child(nav_item(page, *this, narrow, cx, self));
+  for (const SettingsPage& listed : page_list(pages_of_app, app)) {
+    nav = std::move(nav).child(nav_item(listed, page, pages_of_app, narrow, cx, self));
   }
   return ui::kit::root()
       .id("settings")
@@ -208,7 +211,7 @@ ui::AnyElement Settings::render(ui::ViewContext& cx, ui::Context<Settings>& self
                  .flex_1()
                  .min_h(0)
                  .child(std::move(nav))
-                 .child(page_body(*this, narrow, cx)))
+                 .child(page_body(page, pages_of_app, narrow, cx)))
       .into_any_element();
 }
 

@@ -3,6 +3,7 @@
 // The one view of the settings window: a column of page buttons beside the current page, under
 // the window's own title bar.
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,12 +22,15 @@ inline constexpr float kNavWidth = 200;
 inline constexpr float kNarrowNavWidth = 52;
 inline constexpr float kBodyMaxWidth = 640;
 
+// The application's pages, asked for at every render so that their titles follow the language;
+// none without it.
+using AppPagesSource = std::function<std::vector<AppSettingsPage>(ui::App&)>;
+
 struct Settings {
-  Settings(std::vector<AppSettingsPage> pages, ui::FocusHandle handle)
-      : app_pages(std::move(pages)), focus(std::move(handle)) {}
+  Settings(AppPagesSource pages, ui::FocusHandle handle) : app_pages(std::move(pages)), focus(std::move(handle)) {}
 
   SettingsPage page;
-  std::vector<AppSettingsPage> app_pages;
+  AppPagesSource app_pages;
   ui::FocusHandle focus;
   // Kept for as long as the view lives.
   std::vector<ui::Subscription> subscriptions;

@@ -10,7 +10,7 @@
 namespace shell::settings {
 namespace {
 
-std::vector<AppSettingsPage> app_pages(ui::App& app) {
+std::vector<AppSettingsPage> host_pages(ui::App& app) {
   if (!app.has_global<AppHostGlobal>() || !app.global<AppHostGlobal>().host) return {};
   return app.global<AppHostGlobal>().host->settings_pages();
 }
@@ -35,7 +35,7 @@ std::vector<ui::Subscription> subscriptions(ui::EntityId view, ui::Window& windo
 
 ui::Entity<Settings> make_view(ui::WindowHandle handle, ui::App& app) {
   ui::Entity<Settings> view =
-      app.new_entity<Settings>(app_pages(app), ui::FocusHandle::make(false));
+      app.new_entity<Settings>(host_pages, ui::FocusHandle::make(false));
   if (ui::Window* window = app.find_window(handle.id)) {
     view.update(app, [&](Settings& settings, ui::Context<Settings>&) {
       settings.subscriptions = subscriptions(view.id(), *window, app);

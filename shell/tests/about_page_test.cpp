@@ -43,7 +43,7 @@ class AboutPageTest : public ::testing::Test {
                                            .assistant_setup = nullptr,
                                            .models = models,
                                            .project_host_prefixes = {"https://code.example/", "https://models.example/"}});
-    view = h.app().new_entity<Settings>(std::vector<AppSettingsPage>{}, ui::FocusHandle::make(false));
+    view = h.app().new_entity<Settings>(AppPagesSource{}, ui::FocusHandle::make(false));
     view.update(h.app(), [](Settings& s, ui::Context<Settings>&) { s.page = {SettingsPage::Kind::About, {}}; });
     h.render(view, {760, 540});
   }

@@ -38,7 +38,7 @@ class AiConnectPageTest : public ::testing::Test {
                                            .assistant_setup = setup});
   }
   void show() {
-    view = h.app().new_entity<Settings>(std::vector<AppSettingsPage>{}, ui::FocusHandle::make(false));
+    view = h.app().new_entity<Settings>(AppPagesSource{}, ui::FocusHandle::make(false));
     view.update(h.app(), [](Settings& s, ui::Context<Settings>&) { s.page = {SettingsPage::Kind::AiConnect, {}}; });
     h.render(view, {760, 540});
   }

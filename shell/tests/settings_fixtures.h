@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/app_host.h"
+#include "texts/lookup.h"
 #include "ui/element.h"
 
 namespace shell::testing {
@@ -65,8 +66,11 @@ class FakeHost final : public AppHost {
     recent.clear();
     ++cleared;
   }
+  // Titled in the language current when asked, as the application's host titles them.
   std::vector<AppSettingsPage> settings_pages() const override {
-    return {{"Audio", "Audio", "icons/speaker.svg"}, {"Editing", "Editing", "icons/scissors.svg"}};
+    const auto& texts = l10n::texts<l10n::EditorTexts>();
+    return {{"Audio", std::string(texts.settings_audio), "icons/speaker.svg"},
+            {"Editing", std::string(texts.settings_editing), "icons/scissors.svg"}};
   }
   std::string_view text(std::size_t) const override { return {}; }
   const AppContent& home_content() const override { return content; }

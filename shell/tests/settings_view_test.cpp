@@ -48,8 +48,8 @@ class SettingsViewTest : public ::testing::Test {
   ShellSettings stored() { return prefs::installed_preferences(h.app())->shell_settings(); }
 
   void show(float width = 760, SettingsPage page = {}) {
-    const std::shared_ptr<AppHost>& hooks = h.app().global<AppHostGlobal>().host;
-    const std::vector<AppSettingsPage> pages = hooks ? hooks->settings_pages() : std::vector<AppSettingsPage>{};
+    const std::shared_ptr<AppHost> hooks = h.app().global<AppHostGlobal>().host;
+    const auto pages = [hooks](ui::App&) { return hooks ? hooks->settings_pages() : std::vector<AppSettingsPage>{}; };
     view = h.app().new_entity<Settings>(pages, ui::FocusHandle::make(false));
     view.update(h.app(), [&](Settings& settings, ui::Context<Settings>&) { settings.page = std::move(page); });
     h.render(view, {width, 540});
@@ -273,6 +273,8 @@ TEST_F(SettingsViewTest, DeutschRelabelsTheOpenWindowAndItsTitle) {
   EXPECT_EQ(stored().language, l10n::Language::de);
   EXPECT_EQ(h.text("settings-page-title"), "Allgemein");
   EXPECT_EQ(h.window().title(), "Einstellungen");
+  // The application's pages too, though the view was made while English was current.
+  EXPECT_EQ(h.text("settings-Editing"), "Bearbeitung");
 }
 
 TEST_F(SettingsViewTest, AppearanceOptionsStoreTheChoiceAndMarkTheSelectedOne) {

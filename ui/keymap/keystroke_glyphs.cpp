@@ -34,30 +34,66 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNamedKe
     {"backspace", "⌫"},
 }};
 
+struct Modifiers {
+  bool control = false, option = false, shift = false, command = false;
+};
+
+Modifiers modifiers_of(std::string_view named) {
+  Modifiers m;
+  while (!named.empty()) {
+    const std::size_t dash = named.find('-');
+    const std::string_view piece = named.substr(0, dash);
+    named = dash == std::string_view::npos ? std::string_view() : named.substr(dash + 1);
+    if (piece == "ctrl") m.control = true;
+    if (piece == "alt") m.option = true;
+    if (piece == "shift") m.shift = true;
+    if (piece == "cmd" || piece == "secondary") m.command = true;
+  }
+  return m;
+}
+
+std::string key_text(std::string_view key) {
+  for (const auto& [name, glyph] : kNamedKeys) {
+    if (key == name) return std::string(glyph);
+  }
+  return ui::to_upper(key);
+}
+
+std::string mac_glyphs(Modifiers m, std::string_view key) {
+  std::string shown;
+  if (m.control) shown += "⌃";
+  if (m.option) shown += "⌥";
+  if (m.shift) shown += "⇧";
+  if (m.command) shown += "⌘";
+  return shown += key_text(key);
+}
+
+// The bindings' command key is the Ctrl key off macOS and their control key the Meta key.
+std::string modifier_names(Modifiers m, std::string_view key) {
+  std::string shown;
+  const auto add = [&shown](bool set, std::string_view name) {
+    if (!set) return;
+    if (!shown.empty()) shown += '+';
+    shown += name;
+  };
+  add(m.control, "Meta");
+  add(m.command, "Ctrl");
+  add(m.option, "Alt");
+  add(m.shift, "Shift");
+  add(!key.empty(), key_text(key));
+  return shown;
+}
+
 }  // namespace
 
-std::string format_keystroke(std::string_view spec) {
+std::string format_keystroke(std::string_view spec, KeystrokeStyle style) {
   const Split parts = split(spec);
-  bool control = false, option = false, shift = false, command = false;
-  std::string_view rest = parts.modifiers;
-  while (!rest.empty()) {
-    const std::size_t dash = rest.find('-');
-    const std::string_view piece = rest.substr(0, dash);
-    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
-    if (piece == "ctrl") control = true;
-    if (piece == "alt") option = true;
-    if (piece == "shift") shift = true;
-    if (piece == "cmd" || piece == "secondary") command = true;
+  const Modifiers modifiers = modifiers_of(parts.modifiers);
+  switch (style) {
+    case KeystrokeStyle::MacGlyphs: return mac_glyphs(modifiers, parts.key);
+    case KeystrokeStyle::ModifierNames: return modifier_names(modifiers, parts.key);
   }
-  std::string shown;
-  if (control) shown += "⌃";
-  if (option) shown += "⌥";
-  if (shift) shown += "⇧";
-  if (command) shown += "⌘";
-  for (const auto& [name, glyph] : kNamedKeys) {
-    if (parts.key == name) return shown += glyph;
-  }
-  return shown += ui::to_upper(parts.key);
+  return {};
 }
 
 }  // namespace kbd

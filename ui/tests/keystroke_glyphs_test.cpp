@@ -7,21 +7,60 @@
 namespace kbd {
 namespace {
 
-TEST(KeystrokeGlyphs, ModifiersInTheirOrderThenTheKey) {
+// Each spec as macOS writes it and as Linux and Windows write it, where the bindings' command
+// key is Ctrl and their control key Meta.
+TEST(KeystrokeGlyphs, ModifiersInThePlatformsOrderThenTheKey) {
   struct Case {
     const char* spec;
-    const char* shown;
+    const char* mac;
+    const char* named;
   };
   const Case cases[] = {
-      {"cmd-shift-e", "⇧⌘E"},   {"shift-cmd-e", "⇧⌘E"}, {"alt-cmd-h", "⌥⌘H"},  {"ctrl-alt-delete", "⌃⌥⌦"},
-      {"secondary-s", "⌘S"},    {"fn-f2", "F2"},         {"CMD-e", "E"},        {"cmd--", "⌘-"},
-      {"-", "-"},               {"cmd-,", "⌘,"},         {"cmd-", "⌘"},         {"cmd-;", "⌘;"},
-      {"escape", "Esc"},        {"Escape", "ESCAPE"},    {"return", "RETURN"},  {"ß", "SS"},
-      {"", ""},                 {"cmd-cmd-k", "⌘K"},     {"ctrl--x-up", "⌃↑"},  {"shift-backspace", "⇧⌫"},
-      {"alt-left", "⌥←"},       {"right", "→"},          {"down", "↓"},         {"enter", "↩"},
-      {"ctrl-tab", "⌃Tab"},     {"space", "Space"},      {"f5", "F5"},          {"cmd-é", "⌘É"},
+      {"cmd-shift-e", "⇧⌘E", "Ctrl+Shift+E"},
+      {"shift-cmd-e", "⇧⌘E", "Ctrl+Shift+E"},
+      {"alt-cmd-h", "⌥⌘H", "Ctrl+Alt+H"},
+      {"ctrl-alt-delete", "⌃⌥⌦", "Meta+Alt+⌦"},
+      {"ctrl-alt-shift-cmd-k", "⌃⌥⇧⌘K", "Meta+Ctrl+Alt+Shift+K"},
+      {"secondary-s", "⌘S", "Ctrl+S"},
+      {"secondary-o", "⌘O", "Ctrl+O"},
+      {"fn-f2", "F2", "F2"},
+      {"CMD-e", "E", "E"},
+      {"cmd--", "⌘-", "Ctrl+-"},
+      {"-", "-", "-"},
+      {"cmd-,", "⌘,", "Ctrl+,"},
+      {"cmd-", "⌘", "Ctrl"},
+      {"cmd-;", "⌘;", "Ctrl+;"},
+      {"escape", "Esc", "Esc"},
+      {"Escape", "ESCAPE", "ESCAPE"},
+      {"return", "RETURN", "RETURN"},
+      {"ß", "SS", "SS"},
+      {"", "", ""},
+      {"cmd-cmd-k", "⌘K", "Ctrl+K"},
+      {"ctrl--x-up", "⌃↑", "Meta+↑"},
+      {"shift-backspace", "⇧⌫", "Shift+⌫"},
+      {"alt-left", "⌥←", "Alt+←"},
+      {"right", "→", "→"},
+      {"down", "↓", "↓"},
+      {"enter", "↩", "↩"},
+      {"cmd-enter", "⌘↩", "Ctrl+↩"},
+      {"ctrl-tab", "⌃Tab", "Meta+Tab"},
+      {"space", "Space", "Space"},
+      {"shift-space", "⇧Space", "Shift+Space"},
+      {"f5", "F5", "F5"},
+      {"cmd-é", "⌘É", "Ctrl+É"},
   };
-  for (const Case& c : cases) EXPECT_EQ(format_keystroke(c.spec), c.shown) << c.spec;
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_keystroke(c.spec, KeystrokeStyle::MacGlyphs), c.mac) << c.spec;
+    EXPECT_EQ(format_keystroke(c.spec, KeystrokeStyle::ModifierNames), c.named) << c.spec;
+  }
+}
+
+TEST(KeystrokeGlyphs, TheBuildsPlatformChoosesTheStyle) {
+#ifdef __APPLE__
+  EXPECT_EQ(format_keystroke("secondary-k"), "⌘K");
+#else
+  EXPECT_EQ(format_keystroke("secondary-k"), "Ctrl+K");
+#endif
 }
 
 TEST(TextCase, UpperCasesByTheFullUnicodeRules) {

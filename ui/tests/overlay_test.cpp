@@ -1,6 +1,7 @@
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer.h"
 #include "ui/keymap/keymap.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/menu.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/tooltip.h"
@@ -178,7 +179,7 @@ TEST(Tooltip, ShowsAfterARestAndHidesOnLeavePressAndKey) {
   h.advance(100ms);
   ASSERT_TRUE(h.find("record.tooltip"));
   EXPECT_EQ(h.text("record.tooltip-label"), "Record");
-  EXPECT_EQ(h.text("record.tooltip-binding"), "⌘R");
+  EXPECT_EQ(h.text("record.tooltip-binding"), kbd::format_keystroke("cmd-r"));
 
   test::mouse_move(h, {500, 500});
   EXPECT_FALSE(h.find("record.tooltip"));

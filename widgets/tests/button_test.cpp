@@ -1,6 +1,7 @@
 #include "widgets/button.h"
 
 #include "ui/input/dispatch.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/root.h"
 #include "ui/kit/text_input.h"
 #include "ui/test/input.h"
@@ -227,7 +228,7 @@ TEST_P(ButtonFixture, ShortcutChipsAreTintedOnlyOnPrimaryAndDanger) {
   };
   for (const Case& c : cases) {
     show([&] { return Button("apply", "Apply").with_variant(c.variant).with_shortcut("cmd-enter"); });
-    EXPECT_EQ(h.text("apply.shortcut"), "⌘↩");
+    EXPECT_EQ(h.text("apply.shortcut"), ::kbd::format_keystroke("cmd-enter"));
     EXPECT_PIXEL_NEAR(h.pixel_at("apply.shortcut", 1, 9), c.chip) << static_cast<int>(c.variant);
   }
 }

@@ -3,6 +3,7 @@
 #include "ui/actions/action.h"
 #include "ui/input/dispatch.h"
 #include "ui/keymap/keymap.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/theme.h"
 #include "ui/test/input.h"
 #include "widgets/tests/pixels.h"
@@ -100,7 +101,7 @@ TEST_P(IconButtonFixture, APlainLabelWinsOverTheTipAndShowsTheBinding) {
   h.advance(600ms);
   EXPECT_FALSE(h.find("loop.tooltip-card"));
   EXPECT_EQ(h.text("loop.tooltip-label"), "Loop");
-  EXPECT_EQ(h.text("loop.tooltip-binding"), "⌘L");
+  EXPECT_EQ(h.text("loop.tooltip-binding"), ::kbd::format_keystroke("cmd-l"));
 }
 
 TEST_P(IconButtonFixture, TheHandlerActsBeforeTheActionAndDisabledButtonsDoNothing) {

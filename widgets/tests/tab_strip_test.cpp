@@ -1,6 +1,7 @@
 #include "widgets/tab_strip.h"
 
 #include "ui/input/accessibility.h"
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/kit/root.h"
 #include "ui/test/input.h"
 #include "widgets/tests/nodes.h"
@@ -85,7 +86,7 @@ TEST_P(TabStripFixture, TheUnsavedDotTurnsIntoTheCloseButtonUnderThePointer) {
   test::mouse_move(h, test::middle(test::bounds_in(h, "doc-tabs-b", "close")));
   h.advance(600ms);
   EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-title"), "Close tab");
-  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-shortcut"), "⌘W");
+  EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-shortcut"), ::kbd::format_keystroke("cmd-w"));
   EXPECT_EQ(h.text("doc-tabs-b.close.tooltip-detail"), "Not saved");
   for (const char* other : {"doc-tabs-a.close.tooltip-card", "doc-tabs-c.close.tooltip-card"}) {
     EXPECT_FALSE(h.find(other)) << other;  // the other tabs' buttons keep theirs

@@ -1,5 +1,6 @@
 #include "widgets/tooltip.h"
 
+#include "ui/keymap/keystroke_glyphs.h"
 #include "ui/test/input.h"
 #include "widgets/tests/pixels.h"
 #include "widgets/testing/widget_harness.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -40,9 +42,17 @@ TEST_P(TipFixture, WidthIsTheWidestLinePlusPaddingAndAtMost300) {
   const float title = measured("Normalize", 13, 600);
   show({"Normalize", {}, {}, {}});
   EXPECT_EQ(h.bounds("tip.tooltip-card").size.width, title + 22);
-  show({"Normalize", {}, "cmd-shift-n", {}});
-  EXPECT_EQ(h.bounds("tip.tooltip-card").size.width, title + 60 + 22);
-  EXPECT_EQ(h.text("tip.tooltip-shortcut"), "⇧⌘N");
+  // The title keeps 60 px beside it for the shortcut chip, more when the chip is wider (as
+  // "Ctrl+Shift+N" is), so that the title never wraps under it.
+  for (const char* shortcut : {"cmd-n", "cmd-shift-n", "ctrl-alt-shift-cmd-n"}) {
+    const std::string shown = ::kbd::format_keystroke(shortcut);
+    const float chip = measured(shown, 12, 500) + 10;
+    show({"Normalize", {}, shortcut, {}});
+    EXPECT_EQ(h.bounds("tip.tooltip-card").size.width, title + std::max(60.0f, chip + 8) + 22) << shortcut;
+    EXPECT_EQ(h.text("tip.tooltip-shortcut"), shown);
+    EXPECT_GE(h.bounds("tip.tooltip-title").size.width, title) << shortcut;
+    EXPECT_EQ(h.bounds("tip.tooltip-title").size.height, 18) << shortcut;
+  }
 
   const std::string long_detail =
       "Raises or lowers the whole selection so that its loudest peak sits exactly at the level you choose.";

@@ -45,7 +45,7 @@ Cell app_page_cell(std::string caption, float width, std::string page) {
             shell::settings::SettingsEnvironment environment;
             environment.display_name = "Orvandel";
             h.app().set_global(std::move(environment));
-            Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
+            Entity<Settings> view = h.app().new_entity<Settings>([host](App&) { return host->settings_pages(); }, FocusHandle::make(false));
             view.update(h.app(), [&](Settings& settings, Context<Settings>&) { settings.page = SettingsPage::app(page); });
             h.render(view, size);
           }};

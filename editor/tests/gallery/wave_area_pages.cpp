@@ -114,6 +114,9 @@ std::vector<Sheet> wave_sheets() {
       {"spectrum",
        {wave_cell("spectrum with a band", {.audio = stereo, .view = band, .spectrum = true}),
         wave_cell("spectrum with a stroke", {.audio = stereo, .view = stroked, .spectrum = true})}},
+      // The lanes, their centre lines too, end at the file's end, not at the end of its last tile.
+      {"file-end-in-view",
+       {wave_cell("the file's end in view", {.audio = stereo, .zoom = std::pair{150.0, 60000.0}})}},
       {"millisecond-zoom",
        {wave_cell("a zoom to milliseconds", {.audio = voice(1, 0.2),
                                              .view = document::plain_view(4810, 4830),

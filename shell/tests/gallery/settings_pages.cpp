@@ -157,7 +157,7 @@ Cell settings_cell(std::string caption, float width, SettingsPage page, Variant 
                                                                     .assistant_setup = setup,
                                                                     .models = variant.models ? variant.models->manager.get() : nullptr,
                                                                     .project_host_prefixes = {"https://github.com/"}});
-            Entity<Settings> view = h.app().new_entity<Settings>(host->settings_pages(), FocusHandle::make(false));
+            Entity<Settings> view = h.app().new_entity<Settings>([host](App&) { return host->settings_pages(); }, FocusHandle::make(false));
             view.update(h.app(), [&](Settings& settings, Context<Settings>&) { settings.page = page; });
             h.render(view, size);
           }};
