@@ -103,7 +103,8 @@ class OpusPacketDecoder final : public PacketDecoder {
 // themselves (24-bit ones widened to 32 bits, as FFmpeg's decoder widens
 // them). They are gathered into runs of a few MiB and converted to float on
 // the data-parallel pool, a slice of frames per task, giving exactly what
-// FFmpeg's PCM decoder followed by convert_channel gives. Like that decoder
+// FFmpeg's PCM decoder followed by convert_channel gives; a packet of 1 MiB
+// or more is converted where it lies. Like that decoder
 // it drops the bytes of a cut-off last frame and takes a packet shorter than
 // one frame for a damaged one.
 class PcmPacketDecoder final : public PacketDecoder {
@@ -120,8 +121,9 @@ class PcmPacketDecoder final : public PacketDecoder {
  private:
   PcmPacketDecoder(std::string codec_name, AVSampleFormat format, unsigned bytes_per_sample,
                    std::size_t channels, std::uint32_t sample_rate);
-  // Converts and appends the gathered frames.
-  [[nodiscard]] std::expected<void, base::AudioError> flush(SampleCollector& collector);
+  // Converts and appends the frames of the run.
+  [[nodiscard]] std::expected<void, base::AudioError> convert(std::span<const std::uint8_t> run,
+                                                              SampleCollector& collector) const;
 
   std::string codec_name_;
   AVSampleFormat format_;  // the form convert_channel reads the samples in
