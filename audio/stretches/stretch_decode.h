@@ -15,7 +15,7 @@
 
 namespace sound_app::audio {
 
-// How a long FLAC or MP3 track is shared out among decoders on every core:
+// How a long FLAC, MP3 or Ogg Opus track is shared out among decoders on every core:
 // the demuxer reads the packets in order on one thread, each stretch of them
 // goes to a decoder of its own, primed with the packets just before it, and
 // the stretches are joined in order. Only a seam where the primed decoder
@@ -26,7 +26,8 @@ namespace sound_app::audio {
 struct StretchPlan {
   // Shorter tracks are decoded in one piece on the calling thread.
   double shortest_seconds = 60.0;
-  // Packets per stretch, 0 for about kStretchSeconds of the track; a stretch
+  // Packets per stretch, 0 for about kStretchSeconds of the track (twice
+  // that for Opus, whose decoders take longer to prime); a stretch
   // ends sooner once its packets declare 2^20 frames.
   std::size_t stretch_packets = 0;
   // Where given, set to the number of seams kept, for tests to see that the
