@@ -61,12 +61,6 @@ Priming priming_for(AVCodecID codec) {
   }
 }
 
-// The seconds of a stretch: Opus ones are longer, to keep its long priming
-// a small part of the work.
-double stretch_seconds_for(AVCodecID codec) {
-  return codec == AV_CODEC_ID_OPUS ? 2 * StretchPlan::kStretchSeconds : StretchPlan::kStretchSeconds;
-}
-
 // The most frames a stretch holds, whatever its packet count, so that the
 // stretches in flight stay small beside the decoded track even where the
 // blocks are far longer than the track declares.
@@ -334,7 +328,7 @@ std::optional<std::size_t> packets_per_stretch(const AVFormatContext& format, co
     const int usual_frames = parameters.codec_id == AV_CODEC_ID_OPUS ? 960 : 4096;
     const int frame_size = parameters.frame_size > 0 ? parameters.frame_size : usual_frames;
     packets = static_cast<std::size_t>(
-        std::ceil(stretch_seconds_for(parameters.codec_id) * parameters.sample_rate / frame_size));
+        std::ceil(StretchPlan::kStretchSeconds * parameters.sample_rate / frame_size));
   }
   // Each stretch must hold the priming of the one after it.
   return std::max(packets, priming.packets + 1);

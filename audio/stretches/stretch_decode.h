@@ -26,8 +26,7 @@ namespace sound_app::audio {
 struct StretchPlan {
   // Shorter tracks are decoded in one piece on the calling thread.
   double shortest_seconds = 60.0;
-  // Packets per stretch, 0 for about kStretchSeconds of the track (twice
-  // that for Opus, whose decoders take longer to prime); a stretch
+  // Packets per stretch, 0 for about kStretchSeconds of the track; a stretch
   // ends sooner once its packets declare 2^20 frames.
   std::size_t stretch_packets = 0;
   // Where given, set to the number of seams kept, for tests to see that the

@@ -373,10 +373,10 @@ TEST_F(StretchDecodeTest, OnlyLongFlacMp3AndOggOpusTracksAreSplit) {
   const std::filesystem::path opus = make("plan.opus", wav, "opusenc --quiet {in} {out}");
   const std::filesystem::path mka = make("plan.mka", opus, "ffmpeg -v error -i {in} -c copy {out}");
   const StretchPlan seven_seconds{.shortest_seconds = 7.0};
-  // Five seconds of 4096-frame FLAC blocks, of 1152-frame MP3 frames; ten of 20 ms Opus packets.
+  // Five seconds of 4096-frame FLAC blocks, of 1152-frame MP3 frames, of 20 ms Opus packets.
   EXPECT_EQ(stretches_for(flac, seven_seconds), 59u);
   EXPECT_EQ(stretches_for(mp3, seven_seconds), 209u);
-  EXPECT_EQ(stretches_for(opus, seven_seconds), 500u);
+  EXPECT_EQ(stretches_for(opus, seven_seconds), 250u);
   EXPECT_EQ(stretches_for(mka, seven_seconds), std::nullopt);
   EXPECT_EQ(stretches_for(flac, StretchPlan{.shortest_seconds = 9.0}), std::nullopt);
   EXPECT_EQ(stretches_for(mp3, StretchPlan{}), std::nullopt);
