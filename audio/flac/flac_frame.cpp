@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <utility>
 
 #include "audio/flac/bit_writer.h"
 #include "audio/flac/flac_crc.h"
@@ -99,32 +100,23 @@ std::array<std::uint64_t, kMaxFixedOrder + 1> residual_sums(std::span<const std:
 }
 
 template <unsigned kOrder>
-void fill_residuals(std::span<const std::int32_t> x, std::uint32_t* out) {
+[[gnu::always_inline]] inline void fill_residuals(std::span<const std::int32_t> x, std::uint32_t* out) {
   for (std::size_t i = kOrder; i < x.size(); ++i) {
     out[i - kOrder] = zigzag(fixed_residual<kOrder>(x.data(), i));
   }
 }
 
+template <unsigned... kOrders>
+[[gnu::always_inline]] inline void fill_residuals_of(std::span<const std::int32_t> x, unsigned order,
+                                                     std::uint32_t* out,
+                                                     std::integer_sequence<unsigned, kOrders...>) {
+  ((order == kOrders ? fill_residuals<kOrders>(x, out) : void()), ...);
+}
+
 // The mapped residuals of the order, for i = order .. n-1.
 ORV_WIDE_VECTOR_CLONES
 void fill_fixed_residuals(std::span<const std::int32_t> x, unsigned order, std::uint32_t* out) {
-  switch (order) {
-    case 0:
-      fill_residuals<0>(x, out);
-      break;
-    case 1:
-      fill_residuals<1>(x, out);
-      break;
-    case 2:
-      fill_residuals<2>(x, out);
-      break;
-    case 3:
-      fill_residuals<3>(x, out);
-      break;
-    default:
-      fill_residuals<4>(x, out);
-      break;
-  }
+  fill_residuals_of(x, order, out, std::make_integer_sequence<unsigned, kMaxFixedOrder + 1>{});
 }
 
 // The order whose residual sum is smallest (the lower order on a tie); its
