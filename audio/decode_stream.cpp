@@ -119,15 +119,10 @@ std::expected<void, AudioError> check_declared_format(const AVStream& stream,
 
 std::expected<std::unique_ptr<PacketDecoder>, AudioError> make_decoder(
     const AVCodecParameters& parameters) {
-  if (parameters.codec_id == AV_CODEC_ID_OPUS) {
-    const std::uint64_t pre_skip =
-        parameters.initial_padding > 0 ? static_cast<std::uint64_t>(parameters.initial_padding) : 0;
-    return OpusPacketDecoder::create(parameters.ch_layout.nb_channels, pre_skip);
-  }
   if (auto pcm = PcmPacketDecoder::create(parameters)) {
     return pcm;
   }
-  return FfmpegPacketDecoder::create(parameters);
+  return make_frame_decoder(parameters, true);
 }
 
 std::optional<std::uint32_t> declared_bits(const AVCodecParameters& parameters) {

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/avstring.h>
+#include <libavutil/dict.h>
 }
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@ extern "C" {
 #include <cerrno>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
 #include "audio/ffmpeg_error.h"
 
@@ -18,6 +20,10 @@ namespace {
 using base::AudioError;
 
 constexpr int kBufferBytes = 64 * 1024;
+// The WAV demuxer's largest packet. Its own 4 KiB packets cost a copy into a
+// run of our PCM decoder and an allocation each; packets this large are read
+// straight into their buffer and converted from it.
+constexpr const char* kWavPacketBytes = "4194304";
 
 // FFmpeg would write its own log lines to standard error; its failures reach
 // callers as errors instead.
@@ -127,7 +133,12 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
   // avformat_open_input takes the context over: on failure it frees it (but
   // leaves our AVIO alone) and clears the pointer.
   AVFormatContext* opening = context.release();
-  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, nullptr);
+  AVDictionary* options = nullptr;
+  if (std::string_view(format->name) == "wav") {
+    av_dict_set(&options, "max_size", kWavPacketBytes, 0);
+  }
+  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, &options);
+  av_dict_free(&options);
   input->format_.reset(opening);
   if (opened < 0) {
     // A demuxer chosen on a weak guess (little more than the file name) that

@@ -44,7 +44,7 @@ void DecodedFrame::convert(std::size_t channel, std::span<float> out) const {
   convert_channel(format, planes, channels, channel, out);
 }
 
-std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::receive_frames(
+std::expected<FrameDecoder::Outcome, AudioError> FfmpegPacketDecoder::receive_frames(
     DecodedFrameSink& sink) {
   while (true) {
     const int received = avcodec_receive_frame(context_.get(), frame_.get());
@@ -79,7 +79,7 @@ std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::rec
   }
 }
 
-std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::send(
+std::expected<FrameDecoder::Outcome, AudioError> FfmpegPacketDecoder::send(
     const AVPacket* packet, DecodedFrameSink& sink) {
   const int sent = avcodec_send_packet(context_.get(), packet);
   if (packet == nullptr) {
@@ -92,47 +92,6 @@ std::expected<FfmpegPacketDecoder::Outcome, AudioError> FfmpegPacketDecoder::sen
     return std::unexpected(from_decoder_error(sent));
   }
   return receive_frames(sink);
-}
-
-namespace {
-
-// Appends the frames to the collector.
-class CollectorSink final : public DecodedFrameSink {
- public:
-  explicit CollectorSink(SampleCollector& collector) : collector_(collector) {}
-
-  std::expected<void, AudioError> take(const DecodedFrame& frame) override {
-    return collector_.append(frame.sample_rate, frame.channels, frame.frames,
-                             [&](std::size_t channel, std::span<float> out) { frame.convert(channel, out); });
-  }
-
- private:
-  SampleCollector& collector_;
-};
-
-}  // namespace
-
-std::expected<void, AudioError> FfmpegPacketDecoder::decode(const AVPacket& packet,
-                                                            SampleCollector& collector) {
-  CollectorSink sink(collector);
-  const auto outcome = send(&packet, sink);
-  if (!outcome) {
-    return std::unexpected(outcome.error());
-  }
-  if (*outcome == Outcome::Damaged) {
-    return collector.count_damaged();
-  }
-  collector.count_decoded();
-  return {};
-}
-
-std::expected<void, AudioError> FfmpegPacketDecoder::drain(SampleCollector& collector) {
-  CollectorSink sink(collector);
-  const auto outcome = send(nullptr, sink);
-  if (!outcome) {
-    return std::unexpected(outcome.error());
-  }
-  return *outcome == Outcome::Damaged ? collector.count_damaged() : std::expected<void, AudioError>{};
 }
 
 }  // namespace sound_app::audio

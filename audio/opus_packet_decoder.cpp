@@ -2,9 +2,7 @@
 #include <opus/opus.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "audio/ffmpeg_samples.h"
 #include "audio/packet_decoder.h"
 
 extern "C" {
@@ -68,11 +66,14 @@ OpusPacketDecoder::OpusPacketDecoder(OpusDecoder* decoder, int channels, std::ui
 
 OpusPacketDecoder::~OpusPacketDecoder() { opus_decoder_destroy(decoder_); }
 
-std::expected<void, AudioError> OpusPacketDecoder::decode(const AVPacket& packet,
-                                                          SampleCollector& collector) {
+std::expected<FrameDecoder::Outcome, AudioError> OpusPacketDecoder::send(const AVPacket* packet,
+                                                                        DecodedFrameSink& sink) {
+  if (packet == nullptr) {
+    return Outcome::Decoded;  // libopus holds nothing back
+  }
   // An empty packet is decoded as lost, which lets libopus conceal it.
-  const unsigned char* data = packet.size > 0 ? packet.data : nullptr;
-  int frames = opus_decode_float(decoder_, data, packet.size, scratch_.data(), kMaxFrames, 0);
+  const unsigned char* data = packet->size > 0 ? packet->data : nullptr;
+  int frames = opus_decode_float(decoder_, data, packet->size, scratch_.data(), kMaxFrames, 0);
   if (frames < 0) {
     frames = kLostPacketFrames;
     std::fill_n(scratch_.begin(), static_cast<std::size_t>(kLostPacketFrames) * channels_, 0.0f);
@@ -81,22 +82,25 @@ std::expected<void, AudioError> OpusPacketDecoder::decode(const AVPacket& packet
 
   // FFmpeg states the encoder delay twice, as the track's initial padding and
   // as the first packet's start trim: both mean the same frames, dropped once.
-  const PacketTrims trims = trims_of(packet);
+  const PacketTrims trims = trims_of(*packet);
   pending_skip_ = std::max<std::uint64_t>(pending_skip_, trims.start);
   const std::uint64_t first = std::min(pending_skip_, decoded);
   pending_skip_ -= first;
   const std::uint64_t last = std::max(first, decoded - std::min<std::uint64_t>(trims.end, decoded));
-  if (last == first) {
-    return {};
-  }
   const auto channels = static_cast<std::size_t>(channels_);
-  return collector.append(kOpusRate, channels, static_cast<std::size_t>(last - first),
-                          [&](std::size_t channel, std::span<float> out) {
-                            const float* in = scratch_.data() + first * channels + channel;
-                            for (std::size_t i = 0; i < out.size(); ++i) {
-                              out[i] = finite_or_zero(in[i * channels]);
-                            }
-                          });
+  const auto* kept = reinterpret_cast<const std::uint8_t*>(scratch_.data() + first * channels);
+  const std::uint8_t* const planes[] = {kept};
+  const DecodedFrame frame{
+      .sample_rate = kOpusRate,
+      .channels = channels,
+      .frames = static_cast<std::size_t>(last - first),
+      .format = AV_SAMPLE_FMT_FLT,
+      .planes = planes,
+  };
+  if (auto taken = sink.take(frame); !taken) {
+    return std::unexpected(taken.error());
+  }
+  return Outcome::Decoded;
 }
 
 }  // namespace sound_app::audio

@@ -13,6 +13,9 @@ namespace {
 // Bytes gathered before they are converted: enough to share out, little
 // enough to stay near the cache.
 constexpr std::size_t kRunBytes = std::size_t{4} << 20;
+// A packet of at least this many bytes is converted where it lies, without
+// being gathered.
+constexpr std::size_t kLargePacketBytes = std::size_t{1} << 20;
 // Frames converted by one task.
 constexpr std::size_t kSliceFrames = 16'384;
 
@@ -74,21 +77,28 @@ std::expected<void, base::AudioError> PcmPacketDecoder::decode(const AVPacket& p
     return collector.count_damaged();
   }
   collector.count_decoded();
-  pending_.insert(pending_.end(), packet.data, packet.data + (size - size % frame_bytes));
-  return pending_.size() >= kRunBytes ? flush(collector) : std::expected<void, base::AudioError>{};
+  const std::span<const std::uint8_t> whole_frames(packet.data, size - size % frame_bytes);
+  if (pending_.empty() && whole_frames.size() >= kLargePacketBytes) {
+    return convert(whole_frames, collector);
+  }
+  pending_.insert(pending_.end(), whole_frames.begin(), whole_frames.end());
+  return pending_.size() >= kRunBytes ? drain(collector) : std::expected<void, base::AudioError>{};
 }
 
 std::expected<void, base::AudioError> PcmPacketDecoder::drain(SampleCollector& collector) {
-  return flush(collector);
+  auto converted = convert(pending_, collector);
+  pending_.clear();
+  return converted;
 }
 
-std::expected<void, base::AudioError> PcmPacketDecoder::flush(SampleCollector& collector) {
+std::expected<void, base::AudioError> PcmPacketDecoder::convert(std::span<const std::uint8_t> run,
+                                                                SampleCollector& collector) const {
   const std::size_t frame_bytes = channels_ * bytes_per_sample_;
-  const std::size_t frames = pending_.size() / frame_bytes;
-  auto appended = collector.append_all(sample_rate_, channels_, frames, [&](std::span<const std::span<float>> out) {
+  const std::size_t frames = run.size() / frame_bytes;
+  return collector.append_all(sample_rate_, channels_, frames, [&](std::span<const std::span<float>> out) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, frames, kSliceFrames), [&](const auto& slice) {
       const std::size_t length = slice.size();
-      const std::uint8_t* bytes = pending_.data() + slice.begin() * frame_bytes;
+      const std::uint8_t* bytes = run.data() + slice.begin() * frame_bytes;
       thread_local std::vector<std::int32_t> widened;
       if (bytes_per_sample_ == 3) {
         widened.resize(length * channels_);
@@ -101,8 +111,6 @@ std::expected<void, base::AudioError> PcmPacketDecoder::flush(SampleCollector& c
       }
     });
   });
-  pending_.clear();
-  return appended;
 }
 
 }  // namespace sound_app::audio

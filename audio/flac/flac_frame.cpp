@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "audio/flac/bit_writer.h"
 #include "audio/flac/flac_crc.h"
+#include "base/wide_vectors.h"
 
 namespace sound_app::audio::flac {
 
@@ -16,12 +17,26 @@ namespace {
 constexpr unsigned kMaxFixedOrder = 4;
 constexpr unsigned kMaxPartitionOrder = 8;
 
+// The loops over a block's samples below are compiled for wide vectors too.
+// Coded samples have at most 25 bits (a 24-bit side channel), so their
+// differences fit 32 bits.
+ORV_WIDE_VECTOR_CLONES
 std::uint64_t difference_cost(std::span<const std::int32_t> x) {
   std::uint64_t cost = 0;
   for (std::size_t i = 1; i < x.size(); ++i) {
-    cost += static_cast<std::uint64_t>(std::llabs(std::int64_t{x[i]} - x[i - 1]));
+    const std::int32_t difference = x[i] - x[i - 1];
+    cost += static_cast<std::uint32_t>(difference < 0 ? -difference : difference);
   }
   return cost;
+}
+
+ORV_WIDE_VECTOR_CLONES
+void split_mid_side(std::span<const std::int32_t> left, std::span<const std::int32_t> right,
+                    std::int32_t* mid, std::int32_t* side) {
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    side[i] = left[i] - right[i];
+    mid[i] = (left[i] + right[i]) >> 1;
+  }
 }
 
 // Residuals fit in 32 bits: samples have at most 25 bits and the order-4
@@ -53,6 +68,7 @@ void add_residual(std::array<std::uint64_t, kMaxFixedOrder + 1>& sums, const std
 }
 
 // The residual sums of every order in one pass.
+ORV_WIDE_VECTOR_CLONES
 std::array<std::uint64_t, kMaxFixedOrder + 1> residual_sums(std::span<const std::int32_t> x,
                                                             unsigned max_order) {
   std::array<std::uint64_t, kMaxFixedOrder + 1> sums{};
@@ -84,28 +100,49 @@ std::array<std::uint64_t, kMaxFixedOrder + 1> residual_sums(std::span<const std:
 }
 
 template <unsigned kOrder>
-void fill_residuals(std::span<const std::int32_t> x, std::vector<std::uint32_t>& out) {
-  out.resize(x.size() - kOrder);
+[[gnu::always_inline]] inline void fill_residuals(std::span<const std::int32_t> x, std::uint32_t* out) {
   for (std::size_t i = kOrder; i < x.size(); ++i) {
     out[i - kOrder] = zigzag(fixed_residual<kOrder>(x.data(), i));
   }
 }
 
+template <unsigned... kOrders>
+[[gnu::always_inline]] inline void fill_residuals_of(std::span<const std::int32_t> x, unsigned order,
+                                                     std::uint32_t* out,
+                                                     std::integer_sequence<unsigned, kOrders...>) {
+  ((order == kOrders ? fill_residuals<kOrders>(x, out) : void()), ...);
+}
+
+// The mapped residuals of the order, for i = order .. n-1.
+ORV_WIDE_VECTOR_CLONES
+void fill_fixed_residuals(std::span<const std::int32_t> x, unsigned order, std::uint32_t* out) {
+  fill_residuals_of(x, order, out, std::make_integer_sequence<unsigned, kMaxFixedOrder + 1>{});
+}
+
 // The order whose residual sum is smallest (the lower order on a tie); its
 // mapped residuals, for i = order .. n-1, go to `residuals`.
 unsigned best_fixed_prediction(std::span<const std::int32_t> x, std::vector<std::uint32_t>& residuals) {
-  using FillFn = void (*)(std::span<const std::int32_t>, std::vector<std::uint32_t>&);
-  static constexpr std::array<FillFn, kMaxFixedOrder + 1> kFills{
-      fill_residuals<0>, fill_residuals<1>, fill_residuals<2>, fill_residuals<3>,
-      fill_residuals<4>};
-
   const unsigned max_order =
       static_cast<unsigned>(std::min<std::size_t>(kMaxFixedOrder, x.size() - 1));
   const auto sums = residual_sums(x, max_order);
   const unsigned best =
       static_cast<unsigned>(std::min_element(sums.begin(), sums.end()) - sums.begin());
-  kFills[best](x, residuals);
+  residuals.resize(x.size() - best);
+  fill_fixed_residuals(x, best, residuals.data());
   return best;
+}
+
+// The sum of the values shifted right by each k of low .. high, into
+// sums[0 .. high - low].
+ORV_WIDE_VECTOR_CLONES
+void shifted_sums(std::span<const std::uint32_t> values, unsigned low, unsigned high, std::uint64_t* sums) {
+  for (unsigned k = low; k <= high; ++k) {
+    std::uint64_t sum = 0;
+    for (const std::uint32_t u : values) {
+      sum += u >> k;
+    }
+    sums[k - low] = sum;
+  }
 }
 
 // The Rice coding of the residuals at one partition order; its parameters
@@ -157,11 +194,7 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
   std::vector<std::uint64_t>& sums = scratch.partition_sums;
   sums.assign(slots, 0);
   for (std::size_t j = 0; j < fine_count; ++j) {
-    std::uint64_t sum = 0;
-    for (const std::uint32_t u : fine_partition(j)) {
-      sum += u;
-    }
-    sums[slot_of(finest, j)] = sum;
+    shifted_sums(fine_partition(j), 0, 0, &sums[slot_of(finest, j)]);
   }
   for (unsigned p = finest; p-- > 0;) {
     for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
@@ -210,15 +243,9 @@ RiceCoding best_rice_coding(std::span<const std::uint32_t> residuals, std::size_
     return shifted[slot * ks + (k - low)];
   };
   for (std::size_t j = 0; j < fine_count; ++j) {
-    const auto values = fine_partition(j);
     const std::size_t slot = slot_of(finest, j);
-    for (unsigned k = scratch.needed_low[slot]; k <= scratch.needed_high[slot]; ++k) {
-      std::uint64_t sum = 0;
-      for (const std::uint32_t u : values) {
-        sum += u >> k;
-      }
-      shifted_sum(slot, k) = sum;
-    }
+    const unsigned first = scratch.needed_low[slot];
+    shifted_sums(fine_partition(j), first, scratch.needed_high[slot], &shifted_sum(slot, first));
   }
   for (unsigned p = finest; p-- > 0;) {
     for (std::size_t part = 0; part < (std::size_t{1} << p); ++part) {
@@ -359,10 +386,7 @@ void encode_frame(const FrameInput& input, FrameScratch& scratch, std::vector<st
     const auto right = input.channels[1];
     scratch.side.resize(n);
     scratch.mid.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      scratch.side[i] = left[i] - right[i];
-      scratch.mid[i] = (left[i] + right[i]) >> 1;
-    }
+    split_mid_side(left, right, scratch.mid.data(), scratch.side.data());
     const std::span<const std::int32_t> side = scratch.side;
     const std::span<const std::int32_t> mid = scratch.mid;
     const StereoMode mode = choose_stereo_mode(difference_cost(left), difference_cost(right),

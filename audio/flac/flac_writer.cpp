@@ -15,6 +15,7 @@
 #include "audio/export/sample_quantiser.h"
 #include "audio/flac/flac_frame.h"
 #include "audio/flac/flac_metadata.h"
+#include "base/wide_vectors.h"
 
 namespace sound_app::audio {
 
@@ -66,23 +67,35 @@ void quantise_dithered(const dsp::AudioBuffer& buffer, const SampleQuantiser& qu
 // little-endian.
 template <unsigned kBytes>
 void interleave_md5_bytes(Run& run) {
-  run.md5_bytes.resize(run.frames * run.samples.size() * kBytes);
-  std::uint8_t* next = run.md5_bytes.data();
-  for (std::size_t i = 0; i < run.frames; ++i) {
-    for (const auto& channel : run.samples) {
-      const auto value = static_cast<std::uint32_t>(channel[i]);
+  const std::size_t frame_bytes = run.samples.size() * kBytes;
+  run.md5_bytes.resize(run.frames * frame_bytes);
+  for (std::size_t c = 0; c < run.samples.size(); ++c) {
+    const std::int32_t* samples = run.samples[c].data();
+    std::uint8_t* next = run.md5_bytes.data() + c * kBytes;
+    for (std::size_t i = 0; i < run.frames; ++i, next += frame_bytes) {
+      const auto value = static_cast<std::uint32_t>(samples[i]);
       for (unsigned byte = 0; byte < kBytes; ++byte) {
-        *next++ = static_cast<std::uint8_t>(value >> (8 * byte));
+        next[byte] = static_cast<std::uint8_t>(value >> (8 * byte));
       }
     }
   }
 }
 
+// Compiled for wide vectors too, with the loops it holds.
+ORV_WIDE_VECTOR_CLONES
 void md5_bytes_of(Run& run, unsigned bits) {
   if (bits == 24) {
     interleave_md5_bytes<3>(run);
   } else {
     interleave_md5_bytes<2>(run);
+  }
+}
+
+// The run's samples without dither, compiled for wide vectors too.
+ORV_WIDE_VECTOR_CLONES
+void quantise_undithered(const dsp::AudioBuffer& buffer, const SampleQuantiser& quantiser, Run& run) {
+  for (std::size_t c = 0; c < buffer.channels.size(); ++c) {
+    quantiser.quantise_undithered(std::span(buffer.channels[c]).subspan(run.start, run.frames), run.samples[c]);
   }
 }
 
@@ -154,10 +167,7 @@ EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool 
               tbb::filter_mode::parallel,
               [&](Run* run) {
                 if (!dither) {
-                  for (std::size_t c = 0; c < channel_count; ++c) {
-                    quantiser.quantise_undithered(
-                        std::span(buffer.channels[c]).subspan(run->start, run->frames), run->samples[c]);
-                  }
+                  quantise_undithered(buffer, quantiser, *run);
                 }
                 md5_bytes_of(*run, bits);
                 encode_run(*run, bits);

@@ -8,7 +8,7 @@
 namespace sound_app::audio {
 
 using base::AudioError;
-using Outcome = FfmpegPacketDecoder::Outcome;
+using Outcome = FrameDecoder::Outcome;
 
 // Keeps each frame's samples, converted, one channel after another.
 class DecodeRecord::Sink final : public DecodedFrameSink {
@@ -32,13 +32,13 @@ class DecodeRecord::Sink final : public DecodedFrameSink {
   DecodeRecord& record_;
 };
 
-void DecodeRecord::record(FfmpegPacketDecoder& decoder, const AVPacket* packet) {
+void DecodeRecord::record(FrameDecoder& decoder, const AVPacket* packet) {
   Sink sink(*this);
   auto outcome = decoder.send(packet, sink);
   packets_.push_back(Packet{std::move(outcome), frames_.size(), packet == nullptr});
 }
 
-void DecodeRecord::decode(FfmpegPacketDecoder& decoder, std::span<const PacketPtr> packets, bool drain) {
+void DecodeRecord::decode(FrameDecoder& decoder, std::span<const PacketPtr> packets, bool drain) {
   for (const PacketPtr& packet : packets) {
     record(decoder, packet.get());
     if (failed()) {

@@ -28,10 +28,10 @@ class DecodeRecord {
 
   // Decodes the packets in turn, then drains the decoder when `drain` is set;
   // stops after the first packet that fails.
-  void decode(FfmpegPacketDecoder& decoder, std::span<const PacketPtr> packets, bool drain);
+  void decode(FrameDecoder& decoder, std::span<const PacketPtr> packets, bool drain);
 
   // Gives the collector every frame and outcome, with the samples, counts
-  // and first failure of FfmpegPacketDecoder's decode and drain; the frames
+  // and first failure of FrameDecoder's decode and drain; the frames
   // between damaged packets go in at once, copied on the data-parallel pool.
   [[nodiscard]] std::expected<void, base::AudioError> replay(SampleCollector& collector) const;
 
@@ -54,13 +54,13 @@ class DecodeRecord {
     std::size_t offset;  // of its first channel's samples in samples_; the others follow
   };
   struct Packet {
-    std::expected<FfmpegPacketDecoder::Outcome, base::AudioError> outcome;
+    std::expected<FrameDecoder::Outcome, base::AudioError> outcome;
     std::size_t frames_end;  // one past its last frame in frames_
     bool drain;
   };
   class Sink;
 
-  void record(FfmpegPacketDecoder& decoder, const AVPacket* packet);
+  void record(FrameDecoder& decoder, const AVPacket* packet);
   std::span<const float> samples_of(const Frame& frame) const;
 
   std::vector<float> samples_;

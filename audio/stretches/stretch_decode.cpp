@@ -2,6 +2,7 @@
 
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
+#include <opus/opus.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,20 +29,36 @@ using base::AudioError;
 // How a decoder of the codec is primed: the packets before its stretch that
 // it decodes first, at least `packets` of them and `bytes` in all, and how
 // many of their last ones must come out as the decoder before the seam gave
-// them.
+// them; and whether every packet of a stretch decoded apart, not only its
+// first, must be one a seam can stand on.
 struct Priming {
   std::size_t packets;
   std::size_t bytes;
   std::size_t compared;
+  bool every_packet_trusted = false;
 };
 
 // A FLAC frame stands alone; one frame before the stretch brings the
 // decoder's stream parameters along. An MP3 frame takes up to 511 bytes of
 // its data from the frames before it and overlaps the granule before it:
 // 2 KiB and ten frames are more than that reservoir, with the overlap and
-// the synthesis filter's history filled after it.
+// the synthesis filter's history filled after it. An Opus decoder predicts
+// each frame's band energies from the frame before and filters through the
+// overlap, pitch and de-emphasis histories: measured on music and speech,
+// a fresh decoder gives the same samples to the bit after about 48 packets,
+// so 64 (1.28 s of 20 ms packets, never less than 160 ms) with the last four
+// compared. Its noise floor settles later, and only the concealment of a
+// frame left out reads it, so a stretch with such a frame anywhere is left to
+// the decoder before it.
 Priming priming_for(AVCodecID codec) {
-  return codec == AV_CODEC_ID_FLAC ? Priming{1, 0, 1} : Priming{10, 2048, 2};
+  switch (codec) {
+    case AV_CODEC_ID_FLAC:
+      return Priming{1, 0, 1};
+    case AV_CODEC_ID_OPUS:
+      return Priming{64, 0, 4, true};
+    default:
+      return Priming{10, 2048, 2};
+  }
 }
 
 // The most frames a stretch holds, whatever its packet count, so that the
@@ -49,10 +66,25 @@ Priming priming_for(AVCodecID codec) {
 // blocks are far longer than the track declares.
 constexpr std::int64_t kMostStretchFrames = std::int64_t{1} << 20;
 
-// True when the packet begins with a frame header that the seam can stand
-// on: a FLAC frame's sync code, or an MPEG layer III header of a known bit
-// rate (a free-format stream has none) and sample rate.
-bool starts_with_trusted_header(AVCodecID codec, const AVPacket& packet) {
+// True when the Opus packet holds frames that libopus decodes from their
+// bytes: it conceals a frame of one byte or none, and a packet it refuses
+// stands for silence.
+bool opus_frames_decode(const AVPacket& packet) {
+  unsigned char toc = 0;
+  const unsigned char* frames[48];
+  opus_int16 sizes[48];
+  const int count = opus_packet_parse(packet.data, packet.size, &toc, frames, sizes, nullptr);
+  return count < 0 || std::all_of(sizes, sizes + count, [](opus_int16 size) { return size > 1; });
+}
+
+// True when a seam can stand on the packet: it begins with a FLAC frame's
+// sync code, or an MPEG layer III header of a known bit rate (a free-format
+// stream has none) and sample rate, or it is an Opus packet whose frames
+// libopus decodes rather than conceals.
+bool trusted_packet(AVCodecID codec, const AVPacket& packet) {
+  if (codec == AV_CODEC_ID_OPUS) {
+    return packet.size > 0 && opus_frames_decode(packet);
+  }
   if (packet.size < 4) {
     return false;
   }
@@ -72,10 +104,10 @@ struct Stretch {
   std::size_t index = 0;
   std::vector<PacketPtr> priming;  // the last packets of the stretch before
   std::vector<PacketPtr> packets;
-  bool trusted = false;            // every priming packet and the first one has a trusted header
+  bool trusted = false;            // every priming packet and the first one (or all) are trusted
   bool last = false;               // the track ends after the packets: the decoder is drained
   std::optional<AudioError> read_error;  // reading failed after the packets
-  std::unique_ptr<FfmpegPacketDecoder> decoder;
+  std::unique_ptr<FrameDecoder> decoder;
   bool decoded = false;
   DecodeRecord primed;
   DecodeRecord record;
@@ -133,15 +165,18 @@ class StretchReader {
     while (stretch->packets.size() < stretch_packets_ && frames < kMostStretchFrames && !ended_) {
       frames += read_packet(*stretch);
     }
-    stretch->trusted = stretch->index > 0 && !stretch->packets.empty() &&
-                       std::ranges::all_of(stretch->priming, [&](const PacketPtr& p) { return trusted(*p); }) &&
-                       trusted(*stretch->packets.front());
+    const auto all_trusted = [&](std::span<const PacketPtr> packets) {
+      return std::ranges::all_of(packets, [&](const PacketPtr& p) { return trusted(*p); });
+    };
+    stretch->trusted = stretch->index > 0 && !stretch->packets.empty() && all_trusted(stretch->priming) &&
+                       all_trusted(priming_.every_packet_trusted ? std::span(stretch->packets)
+                                                                 : std::span(stretch->packets).first(1));
     keep_tail(*stretch);
     return stretch;
   }
 
  private:
-  bool trusted(const AVPacket& packet) const { return starts_with_trusted_header(codec_, packet); }
+  bool trusted(const AVPacket& packet) const { return trusted_packet(codec_, packet); }
 
   // Reads a packet, adding it to the stretch when it is of the track;
   // returns the frames it declares.
@@ -206,7 +241,7 @@ class StretchReader {
 // Joins the decoded stretches into the collector in stream order.
 class StretchJoiner {
  public:
-  StretchJoiner(SampleCollector& collector, Priming priming, std::unique_ptr<FfmpegPacketDecoder> first,
+  StretchJoiner(SampleCollector& collector, Priming priming, std::unique_ptr<FrameDecoder> first,
                 BufferPool& buffers)
       : collector_(collector), priming_(priming), current_(std::move(first)), buffers_(buffers) {}
 
@@ -250,7 +285,7 @@ class StretchJoiner {
 
   SampleCollector& collector_;
   Priming priming_;
-  std::unique_ptr<FfmpegPacketDecoder> current_;
+  std::unique_ptr<FrameDecoder> current_;
   BufferPool& buffers_;
   DecodeRecord previous_;
   std::size_t kept_seams_ = 0;
@@ -272,7 +307,8 @@ std::optional<std::size_t> packets_per_stretch(const AVFormatContext& format, co
   const AVCodecParameters& parameters = *stream.codecpar;
   const std::string_view container = format.iformat != nullptr ? format.iformat->name : "";
   const bool splits = (container == "flac" && parameters.codec_id == AV_CODEC_ID_FLAC) ||
-                      (container == "mp3" && parameters.codec_id == AV_CODEC_ID_MP3);
+                      (container == "mp3" && parameters.codec_id == AV_CODEC_ID_MP3) ||
+                      (container == "ogg" && parameters.codec_id == AV_CODEC_ID_OPUS);
   if (!splits || parameters.sample_rate <= 0) {
     return std::nullopt;
   }
@@ -288,7 +324,9 @@ std::optional<std::size_t> packets_per_stretch(const AVFormatContext& format, co
   const Priming priming = priming_for(parameters.codec_id);
   std::size_t packets = plan.stretch_packets;
   if (packets == 0) {
-    const int frame_size = parameters.frame_size > 0 ? parameters.frame_size : 4096;
+    // Opus packets declare no size to the track; most are 20 ms.
+    const int usual_frames = parameters.codec_id == AV_CODEC_ID_OPUS ? 960 : 4096;
+    const int frame_size = parameters.frame_size > 0 ? parameters.frame_size : usual_frames;
     packets = static_cast<std::size_t>(
         std::ceil(StretchPlan::kStretchSeconds * parameters.sample_rate / frame_size));
   }
@@ -302,7 +340,7 @@ std::expected<std::string, AudioError> decode_in_stretches(FfmpegInput& input, i
                                                            std::uint64_t max_packets,
                                                            std::size_t* kept_seams) {
   const AVCodecParameters& parameters = *input.context()->streams[stream_index]->codecpar;
-  auto first = FfmpegPacketDecoder::create(parameters);
+  auto first = make_frame_decoder(parameters, true);
   if (!first) {
     return std::unexpected(first.error());
   }
@@ -325,7 +363,7 @@ std::expected<std::string, AudioError> decode_in_stretches(FfmpegInput& input, i
         joiner.failed()) {
       return stretch;  // decoded by the joiner, on the decoder before it
     }
-    auto decoder = FfmpegPacketDecoder::create(parameters);
+    auto decoder = make_frame_decoder(parameters, false);
     if (!decoder) {
       return stretch;
     }

@@ -15,7 +15,7 @@
 
 namespace sound_app::audio {
 
-// How a long FLAC or MP3 track is shared out among decoders on every core:
+// How a long FLAC, MP3 or Ogg Opus track is shared out among decoders on every core:
 // the demuxer reads the packets in order on one thread, each stretch of them
 // goes to a decoder of its own, primed with the packets just before it, and
 // the stretches are joined in order. Only a seam where the primed decoder

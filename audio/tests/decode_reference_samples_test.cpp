@@ -113,9 +113,12 @@ TEST(DecodeReferenceSamples, EveryFormGivesTheSamplesItAlwaysGave) {
       {"s16_stereo.wav", wav(1, 2, 2, 300007), "pcm_s16le 2x300007 2b9a5a42dd1f46aa674d637960ef9e597ffeb610a9ccba6b4b300476e99429a7"},
       {"s24_stereo.wav", wav(1, 3, 2, 300007), "pcm_s24le 2x300007 6b71272ff96378d02684f6ea1aa259e34e027e8d731a50045880bef2f5f79167"},
       {"s24_stereo_cut_off_frame.wav", wav(1, 3, 2, 20000, 5), "pcm_s24le 2x20000 67aa5bd97885c0bf58b9e04aa930bf17806b389e9fe26023b4dcfee430341749"},
-      // The demuxer's packets hold 682 such frames: the last one is 5 bytes, a damaged packet.
+      // Once the demuxer's packets of 4 KiB held 682 such frames, and the 5 bytes came alone.
       {"s24_stereo_cut_off_last_packet.wav", wav(1, 3, 2, 682 * 30, 5),
        "pcm_s24le 2x20460 62f1e95516ea19d1cbcc3c5546643517770f662f51737cc6c77519c84b664219"},
+      // Its packets of 4 MiB hold 699050 such frames: the last one is 5 bytes, a damaged packet.
+      {"s24_stereo_cut_off_last_large_packet.wav", wav(1, 3, 2, 699'050 * 2, 5),
+       "pcm_s24le 2x1398100 c8cb45ff9e0488183caae84dd9e4f0bdb775e14776f896791ce21834f50653c5"},
       {"s32_six_channels.wav", wav(1, 4, 6, 20000), "pcm_s32le 6x20000 4c98f02b65975ac7854a0152d79e512de489cbf867bbfd36246714d20185616f"},
       {"f32_stereo.wav", wav(3, 4, 2, 70001), "pcm_f32le 2x70001 d64e1264572c5c5370fad739aceabe38ac6d5c132e5a154909043cb8b59d1fa4"},
       {"f64_mono.wav", wav(3, 8, 1, 70001), "pcm_f64le 1x70001 95485b561c4cc14454dc1d703816cccdd8c769841a5416b1da61a2bbf1c77e52"},

@@ -11,12 +11,18 @@
 
 #include "audio/file_extension.h"
 #include "audio/ffmpeg_input.h"
+#include "audio/opus/ogg_page_writer.h"
 #include "audio/regular_file.h"
 #include "audio/stretches/stretch_decode.h"
 #include "audio/tests/flac_variable_blocks.h"
 #include "audio/tests/peer_fixtures.h"
 #include "base/testing/peer_tool.h"
+#include "base/byte_sink.h"
 #include "base/testing/temp_folder.h"
+
+extern "C" {
+#include <opus/opus.h>
+}
 
 namespace sound_app::audio {
 namespace {
@@ -115,7 +121,7 @@ void expect_same_decode(const std::expected<DecodedAudio, base::AudioError>& our
 class StretchDecodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"sox", "flac", "lame", "ffprobe"}) {
+    for (const char* tool : {"sox", "flac", "lame", "opusenc", "ffmpeg", "ffprobe"}) {
       ORV_REQUIRE_PEER_TOOL(tool);
     }
   }
@@ -170,6 +176,13 @@ TEST_F(StretchDecodeTest, DecodesRealFilesToTheSamplesOfOneDecode) {
       {"id3v2.mp3", 44100, 2, 16, "lame --quiet -b 192 --tt Seams --add-id3v2 --pad-id3v2-size 4096 {in} {out}", 40},
       {"junk-first.mp3", 44100, 2, 16, "lame --quiet -b 192 {in} - | (head -c 3000 /dev/zero; cat) | dd status=none of={out}", 40},
       {"free-format.mp3", 44100, 2, 16, "lame --quiet --freeformat -b 320 {in} {out}", 40, false},
+      // A stretch of Opus packets holds the 64 that prime the decoder after it.
+      {"music.opus", 48000, 2, 16, "opusenc --quiet --bitrate 128 {in} {out}", 100},
+      {"speech-bitrate-mono.opus", 48000, 1, 16, "opusenc --quiet --bitrate 12 {in} {out}", 100},
+      {"hybrid.opus", 48000, 2, 16, "opusenc --quiet --bitrate 24 {in} {out}", 100},
+      {"short-frames.opus", 44100, 2, 24, "opusenc --quiet --framesize 2.5 --bitrate 96 {in} {out}", 400},
+      {"long-frames.opus", 48000, 2, 16, "opusenc --quiet --framesize 40 --bitrate 64 --hard-cbr {in} {out}", 66},
+      {"ffmpeg.opus", 48000, 2, 16, "ffmpeg -v error -i {in} -c:a libopus -b:a 96k {out}", 100},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,6 +252,7 @@ TEST_F(StretchDecodeTest, DamageNearASeamGivesWhatOneDecodeGives) {
       {"header.flac", "flac -5 -s -f {in} -o {out}", 16, 0, 8},
       {"body.mp3", "lame --quiet -b 128 {in} {out}", 40, 100, 64},
       {"header.mp3", "lame --quiet -b 128 {in} {out}", 40, 0, 4},
+      {"body.opus", "opusenc --quiet --bitrate 64 {in} {out}", 100, 40, 64},
   };
   session::AudioLimits no_damage_allowed;
   no_damage_allowed.max_bad_packets_in_row = 0;
@@ -278,6 +292,66 @@ TEST_F(StretchDecodeTest, LimitsMetInsideAStretchFailAsInOneDecode) {
   }
 }
 
+// Writes the Ogg Opus file's track again with the packets at the given
+// indices cut to their first byte: a table of contents whose frame is left
+// out, as discontinuous transmission leaves out silence, which the decoder
+// conceals.
+void write_with_frames_left_out(const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::initializer_list<std::size_t> cut_packets) {
+  auto file = RegularFile::open(from);
+  ASSERT_TRUE(file);
+  auto input = FfmpegInput::open(*file, "opus");
+  ASSERT_TRUE(input);
+  AVFormatContext* format = (*input)->context();
+  ASSERT_GE(avformat_find_stream_info(format, nullptr), 0);
+  const AVCodecParameters& parameters = *format->streams[0]->codecpar;
+  base::MemorySink sink;
+  OggPageWriter writer(sink, 1);
+  ASSERT_TRUE(writer.add({parameters.extradata, static_cast<std::size_t>(parameters.extradata_size)}, 0,
+                         OggPageWriter::End::EndPage));
+  const std::uint8_t tags[] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's', 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(writer.add(tags, 0, OggPageWriter::End::EndPage));
+  std::vector<std::vector<std::uint8_t>> packets;
+  PacketPtr packet(av_packet_alloc());
+  while (av_read_frame(format, packet.get()) >= 0) {
+    packets.emplace_back(packet->data, packet->data + packet->size);
+    av_packet_unref(packet.get());
+  }
+  std::int64_t granule = 0;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    granule += opus_packet_get_nb_samples(packets[i].data(), static_cast<opus_int32>(packets[i].size()), 48000);
+    const bool cut = std::ranges::find(cut_packets, i) != cut_packets.end();
+    const auto end = i + 1 == packets.size() ? OggPageWriter::End::EndStream
+                     : i % 50 == 49           ? OggPageWriter::End::EndPage
+                                              : OggPageWriter::End::Continue;
+    const std::span<const std::uint8_t> whole(packets[i]);
+    ASSERT_TRUE(writer.add(cut ? whole.first(1) : whole, granule, end));
+  }
+  std::ofstream(to, std::ios::binary)
+      .write(reinterpret_cast<const char*>(sink.bytes.data()), static_cast<std::streamsize>(sink.bytes.size()));
+}
+
+TEST_F(StretchDecodeTest, OpusStretchesWithConcealedFramesAreLeftToTheDecoderBefore) {
+  // A frame left out is concealed from what the decoder has settled to,
+  // beyond the samples a seam compares.
+  const std::filesystem::path clean = make("clean.opus", source(48000, 2, 16), "opusenc --quiet {in} {out}");
+  const std::filesystem::path lossy = folder_ / "lossy.opus";
+  write_with_frames_left_out(clean, lossy, {101, 102, 103, 104, 105, 106, 301, 302, 303, 304, 305, 306});
+  std::size_t clean_seams = 0;
+  std::size_t lossy_seams = 0;
+  StretchPlan plan = in_stretches_of(100);
+  plan.kept_seams = &clean_seams;
+  expect_same_decode(decode_with(clean, plan), decode_with(clean, kOnePiece));
+  plan.kept_seams = &lossy_seams;
+  const auto ours = decode_with(lossy, plan);
+  expect_same_decode(ours, decode_with(lossy, kOnePiece));
+  ASSERT_TRUE(ours);
+  EXPECT_GE(ours->samples.frames(), 384'000u);  // the eight seconds, with the encoder's padding
+  // The second and fourth stretches hold frames left out.
+  EXPECT_GE(clean_seams, 3u);
+  EXPECT_EQ(lossy_seams, clean_seams - 2);
+}
+
 // The stretch plan the file's track gets under `plan`.
 std::optional<std::size_t> stretches_for(const std::filesystem::path& path, const StretchPlan& plan) {
   auto file = RegularFile::open(path);
@@ -291,21 +365,26 @@ std::optional<std::size_t> stretches_for(const std::filesystem::path& path, cons
   return packets_per_stretch(*format, *format->streams[stream], plan);
 }
 
-TEST_F(StretchDecodeTest, OnlyLongFlacAndMp3TracksAreSplit) {
+TEST_F(StretchDecodeTest, OnlyLongFlacMp3AndOggOpusTracksAreSplit) {
   const std::filesystem::path wav = source(48000, 2, 16);
   const std::filesystem::path flac = make("plan.flac", wav, "flac -5 -s -f {in} -o {out}");
   const std::filesystem::path mp3 = make("plan.mp3", wav, "lame --quiet -b 192 {in} {out}");
   const std::filesystem::path oga = make("plan.oga", wav, "flac -5 --ogg -s -f {in} -o {out}");
+  const std::filesystem::path opus = make("plan.opus", wav, "opusenc --quiet {in} {out}");
+  const std::filesystem::path mka = make("plan.mka", opus, "ffmpeg -v error -i {in} -c copy {out}");
   const StretchPlan seven_seconds{.shortest_seconds = 7.0};
-  // Five seconds of 4096-frame FLAC blocks, of 1152-frame MP3 frames.
+  // Five seconds of 4096-frame FLAC blocks, of 1152-frame MP3 frames, of 20 ms Opus packets.
   EXPECT_EQ(stretches_for(flac, seven_seconds), 59u);
   EXPECT_EQ(stretches_for(mp3, seven_seconds), 209u);
+  EXPECT_EQ(stretches_for(opus, seven_seconds), 250u);
+  EXPECT_EQ(stretches_for(mka, seven_seconds), std::nullopt);
   EXPECT_EQ(stretches_for(flac, StretchPlan{.shortest_seconds = 9.0}), std::nullopt);
   EXPECT_EQ(stretches_for(mp3, StretchPlan{}), std::nullopt);
   EXPECT_EQ(stretches_for(wav, seven_seconds), std::nullopt);
   EXPECT_EQ(stretches_for(oga, seven_seconds), std::nullopt);
   // A stretch always holds the frames that prime the decoder of the next.
   EXPECT_EQ(stretches_for(mp3, in_stretches_of(1)), 11u);
+  EXPECT_EQ(stretches_for(opus, in_stretches_of(1)), 65u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the speech ones with espeak-ng, flac -5 and lame); formats whose file is
 // missing are skipped. Besides the time, each run reports the decoded bytes
 // and the process's peak resident memory, which the script compares when it
-// runs one format per process. The FLAC and MP3 speech files are also
+// runs one format per process, and the CPU time of all its threads per
+// decode. The FLAC and MP3 speech files are also
 // decoded on 1, 2 and 4 workers, to show how their stretches scale.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,15 @@ std::filesystem::path fixture(const char* name) {
   return std::filesystem::path(folder != nullptr ? folder : ".") / name;
 }
 
+// The CPU time of every thread of the process so far, user and system, in
+// milliseconds.
+double process_cpu_ms() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + time.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_Decode(benchmark::State& state, const char* name) {
   const std::filesystem::path file = fixture(name);
   if (!std::filesystem::exists(file)) {
@@ -31,6 +41,7 @@ void BM_Decode(benchmark::State& state, const char* name) {
     return;
   }
   double decoded_bytes = 0;
+  const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     auto decoded = sound_app::audio::decode_audio_file(file, sound_app::session::AudioLimits{});
     if (!decoded) {
@@ -41,6 +52,7 @@ void BM_Decode(benchmark::State& state, const char* name) {
                                         decoded->samples.channels.size() * sizeof(float));
     benchmark::DoNotOptimize(decoded->samples.channels.data());
   }
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["decoded_bytes"] = decoded_bytes;

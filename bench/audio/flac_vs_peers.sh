@@ -5,7 +5,10 @@
 # ffmpeg's libmp3lame at 192 kbps. Our FLAC encoder is then timed in turn with
 # flac, five runs each (the medians compared): on one worker against flac's
 # own fixed-predictor level (-2), on all of them against its default level
-# (-5). Usage: flac_vs_peers.sh <release build folder>
+# (-5); and on one worker against flac -2 on ten minutes of speech (espeak-ng's
+# voice, stereo), with the load before and after. For one worker on a quiet
+# core run it under `taskset -c N`.
+# Usage: flac_vs_peers.sh <release build folder>
 set -eu
 # shellcheck source-path=SCRIPTDIR source=../lib/peer_timing.sh
 . "$(dirname "$0")/../lib/peer_timing.sh"
@@ -26,16 +29,35 @@ mp3_q2_ms=$(best_of_ms 1 ffmpeg -nostdin -y -i "$work/in.wav" -c:a libmp3lame -b
 
 ORV_BENCH_WAV="$work/in.wav" "$bench" --benchmark_format=json >"$work/ours.json"
 
-our_flac_ms() {  # benchmark
-    ORV_BENCH_WAV="$work/in.wav" "$bench" --benchmark_filter="^$1/" --benchmark_format=json 2>/dev/null |
+# shellcheck disable=SC2317  # the runners are called through compare_interleaved
+our_flac_ms() {  # benchmark, WAV file
+    ORV_BENCH_WAV="$2" "$bench" --benchmark_filter="^$1/" --benchmark_format=json 2>/dev/null |
         best_real_time_ms
 }
-our_flac_one_worker_ms() { our_flac_ms BM_FlacOneWorker; }
-our_flac_all_workers_ms() { our_flac_ms BM_FlacAllWorkers; }
-compare_interleaved "FLAC, 1 worker, against flac -2" 1.0 our_flac_one_worker_ms flac \
+# shellcheck disable=SC2317
+our_flac_one_worker_ms() { our_flac_ms BM_FlacOneWorker "$1"; }
+# shellcheck disable=SC2317
+our_flac_all_workers_ms() { our_flac_ms BM_FlacAllWorkers "$1"; }
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+compare_interleaved "FLAC, 1 worker, against flac -2" 1.0 "our_flac_one_worker_ms $work/in.wav" flac \
     flac -2 -b 4096 --no-padding --no-seektable -f -o "$work/peer.flac" "$work/in.wav"
-compare_interleaved "FLAC, all workers, against flac -5" 0.3 our_flac_all_workers_ms flac \
+compare_interleaved "FLAC, all workers, against flac -5" 0.3 "our_flac_all_workers_ms $work/in.wav" flac \
     flac -5 -f -o "$work/peer.flac" "$work/in.wav"
+
+require_tools espeak-ng soxi
+python3 -c '
+import random
+random.seed(1)
+words = ("the quick brown fox jumps over a lazy dog while seven sailors sing about distant "
+         "harbours and quiet evenings by the river").split()
+print(" ".join(random.choice(words) for _ in range(1200)))' >"$work/speech.txt"
+espeak-ng -f "$work/speech.txt" -w "$work/voice.wav"
+sox "$work/voice.wav" -r 44100 -c 2 -b 16 "$work/voice44.wav" remix 1 1v0.8 2>/dev/null
+repeats=$(python3 -c "import math; print(math.ceil(600 / $(soxi -D "$work/voice44.wav")) - 1)")
+sox "$work/voice44.wav" "$work/speech.wav" repeat "$repeats" trim 0 600
+compare_interleaved "FLAC speech, 1 worker, against flac -2" 1.0 "our_flac_one_worker_ms $work/speech.wav" flac \
+    flac -2 -b 4096 --no-padding --no-seektable -f -o "$work/peer.flac" "$work/speech.wav"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 python3 - "$work/ours.json" "$flac_ms" "$flac_size" "$opus_ms" "$mp3_ms" "$mp3_q2_ms" <<'PY'
 import json, sys
