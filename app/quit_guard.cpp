@@ -101,6 +101,9 @@ void handle_quit_request(ui::App& app) {
   }
   const auto reviewed = app.update_window(*window, [&](ui::Window&, ui::App& updating) {
     editor->update(updating, [](Editor& e, EditorContext& cx) {
+      // A running take is finished before the review, which then asks about the session it
+      // went into.
+      e.finish_take(cx);
       e.review_unsaved_tabs({}, [](Editor&, EditorContext& done) { done.app().defer(quit_app); }, cx);
     });
   });

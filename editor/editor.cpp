@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/play/recording.h"
 #include "ui/window.h"
 
 namespace sound_app::editor {
+
+Editor::~Editor() { play::close_take_at_teardown(play); }
 
 void Editor::rebuild_menus_later(EditorContext& cx) {
   operations->rebuild_menu_bar();
@@ -23,6 +26,9 @@ bool Editor::all_tabs_settled() const {
 }
 
 bool Editor::on_close_request(EditorContext& cx) {
+  // A running take is finished first: a session's take becomes a clip, which the review then
+  // asks about, and a new document's take is a whole file in its folder.
+  finish_take(cx);
   if (all_tabs_settled()) return true;
   review_unsaved_tabs({}, [](Editor& e, EditorContext& c) {
     if (ui::Window* w = c.app().find_window(e.window.id)) w->request_close();

@@ -178,6 +178,10 @@ struct Editor {
   play::PlayState play;
   std::shared_ptr<EditorPlay> play_links;
 
+  // A take still running ends here, before the members that its player and writer were started
+  // with go.
+  ~Editor();
+
   // The window's root view.
   ui::AnyElement render(ui::ViewContext& cx, EditorContext& self);
   // The body of an open document.

@@ -20,6 +20,28 @@ std::future<TakeWriterResult> start_take_writer(std::move_only_function<TakeWrit
   });
 }
 
+TakeRecorder& TakeRecorder::operator=(TakeRecorder&& other) noexcept {
+  if (this != &other) {
+    stop_and_wait();
+    path = std::move(other.path);
+    writer = std::move(other.writer);
+    stop = std::move(other.stop);
+    capture = std::move(other.capture);
+    sample_rate = other.sample_rate;
+    channels = other.channels;
+  }
+  return *this;
+}
+
+TakeRecorder::~TakeRecorder() { stop_and_wait(); }
+
+void TakeRecorder::stop_and_wait() noexcept {
+  if (!writer.valid()) return;
+  if (capture) capture->active.store(0);
+  if (stop) stop->store(true);
+  writer.wait();
+}
+
 std::expected<Take, base::AudioError> TakeRecorder::finish() {
   // Whatever happens below, this recorder lets go of its shares.
   const std::shared_ptr<CaptureRecord> record = std::exchange(capture, nullptr);

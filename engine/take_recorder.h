@@ -46,7 +46,9 @@ struct Take {
 std::future<TakeWriterResult> start_take_writer(std::move_only_function<TakeWriterResult()> body);
 
 // The running take: its file, its writer thread with the shared stop flag, and the
-// capture record shared with the audio thread.
+// capture record shared with the audio thread. A recorder that goes while its writer
+// still runs (its owner is torn down mid-take) ends capturing and stops and joins the
+// writer first, so the writer never outlives it and the file is finished as on a stop.
 struct TakeRecorder {
   std::filesystem::path path;
   std::future<TakeWriterResult> writer;
@@ -55,11 +57,20 @@ struct TakeRecorder {
   std::uint32_t sample_rate = 0;
   std::uint16_t channels = 0;
 
+  TakeRecorder() = default;
+  TakeRecorder(TakeRecorder&&) noexcept = default;
+  TakeRecorder& operator=(TakeRecorder&& other) noexcept;
+  ~TakeRecorder();
+
   // Ends capturing, stops and joins the writer and returns the take. A missing
   // writer, or one that ended abnormally, fails "the recording writer stopped
   // unexpectedly" (an audio-device error); the writer's own error passes
   // unchanged. The shared handles are released in every case.
   [[nodiscard]] std::expected<Take, base::AudioError> finish();
+
+ private:
+  // Ends capturing, asks a running writer to stop and waits until it has finished the file.
+  void stop_and_wait() noexcept;
 };
 
 }  // namespace sound_app::engine

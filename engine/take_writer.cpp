@@ -81,11 +81,11 @@ class Writer {
     SampleRing& ring = setup_.capture->samples;
     std::vector<float> samples;
     samples.reserve(ring.capacity());
-    auto last_refresh = setup_.clock->monotonic_now();
+    auto last_refresh = now();
     for (;;) {
-      if (const auto now = setup_.clock->monotonic_now(); now - last_refresh >= kRefreshEvery) {
+      if (const auto at = now(); at - last_refresh >= kRefreshEvery) {
         if (auto written = write_sizes(0); !written) return written;
-        last_refresh = now;
+        last_refresh = at;
       }
       const bool stop = setup_.stop->load(std::memory_order_acquire);
       std::size_t waiting = ring.waiting(cursor_);
@@ -104,6 +104,10 @@ class Writer {
       if (auto appended = append(bytes); !appended) return appended;
       setup_.data_bytes += bytes.size();
     }
+  }
+
+  std::chrono::steady_clock::time_point now() const {
+    return setup_.clock ? setup_.clock->monotonic_now() : std::chrono::steady_clock::now();
   }
 
   // Float samples on a little-endian machine are their own encoding once the

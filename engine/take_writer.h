@@ -22,9 +22,11 @@ struct TakeWriterSetup {
   std::unique_ptr<TakeFile> file;  // open, its header written, positioned at its end
   std::shared_ptr<CaptureRing> capture;
   std::shared_ptr<std::atomic<bool>> stop;
-  const base::Clock* clock = nullptr;  // times the header refresh every 2 s
-  std::uint64_t data_bytes = 0;        // sample bytes already in the file
-  std::uint64_t data_size_at = 40;     // file position of the data chunk's size
+  // Times the header refresh every 2 s; none: the system's steady clock. Shared, since
+  // the writer may run on after whoever started it has let go of its own things.
+  std::shared_ptr<const base::Clock> clock;
+  std::uint64_t data_bytes = 0;     // sample bytes already in the file
+  std::uint64_t data_size_at = 40;  // file position of the data chunk's size
   std::uint16_t channels = 1;
   audio::PcmDepth format = audio::PcmDepth::Float32;
   audio::DitherState dither;

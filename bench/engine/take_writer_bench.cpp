@@ -12,7 +12,6 @@
 #include <fstream>
 #include <vector>
 
-#include "base/clock.h"
 #include "engine/take_writer.h"
 
 namespace {
@@ -49,7 +48,7 @@ void BM_TakeWriterTenMinutes(benchmark::State& state) {
     }
     auto stop = std::make_shared<std::atomic<bool>>(true);
     TakeWriterSetup setup{.file = std::move(*file), .capture = capture, .stop = stop,
-                          .clock = &base::system_clock(), .data_bytes = 0, .data_size_at = 40,
+                          .clock = nullptr, .data_bytes = 0, .data_size_at = 40,
                           .channels = 2, .format = sound_app::audio::PcmDepth::Float32, .dither = {}};
     const auto start = Clock::now();
     const auto written = run_take_writer(std::move(setup));

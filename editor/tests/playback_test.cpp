@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/testing/manual_clock.h"
+#include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
 #include "document/unsaved_work.h"
 #include "editor/editor_play.h"
@@ -12,6 +13,7 @@
 #include "engine/play/recording.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"
+#include "engine/tests/take_frames.h"
 
 namespace sound_app::editor {
 namespace {
@@ -30,7 +32,17 @@ class EditorPlayback : public ::testing::Test {
     fx.run([&](Editor& e, EditorContext& cx) { e.tick(slow, cx); });
   }
 
+  // Opens a session with one track, starts a take onto it and records for 25 ticks.
+  void record_onto_a_session() {
+    fx.open(testing::session_tab(1));
+    fx.run([](Editor& e, EditorContext& cx) { e.record(cx); });
+    ASSERT_TRUE(fx.read().play.take.has_value());
+    for (int run = 0; run < 25; ++run) tick(false);
+  }
+
   play::testing::ScopedEnvironment no_audio{"SOUND_NO_AUDIO", "1"};
+  base::testing::TempFolder takes;  // where the takes of a run without audio go
+  play::testing::ScopedEnvironment tmpdir{"TMPDIR", takes.path().c_str()};
   engine::testing::FakeDeviceLibrary devices;
   EditorFixture fx{{.real_playback = true, .devices = &devices}};
 };
@@ -79,12 +91,7 @@ TEST_F(EditorPlayback, AnEditRebuildsThePlayedGraphOnlyWhilePlaying) {
 }
 
 TEST_F(EditorPlayback, ATakeOnASessionTrackBecomesAClipUnderTheRecordStep) {
-  base::testing::TempFolder temp;
-  const play::testing::ScopedEnvironment tmpdir("TMPDIR", temp.path().c_str());
-  fx.open(testing::session_tab(1));
-  fx.run([](Editor& e, EditorContext& cx) { e.record(cx); });
-  ASSERT_TRUE(fx.read().play.take.has_value());
-  for (int run = 0; run < 25; ++run) tick(false);
+  record_onto_a_session();
   fx.run([](Editor& e, EditorContext& cx) { e.record(cx); });
   EXPECT_FALSE(fx.read().play.take.has_value());
 
@@ -94,6 +101,47 @@ TEST_F(EditorPlayback, ATakeOnASessionTrackBecomesAClipUnderTheRecordStep) {
   EXPECT_EQ(placed.media.size(), 1u);
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Record");
   EXPECT_EQ(fx.shell.lessons.back(), "record");
+}
+
+// A close request mid-take finishes the take before anything else, so the session it went into
+// is unsaved work that the review asks about.
+TEST_F(EditorPlayback, ACloseRequestMidTakeFinishesItAndAsksAboutTheSessionItWentInto) {
+  record_onto_a_session();
+
+  fx.panels->prompt_answers = {2};  // Cancel
+  bool may_close = true;
+  fx.run([&](Editor& e, EditorContext& cx) { may_close = e.on_close_request(cx); });
+  fx.settle();
+  EXPECT_FALSE(may_close);
+  EXPECT_FALSE(fx.read().play.take.has_value());
+  EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Record");
+  ASSERT_EQ(fx.panels->prompts.size(), 1u);
+  EXPECT_EQ(fx.panels->prompts[0].message, "Save the changes to “s.zsound”?");
+}
+
+// An editor that goes mid-take on no close or quit path (its window torn down with it): the
+// writer is stopped and joined before the editor's members go, and the take's file is whole.
+TEST(EditorTeardown, AnEditorGoingMidTakeLeavesItsTakeWhole) {
+  ORV_REQUIRE_PEER_TOOL("sox");
+  base::testing::TempFolder temp;
+  const play::testing::ScopedEnvironment no_audio("SOUND_NO_AUDIO", "1");
+  const play::testing::ScopedEnvironment tmpdir("TMPDIR", temp.path().c_str());
+  engine::testing::FakeDeviceLibrary devices;
+  auto fx = std::make_unique<EditorFixture>(testing::EditorFixtureOptions{.real_playback = true, .devices = &devices});
+  fx->run([](Editor& e, EditorContext& cx) { e.record(cx); });
+  ASSERT_TRUE(fx->read().play.take.has_value());
+  const std::filesystem::path take = fx->read().play.take->path;
+  for (int run = 0; run < 25; ++run) {
+    fx->h.advance(40ms);
+    fx->run([](Editor& e, EditorContext& cx) { e.tick(false, cx); });
+  }
+  fx.reset();
+
+  const auto frames = engine::testing::take_frames(take);
+  ASSERT_TRUE(frames.has_value()) << take;
+  EXPECT_GT(frames->counted, 0u);
+  EXPECT_EQ(frames->held, frames->counted);
+  EXPECT_EQ(engine::testing::sox_frames(take), frames->counted);
 }
 
 TEST(EditorWithoutDevices, PlayingShowsWhyNothingPlays) {

@@ -134,25 +134,27 @@ std::tm local_time(std::chrono::system_clock::time_point at) {
   return *folder;
 }
 
+// The writer owns everything it reads: the file, its shares of the ring and the stop flag, and
+// the system's clock rather than the editor's, which goes with the editor.
 [[nodiscard]] std::expected<StartedWriter, base::AudioError> start_writer(const std::filesystem::path& path,
                                                                           std::uint32_t rate,
-                                                                          std::uint16_t channels,
-                                                                          const base::Clock& clock) {
+                                                                          std::uint16_t channels) {
   auto file = engine::create_take_file(path, rate, channels);
   if (!file) return std::unexpected(base::AudioError(file.error()));
   const auto capacity = static_cast<std::size_t>(static_cast<float>(rate) * 10.0f) * channels;
   auto capture = std::make_shared<engine::CaptureRing>(capacity);
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  engine::TakeWriterSetup setup{.file = std::move(*file), .capture = capture, .stop = stop, .clock = &clock,
+  engine::TakeWriterSetup setup{.file = std::move(*file), .capture = capture, .stop = stop, .clock = nullptr,
                                 .data_bytes = 0, .data_size_at = 40, .channels = channels,
                                 .format = audio::PcmDepth::Float32, .dither = {}};
-  engine::TakeRecorder recorder{.path = path,
-                                .writer = engine::start_take_writer(
-                                    [setup = std::move(setup)]() mutable { return run_take_writer(std::move(setup)); }),
-                                .stop = std::move(stop),
-                                .capture = capture,
-                                .sample_rate = rate,
-                                .channels = channels};
+  engine::TakeRecorder recorder;
+  recorder.path = path;
+  recorder.writer = engine::start_take_writer(
+      [setup = std::move(setup)]() mutable { return run_take_writer(std::move(setup)); });
+  recorder.stop = std::move(stop);
+  recorder.capture = capture;
+  recorder.sample_rate = rate;
+  recorder.channels = channels;
   return StartedWriter{std::move(recorder), std::move(capture)};
 }
 
@@ -291,7 +293,7 @@ void record(PlayEditor editor) {
   const auto path = free_take_path(*folder, local_time(editor.services.clock.wall_now()));
   std::pair<engine::SampleRingWriter, engine::SampleRingReader> monitor_ring;
   if (monitored) monitor_ring = engine::make_sample_ring(input_rate);
-  auto writer = start_writer(path, input_rate, channels, editor.services.clock);
+  auto writer = start_writer(path, input_rate, channels);
   if (!writer) return report_start_failure(editor, writer.error());
 
   RecordingTake take{.target = plan->target, .punch = plan->punch, .track_id = plan->track_id,
@@ -372,6 +374,19 @@ void finish_take(PlayEditor editor) {
     editor.services.notices.plain(texts().nothing_recorded);
   }
   editor.host.redraw();
+}
+
+void close_take_at_teardown(PlayState& state) {
+  // In finish_take's order: the engine stops capturing (its stream goes with the player), the
+  // input stops, and then the writer drains the ring and closes the file.
+  state.player.reset();
+  if (state.take) {
+    state.take->input.reset();
+    if (auto finished = state.take->recorder.finish(); !finished) {
+      ORV_LOG_WARN(kLogTarget, "the take could not be finished: {}", finished.error().message());
+    }
+    state.take.reset();
+  }
 }
 
 void on_take_recorded(PlayEditor editor, const TakeDecodeContext& context,

@@ -22,6 +22,11 @@ void record(PlayEditor editor);
 // commands are skipped.
 void finish_take(PlayEditor editor);
 
+// Ends the take of an editor that goes without an update to place it in (every close and quit
+// path finishes the take before this): the player goes with its device stream, the input stops,
+// and the writer drains the ring and closes the file, which stays where it is.
+void close_take_at_teardown(PlayState& state);
+
 // Ends a take whose start failed after it was stored: the engine's capture,
 // the input, the writer and the file are taken back and the failure shown.
 void abandon_take(PlayEditor editor, const base::AudioError& error);

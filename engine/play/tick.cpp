@@ -225,8 +225,10 @@ void follow_play_position(PlayState& state, PlayHost& host) {
   if (moving || scrolled || meters_falling(state)) host.redraw();
 }
 
-void journal_run(PlayHost& host, JournalPass& journal, Instant now) {
-  bool unsaved = false;
+// A take that records is unsaved work too: a quit from outside then goes through the review,
+// which finishes the take first.
+void journal_run(PlayHost& host, JournalPass& journal, Instant now, bool recording) {
+  bool unsaved = recording;
   for (std::size_t i = 0; i < host.tab_count(); ++i) {
     document::DocumentTab& tab = host.tab(i);
     unsaved = unsaved || (!tab.history.clean() && !host.given_up(i));
@@ -254,7 +256,7 @@ void tick(PlayState& state, PlayHost& host, PlayServices& services, JournalPass&
   hold_master_peak(state, now);
   watch_take(PlayEditor{state, host, services}, now);
   follow_play_position(state, host);
-  if (journal_run_due) journal_run(host, journal, now);
+  if (journal_run_due) journal_run(host, journal, now, state.take.has_value());
 }
 
 }  // namespace sound_app::editor::play

@@ -183,8 +183,10 @@ struct TakeRig {
     EXPECT_TRUE(file.has_value());
     return std::move(*file);
   }
-  void start(std::unique_ptr<TakeFile> file, const base::Clock& clock, std::uint64_t data_bytes = 0) {
-    TakeWriterSetup setup{.file = std::move(file), .capture = capture, .stop = stop, .clock = &clock,
+  // `clock` none: the system's.
+  void start(std::unique_ptr<TakeFile> file, std::shared_ptr<const base::Clock> clock = nullptr,
+             std::uint64_t data_bytes = 0) {
+    TakeWriterSetup setup{.file = std::move(file), .capture = capture, .stop = stop, .clock = std::move(clock),
                           .data_bytes = data_bytes, .channels = channels,
                           .format = audio::PcmDepth::Float32, .dither = {}};
     recorder.path = path;
@@ -220,7 +222,7 @@ struct TakeRig {
 
 TEST(TakeWriter, WritesThreeSecondsOfStereoWithExactSizes) {
   TakeRig rig;
-  rig.start(rig.new_file(), base::system_clock());
+  rig.start(rig.new_file());
   for (int i = 0; i < 3 * 48000 / 1000; ++i) rig.push(1000, 0.125f);
   const auto take = rig.recorder.finish();
   ASSERT_TRUE(take.has_value()) << take.error().message();
@@ -238,26 +240,40 @@ TEST(TakeWriter, WritesThreeSecondsOfStereoWithExactSizes) {
 
 TEST(TakeWriter, RefreshesTheHeaderEveryTwoSecondsOfItsClock) {
   TakeRig rig;
-  base::testing::ManualClock clock;
+  const auto clock = std::make_shared<base::testing::ManualClock>();
   rig.start(rig.new_file(), clock);
   rig.push(48000);
   // Let the writer take the samples; its header stays at the start's sizes.
   ASSERT_TRUE(eventually([&] { return rig.drained(); }));
-  clock.advance(1500ms);
+  clock->advance(1500ms);
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(le32_at(rig.path, 40), 0u);
-  clock.advance(1000ms);  // 2.5 s since the start
+  clock->advance(1000ms);  // 2.5 s since the start
   ASSERT_TRUE(eventually([&] { return le32_at(rig.path, 40) == 384000u; }));
   EXPECT_EQ(le32_at(rig.path, 4), 384036u);
   EXPECT_EQ(std::filesystem::file_size(rig.path), 44u + 384000u);
   ASSERT_TRUE(rig.recorder.finish().has_value());
 }
 
+TEST(TakeWriter, HoldsItsClockUntilItEnds) {
+  TakeRig rig;
+  auto clock = std::make_shared<base::testing::ManualClock>();
+  const std::weak_ptr<base::testing::ManualClock> held = clock;
+  rig.start(rig.new_file(), std::move(clock));
+  rig.push(48000);
+  ASSERT_TRUE(eventually([&] { return rig.drained(); }));
+  EXPECT_FALSE(held.expired()) << "the starter let go; the writer still reads the clock";
+  const auto take = rig.recorder.finish();
+  ASSERT_TRUE(take.has_value());
+  EXPECT_EQ(take->frames, 48000u);
+  EXPECT_TRUE(held.expired());
+}
+
 TEST(TakeWriter, AFailingFileEndsTheTakeCutShortWithTheWholeFramesInIt) {
   base::testing::CapturedLog log(base::log::Level::Warn);
   TakeRig rig;
   constexpr std::uint64_t kFailAfter = 80003;  // off a block of 8 bytes
-  rig.start(std::make_unique<FailingFile>(rig.new_file(), kFailAfter), base::system_clock());
+  rig.start(std::make_unique<FailingFile>(rig.new_file(), kFailAfter));
   for (int i = 0; i < 20; ++i) rig.push(1000);
   const auto take = rig.recorder.finish();
   ASSERT_TRUE(take.has_value()) << take.error().message();
@@ -281,13 +297,13 @@ TEST(TakeWriter, AFailingFileEndsTheTakeCutShortWithTheWholeFramesInIt) {
 TEST(TakeWriter, AFailedRepairGivesTheStoppingErrorAndKeepsTheLastRefresh) {
   base::testing::CapturedLog log(base::log::Level::Warn);
   TakeRig rig;
-  base::testing::ManualClock clock;
+  const auto clock = std::make_shared<base::testing::ManualClock>();
   auto failing = std::make_unique<FailingFile>(rig.new_file(), 16000 + 5);
   const auto fail_writes_at = failing->fail_writes_at;
   rig.start(std::move(failing), clock);
   rig.push(1000);
   ASSERT_TRUE(eventually([&] { return rig.drained(); }));
-  clock.advance(2s);
+  clock->advance(2s);
   ASSERT_TRUE(eventually([&] { return le32_at(rig.path, 40) == 8000u; }));
   fail_writes_at->store(true);
   rig.push(2000);
@@ -309,7 +325,7 @@ TEST(TakeWriter, StopsAtTheWavLimitBeforeTheBlockThatWouldCrossIt) {
   ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(44 + kAlready)), 0);
   ASSERT_EQ(::lseek(fd, 0, SEEK_END), static_cast<off_t>(44 + kAlready));
   file = std::make_unique<DescriptorTakeFile>(base::File(fd));
-  rig.start(std::move(file), base::system_clock(), kAlready);
+  rig.start(std::move(file), nullptr, kAlready);
 
   rig.push(1000);  // 8000 bytes: 40 + data + 4 stays below 2^32
   ASSERT_TRUE(eventually([&] { return rig.drained(); }));

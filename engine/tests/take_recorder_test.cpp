@@ -100,5 +100,28 @@ TEST(TakeRecorderFinish, ASecondFinishFindsNoWriter) {
   EXPECT_EQ(again.error().message(), "audio device: the recording writer stopped unexpectedly");
 }
 
+// A recorder that goes unfinished, dropped or replaced, stops its writer and waits for it: the
+// writer never runs on after its recorder, and the drop never waits for a stop nobody sends.
+TEST(TakeRecorderDrop, StopsAndWaitsForAWriterStillRunning) {
+  for (const bool replaced : {false, true}) {
+    Fixture f;
+    f.capture->active = 1;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    {
+      TakeRecorder recorder = f.recorder(f.waits_then([ended] {
+        ended->store(true);
+        return TakeSummary{1, TakeEnd::Finished};
+      }));
+      if (replaced) {
+        recorder = TakeRecorder{};
+        EXPECT_TRUE(ended->load()) << "the writer it replaced ended";
+      }
+    }
+    EXPECT_TRUE(ended->load()) << "replaced: " << replaced;
+    EXPECT_TRUE(f.stop->load()) << "replaced: " << replaced;
+    EXPECT_EQ(f.capture->active.load(), 0) << "replaced: " << replaced;
+  }
+}
+
 }  // namespace
 }  // namespace sound_app::engine

@@ -10,11 +10,14 @@
 #include <fmt/format.h>
 
 #include "base/testing/captured_log.h"
+#include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
+#include "document/unsaved_work.h"
 #include "engine/play/active_document.h"
 #include "engine/play/playback_commands.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/play/tick.h"
+#include "engine/tests/take_frames.h"
 
 namespace sound_app::editor::play {
 namespace {
@@ -332,6 +335,38 @@ TEST(RecordSession, GivingUpThePlayerMidTakeKeepsTheTake) {
   EXPECT_FALSE(rig.state.take);
   ASSERT_EQ(rig.host.placed.size(), 1u);
   EXPECT_GT(rig.host.placed[0].clip_length, 0u);
+}
+
+// An editor that goes mid-take: the writer drains and closes the file before anything it was
+// started with goes, the header counts every frame written, and sox reads exactly those.
+TEST(RecordTeardown, AnEditorGoingMidTakeLeavesTheTakeWholeInItsFolder) {
+  ORV_REQUIRE_PEER_TOOL("sox");
+  SilentRecording rig;
+  record(rig.editor());
+  rig.run_for(1000ms);
+  ASSERT_TRUE(rig.state.take);
+  const std::filesystem::path path = rig.state.take->path;
+  close_take_at_teardown(rig.state);
+  EXPECT_FALSE(rig.state.take);
+  EXPECT_FALSE(rig.state.player);
+
+  const auto frames = engine::testing::take_frames(path);
+  ASSERT_TRUE(frames.has_value());
+  EXPECT_EQ(frames->counted, 48000u);
+  EXPECT_EQ(frames->riff_size, frames->data_bytes + 36);
+  EXPECT_EQ(frames->held, frames->counted);
+  EXPECT_EQ(engine::testing::sox_frames(path), frames->counted);
+}
+
+TEST(TakeWatch, ATakeThatRecordsIsUnsavedWork) {
+  SilentRecording rig;
+  document::UNSAVED_WORK.store(false);
+  record(rig.editor());
+  tick(rig.state, rig.host, rig.services, rig.pass, true);
+  EXPECT_TRUE(document::UNSAVED_WORK.load());
+  finish_take(rig.editor());
+  tick(rig.state, rig.host, rig.services, rig.pass, true);
+  EXPECT_FALSE(document::UNSAVED_WORK.load());
 }
 
 TEST(RecordSession, FinishingWithoutAPlayerStillPlacesTheTake) {

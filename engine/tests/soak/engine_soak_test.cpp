@@ -103,7 +103,7 @@ TEST(EngineSoak, PlaysAndRecordsThroughJackWithoutLoss) {
   auto file = create_take_file(recorder.path, probe->sample_rate, channels);
   ASSERT_TRUE(file.has_value());
   TakeWriterSetup setup{.file = std::move(*file), .capture = capture, .stop = recorder.stop,
-                        .clock = &base::system_clock(), .data_bytes = 0, .data_size_at = 40,
+                        .clock = nullptr, .data_bytes = 0, .data_size_at = 40,
                         .channels = channels, .format = audio::PcmDepth::Float32, .dither = {}};
   recorder.writer = start_take_writer([setup = std::move(setup)]() mutable { return run_take_writer(std::move(setup)); });
   auto input = open_input_stream(*library, request, CaptureInput(capture, {}, probe->channels, channels));
