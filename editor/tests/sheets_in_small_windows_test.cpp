@@ -52,7 +52,7 @@ std::vector<TallSheet> tall_sheets() {
        [](Harness& h) { show(h, testing::effect(dsp::RackEffectId::Compressor, true), SheetKind::Effect); }, true},
       {"export", [](Harness& h) { show(h, testing::session_export(h), SheetKind::Export); }, true},
       {"batch", [](Harness& h) { show(h, testing::fifteen_files(h), SheetKind::Batch); }, true},
-      {"info", [](Harness& h) { show(h, testing::with_cover(h), SheetKind::Info); }, true},
+      {"info", [](Harness& h) { show(h, testing::with_cover(h), SheetKind::Info); }, false},
   };
 }
 
