@@ -202,6 +202,10 @@ class Styled {
   // drawn after every element that is not lifted and hit before them, and clipped by no
   // ancestor. Lifted elements inside lifted ones come after them.
   Self&& deferred() && { s().deferred = true; return self(); }
+  // Places the element, once laid out, at least `edge` px inside the window where it would
+  // leave it (a popover hanging from an opener near the window's edge), in the frame it is
+  // first drawn in.
+  Self&& keep_inside_window(float edge) && { s().window_edge = finite_or_zero(edge); return self(); }
 
   // Paint.
   Self&& opacity(float v) && { s().opacity = finite_or_zero(v); return self(); }

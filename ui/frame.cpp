@@ -36,6 +36,18 @@ class SiblingIds {
   std::unordered_map<std::string, int> counts_;
 };
 
+// The shift along one axis that keeps a box placed at `placed`, `length` long, `edge` inside a
+// window `window` long: back from the far edge, but never past the near one.
+float shift_inside(float placed, float length, float window, float edge) {
+  const float back = std::min(0.0f, window - edge - (placed + length));
+  return std::max(back, edge - placed);
+}
+
+Point kept_inside(const Bounds& box, float edge, Size window) {
+  return {box.origin.x + shift_inside(box.origin.x, box.size.width, window.width, edge),
+          box.origin.y + shift_inside(box.origin.y, box.size.height, window.height, edge)};
+}
+
 }  // namespace
 
 class FrameBuilder {
@@ -210,6 +222,10 @@ std::unique_ptr<Frame> Frame::build(AnyElement root, const Inputs& inputs) {
       if (ps.overflow_x == Overflow::Scroll) origin.x -= ps.scroll_offset.x;
       if (ps.overflow_y == Overflow::Scroll) origin.y -= ps.scroll_offset.y;
       local.origin = {origin.x + local.origin.x, origin.y + local.origin.y};
+    }
+    // What lies inside moves with it: each node is placed from its parent's bounds.
+    if (const std::optional<float> edge = node.style().window_edge) {
+      local.origin = kept_inside(local, *edge, inputs.viewport);
     }
     node.bounds = local;
     if (node.parent < 0 || node.style().deferred) {

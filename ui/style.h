@@ -134,6 +134,8 @@ struct Style {
   bool visible = true;
   // Painted after every element that is not, and hit before them, clipped only by the window.
   bool deferred = false;
+  // Moved back, after layout, to lie this far inside the window where it would leave it.
+  std::optional<float> window_edge;
 
   // Paint.
   float opacity = 1;

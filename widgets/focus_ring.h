@@ -10,8 +10,11 @@
 
 namespace ui {
 
+// How far the ring reaches past the widget.
+inline constexpr float kFocusRingWidth = 4;
+
 inline std::vector<BoxShadow> focus_ring(const UiPalette& palette) {
-  return {{palette.background, {0, 0}, 0, 2}, {palette.focus_ring, {0, 0}, 0, 4}};
+  return {{palette.background, {0, 0}, 0, 2}, {palette.focus_ring, {0, 0}, 0, kFocusRingWidth}};
 }
 
 }  // namespace ui

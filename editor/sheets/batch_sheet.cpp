@@ -146,9 +146,8 @@ ui::AnyElement BatchSheet::render(ui::ViewContext& cx, ui::Context<BatchSheet>& 
   chosen.steps = favourite && *favourite < favourites.size() ? favourites[*favourite].items : std::vector<dsp::RackItem>{};
   auto start = [chosen = std::move(chosen)](ui::ViewContext& click) { chosen.confirm(click.window(), click.app()); };
 
-  return sheet_body(cx)
-      .child(sheet_title(t.batch_ellipsis))
-      .child(sheet_description(t.batch_hint, cx))
+  ui::Div controls =
+      sheet_controls()
       .child(ui::div()
                  .flex_row()
                  .items_center()
@@ -168,10 +167,10 @@ ui::AnyElement BatchSheet::render(ui::ViewContext& cx, ui::Context<BatchSheet>& 
       .child(sheet_label(t.format, cx))
       .child(std::move(format_row).into_any_element())
       .child(sheet_label(t.batch_name_pattern, cx))
-      .child(ui::kit::text_input("batch-name", template_field, cx).into_any_element())
-      .child(sheet_footer(sheet_ok_button(t.batch_choose_folder, place, std::move(start)).with_disabled(files.empty()))
-                 .into_any_element())
-      .into_any_element();
+      .child(ui::kit::text_input("batch-name", template_field, cx).into_any_element());
+  Button ok = sheet_ok_button(t.batch_choose_folder, place, std::move(start)).with_disabled(files.empty());
+  return sheet_body(sheet_header(t.batch_ellipsis).child(sheet_description(t.batch_hint, cx)), std::move(controls),
+                    sheet_footer(std::move(ok)), cx);
 }
 
 }  // namespace sound_app::editor::sheets

@@ -40,12 +40,11 @@ ui::AnyElement ClipTimeSheet::render(ui::ViewContext& cx, ui::Context<ClipTimeSh
       starter.apply_clip_time(clip, stretch, pitch, w, a);
     });
   };
-  return sheet_body(cx)
-      .child(sheet_title(texts.clip_time_title))
-      .child(std::move(length).into_any_element())
-      .child(std::move(shift).into_any_element())
-      .child(sheet_footer(sheet_ok_button(texts.done, place, std::move(done))).into_any_element())
-      .into_any_element();
+  return sheet_body(sheet_header(texts.clip_time_title),
+                    sheet_controls()
+                        .child(std::move(length).into_any_element())
+                        .child(std::move(shift).into_any_element()),
+                    sheet_footer(sheet_ok_button(texts.done, place, std::move(done))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

@@ -40,15 +40,13 @@ ui::AnyElement ConvertSheet::render(ui::ViewContext& cx, ui::Context<ConvertShee
       starter.convert_document(channels, rate, w, a);
     });
   };
-  return sheet_body(cx)
-      .child(sheet_title(texts.convert_ellipsis))
-      .child(sheet_description(texts.convert_hint, cx))
-      .child(sheet_label(texts.sample_rate, cx))
-      .child(rate_buttons(sample_rate, self))
-      .child(sheet_label(texts.channels, cx))
-      .child(std::move(layout).into_any_element())
-      .child(sheet_footer(sheet_ok_button(texts.convert, place, std::move(convert))).into_any_element())
-      .into_any_element();
+  return sheet_body(sheet_header(texts.convert_ellipsis).child(sheet_description(texts.convert_hint, cx)),
+                    sheet_controls()
+                        .child(sheet_label(texts.sample_rate, cx))
+                        .child(rate_buttons(sample_rate, self))
+                        .child(sheet_label(texts.channels, cx))
+                        .child(std::move(layout).into_any_element()),
+                    sheet_footer(sheet_ok_button(texts.convert, place, std::move(convert))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

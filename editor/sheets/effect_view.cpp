@@ -251,7 +251,7 @@ std::vector<ui::AnyElement> insert_buttons(const EffectSheet& sheet, const Inser
   return buttons;
 }
 
-ui::AnyElement footer(const EffectSheet& sheet, ui::ViewContext& cx, Self& self) {
+ui::Div footer(const EffectSheet& sheet, ui::ViewContext& cx, Self& self) {
   std::vector<ui::AnyElement> buttons;
   buttons.push_back(footer_button("effect-reset", texts().reset, ButtonVariant::Ghost,
                                   on_sheet(self, [](EffectSheet& s, ui::App& app) { s.reset(app); }))
@@ -268,7 +268,7 @@ ui::AnyElement footer(const EffectSheet& sheet, ui::ViewContext& cx, Self& self)
       sheet.target);
   for (ui::AnyElement& button : own) buttons.push_back(std::move(button));
   // Long labels (German, say) take the buttons onto a second line rather than past the sheet.
-  return sheet_layout(std::move(buttons)).flex_wrap().into_any_element();
+  return sheet_layout(std::move(buttons)).flex_wrap();
 }
 
 }  // namespace
@@ -276,10 +276,8 @@ ui::AnyElement footer(const EffectSheet& sheet, ui::ViewContext& cx, Self& self)
 ui::AnyElement EffectSheet::render(ui::ViewContext& cx, Self& self) {
   const auto& t = texts();
   const auto& kind_texts = t.effects[dsp::index_of(kind)];
-  ui::Div body = sheet_body(cx)
+  ui::Div body = sheet_controls()
                      .gap(kGap)
-                     .child(sheet_title(kind_texts[l10n::effect_label]))
-                     .child(body_text(std::string(kind_texts[l10n::effect_description])))
                      .child(caption(ui::fill_placeholders(t.also_called,
                                                           {{"term", std::string(kind_texts[l10n::effect_technical_name])}}),
                                     cx));
@@ -287,7 +285,9 @@ ui::AnyElement EffectSheet::render(ui::ViewContext& cx, Self& self) {
     body = std::move(body).child(caption(std::string(has_selection ? t.applies_to_selection : t.applies_to_whole_file), cx));
   }
   body = std::move(body).child(kind_block(*this, self, cx));
-  return parameter_rows(std::move(body), *this, self, cx).child(footer(*this, cx, self)).into_any_element();
+  return sheet_body(sheet_header(kind_texts[l10n::effect_label])
+                        .child(body_text(std::string(kind_texts[l10n::effect_description]))),
+                    parameter_rows(std::move(body), *this, self, cx), footer(*this, cx, self), cx);
 }
 
 }  // namespace sound_app::editor::sheets

@@ -110,9 +110,7 @@ std::string export_title(std::string_view title_tag, const std::optional<std::fi
 ui::AnyElement ExportSheet::render(ui::ViewContext& cx, ui::Context<ExportSheet>& self) {
   const auto& t = texts();
   const bool mp3 = lame_found();
-  ui::Div body = sheet_body(cx)
-                     .child(sheet_title(t.export_sheet_title))
-                     .child(sheet_description(is_session ? t.export_session_hint : t.export_file_hint, cx))
+  ui::Div body = sheet_controls()
                      .child(sheet_label(t.format, cx))
                      .child(format_rows(audio::export_preset_table(mp3), preset_id, self, cx));
   if (!mp3) {
@@ -147,9 +145,9 @@ ui::AnyElement ExportSheet::render(ui::ViewContext& cx, ui::Context<ExportSheet>
   ExportSheet chosen = *this;
   chosen.choices.loudness_target = loudness_target_of(loudness);
   auto confirm_click = [chosen = std::move(chosen)](ui::ViewContext& click) { chosen.confirm(click.window(), click.app()); };
-  return std::move(body)
-      .child(sheet_footer(sheet_ok_button(t.export_ellipsis, place, std::move(confirm_click))).into_any_element())
-      .into_any_element();
+  const std::string_view hint = is_session ? t.export_session_hint : t.export_file_hint;
+  return sheet_body(sheet_header(t.export_sheet_title).child(sheet_description(hint, cx)), std::move(body),
+                    sheet_footer(sheet_ok_button(t.export_ellipsis, place, std::move(confirm_click))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

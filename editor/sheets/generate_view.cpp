@@ -69,9 +69,7 @@ ui::AnyElement GenerateSheet::render(ui::ViewContext& cx, ui::Context<GenerateSh
   const SliderRow level_row{"generate-level", texts.level, -60, 0, kDefaultLevel, 1, 0, "dB", set_level};
   const SliderRow seconds_row{"generate-seconds", texts.duration, 0.1, 60, kDefaultSeconds, 0.1, 1, "s", set_seconds};
 
-  ui::Div body = sheet_body(cx)
-                     .child(sheet_title(texts.generate_ellipsis))
-                     .child(sheet_description(texts.generate_hint, cx))
+  ui::Div body = sheet_controls()
                      .child(choices("generate-kind",
                                     {texts.generate_tone, texts.generate_noise, texts.generate_silence,
                                      texts.generate_phone_tones},
@@ -123,9 +121,8 @@ ui::AnyElement GenerateSheet::render(ui::ViewContext& cx, ui::Context<GenerateSh
       starter.insert_generated(typed, w, a);
     });
   };
-  return std::move(body)
-      .child(sheet_footer(sheet_ok_button(texts.insert, place, std::move(insert))).into_any_element())
-      .into_any_element();
+  return sheet_body(sheet_header(texts.generate_ellipsis).child(sheet_description(texts.generate_hint, cx)),
+                    std::move(body), sheet_footer(sheet_ok_button(texts.insert, place, std::move(insert))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

@@ -156,9 +156,8 @@ ui::AnyElement InfoSheet::render(ui::ViewContext& cx, ui::Context<InfoSheet>& se
                                            .into_any_element());
   }
   auto done = [sheet = *this](ui::ViewContext& click) { sheet.confirm(click.window(), click.app()); };
-  return sheet_body(cx)
-      .child(sheet_title(t.file_info_title))
-      .child(sheet_description(t.file_info_hint, cx))
+  ui::Div controls =
+      sheet_controls()
       .child(ui::div()
                  .flex_row()
                  .gap(12)
@@ -179,9 +178,9 @@ ui::AnyElement InfoSheet::render(ui::ViewContext& cx, ui::Context<InfoSheet>& se
                             .child(sheet_label(t.cover_picture, cx))
                             .child(std::move(buttons).into_any_element())
                             .into_any_element())
-                 .into_any_element())
-      .child(sheet_footer(sheet_ok_button(t.done, place, std::move(done))).into_any_element())
-      .into_any_element();
+                 .into_any_element());
+  return sheet_body(sheet_header(t.file_info_title).child(sheet_description(t.file_info_hint, cx)), std::move(controls),
+                    sheet_footer(sheet_ok_button(t.done, place, std::move(done))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

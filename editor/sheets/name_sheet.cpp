@@ -39,12 +39,11 @@ std::optional<std::size_t> kept_marker_index(const std::vector<session::Marker>&
 ui::AnyElement NameSheet::render(ui::ViewContext& cx, ui::Context<NameSheet>&) {
   const auto& texts = l10n::texts<l10n::EditorTexts>();
   auto done = [held = *this](ui::ViewContext& click) { held.confirm(click.window(), click.app()); };
-  return sheet_body(cx)
-      .child(sheet_title(title(kind)))
-      .child(sheet_label(texts.name, cx))
-      .child(ui::kit::text_input("name-input", input, cx).into_any_element())
-      .child(sheet_footer(sheet_ok_button(texts.done, place, std::move(done))).into_any_element())
-      .into_any_element();
+  return sheet_body(sheet_header(title(kind)),
+                    sheet_controls()
+                        .child(sheet_label(texts.name, cx))
+                        .child(ui::kit::text_input("name-input", input, cx).into_any_element()),
+                    sheet_footer(sheet_ok_button(texts.done, place, std::move(done))), cx);
 }
 
 void NameSheet::confirm(ui::Window& window, ui::App& app) const {

@@ -21,15 +21,13 @@ ui::AnyElement NewFileSheet::render(ui::ViewContext& cx, ui::Context<NewFileShee
       starter.create_new_file(rate, stereo, w, a);
     });
   };
-  return sheet_body(cx)
-      .child(sheet_title(texts.new_audio_file))
-      .child(sheet_description(texts.new_audio_file_hint, cx))
-      .child(sheet_label(texts.sample_rate, cx))
-      .child(std::move(rates).into_any_element())
-      .child(sheet_label(texts.channels, cx))
-      .child(std::move(channels).into_any_element())
-      .child(sheet_footer(sheet_ok_button(texts.create, place, std::move(create))))
-      .into_any_element();
+  return sheet_body(sheet_header(texts.new_audio_file).child(sheet_description(texts.new_audio_file_hint, cx)),
+                    sheet_controls()
+                        .child(sheet_label(texts.sample_rate, cx))
+                        .child(std::move(rates).into_any_element())
+                        .child(sheet_label(texts.channels, cx))
+                        .child(std::move(channels).into_any_element()),
+                    sheet_footer(sheet_ok_button(texts.create, place, std::move(create))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

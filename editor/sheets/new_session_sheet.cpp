@@ -70,16 +70,13 @@ ui::AnyElement NewSessionSheet::render(ui::ViewContext& cx, ui::Context<NewSessi
       starter.create_new_session(tracks, rate, podcast, w, a);
     });
   };
-  ui::Div body = sheet_body(cx)
-                     .child(sheet_title(texts.new_session))
-                     .child(sheet_description(texts.new_session_hint, cx))
-                     .child(template_row(podcast, self, cx));
+  ui::Div body = sheet_controls().child(template_row(podcast, self, cx));
   if (!podcast) body = std::move(body).child(tracks_slider(tracks, self));
-  return std::move(body)
-      .child(sheet_label(texts.sample_rate, cx))
-      .child(std::move(rates).into_any_element())
-      .child(sheet_footer(sheet_ok_button(texts.create, place, std::move(create))).into_any_element())
-      .into_any_element();
+  return sheet_body(sheet_header(texts.new_session).child(sheet_description(texts.new_session_hint, cx)),
+                    std::move(body)
+                        .child(sheet_label(texts.sample_rate, cx))
+                        .child(std::move(rates).into_any_element()),
+                    sheet_footer(sheet_ok_button(texts.create, place, std::move(create))), cx);
 }
 
 }  // namespace sound_app::editor::sheets

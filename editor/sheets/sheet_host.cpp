@@ -1,7 +1,9 @@
 #include "editor/sheets/sheet_host.h"
 
 #include "texts/lookup.h"
+#include "ui/kit/scroll.h"
 #include "widgets/appearance.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_role.h"
 
 namespace sound_app::editor::sheets {
@@ -22,12 +24,37 @@ ui::AnyElement muted_text(std::string_view text, const ui::TextRole& role, ui::V
 
 std::size_t next_sheet_place(ui::Window& window) { return ui::kit::open_sheet_count(window); }
 
-ui::Div sheet_body(ui::ViewContext& cx) {
-  return ui::div().id("sheet-body").flex_col().gap(12).text_color(ui::theme_colors(cx).text);
+// A column of the block kind, which never shrinks its children below their heights.
+ui::Div sheet_controls() { return ui::div().id("sheet-controls").flex_shrink_0().gap(12); }
+
+ui::Div sheet_header(std::string_view title) {
+  return ui::div()
+      .id("sheet-header")
+      .flex_shrink_0()
+      .child(ui::apply_text_role(ui::div(), ui::TextRole::TITLE).child(std::string(title)).into_any_element());
 }
 
-ui::AnyElement sheet_title(std::string_view text) {
-  return ui::apply_text_role(ui::div(), ui::TextRole::TITLE).child(std::string(text)).into_any_element();
+ui::AnyElement sheet_body(ui::Div header, ui::Div controls, ui::Div footer, ui::ViewContext& cx) {
+  const float gap = controls.style().row_gap;
+  // The focus rings of the controls at its edges reach past them: the scrolling box leaves room
+  // for them around the controls.
+  const float ring = ui::kFocusRingWidth;
+  ui::Div scroll = ui::kit::vertical_scroll("sheet-scroll", cx)
+                       .flex_shrink(1)
+                       .min_h(0)
+                       .m(-ring)
+                       .p(ring)
+                       .child(std::move(controls));
+  return ui::div()
+      .id("sheet-body")
+      .flex_col()
+      .min_h(0)
+      .gap(gap)
+      .text_color(ui::theme_colors(cx).text)
+      .child(std::move(header).gap(gap))
+      .child(std::move(scroll))
+      .child(std::move(footer).flex_shrink_0())
+      .into_any_element();
 }
 
 ui::AnyElement sheet_description(std::string_view text, ui::ViewContext& cx) {

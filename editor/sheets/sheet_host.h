@@ -43,10 +43,17 @@ void show_sheet(ui::Window& window, ui::Entity<V> sheet, SheetKind kind) {
   ui::kit::push_sheet(window, std::move(sheet), sheet_width(kind));
 }
 
-// A column with 12 px between its children, in the theme's text colour; the title, description
-// and labels below go in it, the footer last.
-ui::Div sheet_body(ui::ViewContext& cx);
-ui::AnyElement sheet_title(std::string_view text);
+// The column of a sheet's labels and controls, 12 px between them; its children keep their own
+// heights however little room the window leaves.
+ui::Div sheet_controls();
+// The top of a sheet, "sheet-header": the title, then what the sheet adds (as a rule its
+// description).
+ui::Div sheet_header(std::string_view title);
+// The whole sheet, "sheet-body", in the theme's text colour: the header at the top and the footer
+// at the bottom stay in view, and the controls between them scroll ("sheet-scroll") when the
+// sheet is taller than the window. The three, and the parts of the header, stand as far apart as
+// the controls do.
+ui::AnyElement sheet_body(ui::Div header, ui::Div controls, ui::Div footer, ui::ViewContext& cx);
 ui::AnyElement sheet_description(std::string_view text, ui::ViewContext& cx);
 ui::AnyElement sheet_label(std::string_view text, ui::ViewContext& cx);
 

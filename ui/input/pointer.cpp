@@ -176,9 +176,13 @@ void dispatch_mouse_down(Window& window, App& app, MouseDownEvent event) {
   input.pressed = input.grab;
   input.press_event = event;
   if (has_active_styles(*window.frame(), input.pressed)) window.refresh();
+  const std::optional<FocusHandle> focused_before = input.focused;
   EventContext context(window, app, DispatchPhase::Capture);
   run_mouse(window, hovered, context, event, [](const Interactivity& i) -> const auto& { return i.mouse_down; });
   if (context.default_prevented() || hovered.empty()) return;
+  // A listener that moved the focus (a double click that opens a sheet and focuses its field)
+  // keeps it.
+  if (window.input().focused != focused_before) return;
   // The nearest focusable element around the topmost box takes focus.
   const auto& nodes = window.frame()->nodes();
   for (int at = hovered.front(); at >= 0; at = nodes[at].parent) {

@@ -71,6 +71,7 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
                      .absolute()
                      .deferred()
                      .inset(0)
+                     .py(kLayerWindowMargin)
                      .flex_col()
                      .items_center()
                      .justify_center()
@@ -81,9 +82,13 @@ AnyElement layer_element(const Layer& layer, const ElementId& id, std::function<
       on_backdrop(context);
     });
   }
+  // A column, so that content taller than the window is given the window's height, less the
+  // margins, to divide among its parts (a sheet's body scrolls in what its header and footer
+  // leave).
   Div panel = div()
                   .id(part_id(id, "panel"))
                   .w(layer.width)
+                  .flex_col()
                   .p(16)
                   .rounded(8)
                   .bg(theme_color(app, ThemeColor::PopoverBackground))

@@ -20,6 +20,9 @@ namespace ui::kit {
 
 using LayerContent = RenderFn;
 
+// How far a sheet's or dialog's panel stays from the window's top and bottom edges.
+inline constexpr float kLayerWindowMargin = 24;
+
 // Shows `content` as a sheet `width` px wide on top of the window's sheets.
 void push_sheet(Window& window, LayerContent content, float width);
 // The same for an entity's view (ui/entity_view.h).

@@ -227,8 +227,7 @@ Div context_menu(const ElementId& id, AnyElement content, MenuBuilder build, Vie
   Div panel = keep_in_window(popover_panel(panel_id, cx)
                                  .left(built->at.x)
                                  .top(built->at.y)
-                                 .child(menu_list(built->items, built->focus, handle, options, id)),
-                             panel_id, cx);
+                                 .child(menu_list(built->items, built->focus, handle, options, id)));
   register_open_popover(cx.window(), handle, {&panel.input()});
   return std::move(root).child(std::move(panel));
 }

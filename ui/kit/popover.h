@@ -35,11 +35,10 @@ using PopoverPanelStyle = std::function<Div(Div, ViewContext&)>;
 // from the pointer. Its texts start from the window's text style, not the opener's.
 Div popover_panel(const ElementId& id, ViewContext& cx);
 
-// Keeps the placed panel `id` inside the window, at least `kPanelWindowEdge` from its edges: a
-// panel that would leave it is moved back, as measured after layout, from the next frame on. The
-// shift is kept under `part_id(id, "shift")`.
+// Keeps the placed panel inside the window, at least `kPanelWindowEdge` from its edges: a panel
+// that would leave it is moved back once laid out, so its first frame already shows it inside.
 inline constexpr float kPanelWindowEdge = 4;
-Div keep_in_window(Div panel, const ElementId& id, ViewContext& cx);
+Div keep_in_window(Div panel);
 
 Div popover(const ElementId& id, AnyElement trigger, PopoverContent content, ViewContext& cx,
             PopoverToggled on_toggle = nullptr, PopoverPanelStyle panel_style = nullptr);

@@ -59,8 +59,8 @@ Div with_tooltip(const ElementId& id, Div element, TooltipBuilder builder, ViewC
   cx.window().overlays().add_transient([state](App& a) { hide(state, a); });
   if (!shown || !builder) return element;
   const ElementId tooltip_id = part_id(id, "tooltip");
-  return std::move(element).child(keep_in_window(
-      div().id(tooltip_id).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(id, cx)), tooltip_id, cx));
+  return std::move(element).child(
+      keep_in_window(div().id(tooltip_id).absolute().deferred().top(relative(1)).left(0).mt(4).child(builder(id, cx))));
 }
 
 AnyElement plain_tooltip(const ElementId& id, const std::string& label, const Action* action, ViewContext& cx) {

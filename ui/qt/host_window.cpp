@@ -197,7 +197,16 @@ void HostWindow::set_title(const std::string& title) { widget_->setWindowTitle(Q
 void HostWindow::activate() {
   widget_->show();
   widget_->raise();
-  widget_->activateWindow();
+  // A window manager keeps a window's dialogs above it, but on a bare X server raising the window
+  // covers a question opened before it was brought forward (the recovery question at start-up).
+  // Its dialogs go back above it, the last opened on top, and that one takes the keys.
+  QWidget* front = widget_;
+  for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow() || !child->isVisible()) continue;
+    child->raise();
+    front = child;
+  }
+  front->activateWindow();
 }
 
 void HostWindow::minimize() { widget_->showMinimized(); }

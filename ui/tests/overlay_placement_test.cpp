@@ -73,19 +73,67 @@ struct OverlayPlacement : ::testing::TestWithParam<PlacementCase> {
   test::Harness h;
 };
 
+// Every frame that draws the panel, its first included, draws it inside the window.
 TEST_P(OverlayPlacement, APanelOpenedAtTheBottomRightCornerStaysInsideTheWindow) {
-  h.render([](ViewContext& cx) {
-    return div().size_full().flex_col().justify_end().items_end().child(GetParam().opener(cx)).into_any_element();
+  std::vector<Bounds> drawn;
+  const std::string panel_id = GetParam().panel;
+  h.render([&](ViewContext& cx) {
+    // Reads the frame being drawn, before it is shown.
+    const auto probe = [&](Bounds, ViewContext& c) {
+      if (const FrameNode* panel = c.window().frame()->find(panel_id)) drawn.push_back(panel->bounds);
+    };
+    return div()
+        .size_full()
+        .flex_col()
+        .justify_end()
+        .items_end()
+        .child(canvas(probe, [](Bounds, Painter&, ViewContext&) {}).absolute().size(1))
+        .child(GetParam().opener(cx))
+        .into_any_element();
   }, kWindow);
   GetParam().open(h);
-  const FrameNode* panel = h.find(GetParam().panel);
-  ASSERT_NE(panel, nullptr) << "the overlay did not open";
-  const Bounds b = panel->bounds;
-  EXPECT_GE(b.left(), kPanelWindowEdge - 0.5f);
-  EXPECT_GE(b.top(), kPanelWindowEdge - 0.5f);
-  EXPECT_LE(b.right(), kWindow.width - kPanelWindowEdge + 0.5f);
-  EXPECT_LE(b.bottom(), kWindow.height - kPanelWindowEdge + 0.5f);
-  EXPECT_LT(b.left(), kWindow.width - 40) << "the panel did not move back";
+  ASSERT_NE(h.find(panel_id), nullptr) << "the overlay did not open";
+  ASSERT_FALSE(drawn.empty());
+  for (std::size_t frame = 0; frame < drawn.size(); ++frame) {
+    const Bounds& b = drawn[frame];
+    EXPECT_GE(b.left(), kPanelWindowEdge - 0.5f) << "frame " << frame;
+    EXPECT_GE(b.top(), kPanelWindowEdge - 0.5f) << "frame " << frame;
+    EXPECT_LE(b.right(), kWindow.width - kPanelWindowEdge + 0.5f) << "frame " << frame;
+    EXPECT_LE(b.bottom(), kWindow.height - kPanelWindowEdge + 0.5f) << "frame " << frame;
+  }
+  EXPECT_LT(drawn.back().left(), kWindow.width - 40) << "the panel did not move back";
+}
+
+// What lies inside a panel moves with it, and the pointer finds it where it is drawn.
+TEST(OverlayPlacementInside, ThePanelsContentMovesWithItAndIsHitThere) {
+  test::Harness h;
+  int chosen = 0;
+  h.render([&](ViewContext& cx) {
+    return div()
+        .size_full()
+        .flex_col()
+        .justify_end()
+        .items_end()
+        .child(popover(
+            "opener", div().size(40),
+            [&](const PopoverHandle&, ViewContext&) {
+              return div()
+                  .w(240)
+                  .h(200)
+                  .child(div().id("inside").mt(150).h(30).on_click([&](const ClickEvent&, EventContext&) { ++chosen; }))
+                  .into_any_element();
+            },
+            cx))
+        .into_any_element();
+  }, kWindow);
+  test::click(h, "opener.trigger");
+  const Bounds panel = h.bounds("opener.panel");
+  const Bounds inside = h.bounds("inside");
+  EXPECT_LE(panel.bottom(), kWindow.height - kPanelWindowEdge + 0.5f);
+  EXPECT_GE(inside.top(), panel.top());
+  EXPECT_LE(inside.bottom(), panel.bottom());
+  test::click(h, "inside");
+  EXPECT_EQ(chosen, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, OverlayPlacement, ::testing::ValuesIn(placement_cases()),

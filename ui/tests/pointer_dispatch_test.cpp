@@ -129,6 +129,44 @@ TEST(PointerDispatch, APressFocusesUnlessPrevented) {
   EXPECT_TRUE(is_focused(h.window(), *disabled));
 }
 
+// A press listener that moves the focus (a double click on a row that opens a sheet and
+// focuses its field) keeps it: the press does not focus the row's focusable ancestor after it.
+TEST(PointerDispatch, APressListenerThatMovedTheFocusKeepsIt) {
+  enum class Moves { ToTheField, Away, Nowhere };
+  struct Case {
+    std::string name;
+    Moves moves;
+    std::string focused;  // "field", "list" or "" for nothing
+  };
+  for (const Case& c : {Case{"a double click focuses the field", Moves::ToTheField, "field"},
+                        Case{"a double click takes the focus away", Moves::Away, ""},
+                        Case{"a double click leaves the focus", Moves::Nowhere, "list"}}) {
+    test::Harness h;
+    std::optional<FocusHandle> list, field;
+    h.render([&](ViewContext& cx) {
+      list = cx.use_focus_handle("list");
+      field = cx.use_focus_handle("field");
+      const FocusHandle target = *field;
+      return div()
+          .flex_col()
+          .child(div().id("field").h(20).w(100).track_focus(*field))
+          .child(div().id("list").h(40).w(100).track_focus(*list).child(
+              div().id("row").h(20).w(100).on_mouse_down([&c, target](const MouseDownEvent& down, EventContext& e) {
+                if (down.click_count < 2) return;
+                if (c.moves == Moves::ToTheField) focus(e.window(), target);
+                if (c.moves == Moves::Away) blur(e.window());
+              })))
+          .into_any_element();
+    });
+    test::click(h, "row");
+    ASSERT_TRUE(is_focused(h.window(), *list)) << c.name << ": a single press focuses the list";
+    test::click(h, "row");
+    EXPECT_EQ(is_focused(h.window(), *field), c.focused == "field") << c.name;
+    EXPECT_EQ(is_focused(h.window(), *list), c.focused == "list") << c.name;
+    EXPECT_EQ(h.window().input().focused.has_value(), !c.focused.empty()) << c.name;
+  }
+}
+
 TEST(PointerDispatch, ClickCountsGrowWhenQuickAndClose) {
   test::Harness h;
   std::vector<int> counts;

@@ -130,9 +130,10 @@ class App:
 
     def settled(self, element_id, window=None):
         """The element where the window shows it once the window has painted its latest frame and
-        then drawn nothing new for a while: a popup panel that would leave the window moves inside
-        it in a frame asked for while the first one is painted. The map is not written while the
-        program is busy building a frame, so the quiet time allows for a slow frame."""
+        then drawn nothing new for a while: what a frame asks for while it is painted (a sheet's
+        text fields, which may move what lies below them) comes in the next. The map is not
+        written while the program is busy building a frame, so the quiet time allows for a slow
+        frame."""
         self.wait_for(element_id, window=window)
         deadline = time.monotonic() + WAIT_SECONDS
         drawn, since = None, time.monotonic()
@@ -145,6 +146,19 @@ class App:
                 return self.wait_for(element_id, window=window)
             time.sleep(0.02)
         self.fail(f'the window did not stop drawing around "{element_id}"')
+
+    def scrolled_to(self, element_id, scroller="sheet-scroll", window=None):
+        """The element inside the scrolling box `scroller` (a sheet's controls in a window too short
+        for them) once the wheel over the box has brought it into view, as a person scrolls."""
+        for _ in range(40):
+            box = self.wait_for(scroller, window=window)
+            shown = self.find(element_id, window=window)
+            if shown and shown["y"] + shown["h"] <= box["y"] + box["h"] and shown["h"] > 0:
+                return self.settled(element_id, window)
+            x, y = centre(box)
+            run("xdotool", "mousemove", str(x), str(y), "click", "5")
+            time.sleep(0.1)
+        self.fail(f'the wheel over "{scroller}" did not bring "{element_id}" into view')
 
     def wait_gone(self, element_id, window=None):
         self.wait(lambda: self.find(element_id, window=window) is None, f'element "{element_id}" to go')
@@ -193,6 +207,12 @@ class App:
         rect = self.wait_for(target, window=window) if isinstance(target, str) else target
         x, y = centre(rect)
         run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def double_click(self, target, window=None):
+        """Double-clicks the element with the id `target`, or the rectangle given."""
+        rect = self.wait_for(target, window=window) if isinstance(target, str) else target
+        x, y = centre(rect)
+        run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
 
     def focus(self, title=None):
         """Gives the keyboard to the window titled `title`, without one to the first window."""

@@ -1,6 +1,6 @@
 # One test per journey of journeys.py, run by run_journey.sh in an X session of its own.
 set(ORV_JOURNEYS FirstRun FirstRunDarkGerman OpenFromCommandLine OpenThroughDialog SaveAs Settings
-                  LearnColumn NothingLost AnAssistant FirstEdit ASession ALesson)
+                  LearnColumn NothingLost AnAssistant FirstEdit ASession ALesson RenamesByDoubleClick)
 foreach(journey IN LISTS ORV_JOURNEYS)
   add_test(NAME Journey.${journey}
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/journeys/run_journey.sh $<TARGET_FILE:orvandel>

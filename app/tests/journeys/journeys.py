@@ -13,7 +13,7 @@ from first_edit import first_edit
 from lesson import a_lesson
 from media import write_sox_tone
 from outside_tools import sox_stats
-from session import a_session
+from session import a_session, new_empty_session
 from steps import expect, play_past, seconds_to_x, ten_second_wav, welcomed_home
 
 
@@ -277,6 +277,45 @@ def nothing_lost(journey):
     return again
 
 
+def rename_in_sheet(app, target, name):
+    """Double-clicks `target` and types `name` into the name sheet that opens with its field
+    focused; Return there leaves the sheet open (it confirms nothing), and Done applies the name."""
+    app.double_click(target)
+    app.wait_for("name-input")
+    app.key("ctrl+a")
+    app.type(name)
+    app.wait_for("name-input", name)
+    app.key("Return")
+    app.wait_for("name-input", name)
+    app.click("sheet-ok")
+    app.wait_gone("sheet-0")
+
+
+def renames_by_double_click(journey):
+    """A double click on a track's name and on a row of the Markers page opens the name sheet,
+    and the keys typed next go into its field: the names typed are the names applied."""
+    app = App(journey, welcomed_home(journey))
+    new_empty_session(app)
+    header = app.wait_for("track-header-0")
+    mute = app.wait_for("mute-0")
+    rename_in_sheet(app, {"x": header["x"] + 40, "y": mute["y"], "w": 1, "h": mute["h"]}, "Host")
+    app.wait_for("track-header-0", "Host")
+    app.screenshot("track-renamed")
+
+    app.key("m")
+    markers_tab = app.wait(lambda: app.find_where(lambda e: "right-tabs/" in e["path"] and e["text"] == "Markers"),
+                           "the Markers page's tab")
+    app.click(markers_tab)
+    app.wait_for("marker-0", "Marker 1")
+    rename_in_sheet(app, "marker-0", "Opening")
+    app.wait_for("marker-0", "Opening")
+    app.screenshot("marker-renamed")
+    app.menu("Orvandel", "Quit Orvandel")
+    app.press(app.wait_for_dialog("QMessageBox"), "Don’t save")
+    app.wait_exit(0)
+    return app
+
+
 def an_assistant(journey):
     """An assistant connected through `orvandel --mcp`: its cut waits for the person's approval in
     the window; allowed once it is applied as one step, denied it changes nothing."""
@@ -335,6 +374,7 @@ JOURNEYS = {
     "FirstEdit": first_edit,
     "ASession": a_session,
     "ALesson": a_lesson,
+    "RenamesByDoubleClick": renames_by_double_click,
 }
 
 

@@ -42,7 +42,7 @@ def export_through_sheet(app, format_label, path, chapters=False, shot=None):
     # The sheet's text fields come in a frame after the first, which may move the rows below.
     app.click(app.settled(row["path"]))
     if chapters:
-        app.click(app.settled("export-chapters"))
+        app.click(app.scrolled_to("export-chapters"))
     if shot:
         app.screenshot(shot)
     app.click("sheet-ok")

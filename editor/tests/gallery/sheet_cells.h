@@ -1,39 +1,32 @@
 #pragma once
 
-// What the sheet galleries share: a text field holding a text, and a cell that opens one sheet
-// over the empty 1440 × 900 window.
+// What the sheet galleries share: a cell that opens one sheet over the empty window, at
+// 1440 × 900 or at the editor window's smallest size.
 
 #include <string>
 #include <utility>
 
 #include "editor/sheets/sheet_host.h"
-#include "ui/kit/text_input.h"
+#include "editor/tests/tall_sheets.h"
 #include "widgets/testing/gallery.h"
 
 namespace ui::gallery::sheet_cells {
 
 inline constexpr Size kWindow{1440, 900};
-
-inline Entity<kit::TextInputState> text_field(test::Harness& h, std::string text) {
-  auto state = h.app().new_entity<kit::TextInputState>(FocusHandle::make(true));
-  (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
-    ViewContext cx(w, a);
-    state.update(a, [&](kit::TextInputState& s, auto&) { s.set_text(std::move(text), cx); });
-  });
-  return state;
-}
+// The editor window's minimum size.
+inline constexpr Size kSmallestWindow{1000, 620};
 
 // The window empty behind the sheet that `make(harness)` makes and opens.
 template <typename Make>
-Cell sheet_cell(std::string caption, sound_app::editor::sheets::SheetKind kind, Make make) {
-  return {std::move(caption), kWindow, [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
-          [kind, make](test::Harness& h) {
-            auto sheet = make(h);
-            (void)h.app().update_window({h.window().id()}, [&](Window& w, App& a) {
-              sound_app::editor::sheets::show_sheet(w, a.new_entity<decltype(sheet)>(std::move(sheet)), kind);
-            });
-            h.run_until_idle();
-          }};
+Cell sheet_cell(std::string caption, sound_app::editor::sheets::SheetKind kind, Make make, Size window = kWindow) {
+  return {std::move(caption), window, [](ViewContext& cx) { return stage(cx).size_full().into_any_element(); },
+          [kind, make](test::Harness& h) { sound_app::editor::sheets::testing::show(h, make(h), kind); }};
+}
+
+// The same at the smallest window, its caption saying so.
+template <typename Make>
+Cell smallest_window_cell(std::string caption, sound_app::editor::sheets::SheetKind kind, Make make) {
+  return sheet_cell(std::move(caption) + ", smallest window", kind, std::move(make), kSmallestWindow);
 }
 
 }  // namespace ui::gallery::sheet_cells

@@ -1,7 +1,7 @@
 // The first sheet dialogs over an empty window: new file, new session with the template on and
 // off, convert at a rate off its list, the name sheet of each kind holding 200 characters, each
-// kind of the generate sheet, and clip time, at 1440 × 900 in the seven languages and both
-// appearances, under <build>/gallery/sheets-a/.
+// kind of the generate sheet, and clip time, at 1440 × 900 and each sheet also at the smallest
+// window, in the seven languages and both appearances, under <build>/gallery/sheets-a/.
 
 #include <memory>
 #include <string>
@@ -24,55 +24,56 @@ namespace {
 namespace sheets = sound_app::editor::sheets;
 
 using sheet_cells::sheet_cell;
-using sheet_cells::text_field;
+using sheet_cells::smallest_window_cell;
 
-sheets::GenerateSheet generate(test::Harness& h, std::uint64_t kind) {
-  sheets::GenerateSheet sheet;
-  sheet.digits = text_field(h, std::string(sheets::kDefaultDigits));
-  sheet.kind = kind;
-  sheet.frequency = sheets::kDefaultFrequency;
-  sheet.level = sheets::kDefaultLevel;
-  sheet.seconds = sheets::kDefaultSeconds;
+using sheets::testing::generate;
+using sheets::testing::long_name;
+
+sheets::NewFileSheet new_file(test::Harness&) { return {}; }
+
+sheets::ClipTimeSheet clip_time(test::Harness&) { return {}; }
+
+sheets::NewSessionSheet template_off(test::Harness&) {
+  sheets::NewSessionSheet sheet;
+  sheet.podcast = false;
   return sheet;
 }
 
-sheets::NameSheet name(test::Harness& h, sheets::NameKind kind) {
-  std::string long_name;
-  while (long_name.size() < sheets::kNameChars) long_name += "Interview with the guest ";
-  long_name.resize(sheets::kNameChars);
-  return {.kind = kind, .target = 0, .editor = {}, .input = text_field(h, long_name), .marker = {}, .place = 0};
+sheets::ConvertSheet off_the_list(test::Harness&) {
+  return {.editor = {}, .channels = 2, .sample_rate = 50000, .place = 0};
 }
 
 std::vector<Sheet> sheet_pages() {
   using sheets::SheetKind;
   return {
       {"new-file",
-       {sheet_cell("48 kHz, stereo", SheetKind::NewFile, [](test::Harness&) { return sheets::NewFileSheet{}; })}},
+       {sheet_cell("48 kHz, stereo", SheetKind::NewFile, new_file),
+        smallest_window_cell("48 kHz, stereo", SheetKind::NewFile, new_file)}},
       {"new-session",
        {sheet_cell("template on", SheetKind::NewSession, [](test::Harness&) { return sheets::NewSessionSheet{}; }),
-        sheet_cell("template off, 4 tracks", SheetKind::NewSession, [](test::Harness&) {
-          sheets::NewSessionSheet sheet;
-          sheet.podcast = false;
-          return sheet;
-        })}},
-      {"convert", {sheet_cell("at 50000 Hz, stereo", SheetKind::Convert, [](test::Harness&) {
-         return sheets::ConvertSheet{.editor = {}, .channels = 2, .sample_rate = 50000, .place = 0};
-       })}},
+        sheet_cell("template off, 4 tracks", SheetKind::NewSession, template_off),
+        smallest_window_cell("template off, 4 tracks", SheetKind::NewSession, template_off)}},
+      {"convert",
+       {sheet_cell("at 50000 Hz, stereo", SheetKind::Convert, off_the_list),
+        smallest_window_cell("at 50000 Hz, stereo", SheetKind::Convert, off_the_list)}},
       {"name",
        {sheet_cell("track, 200 characters", SheetKind::Name,
-                   [](test::Harness& h) { return name(h, sheets::NameKind::Track); }),
+                   [](test::Harness& h) { return long_name(h, sheets::NameKind::Track); }),
         sheet_cell("marker, 200 characters", SheetKind::Name,
-                   [](test::Harness& h) { return name(h, sheets::NameKind::Marker); }),
+                   [](test::Harness& h) { return long_name(h, sheets::NameKind::Marker); }),
         sheet_cell("favourite, 200 characters", SheetKind::Name,
-                   [](test::Harness& h) { return name(h, sheets::NameKind::Favourite); })}},
+                   [](test::Harness& h) { return long_name(h, sheets::NameKind::Favourite); }),
+        smallest_window_cell("marker, 200 characters", SheetKind::Name,
+                             [](test::Harness& h) { return long_name(h, sheets::NameKind::Marker); })}},
       {"generate",
        {sheet_cell("tone", SheetKind::Generate, [](test::Harness& h) { return generate(h, 0); }),
         sheet_cell("noise", SheetKind::Generate, [](test::Harness& h) { return generate(h, 1); }),
         sheet_cell("silence", SheetKind::Generate, [](test::Harness& h) { return generate(h, 2); }),
-        sheet_cell("phone tones", SheetKind::Generate, [](test::Harness& h) { return generate(h, 3); })}},
-      {"clip-time", {sheet_cell("natural length", SheetKind::ClipTime, [](test::Harness&) {
-         return sheets::ClipTimeSheet{};
-       })}},
+        sheet_cell("phone tones", SheetKind::Generate, [](test::Harness& h) { return generate(h, 3); }),
+        smallest_window_cell("tone", SheetKind::Generate, [](test::Harness& h) { return generate(h, 0); })}},
+      {"clip-time",
+       {sheet_cell("natural length", SheetKind::ClipTime, clip_time),
+        smallest_window_cell("natural length", SheetKind::ClipTime, clip_time)}},
   };
 }
 
