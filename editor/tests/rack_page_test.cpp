@@ -120,6 +120,12 @@ TEST(RackPageTest, AMusicTrackOffersItsDuckingAmount) {
     ASSERT_TRUE(t.commit(std::move(doc), std::string_view("Duck"), t.view, {}).has_value());
   });
   EXPECT_NE(p.f.h.text("ducking").find("12 dB"), std::string::npos) << p.f.h.text("ducking");
+  p.change_tab([](document::DocumentTab& t) {
+    document::Document doc = t.document();
+    std::get<session::Session>(doc.body).tracks.edit(0).ducking->on = false;
+    ASSERT_TRUE(t.commit(std::move(doc), std::string_view("Off"), t.view, {}).has_value());
+  });
+  EXPECT_NE(p.f.h.text("ducking").find("12 dB"), std::string::npos) << "ducking that is off keeps its amount";
 }
 
 TEST(RackPageTest, TheThirtyThirdInsertIsRefusedAndTheTrackStaysAsItWas) {
@@ -149,7 +155,9 @@ TEST(RackPageTest, DuckingIsOnAboveFourTenthsOfADecibelAndOneDragIsOneStep) {
   f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(14.0f, cx); });
   EXPECT_EQ(ducking()->amount_db, 14.0f);
   f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(0.3f, cx); });
-  EXPECT_FALSE(ducking());
+  ASSERT_TRUE(ducking()) << "the amount stays";
+  EXPECT_FALSE(ducking()->on);
+  EXPECT_EQ(ducking()->amount_db, 0.3f);
   EXPECT_EQ(f.tab(0).history.steps.size(), steps + 1);
   EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Track effects");
 }
