@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_types.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
+#include "editor/area/track_menus.h"
 #include "editor/tests/panel_fixture.h"
+#include "ui/kit/popover.h"
+#include "ui/test/harness.h"
 
 namespace sound_app::editor {
 namespace {
@@ -105,6 +109,33 @@ TEST(RackPageTest, TheAddEffectMenuOffersTheTwentyLiveKindsInIdOrder) {
   p.click("reverb");
   EXPECT_EQ(p.ops.log, std::vector<std::string>{"open_effect(20)"});
   EXPECT_FALSE(p.shown("reverb"));
+}
+
+// The chosen kind is raised while its menu still shows; the menu closes after.
+TEST(RackPageTest, AnAddEffectEntryActsBeforeItsMenuCloses) {
+  ui::test::Harness h;
+  std::optional<ui::kit::PopoverHandle> menu;
+  std::vector<std::pair<int, bool>> raised;  // the kind, and whether the menu was open then
+  h.render([&](ui::ViewContext& cx) {
+    return ui::div()
+        .size_full()
+        .on_action<sound::OpenEffect>([&](const sound::OpenEffect& action, ui::EventContext& e) {
+          raised.emplace_back(static_cast<int>(action.payload()), menu->is_open(e.app()));
+        })
+        .child(ui::kit::popover("effects", ui::div().size(20).into_any_element(),
+                                [&](const ui::kit::PopoverHandle& popup, ui::ViewContext&) {
+                                  menu = popup;
+                                  return insert_effect_menu(popup);
+                                },
+                                cx))
+        .into_any_element();
+  });
+  ui::test::click(h, "effects.trigger");
+  ASSERT_NE(h.find("echo"), nullptr);
+  ui::test::click(h, "echo");
+  EXPECT_EQ(raised, (std::vector<std::pair<int, bool>>{{static_cast<int>(dsp::RackEffectId::Echo), true}}));
+  EXPECT_FALSE(menu->is_open(h.app()));
+  EXPECT_EQ(h.find("echo"), nullptr);
 }
 
 TEST(RackPageTest, AMusicTrackOffersItsDuckingAmount) {
