@@ -66,7 +66,12 @@ class EditorSheetsB : public ::testing::Test {
   base::testing::CapturedLog log{base::log::Level::Debug};
 };
 
-TEST_F(EditorSheetsB, ExportStartsFromTheFileNameOrTheTitleTag) {
+TEST_F(EditorSheetsB, ExportStartsFromTheTabsNameOrTheTitleTag) {
+  f.open(testing::file_tab(4800, "Recording"));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
+  EXPECT_EQ(f.h.text("export-title"), "Recording") << "an unsaved recording";
+  click("sheet-cancel");
+
   f.open(testing::file_tab(4800, "talk.final.wav", false, std::filesystem::path("/in/talk.final.wav")));
   on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
   EXPECT_EQ(f.h.text("export-title"), "talk.final");
@@ -103,7 +108,7 @@ TEST_F(EditorSheetsB, ASessionsExactTargetChoosesItsLoudness) {
     on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
     EXPECT_EQ(selected("export-loudness"), row.segment) << row.target.lufs << " " << row.target.true_peak_db;
     EXPECT_NE(f.h.find("export-stems"), nullptr);
-    EXPECT_EQ(f.h.text("export-title"), "") << "a session without a file has no title";
+    EXPECT_EQ(f.h.text("export-title"), "s") << "a session without a file is named by its tab";
     click("sheet-cancel");
   }
 }
