@@ -12,7 +12,7 @@
 #include "editor/area/track_menus.h"
 #include "editor/tests/panel_fixture.h"
 #include "ui/kit/popover.h"
-#include "ui/test/harness.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace sound_app::editor {
 namespace {
@@ -113,7 +113,7 @@ TEST(RackPageTest, TheAddEffectMenuOffersTheTwentyLiveKindsInIdOrder) {
 
 // The chosen kind is raised while its menu still shows; the menu closes after.
 TEST(RackPageTest, AnAddEffectEntryActsBeforeItsMenuCloses) {
-  ui::test::Harness h;
+  ui::test::WidgetHarness h;
   std::optional<ui::kit::PopoverHandle> menu;
   std::vector<std::pair<int, bool>> raised;  // the kind, and whether the menu was open then
   h.render([&](ui::ViewContext& cx) {
