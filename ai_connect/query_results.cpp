@@ -50,7 +50,7 @@ json::Value track_item(const session::Track& track) {
       .set("clips", static_cast<std::uint64_t>(track.clips.size()))
       .set("effects", std::move(effects))
       .set("lowered_under_speech_db",
-           track.ducking ? json::f32_value(track.ducking->amount_db) : json::Value(nullptr));
+           track.ducks() ? json::f32_value(track.ducking->amount_db) : json::Value(nullptr));
   return item.take();
 }
 

@@ -503,7 +503,6 @@ struct Editor {
   void create_new_file(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
   void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, EditorContext& cx);
   void convert_document(std::uint64_t channels, std::uint32_t sample_rate, EditorContext& cx);
-  void finish_conversion(sheets::ConversionResult result, EditorContext& cx);
   void apply_name(sheets::NameKind kind, std::uint64_t target, std::string name, EditorContext& cx);
   void insert_generated(sheets::GenerateRequest request, EditorContext& cx);
   void apply_clip_time(std::uint64_t clip_id, double stretch, double pitch, EditorContext& cx);

@@ -115,7 +115,7 @@ void Editor::open_export_sheet(EditorContext& cx) {
                 .album = document::tag_text(document.metadata, "album"),
                 .comment = document::tag_text(document.metadata, "comment")};
   sheet.picture = document.picture;
-  sheet.title_field = text_field(sheets::export_title(sheet.tags.title, tab->path), *window, cx.app());
+  sheet.title_field = text_field(sheets::export_title(sheet.tags.title, tab->name), *window, cx.app());
   sheet.artist_field = text_field(sheet.tags.artist, *window, cx.app());
   sheet.is_session = session != nullptr;
   sheet.loudness = sheets::loudness_choice_of(session ? session->loudness_target : std::nullopt);

@@ -26,10 +26,6 @@ void SheetStarterOfEditor::convert_document(std::uint64_t channels, std::uint32_
   run(app, [&](Editor& e, EditorContext& cx) { e.convert_document(channels, sample_rate, cx); });
 }
 
-void SheetStarterOfEditor::finish_conversion(sheets::ConversionResult result, ui::Window&, ui::App& app) {
-  run(app, [&](Editor& e, EditorContext& cx) { e.finish_conversion(std::move(result), cx); });
-}
-
 void SheetStarterOfEditor::apply_name(sheets::NameKind kind, std::uint64_t target, std::string name, ui::Window&,
                                       ui::App& app) {
   run(app, [&](Editor& e, EditorContext& cx) { e.apply_name(kind, target, std::move(name), cx); });

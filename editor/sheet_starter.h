@@ -23,7 +23,6 @@ class SheetStarterOfEditor final : public sheets::SheetStarter {
   void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, ui::Window& window,
                           ui::App& app) override;
   void convert_document(std::uint64_t channels, std::uint32_t sample_rate, ui::Window& window, ui::App& app) override;
-  void finish_conversion(sheets::ConversionResult result, ui::Window& window, ui::App& app) override;
   void apply_name(sheets::NameKind kind, std::uint64_t target, std::string name, ui::Window& window,
                   ui::App& app) override;
   void insert_generated(sheets::GenerateRequest request, ui::Window& window, ui::App& app) override;

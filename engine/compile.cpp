@@ -179,7 +179,7 @@ std::expected<TrackEntry, base::AudioError> compile_track(CompileContext& contex
   const bool silenced = track.strip.mute || (any_solo && !track.strip.solo);
   entry.strip = compile_strip(context, track.strip, silenced);
   entry.sends = compile_sends(context, track.sends);
-  if (track.ducking) {
+  if (track.ducks()) {
     entry.ducking = true;
     const float amount = std::fabs(track.ducking->amount_db);
     entry.duck_gain = amount >= 144.0f ? 0.0f : std::pow(10.0f, -amount / 20.0f);

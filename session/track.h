@@ -40,8 +40,11 @@ struct Fade {
   friend bool operator==(const Fade&, const Fade&) = default;
 };
 
+// Switched off, ducking keeps its amount for as long as the session is open; a file holds only
+// ducking that is on.
 struct Ducking {
   float amount_db = 0.0f;  // how far the track is lowered while speech plays
+  bool on = true;
   [[nodiscard]] static base::json::Result<Ducking> deserialize(const Json& value);
   Json serialize() const;
   friend bool operator==(const Ducking&, const Ducking&) = default;
@@ -100,6 +103,8 @@ struct Track {
 
   // A track of its own that shares this track's clip list until either edits it.
   Track clone() const { return *this; }
+
+  bool ducks() const { return ducking && ducking->on; }
 
   // From an object only; keys it does not define are kept in `extra`.
   [[nodiscard]] static base::json::Result<Track> deserialize(const Json& value);

@@ -16,6 +16,13 @@ constexpr auto kFade = json_fields::Record<Fade>("Fade")
 constexpr auto kDucking =
     json_fields::Record<Ducking>("Ducking").required("amount_db", &Ducking::amount_db);
 
+// Ducking that is switched off is written as none.
+struct DuckingWhileOn : json_fields::OptionalOf<json_fields::Codec<Ducking>> {
+  Json write(const std::optional<Ducking>& ducking) const {
+    return ducking && ducking->on ? ducking->serialize() : Json(nullptr);
+  }
+};
+
 constexpr auto kClip = json_fields::Record<Clip>("Clip")
                            .required("id", &Clip::id)
                            .required("name", &Clip::name)
@@ -40,7 +47,7 @@ constexpr auto kTrack = json_fields::Record<Track>("Track")
                             .optional("output", &Track::output)
                             .optional("sends", &Track::sends)
                             .optional("inserts", &Track::inserts)
-                            .optional("ducking", &Track::ducking)
+                            .optional("ducking", &Track::ducking, DuckingWhileOn{})
                             .optional("armed", &Track::armed)
                             .optional("crossfade", &Track::crossfade,
                                       json_fields::LeftOutAt<FadeShape>{FadeShape::EqualPower});

@@ -123,6 +123,7 @@ struct OfflineOp {
 struct NoiseProfile {
   std::uint32_t size{};
   std::vector<float> magnitudes;
+  std::uint32_t sample_rate = 0;  // of the file it was learned from, which gives the bins' frequencies
   float seconds = 0.0f;  // the length of the selection it was learned from, which the panels name
 
   friend bool operator==(const NoiseProfile&, const NoiseProfile&) = default;

@@ -1,11 +1,11 @@
 // Files dropped on the editor window: audio goes into the session on screen, under the
 // pointer; anything else opens as a document of its own or is refused with a notice.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/area/area_helpers.h"
+#include "editor/area/dropped_files.h"
 #include "editor/area/tracks_geometry.h"
 #include "editor/editor.h"
 #include "editor/opening.h"
@@ -26,9 +26,7 @@ std::optional<std::size_t> row_under_pointer(const Editor& editor, const documen
 }  // namespace
 
 void Editor::on_files_dropped(std::vector<std::filesystem::path> paths, EditorContext& cx) {
-  std::vector<std::filesystem::path> audio;
-  std::ranges::copy_if(paths, std::back_inserter(audio),
-                       [](const std::filesystem::path& path) { return open_kind(path) == OpenKind::Audio; });
+  const OpenPaths audio = audio_paths(paths);
   const document::DocumentTab* tab = active();
   if (const session::Session* session = tab ? tab->session() : nullptr; session && !audio.empty()) {
     const std::optional<std::size_t> row = row_under_pointer(*this, *tab, *session);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/actions/edit_frame.h"
+#include "editor/area/dropped_files.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "texts/lookup.h"
@@ -15,15 +16,6 @@ namespace sound_app::editor {
 namespace {
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
-
-// The session's media on the tab's missing list, in the session's order.
-std::vector<session::MediaRef> missing_refs(const document::DocumentTab& tab, const session::Session& session) {
-  std::vector<session::MediaRef> missing;
-  for (const session::MediaRef& media : session.media) {
-    if (std::ranges::find(tab.missing_media, media.id) != tab.missing_media.end()) missing.push_back(media);
-  }
-  return missing;
-}
 
 // The session file's folder, when the tab has a file, then the first missing file's old folder.
 std::vector<std::filesystem::path> search_places(const document::DocumentTab& tab, const session::MediaRef& first) {
@@ -64,7 +56,7 @@ void Editor::find_missing_files(EditorContext& cx) {
   const document::DocumentTab* tab = active();
   const session::Session* session = tab ? tab->session() : nullptr;
   if (!session) return;
-  std::vector<session::MediaRef> missing = missing_refs(*tab, *session);
+  std::vector<session::MediaRef> missing = listed_media_refs(session->media, tab->missing_media);
   if (missing.empty()) return;
   std::vector<std::filesystem::path> places = search_places(*tab, missing.front());
   in_background(
@@ -82,7 +74,8 @@ void Editor::on_found_files(std::uint32_t tab_id, std::vector<FoundFile> found, 
     return;
   }
   const session::Session* session = tab->session();
-  const std::vector<session::MediaRef> missing = session ? missing_refs(*tab, *session) : std::vector<session::MediaRef>{};
+  const std::vector<session::MediaRef> missing =
+      session ? listed_media_refs(session->media, tab->missing_media) : std::vector<session::MediaRef>{};
   if (missing.empty()) return;
   ask_open_panel(cx, window, one_file(),
                  [tab_id, media_id = missing.front().id](Editor& e, EditorContext& c,

@@ -51,6 +51,7 @@ std::optional<dsp::NoiseProfile> learn_noise(const dsp::AudioBuffer& audio, std:
   if (counted == 0) return std::nullopt;
   dsp::NoiseProfile profile{static_cast<std::uint32_t>(kFrameSize), std::vector<float>(sums.size())};
   for (std::size_t k = 0; k < sums.size(); ++k) profile.magnitudes[k] = static_cast<float>(sums[k] / counted);
+  profile.sample_rate = audio.sample_rate;
   profile.seconds = static_cast<float>(frames) / static_cast<float>(std::max<std::uint32_t>(audio.sample_rate, 1));
   return profile;
 }

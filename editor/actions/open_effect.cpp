@@ -36,7 +36,7 @@ void Editor::open_effect(dsp::RackEffectId effect, EditorContext& cx) {
   if (insert >= kMostEffects) {
     return notify_info(ui::fill_placeholders(texts.track_effects_full, {{"n", std::to_string(kMostEffects)}}));
   }
-  const EditOutcome outcome = edit_active_document(
+  edit_active_document(
       *this, EditStep::plain(texts.history_track_effects),
       on_session([&](session::Session& copy, const document::ViewState& view) -> document::EditResult {
         const auto found = std::ranges::find(copy.tracks, track_id, &session::Track::id);
@@ -48,8 +48,8 @@ void Editor::open_effect(dsp::RackEffectId effect, EditorContext& cx) {
       }),
       cx);
   right_panel_page = kEffectsPage;
-  // Only a recorded step holds the insert the window would show.
-  if (outcome == EditOutcome::Recorded) open_effect_sheet_for_entry(track_id, insert, cx);
+  // Asked in every outcome; the window opens only on an insert the track holds now.
+  open_effect_sheet_for_entry(track_id, insert, cx);
 }
 
 }  // namespace sound_app::editor

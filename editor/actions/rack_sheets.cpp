@@ -6,9 +6,10 @@ namespace sound_app::editor {
 
 void Editor::edit_rack_item(std::size_t index, EditorContext& cx) {
   const document::DocumentTab* tab = active();
-  // A row that has gone since the panel was drawn opens nothing rather than some other sheet.
-  if (!tab || index >= tab->rack.size()) return;
-  open_effect_sheet(tab->rack[index].fx, index, cx);
+  if (!tab) return;
+  // A row that has gone since the panel was drawn opens the plain volume change, to add anew.
+  const dsp::RackEffectId kind = index < tab->rack.size() ? tab->rack[index].fx : dsp::RackEffectId::Amplify;
+  open_effect_sheet(kind, index, cx);
 }
 
 void Editor::edit_track_effect(std::uint64_t track_id, std::size_t index, EditorContext& cx) {

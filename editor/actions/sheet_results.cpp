@@ -51,21 +51,6 @@ void Editor::convert_document(std::uint64_t channels, std::uint32_t sample_rate,
                           {tab->id, tab->document_revision, std::move(label), nullptr});
 }
 
-void Editor::finish_conversion(sheets::ConversionResult result, EditorContext& cx) {
-  if (!play_links) return;
-  play::JobResult converted;
-  if (result.file) {
-    converted.samples = result.file->audio;
-    converted.markers = result.file->markers;
-    converted.outcome = document::ViewState{};
-  } else {
-    converted.outcome = std::unexpected(std::move(result.file.error()));
-  }
-  const PlayCall call(*this, cx);
-  play_links->finish_handlers.converted(std::move(converted),
-                                        {result.tab_id, result.revision, std::string(texts().history_convert), nullptr});
-}
-
 void Editor::start_export(sheets::ExportRequest request, EditorContext& cx) {
   if (!active()) return;
   start_export(export_request_of(request, active_markers()), nullptr, cx);

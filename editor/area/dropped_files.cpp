@@ -5,6 +5,7 @@
 
 #include "audio/folder_scan.h"
 #include "document/display_file_name.h"
+#include "prefs/recent_files.h"
 #include "ui/services/links.h"
 
 namespace sound_app::editor {
@@ -18,12 +19,6 @@ bool holds_control_byte(const std::string& path) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < kFirstPrintable || byte == kDelete;
   });
-}
-
-std::filesystem::path comparable(const std::filesystem::path& path) {
-  std::filesystem::path normal = path.lexically_normal();
-  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) normal = normal.parent_path();
-  return normal;
 }
 
 }  // namespace
@@ -52,9 +47,8 @@ OpenPaths paths_not_open(std::span<const std::filesystem::path> paths, std::span
   OpenPaths kept;
   for (const std::filesystem::path& path : paths) {
     if (kept.size() >= count) break;
-    const std::filesystem::path wanted = comparable(path);
     const bool open = std::ranges::any_of(tabs, [&](const document::DocumentTab& tab) {
-      return tab.path && comparable(*tab.path) == wanted;
+      return tab.path && ::shell::prefs::same_document_path(*tab.path, path);
     });
     if (!open) kept.push_back(path);
   }

@@ -1,6 +1,5 @@
 #include "editor/area/track_menus.h"
 
-#include <array>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -25,7 +24,7 @@ using ui::components::menu::MenuEntry;
 using ui::components::menu::menu_handler;
 using ui::components::menu::MenuSeparator;
 
-constexpr std::array<std::string_view, 5> kTargetNames{"Streaming", "Podcast", "Broadcast", "BroadcastUs", "Audiobook"};
+constexpr auto kLastTarget = static_cast<std::uint8_t>(::shell::prefs::LoudnessPreset::Audiobook);
 constexpr std::size_t kLanesBeforeSeparator = 2;
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
@@ -33,6 +32,16 @@ const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 MenuEntry entry(std::string id, std::string_view label, const ui::kit::PopoverHandle& popup,
                 std::function<void(ui::ViewContext&)> action) {
   return MenuEntry(std::move(id), std::string(label), closing_first(popup, menu_handler(std::move(action))));
+}
+
+// An entry whose action runs while the menu is still open, which closes after it.
+MenuEntry acting_entry(std::string id, std::string_view label, const ui::kit::PopoverHandle& popup,
+                       std::function<void(ui::ViewContext&)> action) {
+  return MenuEntry(std::move(id), std::string(label),
+                   menu_handler([popup, action = std::move(action)](ui::ViewContext& cx) {
+                     action(cx);
+                     popup.close(cx.app());
+                   }));
 }
 
 // Runs `body` in an update of the editor; nothing once it has gone.
@@ -57,13 +66,13 @@ void through_input(const TrackMenuOwner& owner, ui::App& app, std::string_view n
 
 ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& popup) {
   Menu menu;
-  for (std::uint8_t index = 0; index < kTargetNames.size(); ++index) {
-    menu.items.emplace_back(entry(fmt::format("target-{}", kTargetNames[index]), document::loudness_target_label(index),
-                                  popup, [index](ui::ViewContext& c) {
-                                    ::shell::prefs::update_preferences(c.app(), [index](::shell::prefs::Preferences& next) {
-                                      next.loudness = static_cast<::shell::prefs::LoudnessPreset>(index);
-                                    });
-                                  }));
+  for (std::uint8_t index = 0; index <= kLastTarget; ++index) {
+    menu.items.emplace_back(acting_entry(fmt::format("target-{}", index), document::loudness_target_label(index),
+                                         popup, [index](ui::ViewContext& c) {
+                                           ::shell::prefs::update_preferences(c.app(), [index](::shell::prefs::Preferences& next) {
+                                             next.loudness = static_cast<::shell::prefs::LoudnessPreset>(index);
+                                           });
+                                         }));
   }
   return std::move(menu).into_any_element();
 }
@@ -71,8 +80,8 @@ ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& popup) {
 ui::AnyElement insert_effect_menu(const ui::kit::PopoverHandle& popup) {
   Menu menu;
   for (const dsp::RackEffectId id : panels::LIVE_EFFECTS) {
-    menu.items.emplace_back(entry(std::string(dsp::rack_effect_text(id)), dsp::effect_label(id), popup,
-                                  [id](ui::ViewContext& c) { ui::dispatch_action(c.window(), c.app(), sound::OpenEffect(id)); }));
+    menu.items.emplace_back(acting_entry(std::string(dsp::rack_effect_text(id)), dsp::effect_label(id), popup,
+                                         [id](ui::ViewContext& c) { ui::dispatch_action(c.window(), c.app(), sound::OpenEffect(id)); }));
   }
   return std::move(menu).into_any_element();
 }

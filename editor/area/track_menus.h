@@ -33,9 +33,11 @@ struct TrackMenuOwner {
   std::uint64_t track_id = 0;
 };
 
-// "target-Streaming" … "target-Audiobook": the preferences' loudness target.
+// "target-0" (Streaming) … "target-4" (Audiobook): stores the preferences' loudness target,
+// then closes.
 ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& popup);
-// One item per live effect, by its short name ("hum", "gate", …): dispatches OpenEffect.
+// One item per live effect, by its short name ("hum", "gate", …): dispatches OpenEffect, then
+// closes.
 ui::AnyElement insert_effect_menu(const ui::kit::PopoverHandle& popup);
 // "lane-0" … with a check on the open lane, a separator after the pan lane when effect lanes
 // follow, and "lane-hide" while a lane shows.

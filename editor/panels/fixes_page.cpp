@@ -81,7 +81,7 @@ ui::AnyElement control_label(std::string id, std::string_view label, Tip tip, ui
 }
 
 bool fix_is_on(const session::Track& track, const QuickFix& fix) {
-  if (!fix.effect) return track.ducking.has_value();
+  if (!fix.effect) return track.ducks();
   return std::ranges::any_of(track.inserts, [&](const session::Insert& insert) {
     return insert.enabled && dsp::rack_effect_of(insert.effect.kind()) == *fix.effect;
   });

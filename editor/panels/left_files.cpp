@@ -7,10 +7,10 @@
 #include "actions/action_types.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_lossy.h"
+#include "editor/area/dropped_files.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"
-#include "prefs/recent_files.h"
 #include "texts/lookup.h"
 #include "ui/kit/tooltip.h"
 #include "widgets/appearance.h"
@@ -107,14 +107,7 @@ void add_open_rows(ui::Div& column, const Editor& editor, ui::ViewContext& cx, E
 }
 
 void add_recent_rows(ui::Div& column, const Editor& editor, ui::ViewContext& cx, EditorContext& self) {
-  std::vector<std::filesystem::path> shown;
-  for (const std::filesystem::path& path : editor.recent_files.paths) {
-    if (shown.size() == kRecentRows) break;
-    const bool open = std::ranges::any_of(editor.tabs, [&](const document::DocumentTab& tab) {
-      return tab.path && ::shell::prefs::same_document_path(*tab.path, path);
-    });
-    if (!open) shown.push_back(path);
-  }
+  const OpenPaths shown = paths_not_open(editor.recent_files.paths, editor.tabs, kRecentRows);
   if (shown.empty()) return;
   column = std::move(column).child(left_panel_heading(std::string(l10n::texts<l10n::EditorTexts>().recently_used), cx));
   for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -135,11 +135,10 @@ void Editor::set_track_effect_enabled(std::uint64_t track_id, std::size_t index,
 void Editor::set_track_ducking(float amount_db, EditorContext& cx) {
   const std::optional<session::Track> track = selected_track();
   if (!track) return;
-  // The session keeps no amount for ducking that is off.
+  // The amount stays when ducking goes off, so that the slider keeps showing it.
   merge_session_edit(document::edit_kind(Adjustment::TrackEffects, track->id), texts().history_track_effects,
                      on_track(track->id, [amount_db](session::Track& t) {
-                       t.ducking.reset();
-                       if (amount_db > kDuckingOnAboveDb) t.ducking = session::Ducking{amount_db};
+                       t.ducking = session::Ducking{amount_db, amount_db > kDuckingOnAboveDb};
                      }),
                      cx);
 }
@@ -166,12 +165,13 @@ void Editor::set_master_volume(float volume_db, EditorContext& cx) {
 
 void Editor::set_selected_track_kind(session::TrackKind kind, EditorContext& cx) {
   if (const std::optional<session::Track> track = selected_track()) {
-    // Music ducks under speech: choosing it switches ducking on unless it already is.
+    // Music ducks under speech: choosing it switches ducking on unless it already is; any other
+    // kind switches it off and keeps its amount.
     commit_session_edit(texts().history_track_kind, on_track(track->id, [kind](session::Track& t) {
                           t.kind = kind;
                           if (kind != session::TrackKind::Music) {
-                            t.ducking.reset();
-                          } else if (!t.ducking) {
+                            if (t.ducking) t.ducking->on = false;
+                          } else if (!t.ducks()) {
                             t.ducking = session::Ducking{kQuickFixDuckingDb};
                           }
                         }), cx);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/export/export_presets.h"
+#include "editor/save_target.h"
 #include "editor/sheets/sheet_host.h"
 #include "texts/lookup.h"
 #include "ui/kit/toggles.h"
@@ -98,13 +99,9 @@ ui::kit::ToggleHandler toggle_choice(ui::Context<ExportSheet>& self, Set set) {
 
 std::string_view default_export_preset(bool lame_found) { return lame_found ? "mp3192" : "wav24"; }
 
-std::string export_title(std::string_view title_tag, const std::optional<std::filesystem::path>& path) {
+std::string export_title(std::string_view title_tag, const std::string& tab_name) {
   if (!title_tag.empty()) return std::string(title_tag);
-  if (!path || !path->has_filename()) return {};
-  const std::string name = path->filename().string();
-  if (name == "." || name == "..") return {};
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return name_stem(tab_name).value_or(std::string());
 }
 
 ui::AnyElement ExportSheet::render(ui::ViewContext& cx, ui::Context<ExportSheet>& self) {

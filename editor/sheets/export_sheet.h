@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,10 +25,10 @@ namespace sound_app::editor::sheets {
 // The preset the sheet opens with: MP3 at 192 kbps with the LAME library, else WAV at 24 bits.
 std::string_view default_export_preset(bool lame_found);
 
-// The title field's starting text: the title tag; without one, the last component of the
-// document's path without its last extension (a name whose only "." leads is kept whole);
-// without a path or a plain last component, empty.
-std::string export_title(std::string_view title_tag, const std::optional<std::filesystem::path>& path);
+// The title field's starting text: the title tag; without one, the tab's name up to its last
+// extension (a name whose only "." leads is kept whole), so that an unsaved "Recording" starts
+// as "Recording"; empty for a name without a plain last component.
+std::string export_title(std::string_view title_tag, const std::string& tab_name);
 
 struct ExportSheet {
   std::string preset_id;

@@ -5,14 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/export_format.h"
 #include "audio/picture.h"
-#include "document/document.h"
 #include "document/document_value.h"
 #include "dsp/rack/favourites.h"
 #include "dsp/rack/rack_effect_id.h"
@@ -89,14 +87,6 @@ struct GenerateRequest {
   friend bool operator==(const GenerateRequest&, const GenerateRequest&) = default;
 };
 
-// A conversion job's outcome for the tab it started on, at the document revision it started
-// from: the converted file or the failure's message.
-struct ConversionResult {
-  std::uint32_t tab_id = 0;
-  std::uint64_t revision = 0;
-  std::expected<document::SoundFile, std::string> file;
-};
-
 // A rack item as the effect sheet took it: its place in the active tab's rack and what it held.
 struct RackOrigin {
   std::size_t index = 0;
@@ -125,10 +115,9 @@ class SheetStarter {
   // The podcast template, or a plain session of `tracks` tracks, in a new tab.
   virtual void create_new_session(std::uint64_t tracks, std::uint32_t sample_rate, bool podcast, ui::Window& window,
                                   ui::App& app) = 0;
-  // Converts the active file in the background; its result comes back to finish_conversion.
+  // Converts the active file in the background, as one undo step once the job ends.
   virtual void convert_document(std::uint64_t channels, std::uint32_t sample_rate, ui::Window& window,
                                 ui::App& app) = 0;
-  virtual void finish_conversion(ConversionResult result, ui::Window& window, ui::App& app) = 0;
   // `target`: a track's id or a marker's index; not read for a favourite.
   virtual void apply_name(NameKind kind, std::uint64_t target, std::string name, ui::Window& window,
                           ui::App& app) = 0;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "editor/editor.h"
-#include "editor/tasks/hand_over_step.h"
+#include "editor/routing/defer_editor_call.h"
 #include "speech/manager/model_manager.h"
 #include "ui/app.h"
 
@@ -23,9 +23,7 @@ inline ml::WaiterCallback waiting_request(ui::App& app, ui::WeakEntity<Editor> e
       *held = nullptr;
       return;
     }
-    app.defer([editor, held, window](ui::App& a) {
-      (void)hand_over(a, ui::WindowHandle{window}, HandOverStep(editor, std::move(*held)));
-    });
+    defer_editor_call(app, ui::WindowHandle{window}, editor, std::move(*held));
   };
 }
 

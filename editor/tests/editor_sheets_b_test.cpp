@@ -66,7 +66,12 @@ class EditorSheetsB : public ::testing::Test {
   base::testing::CapturedLog log{base::log::Level::Debug};
 };
 
-TEST_F(EditorSheetsB, ExportStartsFromTheFileNameOrTheTitleTag) {
+TEST_F(EditorSheetsB, ExportStartsFromTheTabsNameOrTheTitleTag) {
+  f.open(testing::file_tab(4800, "Recording"));
+  on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
+  EXPECT_EQ(f.h.text("export-title"), "Recording") << "an unsaved recording";
+  click("sheet-cancel");
+
   f.open(testing::file_tab(4800, "talk.final.wav", false, std::filesystem::path("/in/talk.final.wav")));
   on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
   EXPECT_EQ(f.h.text("export-title"), "talk.final");
@@ -103,7 +108,7 @@ TEST_F(EditorSheetsB, ASessionsExactTargetChoosesItsLoudness) {
     on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
     EXPECT_EQ(selected("export-loudness"), row.segment) << row.target.lufs << " " << row.target.true_peak_db;
     EXPECT_NE(f.h.find("export-stems"), nullptr);
-    EXPECT_EQ(f.h.text("export-title"), "") << "a session without a file has no title";
+    EXPECT_EQ(f.h.text("export-title"), "s") << "a session without a file is named by its tab";
     click("sheet-cancel");
   }
 }
@@ -165,17 +170,28 @@ TEST_F(EditorSheetsB, TheRackItemIsReplacedOnlyWhileItIsWhatTheSheetOpenedOn) {
   EXPECT_FALSE(f.tab(0).rack[0].on);
 }
 
-TEST_F(EditorSheetsB, ARackRowOpensTheSheetOfItsOwnItemAndAGoneRowNothing) {
+TEST_F(EditorSheetsB, ARackRowOpensTheSheetOfItsOwnItemAndAGoneRowAFreshAmplify) {
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(0, cx); });
+  EXPECT_EQ(open_sheets(), 0u) << "no document";
   f.open(testing::file_tab(4800));
   const dsp::RackItem gate{.fx = RackEffectId::Gate, .values = {-30, 2, 200, -40}, .on = true};
   const dsp::RackItem amplify{.fx = RackEffectId::Amplify, .values = {4}, .on = true};
-  f.update([&](Editor& e, EditorContext&) { e.active()->rack = {amplify, gate}; });
-  on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(2, cx); });
-  EXPECT_EQ(open_sheets(), 0u) << "a row past the rack";
+  f.update([&](Editor& e, EditorContext&) { e.active()->rack = {gate, amplify}; });
   on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(1, cx); });
   ASSERT_EQ(open_sheets(), 1u);
   EXPECT_EQ(f.h.text("effect-rack"), texts().update_rack);
-  EXPECT_NE(f.h.text("slider-param-0").find("-30"), std::string::npos);
+  EXPECT_NE(f.h.text("slider-param-0").find("4"), std::string::npos);
+  click("sheet-cancel");
+  ASSERT_EQ(open_sheets(), 0u);
+
+  on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(2, cx); });
+  ASSERT_EQ(open_sheets(), 1u) << "a row past the rack";
+  EXPECT_NE(f.h.text("sheet-body").find(dsp::effect_label(RackEffectId::Amplify)), std::string::npos);
+  EXPECT_EQ(f.h.text("effect-rack"), texts().add_to_rack) << "a new item with the defaults";
+  click("effect-rack");
+  ASSERT_EQ(f.tab(0).rack.size(), 3u);
+  EXPECT_EQ(f.tab(0).rack[1], amplify);
+  EXPECT_EQ(f.tab(0).rack[2].values, dsp::effect_param_specs(RackEffectId::Amplify));
 }
 
 TEST_F(EditorSheetsB, ASessionOpensNoFileSheetButItsInserts) {

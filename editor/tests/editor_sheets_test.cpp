@@ -256,12 +256,6 @@ TEST_F(EditorSheets, EveryOperationTheSheetsHandOnIsBuilt) {
   f.update([&](Editor& e, EditorContext&) { e.active()->view.selected_clips = {clip}; });
   on_editor([](Editor& e, EditorContext& cx) { e.open_clip_time(cx); });
   click("sheet-ok");
-  // A conversion's result comes back as the job ends, in an update of the window.
-  const std::shared_ptr<sheets::SheetStarter> starter =
-      f.update([](Editor& e, EditorContext& cx) { return e.sheets_link(cx).lock(); });
-  (void)f.h.app().update_window({f.h.window().id()}, [&](ui::Window& w, ui::App& a) {
-    starter->finish_conversion({.tab_id = 1, .revision = 0, .file = std::unexpected("unused")}, w, a);
-  });
   std::vector<std::string> said;
   std::ranges::copy_if(log.lines, std::back_inserter(said),
                        [](const std::string& line) { return line.ends_with("is not part of this build yet"); });

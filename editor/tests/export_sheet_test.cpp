@@ -42,17 +42,17 @@ class ExportSheetTest : public ::testing::Test, public testing::SheetWindow {
   const l10n::EditorTexts& texts() const { return l10n::texts<l10n::EditorTexts>(); }
 };
 
-TEST(ExportTitle, TheTagElseTheFileNameWithoutItsLastExtension) {
+TEST(ExportTitle, TheTagElseTheTabsNameWithoutItsLastExtension) {
   struct Row {
     std::string tag;
-    std::optional<std::filesystem::path> path;
+    std::string name;
     std::string title;
   };
-  for (const Row& row : {Row{"Episode 4", "/in/interview.wav", "Episode 4"}, Row{"", "/in/talk.final.wav", "talk.final"},
-                         Row{"", "/in/.hidden", ".hidden"}, Row{"", "/in/.hidden.wav", ".hidden"},
-                         Row{"", "/in/plain", "plain"}, Row{"", "/in/", ""}, Row{"", std::nullopt, ""},
-                         Row{"", "/in/..", ""}}) {
-    EXPECT_EQ(export_title(row.tag, row.path), row.title) << (row.path ? row.path->string() : "no path");
+  for (const Row& row : {Row{"Episode 4", "interview.wav", "Episode 4"}, Row{"", "interview.wav", "interview"},
+                         Row{"", "talk.final.wav", "talk.final"}, Row{"", "Recording", "Recording"},
+                         Row{"", ".hidden", ".hidden"}, Row{"", ".hidden.wav", ".hidden"}, Row{"", "in/", ""},
+                         Row{"", "", ""}, Row{"", "..", ""}}) {
+    EXPECT_EQ(export_title(row.tag, row.name), row.title) << row.name;
   }
 }
 

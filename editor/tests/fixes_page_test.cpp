@@ -110,15 +110,17 @@ TEST(FixesPageTest, ASwitchIsOnOnlyForAnEnabledInsertOfItsKind) {
 }
 
 TEST(FixesPageTest, TheDuckingSwitchIsOnExactlyWhileTheMusicTrackDucks) {
-  for (const bool ducks : {false, true}) {
+  const struct {
+    std::optional<session::Ducking> ducking;
+    bool on;
+  } rows[] = {{std::nullopt, false}, {session::Ducking{10.0f, false}, false}, {session::Ducking{10.0f, true}, true}};
+  for (const auto& row : rows) {
     PanelFixture p;
     p.open(testing::edited_session(track_of(session::TrackKind::Music, session::FadeShape::Linear),
-                                   [&](session::Session& s) {
-                                     if (ducks) s.tracks.edit(0).ducking = session::Ducking{};
-                                   }));
+                                   [&](session::Session& s) { s.tracks.edit(0).ducking = row.ducking; }));
     const ui::FrameNode* ducking = p.f.h.find("quick-fix-switch-5");
     ASSERT_NE(ducking, nullptr);
-    EXPECT_EQ(ducking->element->interactivity->accessibility->checked.value_or(false), ducks);
+    EXPECT_EQ(ducking->element->interactivity->accessibility->checked.value_or(false), row.on) << row.ducking.has_value();
   }
 }
 

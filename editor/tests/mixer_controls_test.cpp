@@ -104,19 +104,18 @@ TEST_F(MixerControls, AnUnknownTrackOrASingleFileGetsNothing) {
   EXPECT_TRUE(fx.notices.shown.empty());
 }
 
-TEST_F(MixerControls, DuckingIsOnOnlyAboveFourTenthsOfADecibel) {
+TEST_F(MixerControls, DuckingIsOnOnlyAboveFourTenthsOfADecibelAndKeepsItsAmountOff) {
   select(8);
   struct Row {
     float amount;
-    std::optional<float> ducking;
+    bool on;
   };
-  for (const Row& row : {Row{0.5f, 0.5f}, Row{0.3f, std::nullopt}, Row{0.4f, std::nullopt}, Row{6.0f, 6.0f}}) {
+  for (const Row& row : {Row{0.5f, true}, Row{0.3f, false}, Row{0.4f, false}, Row{6.0f, true}}) {
     SCOPED_TRACE(row.amount);
     fx.run([&](Editor& e, EditorContext& cx) { e.set_track_ducking(row.amount, cx); });
-    ASSERT_EQ(track(1).ducking.has_value(), row.ducking.has_value());
-    if (row.ducking) {
-      EXPECT_FLOAT_EQ(track(1).ducking->amount_db, *row.ducking);
-    }
+    ASSERT_TRUE(track(1).ducking.has_value());
+    EXPECT_EQ(track(1).ducking->on, row.on);
+    EXPECT_FLOAT_EQ(track(1).ducking->amount_db, row.amount);
   }
   EXPECT_EQ(labels(), (std::vector<std::string>{"Opened", "Track effects"}));
 }
@@ -130,13 +129,14 @@ TEST_F(MixerControls, MusicDucksAtTenDecibelsAndOtherKindsDoNot) {
   choose(session::TrackKind::Music);
   EXPECT_FLOAT_EQ(track(0).ducking->amount_db, 4.0f) << "ducking that is on stays as it is";
   choose(session::TrackKind::Dialogue);
-  EXPECT_FALSE(track(0).ducking.has_value());
+  EXPECT_FALSE(track(0).ducks());
+  EXPECT_FLOAT_EQ(track(0).ducking->amount_db, 4.0f) << "off, with its amount";
   choose(session::TrackKind::Music);
-  ASSERT_TRUE(track(0).ducking.has_value());
+  ASSERT_TRUE(track(0).ducks());
   EXPECT_FLOAT_EQ(track(0).ducking->amount_db, 10.0f) << "not the old amount";
   EXPECT_EQ(track(0).kind, session::TrackKind::Music);
   choose(session::TrackKind::Ambience);
-  EXPECT_FALSE(track(0).ducking.has_value());
+  EXPECT_FALSE(track(0).ducks());
   EXPECT_EQ(labels(), (std::vector<std::string>{"Opened", "Track effects", "Track kind", "Track kind", "Track kind",
                                                 "Track kind"}));
 }

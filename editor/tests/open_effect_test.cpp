@@ -96,7 +96,7 @@ TEST_F(OpenEffect, ASessionRefusesWithANoticeAndNoStep) {
   }
 }
 
-// Only a recorded step holds an insert for the window to show.
+// The window is asked for the insert all the same, and there is none to show it on.
 TEST_F(OpenEffect, AStaleTrackOrARefusedStepOpensNoWindow) {
   fx.open(session_with_inserts(0, 99));
   EXPECT_EQ(raise(RackEffectId::Reverb), 0u);

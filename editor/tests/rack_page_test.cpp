@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_types.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
+#include "editor/area/track_menus.h"
 #include "editor/tests/panel_fixture.h"
+#include "ui/kit/popover.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace sound_app::editor {
 namespace {
@@ -107,6 +111,33 @@ TEST(RackPageTest, TheAddEffectMenuOffersTheTwentyLiveKindsInIdOrder) {
   EXPECT_FALSE(p.shown("reverb"));
 }
 
+// The chosen kind is raised while its menu still shows; the menu closes after.
+TEST(RackPageTest, AnAddEffectEntryActsBeforeItsMenuCloses) {
+  ui::test::WidgetHarness h;
+  std::optional<ui::kit::PopoverHandle> menu;
+  std::vector<std::pair<int, bool>> raised;  // the kind, and whether the menu was open then
+  h.render([&](ui::ViewContext& cx) {
+    return ui::div()
+        .size_full()
+        .on_action<sound::OpenEffect>([&](const sound::OpenEffect& action, ui::EventContext& e) {
+          raised.emplace_back(static_cast<int>(action.payload()), menu->is_open(e.app()));
+        })
+        .child(ui::kit::popover("effects", ui::div().size(20).into_any_element(),
+                                [&](const ui::kit::PopoverHandle& popup, ui::ViewContext&) {
+                                  menu = popup;
+                                  return insert_effect_menu(popup);
+                                },
+                                cx))
+        .into_any_element();
+  });
+  ui::test::click(h, "effects.trigger");
+  ASSERT_NE(h.find("echo"), nullptr);
+  ui::test::click(h, "echo");
+  EXPECT_EQ(raised, (std::vector<std::pair<int, bool>>{{static_cast<int>(dsp::RackEffectId::Echo), true}}));
+  EXPECT_FALSE(menu->is_open(h.app()));
+  EXPECT_EQ(h.find("echo"), nullptr);
+}
+
 TEST(RackPageTest, AMusicTrackOffersItsDuckingAmount) {
   PanelFixture p;
   document::DocumentTab tab = track_with_inserts(session::TrackKind::Music, 0);
@@ -120,6 +151,12 @@ TEST(RackPageTest, AMusicTrackOffersItsDuckingAmount) {
     ASSERT_TRUE(t.commit(std::move(doc), std::string_view("Duck"), t.view, {}).has_value());
   });
   EXPECT_NE(p.f.h.text("ducking").find("12 dB"), std::string::npos) << p.f.h.text("ducking");
+  p.change_tab([](document::DocumentTab& t) {
+    document::Document doc = t.document();
+    std::get<session::Session>(doc.body).tracks.edit(0).ducking->on = false;
+    ASSERT_TRUE(t.commit(std::move(doc), std::string_view("Off"), t.view, {}).has_value());
+  });
+  EXPECT_NE(p.f.h.text("ducking").find("12 dB"), std::string::npos) << "ducking that is off keeps its amount";
 }
 
 TEST(RackPageTest, TheThirtyThirdInsertIsRefusedAndTheTrackStaysAsItWas) {
@@ -149,7 +186,9 @@ TEST(RackPageTest, DuckingIsOnAboveFourTenthsOfADecibelAndOneDragIsOneStep) {
   f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(14.0f, cx); });
   EXPECT_EQ(ducking()->amount_db, 14.0f);
   f.run([](Editor& e, EditorContext& cx) { e.set_track_ducking(0.3f, cx); });
-  EXPECT_FALSE(ducking());
+  ASSERT_TRUE(ducking()) << "the amount stays";
+  EXPECT_FALSE(ducking()->on);
+  EXPECT_EQ(ducking()->amount_db, 0.3f);
   EXPECT_EQ(f.tab(0).history.steps.size(), steps + 1);
   EXPECT_EQ(f.tab(0).history.current_step().label.text(), "Track effects");
 }

@@ -41,9 +41,6 @@ class RecordingStarter final : public SheetStarter {
   void convert_document(std::uint64_t channels, std::uint32_t sample_rate, ui::Window& window, ui::App&) override {
     record(fmt::format("convert_document({}, {})", channels, sample_rate), window);
   }
-  void finish_conversion(ConversionResult result, ui::Window& window, ui::App&) override {
-    record(fmt::format("finish_conversion({})", result.tab_id), window);
-  }
   void apply_name(NameKind kind, std::uint64_t target, std::string name, ui::Window& window, ui::App&) override {
     record(fmt::format("apply_name({}, {}, {})", static_cast<int>(kind), target, name), window);
   }

@@ -12,6 +12,7 @@
 
 #include "base/testing/temp_folder.h"
 #include "editor/actions/export_request_of.h"
+#include "editor/editor_play.h"
 #include "editor/sheets/loudness_choices.h"
 #include "editor/tests/editor_doubles.h"
 
@@ -88,20 +89,26 @@ TEST_F(SheetResults, ConvertingASessionOrWithoutATabDoesNothing) {
   EXPECT_TRUE(fx.notices.shown.empty());
 }
 
-// A conversion's result handed back directly: taken while the tab is unchanged, else refused.
+// A conversion's result as its job hands it back: taken while the tab is unchanged, else refused.
 TEST_F(SheetResults, AConversionResultIsAppliedOnlyToTheRevisionItStartedFrom) {
   fx.open(testing::file_tab(100));
   const std::uint32_t id = fx.tab(0).id;
   const std::uint64_t revision = fx.tab(0).document_revision;
-  const document::SoundFile converted{std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer::silent(8000, 1, 17)),
-                                      std::make_shared<const std::vector<session::Marker>>()};
-  fx.run([&](Editor& e, EditorContext& cx) { e.finish_conversion({id, revision + 1, converted}, cx); });
+  const auto finish = [&](std::uint64_t started_at, std::expected<document::ViewState, std::string> outcome) {
+    fx.run([&](Editor& e, EditorContext& cx) {
+      const PlayCall call(e, cx);
+      play::JobResult converted{std::make_shared<const dsp::AudioBuffer>(dsp::AudioBuffer::silent(8000, 1, 17)),
+                                std::make_shared<const std::vector<session::Marker>>(), std::move(outcome)};
+      e.play_links->finish_handlers.converted(std::move(converted), {id, started_at, "Sample rate and channels", {}});
+    });
+  };
+  finish(revision + 1, document::ViewState{});
   EXPECT_EQ(fx.notice_texts(),
             std::vector<std::string>{"The file changed while this was working; nothing was applied."});
-  fx.run([&](Editor& e, EditorContext& cx) { e.finish_conversion({id, revision, std::unexpected("no memory")}, cx); });
+  finish(revision, std::unexpected("no memory"));
   EXPECT_EQ(fx.notice_texts().back(), "no memory");
   EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
-  fx.run([&](Editor& e, EditorContext& cx) { e.finish_conversion({id, revision, converted}, cx); });
+  finish(revision, document::ViewState{});
   EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Sample rate and channels");
   EXPECT_EQ(file_of(fx.tab(0)).audio->frames(), 17u);
 }

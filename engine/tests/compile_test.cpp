@@ -262,6 +262,13 @@ TEST(Compile, DucksByTheAmount) {
   }
 }
 
+TEST(Compile, DuckingSwitchedOffKeepsTheTrackAtFullLevel) {
+  SessionBuilder builder;
+  builder.add_track();
+  builder.track(0).ducking = session::Ducking{20.0f, false};
+  EXPECT_FALSE(builder.compile().tracks[0].ducking);
+}
+
 TEST(Compile, SessionGraphsUseBlocksOf1024) {
   SessionBuilder builder;
   const std::uint64_t media = builder.add_media({constant(4800, 0.25f)}, 48000);

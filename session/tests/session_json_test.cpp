@@ -41,6 +41,18 @@ TEST(SessionJson, SmallestTrackAndClipWriteBackInFull) {
       R"("stretch":1.0,"pitch_semitones":0.0,"muted":false})");
 }
 
+// The file has no place for an amount kept while ducking is off.
+TEST(SessionJson, OnlyDuckingThatIsOnIsWritten) {
+  const auto ducking_written = [](Ducking ducking) {
+    Track track;
+    track.ducking = ducking;
+    return json_text(track.serialize().at("ducking"));
+  };
+  EXPECT_EQ(ducking_written({12.0f, true}), R"({"amount_db":12.0})");
+  EXPECT_EQ(ducking_written({12.0f, false}), "null");
+  EXPECT_EQ(read_record<Ducking>(R"({"amount_db": 7})"), R"({"amount_db":7.0})");
+}
+
 TEST(SessionJson, AClipReadWithoutOtherKeysEqualsOneMadeInMemory) {
   auto read = Clip::deserialize(
       parse_json(R"({"id": 7, "name": "a", "media": 2, "start": 0, "offset": 0, "length": 5})"));

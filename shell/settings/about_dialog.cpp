@@ -1,8 +1,6 @@
 #include "shell/settings/about_dialog.h"
 
-#include <fmt/format.h>
-
-#include "base/version.h"
+#include "shell/settings/about_page.h"
 #include "texts/lookup.h"
 #include "ui/kit/layers.h"
 #include "ui/kit/theme.h"
@@ -32,8 +30,7 @@ ui::AnyElement about_dialog_content(const std::string& display_name, ui::ViewCon
                  .id("about-version")
                  .text_size(12)
                  .text_color(theme_color(app, ThemeColor::MutedForeground))
-                 .child(fmt::format(fmt::runtime(l10n::texts<l10n::ShellTexts>().version),
-                                    fmt::arg("version", base::kVersion))))
+                 .child(version_label(l10n::texts<l10n::ShellTexts>())))
       .into_any_element();
 }
 

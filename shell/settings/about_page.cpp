@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/fill_placeholders.h"
 #include "base/version.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/settings/setting_rows.h"
@@ -54,8 +55,7 @@ ui::AnyElement header(const SettingsEnvironment& environment, ui::ViewContext& c
                             .id("about-page-version")
                             .text_size(12)
                             .text_color(theme_color(cx.app(), ThemeColor::MutedForeground))
-                            .child(fmt::format(fmt::runtime(l10n::texts<l10n::ShellTexts>().version),
-                                               fmt::arg("version", base::kVersion)))))
+                            .child(version_label(l10n::texts<l10n::ShellTexts>()))))
       .into_any_element();
 }
 
@@ -124,9 +124,7 @@ std::vector<ui::AnyElement> acknowledgement_rows(const std::vector<const ml::Mod
                                   ? str(texts.models_translation_heading)
                                   : str(ml::model_description(first->id).first);
     const std::string description =
-        fmt::format(fmt::runtime(texts.models_project_licence),
-                    fmt::arg("project", short_project_link(first->project, prefixes)),
-                    fmt::arg("licence", fmt::join(licences, ", ")));
+        project_licence_label(texts, short_project_link(first->project, prefixes), licences);
     rows.push_back(settings_row(cx, title, description,
                                 ui::widgets::IconButton("ack-" + first->id, "external-link")
                                     .with_label(first->project)
@@ -140,6 +138,16 @@ std::vector<ui::AnyElement> acknowledgement_rows(const std::vector<const ml::Mod
 }
 
 }  // namespace
+
+std::string version_label(const l10n::ShellTexts& texts) {
+  return ui::fill_placeholders(texts.version, {{"version", base::kVersion}});
+}
+
+std::string project_licence_label(const l10n::ModelTexts& texts, std::string_view project,
+                                  std::span<const std::string_view> licences) {
+  const std::string joined = fmt::format("{}", fmt::join(licences, ", "));
+  return ui::fill_placeholders(texts.models_project_licence, {{"project", project}, {"licence", joined}});
+}
 
 std::vector<ui::AnyElement> about_page(const prefs::ShellSettings& settings, ui::ViewContext& cx) {
   ui::App& app = cx.app();

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/fill_placeholders.h"
 #include "shell/settings/settings_controls.h"
 #include "shell/settings/settings_layout.h"
 #include "texts/lookup.h"
@@ -85,17 +86,16 @@ ui::AnyElement guidance_group(const prefs::ShellSettings& settings, ui::ViewCont
 }  // namespace
 
 std::vector<Choice> language_choices() {
-  std::vector<Choice> choices{{follow_system_label(), l10n::follow_system_language}};
+  std::vector<Choice> choices{{follow_system_label(l10n::texts<l10n::ShellTexts>()), l10n::follow_system_language}};
   for (std::size_t language = 0; language < kOwnNames.size(); ++language) {
     choices.push_back({str(kOwnNames[language]), language});
   }
   return choices;
 }
 
-std::string follow_system_label() {
+std::string follow_system_label(const l10n::ShellTexts& texts) {
   const l10n::Language system = ui::detect_system_language();
-  return fmt::format(fmt::runtime(l10n::texts<l10n::ShellTexts>().same_as_system),
-                     fmt::arg("language", kOwnNames[static_cast<std::size_t>(system)]));
+  return ui::fill_placeholders(texts.same_as_system, {{"language", kOwnNames[static_cast<std::size_t>(system)]}});
 }
 
 std::vector<ui::AnyElement> general_page(const prefs::ShellSettings& settings, AppHost* host,

@@ -9,7 +9,9 @@
 
 #include "actions/action_types.h"
 #include "base/testing/temp_folder.h"
+#include "base/version.h"
 #include "shell/settings/settings.h"
+#include "shell/settings/shell_pages.h"
 #include "shell/settings/settings_environment.h"
 #include "shell/tests/noting_services.h"
 #include "shell/tests/update_fixtures.h"
@@ -18,6 +20,7 @@
 #include "speech/tests/model_fixtures.h"
 #include "speech/tests/scripted_host.h"
 #include "texts/language.h"
+#include "texts/lookup.h"
 #include "ui/input/dispatch.h"
 #include "ui/input/pointer.h"
 #include "ui/services/system_services.h"
@@ -172,6 +175,21 @@ TEST_F(AboutPageTest, AcknowledgementsNameEachProjectOnceWithItsDistinctLicences
 
   ui::test::click(h, "ack-translate-de-en");
   EXPECT_EQ(services->urls, std::vector<std::string>{"https://models.example/opus-mt"});
+}
+
+// A brace that a translation holds besides its placeholders is shown as it stands; it never
+// stops the page, the dialog or the language choice from drawing.
+TEST(SettingsTexts, AStrayBraceInATranslationStaysInTheText) {
+  l10n::ShellTexts shell = l10n::texts<l10n::ShellTexts>(l10n::Language::en);
+  shell.version = "Version {version} }{";
+  EXPECT_EQ(version_label(shell), "Version " + std::string(base::kVersion) + " }{");
+  shell.same_as_system = "{ Same as system ({language})";
+  EXPECT_TRUE(follow_system_label(shell).starts_with("{ Same as system (")) << follow_system_label(shell);
+  EXPECT_EQ(follow_system_label(shell).find("{language}"), std::string::npos);
+  l10n::ModelTexts models = l10n::texts<l10n::ModelTexts>(l10n::Language::en);
+  models.models_project_licence = "{project}, {licence} licence {";
+  const std::vector<std::string_view> licences{"MIT", "Apache-2.0"};
+  EXPECT_EQ(project_licence_label(models, "whisper", licences), "whisper, MIT, Apache-2.0 licence {");
 }
 
 }  // namespace
