@@ -1,7 +1,7 @@
 #!/bin/sh
 # A take that records when the user quits through the menu, in the program as a person starts it:
 # under Xvfb, with a JACK server on its dummy driver as the input and the output device. Ctrl+R
-# starts a take into a new document; Orvandel > Quit Orvandel, chosen with the mouse and the
+# starts a take while a sound file is open, into a new document; Orvandel > Quit Orvandel, chosen with the mouse and the
 # keyboard, ends the program with status 0; the take's file is whole (the frames its header
 # counts are those the file holds and those sox reads) and the sanitizers report nothing.
 # Usage: take_at_quit_test.sh BINARY
@@ -50,10 +50,13 @@ print(data // align, (size - 44) // align)
 EOF
 }
 
+# A sound file open in the window, whose document area has the keyboard focus; its take goes into
+# a new document.
+sox -n -r 48000 -c 1 "$work/tone.wav" synth 1 sine 440
 start_xvfb 1280x720
-HOME=$home QT_QPA_PLATFORM=xcb "$binary" >"$work/app.log" 2>&1 &
+HOME=$home VARNELL_LOG=info QT_QPA_PLATFORM=xcb "$binary" "$work/tone.wav" >"$work/app.log" 2>&1 &
 app_pid=$!
-found=$(find_window) || { cat "$work/app.log"; fail "no window titled Orvandel"; }
+found=$(find_window tone.wav) || { cat "$work/app.log"; fail "no window titled tone.wav"; }
 window=${found% *}
 geometry=${found#* }
 offsets=${geometry#*+}
@@ -61,14 +64,16 @@ left=${offsets%+*}
 top=${offsets#*+}
 
 xdotool windowfocus --sync "$window"
+sleep 1
 xdotool key ctrl+r
+# Under the sanitizers PortAudio takes a while to list the devices when it first starts.
 take=""
-for _ in $(seq 150); do
+for _ in $(seq 1200); do
   take=$(find "$takes" -name '*.wav' 2>/dev/null | head -n 1)
   if [ -n "$take" ] && [ "$(stat -c %s "$take")" -gt 192044 ]; then break; fi
   sleep 0.1
 done
-[ -n "$take" ] || { cat "$work/app.log"; fail "Ctrl+R made no take in $takes"; }
+[ -n "$take" ] || { cat "$home/.local/share/hu.zorvik.sound/logs/app.log" >&2; fail "Ctrl+R made no take in $takes"; }
 sleep 1
 
 # The first menu is the application's; its last item is "Quit Orvandel".
