@@ -95,7 +95,9 @@ TEST_F(NoiseCapture, TellsHowLongTheLearnedSelectionWas) {
     learn(row.start, row.end);
     EXPECT_EQ(fx.notice_texts(), std::vector<std::string>{row.notice});
     EXPECT_EQ(profile() != nullptr, row.learned);
-    if (profile()) EXPECT_EQ(profile()->sample_rate, row.rate) << "the rate it was learned at";
+    if (profile()) {
+      EXPECT_EQ(profile()->sample_rate, row.rate) << "the rate it was learned at";
+    }
     EXPECT_EQ(fx.shell.lessons, row.learned ? std::vector<std::string>{"learn"} : std::vector<std::string>{});
     EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
   }
