@@ -88,8 +88,8 @@ class WindowTasks final : public editor::WindowTasks {
 class WindowViews final : public editor::WindowViews {
  public:
   WindowViews(ui::App& app, ui::WindowHandle window) : app_(app), window_(window) {}
-  ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view search_placeholder) override {
-    start_screen_ = shell::home::view::create_start_screen(window_, std::string(search_placeholder),
+  ui::Entity<shell::home::view::StartScreen> create_start_screen(l10n::TextGetter search_hint) override {
+    start_screen_ = shell::home::view::create_start_screen(window_, search_hint,
                                                            std::string(shell::app().display_name), app_);
     return start_screen_;
   }

@@ -11,12 +11,11 @@
 namespace sound_app::editor {
 namespace {
 
-std::string_view search_placeholder(AppContent* content) {
-  const auto& texts = l10n::texts<l10n::StartTexts>();
+l10n::TextGetter search_hint(AppContent* content) {
   if (content && content->new_document_preset_count() == 0 && content->template_count() == 0) {
-    return texts.search_placeholder_short;
+    return l10n::getter<&l10n::StartTexts::search_placeholder_short>;
   }
-  return texts.search_placeholder;
+  return l10n::getter<&l10n::StartTexts::search_placeholder>;
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ ui::Entity<Editor> editor_initialize(ui::App& app, EditorNeighbours& neighbours,
 
   // 5: the start screen.
   ui::Entity<shell::home::view::StartScreen> start_screen =
-      neighbours.views.create_start_screen(search_placeholder(neighbours.content));
+      neighbours.views.create_start_screen(search_hint(neighbours.content));
   neighbours.views.apply_reduce_motion();
 
   // 6: the favourites list, presets first.

@@ -17,6 +17,7 @@
 #include "editor/editor_services.h"
 #include "editor/spectral_tool.h"
 #include "session/track.h"
+#include "texts/lookup.h"
 #include "ui/app.h"
 
 namespace sound_app::engine {
@@ -90,8 +91,9 @@ class RunningGuide {
 class WindowViews {
  public:
   virtual ~WindowViews() = default;
-  // The start screen, with its own tour card, learn panel and their subscriptions.
-  virtual ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view search_placeholder) = 0;
+  // The start screen, with its own tour card, learn panel and their subscriptions; the search
+  // hint is read anew at every render, so that it follows the language.
+  virtual ui::Entity<shell::home::view::StartScreen> create_start_screen(l10n::TextGetter search_hint) = 0;
   virtual ui::Entity<ui::components::tour::Tour> create_tour() = 0;
   virtual ui::Entity<shell::learn::LearnPanel> create_learn_panel() = 0;
   virtual ui::Entity<doc::jobs::Jobs> create_job_registry() = 0;

@@ -47,7 +47,7 @@ struct Scene {
     h.app().set_global(shell::prefs::PreferencesGlobal{shell::prefs::share(welcomed)});
     screen = h.render_with(
         [](ui::WindowHandle window, ui::App& app) {
-          auto made = shell::home::view::create_start_screen(window, "Search tasks, templates and files", "Orvandel", app);
+          auto made = shell::home::view::create_start_screen(window, l10n::getter<&l10n::StartTexts::search_placeholder>, "Orvandel", app);
           made.update(app, [](StartScreen& s, ui::Context<StartScreen>&) {
             s.show_all_recent = true;
             s.system.wall_clock = [] { return kNow; };

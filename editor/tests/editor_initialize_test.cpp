@@ -79,8 +79,8 @@ class FakeWindow final : public WindowTasks {
 class FakeViews final : public WindowViews {
  public:
   FakeViews(Log& log, ui::App& app) : log_(log), app_(app) {}
-  ui::Entity<shell::home::view::StartScreen> create_start_screen(std::string_view placeholder) override {
-    log_.push_back(fmt::format("start screen \"{}\"", placeholder));
+  ui::Entity<shell::home::view::StartScreen> create_start_screen(l10n::TextGetter search_hint) override {
+    log_.push_back(fmt::format("start screen \"{}\"", search_hint()));
     return {};
   }
   ui::Entity<ui::components::tour::Tour> create_tour() override {

@@ -126,7 +126,7 @@ class OpenedLinks final : public ui::SystemServices {
   std::vector<std::string> urls;
 };
 
-TEST(EditorRootTest, ContactSupportWritesAnEmailAndAboutGoesOnToTheApp) {
+TEST(EditorRootTest, ContactSupportWritesAnEmailAndAboutOpensOverThisWindow) {
   EditorFixture f;
   auto links = std::make_shared<OpenedLinks>();
   ui::set_system_services(f.h.app(), links);
@@ -135,10 +135,16 @@ TEST(EditorRootTest, ContactSupportWritesAnEmailAndAboutGoesOnToTheApp) {
   EXPECT_TRUE(links->urls[0].starts_with("mailto:")) << links->urls[0];
   EXPECT_GT(links->urls[0].size(), std::string_view("mailto:").size());
 
-  int about = 0;
-  ui::on_app_action<::shell::About>(f.h.app(), [&](const ::shell::About&, ui::App&) { ++about; });
+  std::vector<ui::Window*> about_over;
+  int app_about = 0;
+  f.update([&](Editor& e, EditorContext&) {
+    e.services.open_about = [&](ui::Window& window) { about_over.push_back(&window); };
+  });
+  f.settle();
+  ui::on_app_action<::shell::About>(f.h.app(), [&](const ::shell::About&, ui::App&) { ++app_about; });
   ui::dispatch_action(f.h.window(), f.h.app(), ::shell::About());
-  EXPECT_EQ(about, 1);
+  EXPECT_EQ(about_over, std::vector<ui::Window*>{&f.h.window()});
+  EXPECT_EQ(app_about, 0);
 }
 
 TEST(EditorRootTest, ANoticeShowsOverTheWindowAndItsButtonRuns) {

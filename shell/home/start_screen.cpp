@@ -92,12 +92,12 @@ bool welcome_due(const AppContent& content, ui::App& app) {
 
 }  // namespace
 
-StartScreen::StartScreen(ui::WindowHandle window, std::string search_placeholder,
+StartScreen::StartScreen(ui::WindowHandle window, l10n::TextGetter search_hint,
                          ui::Entity<ui::kit::TextInputState> search_input, ui::Entity<ui::components::tour::Tour> tour)
     : window(window),
       focus(ui::FocusHandle::make(false)),
       search_input(std::move(search_input)),
-      search_placeholder(std::move(search_placeholder)),
+      search_hint(search_hint),
       measured_width(std::make_shared<float>(kFirstMeasuredWidth)),
       measured_origin(std::make_shared<ui::Point>()),
       tour(std::move(tour)) {
@@ -106,12 +106,12 @@ StartScreen::StartScreen(ui::WindowHandle window, std::string search_placeholder
   };
 }
 
-ui::Entity<StartScreen> create_start_screen(ui::WindowHandle window, std::string search_placeholder,
+ui::Entity<StartScreen> create_start_screen(ui::WindowHandle window, l10n::TextGetter search_hint,
                                            std::string app_name, ui::App& app) {
   auto input = app.new_entity<ui::kit::TextInputState>(ui::FocusHandle::make(true));
   auto tour = app.new_entity<ui::components::tour::Tour>();
   ui::Entity<StartScreen> screen =
-      app.new_entity<StartScreen>(window, std::move(search_placeholder), std::move(input), std::move(tour));
+      app.new_entity<StartScreen>(window, search_hint, std::move(input), std::move(tour));
   const ui::WeakEntity<StartScreen> weak = screen.downgrade();
   screen.update(app, [&](StartScreen& s, Self&) {
     s.app_name = std::move(app_name);
@@ -360,7 +360,7 @@ ui::AnyElement StartScreen::render_head(ui::ViewContext& cx, bool searching, con
           .child(text_in(ui::TextRole::LEAD, palette.secondary_text,
                          subtitle.value_or(ui::fill_placeholders(texts.greeting_subtitle, {{"app", app}}))))
           .into_any_element();
-  ui::AnyElement field = shell_search_field("start-search-field", search_input, search_placeholder, query.empty(),
+  ui::AnyElement field = shell_search_field("start-search-field", search_input, std::string(search_hint()), query.empty(),
                                             ui::AnyElement(ui::components::kbd::Kbd{::kbd::format_keystroke("secondary-k"), {}}),
                                             cx);
   return ui::div()

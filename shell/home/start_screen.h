@@ -20,6 +20,7 @@
 #include "shell/home/file_checks.h"
 #include "shell/home/start_sections.h"
 #include "shell/learn/learn_panel.h"
+#include "texts/lookup.h"
 #include "ui/app.h"
 #include "ui/element.h"
 #include "ui/focus.h"
@@ -50,7 +51,7 @@ struct StartScreenSystem {
 
 class StartScreen {
  public:
-  StartScreen(ui::WindowHandle window, std::string search_placeholder, ui::Entity<ui::kit::TextInputState> search_input,
+  StartScreen(ui::WindowHandle window, l10n::TextGetter search_hint, ui::Entity<ui::kit::TextInputState> search_input,
               ui::Entity<ui::components::tour::Tour> tour);
 
   ui::AnyElement render(ui::ViewContext& cx, ui::Context<StartScreen>& self);
@@ -82,7 +83,8 @@ class StartScreen {
   std::string app_name = "Orvandel";
   ui::FocusHandle focus;
   ui::Entity<ui::kit::TextInputState> search_input;
-  std::string search_placeholder;
+  // The search field's hint, read in the current language at every render.
+  l10n::TextGetter search_hint;
   StartPage page = StartPage::Home;
   bool show_all_tasks = false;
   bool show_all_recent = false;
@@ -126,7 +128,7 @@ class StartScreen {
 
 // The start screen of `window`, which takes the window's focus, redraws when the preferences
 // change and applies the reduce-motion rule whenever the window's activation changes.
-ui::Entity<StartScreen> create_start_screen(ui::WindowHandle window, std::string search_placeholder,
+ui::Entity<StartScreen> create_start_screen(ui::WindowHandle window, l10n::TextGetter search_hint,
                                            std::string app_name, ui::App& app);
 
 // Empties the text of a text input.

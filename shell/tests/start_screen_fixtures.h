@@ -32,7 +32,7 @@ inline ui::Entity<home::view::StartScreen> open_start_screen(ui::test::Harness& 
                                                              const std::function<void(home::view::StartScreen&)>& setup) {
   return h.render_with(
       [&](ui::WindowHandle window, ui::App& app) {
-        auto made = home::view::create_start_screen(window, "Search tasks, templates and files", "Orvandel", app);
+        auto made = home::view::create_start_screen(window, l10n::getter<&l10n::StartTexts::search_placeholder>, "Orvandel", app);
         made.update(app, [&](home::view::StartScreen& s, ui::Context<home::view::StartScreen>&) { setup(s); });
         return made;
       },

@@ -40,7 +40,7 @@ class StartScreenTourTest : public ::testing::Test, public testing::StartScreenF
   void open_framed(ui::Size size) {
     h.render_with(
         [&](ui::WindowHandle window, ui::App& app) {
-          entity = create_start_screen(window, "Search tasks, templates and files", "Orvandel", app);
+          entity = create_start_screen(window, l10n::getter<&l10n::StartTexts::search_placeholder>, "Orvandel", app);
           return app.new_entity<FramedStartScreen>(FramedStartScreen{entity});
         },
         size);

@@ -76,7 +76,7 @@ TEST_F(WindowDocumentShellTest, ATaskTourRunsAsTheLesson) {
 class StartScreenViews final : public sound_app::editor::WindowViews {
  public:
   explicit StartScreenViews(ui::Entity<home::view::StartScreen> screen) : screen_(std::move(screen)) {}
-  ui::Entity<home::view::StartScreen> create_start_screen(std::string_view) override { return screen_; }
+  ui::Entity<home::view::StartScreen> create_start_screen(l10n::TextGetter) override { return screen_; }
   ui::Entity<ui::components::tour::Tour> create_tour() override { return {}; }
   ui::Entity<learn::LearnPanel> create_learn_panel() override { return {}; }
   ui::Entity<doc::jobs::Jobs> create_job_registry() override { return {}; }
@@ -92,7 +92,7 @@ class StartScreenViews final : public sound_app::editor::WindowViews {
 
 TEST_F(WindowDocumentShellTest, ShowingTheStartScreenAgainGivesItTheFocus) {
   const ui::Entity<home::view::StartScreen> screen =
-      home::view::create_start_screen(read().window, "Search tasks and files", "Orvandel", h.app());
+      home::view::create_start_screen(read().window, l10n::getter<&l10n::StartTexts::search_placeholder_short>, "Orvandel", h.app());
   StartScreenViews views(screen);
   h.app().set_global(AppHostGlobal{std::make_shared<testing::FakeHost>()});
   update([&](Editor& e, EditorContext&) { e.views = &views; });
