@@ -14,13 +14,21 @@
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "editor/opening.h"
-#include "prefs/recent_files.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
 namespace {
 
 using document::DocumentTab;
+
+// The path's components without "." and the empty one a trailing separator gives.
+std::vector<std::filesystem::path> components(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> kept;
+  for (const std::filesystem::path& part : path) {
+    if (!part.empty() && part != ".") kept.push_back(part);
+  }
+  return kept;
+}
 
 session::TrackKind kind_for(std::string_view name) {
   std::string lower(name);
@@ -41,7 +49,7 @@ std::uint64_t clip_length(const session::Session& session, const dsp::AudioBuffe
 }  // namespace
 
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  return ::shell::prefs::same_document_path(a, b);
+  return components(a) == components(b);
 }
 
 OpenKind open_kind(const std::filesystem::path& path) {

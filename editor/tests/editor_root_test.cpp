@@ -137,8 +137,9 @@ TEST(EditorRootTest, ContactSupportWritesAnEmailAndAboutOpensOverThisWindow) {
 
   std::vector<ui::Window*> about_over;
   int app_about = 0;
-  f.update([&](Editor& e, EditorContext&) {
+  f.update([&](Editor& e, EditorContext& cx) {
     e.services.open_about = [&](ui::Window& window) { about_over.push_back(&window); };
+    cx.notify();
   });
   f.settle();
   ui::on_app_action<::shell::About>(f.h.app(), [&](const ::shell::About&, ui::App&) { ++app_about; });

@@ -181,7 +181,9 @@ TEST_F(EditorSheetsB, ARackRowOpensTheSheetOfItsOwnItemAndAGoneRowAFreshAmplify)
   ASSERT_EQ(open_sheets(), 1u);
   EXPECT_EQ(f.h.text("effect-rack"), texts().update_rack);
   EXPECT_NE(f.h.text("slider-param-0").find("4"), std::string::npos);
-  click("sheet-cancel");
+  // A file's effect sheet has no Cancel of its own; it closes as every sheet does.
+  f.h.app().update([&](ui::App&) { ui::kit::close_top_sheet(f.h.window()); });
+  f.settle();
   ASSERT_EQ(open_sheets(), 0u);
 
   on_editor([](Editor& e, EditorContext& cx) { e.edit_rack_item(2, cx); });
