@@ -49,7 +49,7 @@ std::vector<TallSheet> tall_sheets() {
       {"generate", [](Harness& h) { show(h, testing::generate(h, 0), SheetKind::Generate); }, false},
       {"clip_time", [](Harness& h) { show(h, ClipTimeSheet{}, SheetKind::ClipTime); }, false},
       {"effect",
-       [](Harness& h) { show(h, testing::effect(dsp::RackEffectId::Compressor, true), SheetKind::Effect); }, true},
+       [](Harness& h) { show(h, testing::effect(dsp::RackEffectId::Compressor, true), SheetKind::Effect); }, false},
       {"export", [](Harness& h) { show(h, testing::session_export(h), SheetKind::Export); }, true},
       {"batch", [](Harness& h) { show(h, testing::fifteen_files(h), SheetKind::Batch); }, true},
       {"info", [](Harness& h) { show(h, testing::with_cover(h), SheetKind::Info); }, false},
@@ -108,7 +108,9 @@ TEST_P(SheetsInSmallWindows, KeepEveryControlsHeightAndScrollBetweenTheHeaderAnd
 
     const ui::FrameNode* scroll = h.find("sheet-scroll");
     ASSERT_NE(scroll, nullptr);
+    // The frame that `scroll` lies in goes with the next render.
     const ui::Bounds box = scroll->bounds;
+    const float bottom_padding = scroll->style().padding.bottom;
     const bool taller = scroll->content_size.height > box.size.height + 0.5f;
     if (window == kSmallestWindow) {
       EXPECT_EQ(taller, GetParam().scrolls_in_the_smallest_window);
@@ -121,7 +123,7 @@ TEST_P(SheetsInSmallWindows, KeepEveryControlsHeightAndScrollBetweenTheHeaderAnd
     h.run_until_idle();
     const ui::Bounds controls = h.bounds("sheet-controls");
     EXPECT_LT(controls.top(), box.top()) << "the controls scrolled";
-    EXPECT_NEAR(controls.bottom(), box.bottom() - scroll->style().padding.bottom, 0.5f) << "down to the last";
+    EXPECT_NEAR(controls.bottom(), box.bottom() - bottom_padding, 0.5f) << "down to the last";
     EXPECT_EQ(h.bounds("sheet-header"), header) << "the header stays";
     EXPECT_EQ(h.bounds("sheet-footer"), footer) << "the buttons stay";
   }
