@@ -1,5 +1,6 @@
 #include "shell/shell_editor.h"
 
+#include <string>
 #include <utility>
 
 #include "editor/editor.h"
@@ -48,32 +49,24 @@ class CurrentShellEditor final : public ShellEditor {
     later_on_current_editor(app, [task](Editor& e, EditorContext& cx) { e.start_task(task, cx); });
   }
 
-  void show_panels(ui::App& app) override {
-    on_current_editor(app, [](Editor& e, EditorContext& cx) {
-      e.show_panels = true;
-      cx.notify();
-    });
-  }
-  void show_fixes_page(ui::App& app) override { on_page(app, &Editor::show_fixes_page); }
-  void show_markers_page(ui::App& app) override { on_page(app, &Editor::show_markers_page); }
-  void show_effects_tab(ui::App& app) override { on_page(app, &Editor::show_effects_tab); }
-
-  void start_tour(std::vector<ui::components::tour::TourStep> steps, ui::App& app) override {
-    on_current_editor(app, [&](Editor& e, EditorContext&) {
-      ui::Window* window = app.find_window(e.window.id);
-      if (!window || !e.tour) return;
-      e.tour.update(app, [&](ui::components::tour::Tour& tour, ui::Context<ui::components::tour::Tour>& tour_cx) {
-        tour.start(std::move(steps), *window, tour_cx);
-      });
+  void show_guide_step(learn::ShowMePrepare prepare, ui::components::tour::TourStep card,
+                       ui::App& app) override {
+    on_current_editor(app, [&](Editor& e, EditorContext& cx) {
+      e.show_guide_step({page_for(prepare), card.target,
+                         [card] { return std::pair{card.title, card.body}; }},
+                        cx);
     });
   }
 
  private:
-  static void on_page(ui::App& app, void (Editor::*show)()) {
-    on_current_editor(app, [show](Editor& e, EditorContext& cx) {
-      (e.*show)();
-      cx.notify();
-    });
+  static EditorStepFn page_for(learn::ShowMePrepare prepare) {
+    switch (prepare) {
+      case learn::ShowMePrepare::Nothing: return nullptr;
+      case learn::ShowMePrepare::FixesTab: return [](Editor& e, EditorContext&) { e.show_fixes_page(); };
+      case learn::ShowMePrepare::MarkersTab: return [](Editor& e, EditorContext&) { e.show_markers_page(); };
+      case learn::ShowMePrepare::EffectsBrowser: return [](Editor& e, EditorContext&) { e.show_effects_tab(); };
+    }
+    return nullptr;
   }
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/learn/guides.h"
 #include "ui/app.h"
 #include "widgets/components/tour/tour.h"
 
@@ -29,13 +30,10 @@ class ShellEditor {
   virtual void new_podcast_session(ui::App& app) = 0;
   virtual void start_task(std::uint8_t task, ui::App& app) = 0;
 
-  // These run at once.
-  virtual void show_panels(ui::App& app) = 0;
-  virtual void show_fixes_page(ui::App& app) = 0;
-  virtual void show_markers_page(ui::App& app) = 0;
-  virtual void show_effects_tab(ui::App& app) = 0;
-  // Starts the editor's tour in its window with these steps.
-  virtual void start_tour(std::vector<ui::components::tour::TourStep> steps, ui::App& app) = 0;
+  // A guide's hint over the document its sample opened, at once: the editor shows its panels,
+  // runs the preparation and points its tour's one card at the anchor.
+  virtual void show_guide_step(learn::ShowMePrepare prepare, ui::components::tour::TourStep card,
+                               ui::App& app) = 0;
 };
 
 // Replaces the shell's editor (tests record the calls through it).

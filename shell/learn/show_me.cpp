@@ -30,20 +30,8 @@ void open_practice_file(const ShowMe& values, ShellEditor& editor, ui::App& app)
   ORV_LOG_WARN("shell::learn", "no sample {}", *values.sample);
 }
 
-void prepare(ShowMePrepare step, ShellEditor& editor, ui::App& app) {
-  switch (step) {
-    case ShowMePrepare::Nothing: return;
-    case ShowMePrepare::FixesTab: editor.show_fixes_page(app); return;
-    case ShowMePrepare::MarkersTab: editor.show_markers_page(app); return;
-    case ShowMePrepare::EffectsBrowser: editor.show_effects_tab(app); return;
-  }
-}
-
 void show_card(const ShowMe& values, ui::App& app) {
-  ShellEditor& editor = shell_editor(app);
-  editor.show_panels(app);
-  prepare(values.prepare, editor, app);
-  editor.start_tour({{values.anchor, values.card_title, values.card_body}}, app);
+  shell_editor(app).show_guide_step(values.prepare, {values.anchor, values.card_title, values.card_body}, app);
 }
 
 // Checks every 50 ms whether the editor has opened another document, at most 100 times, then

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/shell_editor.h"
@@ -30,12 +32,10 @@ class RecordingShellEditor final : public ShellEditor {
   }
   void new_podcast_session(ui::App&) override { calls.push_back("new podcast session"); }
   void start_task(std::uint8_t task, ui::App&) override { calls.push_back(fmt::format("task {}", task)); }
-  void show_panels(ui::App&) override { calls.push_back("show panels"); }
-  void show_fixes_page(ui::App&) override { calls.push_back("show fixes"); }
-  void show_markers_page(ui::App&) override { calls.push_back("show markers"); }
-  void show_effects_tab(ui::App&) override { calls.push_back("show effects"); }
-  void start_tour(std::vector<ui::components::tour::TourStep> steps, ui::App&) override {
-    for (const auto& step : steps) calls.push_back(fmt::format("tour {}: {} / {}", step.target, step.title, step.body));
+  void show_guide_step(learn::ShowMePrepare prepare, ui::components::tour::TourStep card, ui::App&) override {
+    static constexpr std::array<std::string_view, 4> kPrepared{"", "fixes ", "markers ", "effects "};
+    calls.push_back(fmt::format("{}tour {}: {} / {}", kPrepared.at(static_cast<std::size_t>(prepare)), card.target,
+                                card.title, card.body));
   }
 };
 

@@ -49,7 +49,7 @@ TEST_F(ShowMeSample, EachGuideOpensItsPracticeFileThenPreparesAndPointsTheCard) 
   struct Row {
     std::string guide;
     std::string installed;  // under the samples folder; empty for a new empty document
-    std::string prepare;    // the call after "show panels", empty for none
+    std::string prepare;    // the page the card's preparation shows, empty for none
     std::string card;
   };
   const std::vector<Row> rows{
@@ -57,14 +57,14 @@ TEST_F(ShowMeSample, EachGuideOpensItsPracticeFileThenPreparesAndPointsTheCard) 
       {"play", "Dialogue with hum 2.flac", "", "tour transport: Play / Plays from the playhead, or the selection. Press again to pause."},
       {"edit", "Narration with clicks.flac", "", "tour editor: Cut / Drag across the waveform to select. Shift-click extends the selection."},
       {"export", "Narration with clicks 2.flac", "", "tour export: Export / Save a copy to share, upload or send."},
-      {"fix", "Dialogue with hum 3.flac", "show fixes", "tour panel: Fix my recording / One click for a cleaner, clearer voice at the loudness you chose."},
-      {"noise", "Reading with fan noise.flac", "show fixes", "tour panel: Learn noise / Select a moment where only the noise is heard, then learn it so Reduce noise knows what to take away."},
-      {"clicks", "Narration with clicks 3.flac", "show effects", "tour browser: Remove clicks / Takes out short clicks, pops and mouth sounds."},
-      {"loud", "Narration with clicks 4.flac", "show fixes", "tour panel: Loudness / Sets the overall loudness for a podcast, radio or video platform, with safe peaks."},
+      {"fix", "Dialogue with hum 3.flac", "fixes", "tour panel: Fix my recording / One click for a cleaner, clearer voice at the loudness you chose."},
+      {"noise", "Reading with fan noise.flac", "fixes", "tour panel: Learn noise / Select a moment where only the noise is heard, then learn it so Reduce noise knows what to take away."},
+      {"clicks", "Narration with clicks 3.flac", "effects", "tour browser: Remove clicks / Takes out short clicks, pops and mouth sounds."},
+      {"loud", "Narration with clicks 4.flac", "fixes", "tour panel: Loudness / Sets the overall loudness for a podcast, radio or video platform, with safe peaks."},
       {"record", "", "", "tour transport: Record / Records from your microphone: onto the selected track in a session, otherwise into a new file."},
       {"session", "Podcast session/Podcast session.zsound", "", "tour editor: Multitrack / Mix several recordings on tracks; your files stay unchanged."},
-      {"markers", "Dialogue with hum 4.flac", "show markers", "tour panel: Markers / Double-click a marker to rename it. Markers become chapters when you export."},
-      {"effects", "Birds at dawn.mp3", "show effects", "tour browser: Room sound / Places the sound in a room, from a small booth to a large hall."},
+      {"markers", "Dialogue with hum 4.flac", "markers", "tour panel: Markers / Double-click a marker to rename it. Markers become chapters when you export."},
+      {"effects", "Birds at dawn.mp3", "effects", "tour browser: Room sound / Places the sound in a room, from a small booth to a large hall."},
       {"ringtone", "Piano piece.mp3", "", "tour editor: Select about 30 seconds / Drag across the waveform to select. Shift-click extends the selection."},
   };
   const std::vector<Guide> guides = built_in_guides();
@@ -87,9 +87,7 @@ TEST_F(ShowMeSample, EachGuideOpensItsPracticeFileThenPreparesAndPointsTheCard) 
     }
     ++editor->opened;
     checks(1);
-    expected.push_back("show panels");
-    if (!row.prepare.empty()) expected.push_back(row.prepare);
-    expected.push_back(row.card);
+    expected.push_back(row.prepare.empty() ? row.card : row.prepare + " " + row.card);
     EXPECT_EQ(editor->calls, expected);
   }
 }
@@ -102,7 +100,7 @@ TEST_F(ShowMeSample, OpenedAt200MsTheCardComesAtTheNextCheckAndNeverOpenedAfterA
   ++editor->opened;
   EXPECT_TRUE(editor->calls.empty());
   h.advance(1ms);
-  EXPECT_EQ(editor->calls, (std::vector<std::string>{"show panels", "tour editor: Title / Body"}));
+  EXPECT_EQ(editor->calls, (std::vector<std::string>{"tour editor: Title / Body"}));
 
   editor->calls.clear();
   open_sample_by_id(values, h.app());
@@ -118,7 +116,7 @@ TEST_F(ShowMeSample, AnUnknownSampleIsLoggedOpensNothingAndTheCardStillComes) {
   EXPECT_EQ(log.lines, std::vector<std::string>{"[WARN shell::learn] no sample nowhere"});
   EXPECT_TRUE(opened().empty());
   checks(kShowMeChecks);
-  EXPECT_EQ(editor->calls, (std::vector<std::string>{"show panels", "tour editor: Title / Body"}));
+  EXPECT_EQ(editor->calls, (std::vector<std::string>{"tour editor: Title / Body"}));
 }
 
 TEST_F(ShowMeSample, NoCardWithoutAnEditorOrOnceItHasGoneDuringTheWait) {
