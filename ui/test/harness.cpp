@@ -1,5 +1,7 @@
 #include "ui/test/harness.h"
 
+#include <algorithm>
+
 #include "ui/input/window_events.h"
 
 namespace ui::test {
@@ -143,12 +145,21 @@ bool past(float start, float end, float box_start, float box_end) {
   return start < box_start - kSlack || end > box_end + kSlack;
 }
 
+// Where the text draws: its lines, and a text cut with "…" no further than its own box, at whose
+// end the cut is made.
+Bounds drawn_extent(const FrameNode& text_node) {
+  const TextBlock& block = text_node.text();
+  float width = block.width;
+  if (text_node.text_style.overflow == TextOverflow::Ellipsis) width = std::min(width, text_node.bounds.size.width);
+  return {text_node.bounds.origin, {width, block.height}};
+}
+
 // The innermost box the text reaches past: its holder, an enclosing element that clips or has a
 // width or height in px (a deferred one is clipped by the window only), or the window itself. A
 // scrolling axis lets its content reach past it and past every box above it along that axis.
 // Answers the node index of the box, -1 for the window.
 std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNode& text_node, Size window) {
-  const Bounds text{text_node.bounds.origin, {text_node.text().width, text_node.text().height}};
+  const Bounds text = drawn_extent(text_node);
   bool bound_x = true;
   bool bound_y = true;
   const auto reaches_past = [&](const Bounds& box, bool check_x, bool check_y) {
@@ -180,7 +191,6 @@ std::vector<std::string> Harness::texts_past_their_box() const {
   const Size viewport = app_->find_window(window_->id)->viewport_size();
   for (const FrameNode& node : nodes) {
     if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
-    if (node.text_style.overflow == TextOverflow::Ellipsis) continue;
     const std::optional<int> box = box_passed(nodes, node, viewport);
     if (!box) continue;
     std::string finding = named_path(nodes, node.parent) + ": " + frame->text_content(node);

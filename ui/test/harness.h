@@ -101,8 +101,8 @@ class Harness {
   // the element holding them or of an enclosing element that clips or has a width or height in
   // px, or past the window, each as "<holder's nearest id path>: <text>", followed by " (past
   // <box's nearest id path>)" or " (past the window)" when the box is not the holder. Content
-  // may reach past a scrolling axis; texts cut with an ellipsis by design and hidden ones are
-  // passed over.
+  // may reach past a scrolling axis; hidden texts are passed over, and a text cut with an
+  // ellipsis reaches as far as its own box, which may itself reach past an enclosing one.
   std::vector<std::string> texts_past_their_box() const;
   // Fakes the system's light or dark mode for the window, as its host reports it.
   void set_system_appearance(WindowAppearance appearance);

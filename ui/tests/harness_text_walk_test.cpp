@@ -40,11 +40,15 @@ TEST(HarnessTextWalk, FindsTextsPastAnEnclosingBoxThatClipsOrHasAFixedSize) {
         .child(div().id("roomy").w(400).child(div().id("loose").child(row("fits", "Fits the wide panel"))))
         .child(div().id("ellipsis").w(100).flex_row().child(
             div().id("cut").flex_1().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child("Cut with an ellipsis by design")))
+        // Its box keeps the text's whole width, so the ellipsis never cuts.
+        .child(div().id("unshrunk").w(100).flex_row().child(
+            div().id("uncut").flex_shrink_0().overflow_hidden().whitespace_nowrap().text_ellipsis().child("An ellipsis that never cuts")))
         .into_any_element();
   });
   EXPECT_EQ(h.texts_past_their_box(), (std::vector<std::string>{"root/fixed/row: A row wider than its panel (past root/fixed)",
                                                                 "root/tall/lines: First line (past root/tall)",
-                                                                "root/clip/clipped: Cut off by the half-wide box (past root/clip)"}));
+                                                                "root/clip/clipped: Cut off by the half-wide box (past root/clip)",
+                                                                "root/unshrunk/uncut: An ellipsis that never cuts (past root/unshrunk)"}));
 }
 
 TEST(HarnessTextWalk, FindsTextsPastTheWindow) {
