@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/scroll.h"
 #include "ui/measuring_canvas.h"
 
 namespace sound_app::editor::panels {
@@ -10,7 +11,7 @@ namespace sound_app::editor::panels {
 RowWindow rows_near_view(std::size_t count, float row_height, float list_top, const ui::ElementId& scroll_id,
                          ui::ViewContext& cx) {
   if (count == 0 || row_height <= 0) return {0, count, 0, 0};
-  const float offset = cx.use_keyed_state<float>(ui::part_id(scroll_id, "scroll-offset"), [] { return 0.0f; }).read(cx.app());
+  const float offset = ui::kit::scroll_offset(scroll_id, cx);
   const float screen = cx.window().viewport_size().height;
   const float from = std::max(0.0f, offset - list_top - screen);
   const float to = offset - list_top + 2 * screen;

@@ -1,6 +1,10 @@
 #include "ui/kit/scroll.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace ui::kit {
 namespace {
@@ -12,10 +16,52 @@ float max_offset(const FrameNode& node) {
   return std::max(0.0f, node.content_size.height - inner);
 }
 
+ElementId offset_key(const ElementId& id) { return part_id(id, "scroll-offset"); }
+
+// The offsets that `vertical_scroll(id, cx)` keeps, each under its window and the key of its
+// keyed state, so that `scroll_offset` finds them from inside a scope of its own.
+struct KeptOffsets {
+  std::map<std::pair<WindowId, std::string>, WeakEntity<float>> offsets;
+};
+
+std::pair<WindowId, std::string> kept_key(ViewContext& cx, std::string_view scope, const ElementId& id) {
+  std::string key(scope);
+  key += '/';
+  offset_key(id).append_text(key);
+  return {cx.window().handle().id, std::move(key)};
+}
+
+void keep_offset(const ElementId& id, const Entity<float>& offset, ViewContext& cx) {
+  App& app = cx.app();
+  if (!app.has_global<KeptOffsets>()) app.set_global(KeptOffsets{});
+  auto& kept = app.global<KeptOffsets>().offsets;
+  const auto [at, added] = kept.insert_or_assign(kept_key(cx, cx.window().build_state().key_prefix, id), offset.downgrade());
+  // The offsets of scrolls no longer drawn are released with their keyed state.
+  if (added) std::erase_if(kept, [](const auto& entry) { return !entry.second.upgrade(); });
+}
+
 }  // namespace
 
 Div vertical_scroll(const ElementId& id, ViewContext& cx) {
-  return vertical_scroll(id, cx.use_keyed_state<float>(part_id(id, "scroll-offset"), [] { return 0.0f; }), cx);
+  const Entity<float> offset = cx.use_keyed_state<float>(offset_key(id), [] { return 0.0f; });
+  keep_offset(id, offset, cx);
+  return vertical_scroll(id, offset, cx);
+}
+
+// The nearest scope around the caller, its own first, that keeps a scroll of that id.
+float scroll_offset(const ElementId& id, ViewContext& cx) {
+  App& app = cx.app();
+  if (!app.has_global<KeptOffsets>()) return 0;
+  const auto& kept = app.global<KeptOffsets>().offsets;
+  std::string_view scope = cx.window().build_state().key_prefix;
+  for (;;) {
+    if (const auto at = kept.find(kept_key(cx, scope, id)); at != kept.end()) {
+      if (const auto offset = at->second.upgrade()) return offset->read(app);
+    }
+    if (scope.empty()) return 0;
+    const std::size_t outer = scope.rfind('/');
+    scope = scope.substr(0, outer == std::string_view::npos ? 0 : outer);
+  }
 }
 
 Div vertical_scroll(const ElementId& id, const Entity<float>& offset, ViewContext& cx) {

@@ -30,6 +30,34 @@ TEST(KitScroll, TheWheelMovesByLinesAndClampsToTheContent) {
   EXPECT_EQ(content_top(), 0);
 }
 
+// A view draws its part of a scroll's content in a scope of its own; two views keep a scroll of one
+// name each in theirs.
+TEST(KitScroll, WhatAScrollHoldsReadsItsOffsetFromInsideAScopeAndEachScopeItsOwnScroll) {
+  test::Harness h;
+  const auto scrolled_view = [](const char* name, ViewContext& cx) {
+    return cx.scope(name, [&](ViewContext& view) {
+      return vertical_scroll("list", view)
+          .id(name)
+          .h(200)
+          .child(view.scope("rows", [&](ViewContext& rows) {
+            return div()
+                .id(part_id(name, "offset"))
+                .h(1000)
+                .flex_shrink_0()
+                .child(fmt::format("{}", scroll_offset("list", rows)));
+          }));
+    });
+  };
+  h.render([&](ViewContext& cx) {
+    return div().flex_col().child(scrolled_view("first", cx)).child(scrolled_view("second", cx)).into_any_element();
+  });
+  EXPECT_EQ(h.text("second.offset"), "0");
+  test::scroll(h, test::centre(h, "second"), ScrollDelta::from_wheel_units({0, -240}));  // two lines down
+  EXPECT_EQ(h.text("second.offset"), "48");
+  EXPECT_EQ(h.text("first.offset"), "0");
+  EXPECT_EQ(h.bounds("first.offset").origin.y, 0) << "the first view did not move";
+}
+
 TEST(KitToggles, AClickHandsTheNewState) {
   test::Harness h;
   bool on = false;
