@@ -19,7 +19,7 @@ struct EmptyAction {
 };
 
 struct EmptyState {
-  // Also the prefix of the button's id ("{id}-action").
+  // Also names the inner parts: the button is `part_id(id, "action")`.
   ElementId id;
   std::string title;
   std::string message;

@@ -43,7 +43,7 @@ Div entry_row(const MenuEntry& entry, const UiPalette& palette) {
                                 .text_color(text),
                             TextRole::BODY)
                 .child(std::move(slot))
-                .child(div().flex_grow().flex_shrink().min_w(0).child(fit::FitLabel("label", entry.label)));
+                .child(div().flex_grow().flex_shrink().min_w(0).child(fit::FitLabel(part_id(entry.id, "label"), entry.label)));
   if (entry.shortcut) {
     row = std::move(row).child(
         div().id(part_id(entry.id, "shortcut")).flex_shrink_0().child(kbd::Kbd{::kbd::format_keystroke(*entry.shortcut), std::nullopt}));

@@ -121,7 +121,7 @@ Div PanelTabs::render(ViewContext& cx) const {
     if (description) {
       content = std::move(content).child(div().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child(label));
     } else {
-      content = std::move(content).child(fit::FitLabel("label", label));
+      content = std::move(content).child(fit::FitLabel(part_id(tab_id, "label"), label));
     }
     Div tab = apply_text_role(div()
                                   .id(tab_id)

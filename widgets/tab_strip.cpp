@@ -117,7 +117,7 @@ Div TabStrip::render(ViewContext& cx) const {
               .on_click([i, on_change = on_change](const ClickEvent&, EventContext& ev) {
                 if (on_change) on_change(i, ev);
               })
-              .child(fit::FitLabel("label", item.label))
+              .child(fit::FitLabel(part_id(tab_id, "label"), item.label))
               .child(close_button(tab_id, item, i, is_selected, group, on_close, palette, cx));
     strip = std::move(strip).child(std::move(tab));
   }

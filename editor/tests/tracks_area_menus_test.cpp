@@ -47,7 +47,7 @@ struct TrackMenus : ::testing::Test {
       if (node.element && node.element->icon_path == "icons/check.svg") checked.push_back(owner(static_cast<int>(i)));
       if (node.path.find(menu) == std::string::npos) continue;
       if (node.id.starts_with("separator-")) out.push_back("-");
-      if (node.id == "label") out.push_back(owner(static_cast<int>(i)));
+      if (node.id.ends_with(".label")) out.push_back(owner(static_cast<int>(i)));
     }
     for (std::string& entry : out) {
       if (std::ranges::find(checked, entry) != checked.end()) entry += "*";

@@ -45,13 +45,13 @@ TEST_P(MenuFixture, ALongLabelWidensToThreeHundredSixtyThenIsCut) {
   });
   EXPECT_EQ(width(), 360);
   EXPECT_EQ(h.bounds("long").size.width, 360);
-  const Bounds label = test::bounds_in(h, "long", "label");
+  const Bounds label = h.bounds("long.label");
   const Bounds row = h.bounds("long");
   EXPECT_EQ(label.origin.x - row.origin.x, 8 + 16 + 10);  // padding, the icon slot, the gap
   EXPECT_GT(h.bounds("long.shortcut").size.width, 20);
-  test::mouse_move(h, test::middle(test::bounds_in(h, "long", "label")));
+  test::mouse_move(h, test::middle(label));
   h.advance(600ms);
-  EXPECT_EQ(h.text("label.tooltip-title"), long_label);  // cut, so it offers itself whole
+  EXPECT_EQ(h.text("long.label.tooltip-title"), long_label);  // cut, so it offers itself whole
 }
 
 TEST_P(MenuFixture, LabelsLineUpWithAndWithoutIconsAndRowsAreThirtyTwoHigh) {
@@ -59,7 +59,7 @@ TEST_P(MenuFixture, LabelsLineUpWithAndWithoutIconsAndRowsAreThirtyTwoHigh) {
     return std::vector<MenuItem>{MenuEntry("with", "Cut", record("with")).with_icon("scissors"),
                                  MenuEntry("without", "Paste", record("without"))};
   });
-  EXPECT_EQ(test::bounds_in(h, "with", "label").origin.x, test::bounds_in(h, "without", "label").origin.x);
+  EXPECT_EQ(h.bounds("with.label").origin.x, h.bounds("without.label").origin.x);
   EXPECT_EQ(h.bounds("with").size.height, 32);
   EXPECT_EQ(h.bounds("without").origin.y - h.bounds("with").origin.y, 32);
   EXPECT_EQ(h.find("without.shortcut"), nullptr);

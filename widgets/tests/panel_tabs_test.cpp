@@ -81,6 +81,7 @@ TEST_P(PanelTabsFixture, AllFitInAWideRowAndTheRowIsATabList) {
   EXPECT_TRUE(seen[2].accessibility.selected);
   const UiPalette& p = h.palette();
   EXPECT_EQ(h.bounds("1").size.height, 36);
+  EXPECT_EQ(h.text("1.label"), "Effects");  // named from its tab, as every inner part
   EXPECT_EQ(h.bounds("right-tabs").size.height, 36 + 8 + 1);
   const Bounds chosen = h.bounds("1");
   EXPECT_PIXEL_NEAR(h.pixel(static_cast<int>(chosen.left() + chosen.size.width / 2), static_cast<int>(chosen.bottom() - 1)),

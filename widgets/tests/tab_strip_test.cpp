@@ -51,6 +51,7 @@ TEST_P(TabStripFixture, SizesIdsAndColours) {
   EXPECT_EQ(first.bottom(), 35);  // standing on the bottom border
   EXPECT_EQ(h.bounds("doc-tabs-b").origin.x, first.right() + 2);
   EXPECT_EQ(test::bounds_in(h, "doc-tabs-a", "close").size.width, 22);
+  EXPECT_EQ(h.text("doc-tabs-b.label"), "Music bed");  // named from its tab, as every inner part
 
   EXPECT_PIXEL_NEAR(h.pixel_at("doc-tabs-a", 4, 20), test::opaque(p.panel_background));
   EXPECT_PIXEL_NEAR(h.pixel_at("doc-tabs-b", 4, 20), test::opaque(p.window_background));
