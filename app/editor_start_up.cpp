@@ -108,7 +108,7 @@ StartUpNeighbours program_start_up_neighbours() {
             const shell::App& descriptor = shell::app();
             ml::install_model_environment(
                 ml::app_model_environment(std::string(descriptor.bundle_id), std::string(descriptor.name)));
-            ml::ModelManager& models = ml::ModelManager::global(ui_model_host(app));
+            ml::ModelManager& models = ml::ModelManager::global(ui_model_host());
             models.register_local_models();
             // The settings window reads the manager from here, so that its renders never call
             // `global`, which tells every window.

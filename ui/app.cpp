@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/main_thread.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -14,9 +15,12 @@ void TimerHandle::cancel() {
 App::App(std::unique_ptr<Platform> platform, std::shared_ptr<Clock> clock)
     : platform_(std::move(platform)),
       clock_(std::move(clock)),
-      token_(std::make_shared<detail::AppToken>(detail::AppToken{this})) {}
+      token_(std::make_shared<detail::AppToken>(detail::AppToken{this})) {
+  detail::start_serving(*this);
+}
 
 App::~App() {
+  detail::stop_serving(*this);
   token_.reset();
   {
     // Background work posts back to this app; let what is running finish first.

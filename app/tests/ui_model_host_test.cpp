@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "ui/test/harness.h"
 #include "ui/window.h"
@@ -15,7 +17,7 @@ namespace {
 TEST(UiModelHostTest, WorkNoticesWindowsAndAnswersGoThroughTheApp) {
   ui::test::Harness h;
   h.render([](ui::ViewContext&) { return ui::AnyElement(ui::div()); });
-  UiModelHost host(h.app());
+  UiModelHost host;
 
   int posted = 0;
   host.post([&] { ++posted; });
@@ -45,6 +47,35 @@ TEST(UiModelHostTest, WorkNoticesWindowsAndAnswersGoThroughTheApp) {
   h.run_until_idle();
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, std::nullopt);
+}
+
+// The model manager lives as long as the process; the app it served may go first.
+TEST(UiModelHostTest, OnceTheAppHasGoneItsWorkIsDroppedAndNoWindowIsOpen) {
+  auto h = std::make_unique<ui::test::Harness>();
+  h->render([](ui::ViewContext&) { return ui::AnyElement(ui::div()); });
+  const ml::WindowHandle open = h->window().id();
+  h.reset();
+  ml::ModelHost& host = ui_model_host();
+
+  bool ran = false;
+  std::thread job([&] { host.post([&] { ran = true; }); });
+  job.join();
+  host.run_in_background([&] { ran = true; });
+  bool answered = false;
+  host.prompt(open, ml::Prompt{.title = "Download?", .detail = "", .answers = {"Download"}},
+              [&](std::optional<std::size_t>) { answered = true; });
+  host.redraw_all_windows();
+  host.show_notice(ml::Notice{.message = "Ready.", .error = false});
+  EXPECT_FALSE(host.window_is_open(open));
+
+  // The next app serves it.
+  ui::test::Harness next;
+  int posted = 0;
+  host.post([&] { ++posted; });
+  next.run_until_idle();
+  EXPECT_EQ(posted, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

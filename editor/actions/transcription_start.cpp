@@ -91,7 +91,7 @@ ml::speech::TranscriptionServices transcription_services(const Editor& editor) {
 void Editor::start_transcription(EditorContext& cx) {
   if (!job_registry) job_registry = cx.app().new_entity<doc::jobs::Jobs>();
   auto follower = std::make_shared<EditorTranscription>(*this, cx);
-  ml::speech::start_transcription(follower, app_main_thread(cx.app()), transcription_services(*this));
+  ml::speech::start_transcription(follower, app_main_thread(), transcription_services(*this));
   follower->started();
   transcription_follower = std::move(follower);
 }

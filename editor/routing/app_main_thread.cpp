@@ -1,34 +1,22 @@
 #include "editor/routing/app_main_thread.h"
 
 #include <functional>
-#include <mutex>
 #include <utility>
+
+#include "ui/main_thread.h"
 
 namespace sound_app::editor {
 namespace {
 
 class AppMainThread final : public doc::jobs::MainThread {
  public:
-  void bind(ui::WeakApp app) {
-    const std::lock_guard lock(mutex_);
-    app_ = std::move(app);
-  }
-
-  void post(std::function<void()> work) override {
-    const std::lock_guard lock(mutex_);
-    if (const auto app = app_.upgrade()) (*app)->post([work = std::move(work)](ui::App&) { work(); });
-  }
-
- private:
-  std::mutex mutex_;
-  ui::WeakApp app_;
+  void post(std::function<void()> work) override { ui::post_to_main_thread(std::move(work)); }
 };
 
 }  // namespace
 
-doc::jobs::MainThread& app_main_thread(ui::App& app) {
+doc::jobs::MainThread& app_main_thread() {
   static AppMainThread main_thread;
-  main_thread.bind(app.weak());
   return main_thread;
 }
 

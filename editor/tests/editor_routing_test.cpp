@@ -1,12 +1,14 @@
 // The one-shot callbacks through which views and jobs reach the editor: the call-once entry, the
-// deferred editor call and the two halves of an export's progress.
+// deferred editor call, the two halves of an export's progress and the main thread of job threads.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "editor/routing/app_main_thread.h"
 #include "editor/routing/call_once.h"
 #include "editor/routing/defer_editor_call.h"
 #include "editor/routing/export_progress.h"
@@ -58,6 +60,23 @@ TEST(DeferEditorCallTest, AGoneEditorOrWindowReleasesTheOperationUnrun) {
     EXPECT_FALSE(ran) << window_gone;
     EXPECT_TRUE(watch.expired()) << window_gone;
   }
+}
+
+// A job thread keeps the main thread for longer than any one editor's window and app.
+TEST(AppMainThreadTest, AJobsWorkRunsOnTheRunningAppsMainThreadAndIsDroppedOnceItHasGone) {
+  doc::jobs::MainThread& main_thread = app_main_thread();
+  std::vector<std::thread::id> ran_on;
+  {
+    EditorFixture f;
+    std::thread job([&] { main_thread.post([&] { ran_on.push_back(std::this_thread::get_id()); }); });
+    job.join();
+    EXPECT_TRUE(ran_on.empty());
+    f.settle();
+    EXPECT_EQ(ran_on, std::vector<std::thread::id>{std::this_thread::get_id()});
+  }
+  std::thread late_job([&] { main_thread.post([&] { ran_on.push_back(std::this_thread::get_id()); }); });
+  late_job.join();
+  EXPECT_EQ(ran_on.size(), 1u);
 }
 
 TEST(ExportProgressTest, OnePhaseAsItIsOrTwoHalvesWithStems) {
