@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/key_contexts.h"
 #include "audio/media_cache.h"
 #include "document/history/document_tab.h"
 #include "editor/area/wave_summary.h"
@@ -29,6 +30,7 @@
 #include "base/testing/temp_folder.h"
 #include "document/journal/journal.h"
 #include "texts/language.h"
+#include "ui/kit/root.h"
 #include "ui/services/panels.h"
 #include "ui/test/harness.h"
 #include "widgets/testing/widget_harness.h"
@@ -343,8 +345,8 @@ class EditorDoubles {
 };
 
 // A real editor as the root view of the harness's window, with every double installed, in
-// English, its side panels hidden. The window shows the editor's own view; a test that renders a view of its own
-// replaces it.
+// English, its side panels hidden. The window shows the editor's own view; a test that renders a
+// view of its own replaces it, and `host` shows one piece of the editor's window alone.
 class EditorFixture : public EditorDoubles {
  public:
   explicit EditorFixture(EditorFixtureOptions options = {}) {
@@ -371,6 +373,34 @@ class EditorFixture : public EditorDoubles {
     run([&](Editor& e, EditorContext& cx) { e.open_tab(std::move(tab), std::nullopt, cx); });
   }
   const document::DocumentTab& tab(std::size_t index) { return read().tabs.at(index); }
+  // Shows one piece of the editor's window, `piece(editor, cx, self)` drawn in an update of the
+  // editor, alone in a new harness window, inside a root set up as the editor's own: its id,
+  // key context, focus and action listeners. The editor's window becomes the new one, so that
+  // the sheets the piece opens show over it and the actions it raises reach the editor.
+  template <class Piece>
+  void host(Piece piece, ui::Size size = {1440, 900}) {
+    const ui::WeakEntity<Editor> hosted = editor.downgrade();
+    h.render(
+        [hosted, piece = std::move(piece)](ui::ViewContext& cx) {
+          const auto live = hosted.upgrade();
+          if (!live) return ui::div().into_any_element();
+          return live->update(cx.app(), [&](Editor& e, EditorContext& self) {
+            ui::Div root = ui::kit::root()
+                               .id("sound")
+                               .key_context(std::string(actions::kSoundEditorContext))
+                               .track_focus(e.focus_handle)
+                               .size_full()
+                               .flex()
+                               .flex_col()
+                               .child(piece(e, cx, self));
+            return Editor::add_action_listeners(std::move(root), self).into_any_element();
+          });
+        },
+        size);
+    update([&](Editor& e, EditorContext&) { e.window = h.window().handle(); });
+    h.app().refresh_windows();
+    settle();
+  }
   // Commits a change of the active single file's first sample, as an edit command would, and
   // runs the change hook; what that starts is left running.
   void commit_edit() {

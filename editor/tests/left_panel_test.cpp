@@ -223,10 +223,7 @@ TEST(LeftPanelTest, WithoutADocumentFilesListsNothingOpenThenTheRecentOnesAndAdd
     e.recent_files.paths = {"/music/take.wav"};
     e.favourites = {{"Reverse", {{dsp::RackEffectId::Reverse, {}, true}}, std::nullopt}};
   });
-  const ui::WeakEntity<Editor> editor = p.f.editor.downgrade();
-  p.f.h.render([editor](ui::ViewContext& cx) {
-    return editor.upgrade()->update(cx.app(), [&](Editor& e, EditorContext& self) { return e.render_left_panel(cx, self); });
-  });
+  p.f.host([](Editor& e, ui::ViewContext& cx, EditorContext& self) { return e.render_left_panel(cx, self); });
   ASSERT_TRUE(p.shown("left-panel"));
   const std::string files = p.f.h.text("left-scroll");
   EXPECT_EQ(files.find("In this session"), std::string::npos);
@@ -245,10 +242,25 @@ TEST(LeftPanelTest, WithoutADocumentFilesListsNothingOpenThenTheRecentOnesAndAdd
   p.f.settle();
   EXPECT_EQ(p.f.h.text("left-scroll").find("Click an effect to put it on the selected track."), std::string::npos);
   EXPECT_EQ(p.opacity("fx-0"), 1.0f) << "nothing is dimmed without a session";
+  p.click("fx-0");
+  EXPECT_EQ(p.ops.log, std::vector<std::string>{"open_effect(0)"}) << "the row's action reaches the editor";
   p.show_left(kFavouritesTab);
   p.f.h.app().refresh_windows();
   p.f.settle();
   EXPECT_EQ(p.opacity("favourite-0"), 1.0f);
+}
+
+// The panel hosted alone opens its sheets over itself, as in the whole window.
+TEST(LeftPanelTest, AHostedEffectListOpensTheEffectsSheetOverIt) {
+  EditorFixture f;
+  f.open(file_tab(48000));
+  f.update([](Editor& e, EditorContext&) { e.left_panel_tab = kEffectsTab; });
+  f.host([](Editor& e, ui::ViewContext& cx, EditorContext& self) { return e.render_left_panel(cx, self); });
+  ASSERT_EQ(f.h.find("sheet-body"), nullptr);
+  ui::test::click(f.h, "fx-0");
+  f.settle();
+  EXPECT_NE(f.h.find("sheet-body"), nullptr);
+  EXPECT_TRUE(f.h.find("left-panel"));
 }
 
 }  // namespace
