@@ -107,7 +107,7 @@ TEST_F(ShowMeSample, OpenedAt200MsTheCardComesAtTheNextCheckAndNeverOpenedAfterA
   checks(kShowMeChecks - 1);
   EXPECT_TRUE(editor->calls.empty());
   checks(1);
-  EXPECT_EQ(editor->calls.size(), 2u);
+  EXPECT_EQ(editor->calls, (std::vector<std::string>{"tour editor: Title / Body"}));
 }
 
 TEST_F(ShowMeSample, AnUnknownSampleIsLoggedOpensNothingAndTheCardStillComes) {

@@ -183,7 +183,7 @@ std::optional<int> box_passed(const std::vector<FrameNode>& nodes, const FrameNo
 
 }  // namespace
 
-std::vector<std::string> Harness::texts_past_their_box() const {
+std::vector<std::string> Harness::texts_past_their_box(std::span<const std::string> cut_by_design) const {
   std::vector<std::string> found;
   const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
   if (!frame) return found;
@@ -193,6 +193,9 @@ std::vector<std::string> Harness::texts_past_their_box() const {
     if (node.kind() != ElementKind::Text || node.hidden || node.parent < 0) continue;
     const std::optional<int> box = box_passed(nodes, node, viewport);
     if (!box) continue;
+    if (*box >= 0 && std::ranges::find(cut_by_design, nodes[static_cast<std::size_t>(*box)].id) != cut_by_design.end()) {
+      continue;
+    }
     std::string finding = named_path(nodes, node.parent) + ": " + frame->text_content(node);
     if (*box < 0) finding += " (past the window)";
     else if (*box != node.parent) finding += " (past " + named_path(nodes, *box) + ")";

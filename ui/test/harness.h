@@ -12,6 +12,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -102,8 +103,10 @@ class Harness {
   // px, or past the window, each as "<holder's nearest id path>: <text>", followed by " (past
   // <box's nearest id path>)" or " (past the window)" when the box is not the holder. Content
   // may reach past a scrolling axis; hidden texts are passed over, and a text cut with an
-  // ellipsis reaches as far as its own box, which may itself reach past an enclosing one.
-  std::vector<std::string> texts_past_their_box() const;
+  // ellipsis reaches as far as its own box, which may itself reach past an enclosing one. A text
+  // cut by an element whose id is in `cut_by_design` (a crowded row that clips what does not
+  // fit, say) is passed over too.
+  std::vector<std::string> texts_past_their_box(std::span<const std::string> cut_by_design = {}) const;
   // Fakes the system's light or dark mode for the window, as its host reports it.
   void set_system_appearance(WindowAppearance appearance);
 

@@ -51,6 +51,29 @@ TEST(HarnessTextWalk, FindsTextsPastAnEnclosingBoxThatClipsOrHasAFixedSize) {
                                                                 "root/unshrunk/uncut: An ellipsis that never cuts (past root/unshrunk)"}));
 }
 
+// A crowded strip clips the tabs it has no room for; a caller that says so passes them over, and
+// only them.
+TEST(HarnessTextWalk, PassesOverTextsCutByAnElementNamedAsCuttingByDesign) {
+  Harness h;
+  h.render([](ViewContext&) {
+    Div strip = div().id("strip").w(100).overflow_hidden().flex_row();
+    for (const char* tab : {"One", "Two", "Six"}) {
+      strip = std::move(strip).child(div().id(tab).w(45).flex_shrink_0().whitespace_nowrap().child(tab));
+    }
+    return div()
+        .id("root")
+        .flex_col()
+        .items_start()
+        .child(std::move(strip))
+        .child(div().id("fixed").w(30).whitespace_nowrap().child("Still too long"))
+        .into_any_element();
+  });
+  EXPECT_EQ(h.texts_past_their_box(), (std::vector<std::string>{"root/strip/Six: Six (past root/strip)",
+                                                                "root/fixed: Still too long"}));
+  const std::vector<std::string> strip{"strip"};
+  EXPECT_EQ(h.texts_past_their_box(strip), std::vector<std::string>{"root/fixed: Still too long"});
+}
+
 TEST(HarnessTextWalk, FindsTextsPastTheWindow) {
   Harness h;
   h.render(

@@ -136,7 +136,7 @@ void draw_page(const PageGroup& group, const Page& page, const std::filesystem::
     }
     ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
     if (c.act) c.act(h);
-    EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{});
+    EXPECT_EQ(h.texts_past_their_box(c.cut_by_design), std::vector<std::string>{});
     QImage shot = capture(h, c.size);
     EXPECT_TRUE(has_content(shot)) << "blank";
     shots.emplace_back(c.caption, std::move(shot));

@@ -36,6 +36,9 @@ struct Cell {
   // Opens the cell's window itself instead of rendering `view`: for a root view made with its
   // window (the editor's).
   std::function<void(test::WidgetHarness&, Size)> open = nullptr;
+  // Ids of elements that clip what does not fit by design (a crowded tab strip): the texts they
+  // cut pass the overflow check.
+  std::vector<std::string> cut_by_design = {};
 };
 
 struct Sheet {

@@ -180,7 +180,9 @@ Sheet tab_strip_sheet() {
   sheet.cells.push_back(cell("focused", {520, 60}, make(three, 0, 496), press_tab));
   std::vector<TabStripItem> crowd;
   for (int i = 0; i < 12; ++i) crowd.push_back({std::to_string(i), fmt::format("Take {} {}", i + 1, text(widget_texts().width)), i == 3});
-  sheet.cells.push_back(cell("crowded, clipped", {520, 60}, make(crowd, 2, 496)));
+  Cell crowded = cell("crowded, clipped", {520, 60}, make(crowd, 2, 496));
+  crowded.cut_by_design = {"subject"};
+  sheet.cells.push_back(std::move(crowded));
   sheet.cells.push_back(cell("empty", {520, 60}, make({}, 0, 496)));
   return sheet;
 }
