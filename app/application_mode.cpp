@@ -1,12 +1,12 @@
 #include "app/application_mode.h"
 
 #include "app/orvandel_app.h"
+#include "app/shell_app.h"
+#include "app/shell_run.h"
 #include "audio/folder_scan.h"
 #include "base/file_logger.h"
 #include "base/panic_note.h"
-#include "editor/area/dropped_files.h"
-#include "app/shell_app.h"
-#include "app/shell_run.h"
+#include "editor/documents/dropped_files.h"
 
 #include <algorithm>
 #include <optional>

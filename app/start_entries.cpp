@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/area/start_tables.h"
+#include "editor/actions/start_tables.h"
 #include "texts/lookup.h"
 
 namespace sound_app::app {

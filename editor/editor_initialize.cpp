@@ -4,7 +4,7 @@
 
 #include "dsp/rack/presets.h"
 #include "editor/actions/editor_area_input.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tasks/window_close_check.h"
 #include "texts/lookup.h"
 

@@ -15,7 +15,7 @@
 
 #include "dsp/rack/rack_effect_id.h"
 #include "editor/editor_services.h"
-#include "editor/spectral_tool.h"
+#include "editor/spectrogram/spectral_tool.h"
 #include "session/track.h"
 #include "texts/lookup.h"
 #include "ui/app.h"

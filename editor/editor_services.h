@@ -117,7 +117,7 @@ class SummaryBuilder {
   virtual SharedSummary build(std::shared_ptr<const dsp::AudioBuffer> audio) = 0;
 };
 
-// This instance's autosave journal (editor/tab_journals.h).
+// This instance's autosave journal (editor/documents/tab_journals.h).
 class TabJournals;
 
 // Reads an audio file for editing; audio::load_audio_file unless a test holds or fails it.

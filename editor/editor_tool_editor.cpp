@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "ai_connect/current_tool_editor.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "engine/play/job_runners.h"
 #include "texts/lookup.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/testing/manual_clock.h"
 #include "base/testing/temp_folder.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"

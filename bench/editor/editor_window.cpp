@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "editor/input_strip.h"
 #include "editor/tests/editor_doubles.h"
 #include "editor/tests/recording_painter.h"
+#include "editor/window/input_strip.h"
 #include "prefs/preferences_update.h"
 #include "ui/test/offscreen.h"
 #include "widgets/mode.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 
 namespace sound_app::editor {

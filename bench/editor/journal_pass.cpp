@@ -9,9 +9,9 @@
 
 #include "base/testing/temp_folder.h"
 #include "document/journal/journal.h"
+#include "editor/documents/tab_journals.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
-#include "editor/tab_journals.h"
 #include "ui/test/harness.h"
 
 namespace sound_app::editor {

@@ -24,8 +24,8 @@
 #include <random>
 
 #include "dsp/offline/demo_voice.h"
-#include "editor/spectrogram_picture.h"
-#include "editor/spectrogram_tiles.h"
+#include "editor/spectrogram/spectrogram_picture.h"
+#include "editor/spectrogram/spectrogram_tiles.h"
 
 namespace sound_app::editor {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "editor/area/area_helpers.h"
-#include "editor/area/dropped_files.h"
 #include "editor/area/tracks_geometry.h"
+#include "editor/documents/dropped_files.h"
+#include "editor/documents/opening.h"
 #include "editor/editor.h"
-#include "editor/opening.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/document_jobs.h"
+#include "editor/documents/document_jobs.h"
 #include "editor/sheets/sheet_requests.h"
 #include "session/marker.h"
 

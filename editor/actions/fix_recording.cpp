@@ -15,7 +15,7 @@
 #include "document/edits/file_edits.h"
 #include "dsp/offline/fix_recording.h"
 #include "editor/editor.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "engine/play/job_runners.h"
 #include "prefs/preferences.h"
 #include "texts/lookup.h"

@@ -10,7 +10,7 @@
 
 #include "base/saturating.h"
 #include "editor/editor.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "engine/play/active_document.h"
 
 namespace sound_app::editor {

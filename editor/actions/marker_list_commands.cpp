@@ -10,9 +10,9 @@
 
 #include "audio/marker_text.h"
 #include "editor/actions/marker_list_file.h"
+#include "editor/documents/save_target.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
-#include "editor/save_target.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/actions/edit_frame.h"
-#include "editor/area/dropped_files.h"
+#include "editor/documents/dropped_files.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "texts/lookup.h"

@@ -7,7 +7,7 @@
 
 #include "base/fill_placeholders.h"
 #include "editor/editor.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "engine/play/job_runners.h"
 #include "texts/lookup.h"
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "editor/actions/start_tables.h"
 #include "editor/actions/task_tour.h"
-#include "editor/area/start_tables.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/saturating.h"
-#include "editor/time_text.h"
+#include "editor/window/time_text.h"
 
 namespace sound_app::editor {
 namespace {

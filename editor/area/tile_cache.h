@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/tile_image.h"
+#include "editor/area/tile_image.h"
 #include "ui/image.h"
 
 namespace sound_app::editor {

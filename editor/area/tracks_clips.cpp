@@ -9,7 +9,7 @@
 #include "editor/area/peak_tiles.h"
 #include "editor/area/tracks_scene_parts.h"
 #include "editor/area/wave_tiles.h"
-#include "editor/spectrogram_cache.h"
+#include "editor/spectrogram/spectrogram_cache.h"
 #include "engine/frames.h"
 #include "texts/lookup.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/saturating.h"
 #include "editor/area/tracks_scene_parts.h"
-#include "editor/time_text.h"
+#include "editor/window/time_text.h"
 
 namespace sound_app::editor {
 namespace {

@@ -9,8 +9,8 @@
 #include "editor/area/peak_tiles.h"
 #include "editor/area/wave_summary.h"
 #include "editor/area/wave_tiles.h"
-#include "editor/spectrogram_cache.h"
-#include "editor/time_text.h"
+#include "editor/spectrogram/spectrogram_cache.h"
+#include "editor/window/time_text.h"
 
 namespace sound_app::editor {
 namespace {

@@ -7,7 +7,7 @@
 #include "actions/action_types.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_lossy.h"
-#include "editor/area/dropped_files.h"
+#include "editor/documents/dropped_files.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"

@@ -10,7 +10,7 @@
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"
-#include "editor/status_bar.h"
+#include "editor/window/status_bar.h"
 #include "texts/lookup.h"
 #include "ui/kit/tooltip.h"
 #include "widgets/button.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "editor/level_meter.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"
+#include "editor/window/level_meter.h"
 #include "texts/lookup.h"
 #include "widgets/slider.h"
 #include "widgets/text_role.h"

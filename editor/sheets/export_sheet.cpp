@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/export/export_presets.h"
-#include "editor/save_target.h"
+#include "editor/documents/save_target.h"
 #include "editor/sheets/sheet_host.h"
 #include "texts/lookup.h"
 #include "ui/kit/toggles.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "editor/documents/opening.h"
 #include "editor/editor_tasks.h"
-#include "editor/opening.h"
 
 namespace sound_app::editor {
 

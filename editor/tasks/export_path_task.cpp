@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "audio/export/export_presets.h"
+#include "editor/documents/save_target.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
-#include "editor/save_target.h"
 #include "editor/tasks/chosen_path_rules.h"
 #include "texts/lookup.h"
 

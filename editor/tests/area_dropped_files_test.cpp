@@ -1,7 +1,7 @@
 // The files the system hands the application, the audio files among dropped paths, the recent
 // paths not open, and the media listed by id.
 
-#include "editor/area/dropped_files.h"
+#include "editor/documents/dropped_files.h"
 
 #include <gtest/gtest.h>
 

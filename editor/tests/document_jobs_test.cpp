@@ -13,7 +13,7 @@
 #include "document/session_file/write_session_file.h"
 #include "dsp/analysis/loudness_report.h"
 #include "dsp/tests/signals.h"
-#include "editor/document_jobs.h"
+#include "editor/documents/document_jobs.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/tests/session_builder.h"
 

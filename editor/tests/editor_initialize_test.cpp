@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 
 #include "base/testing/temp_folder.h"
-#include "dsp/rack/presets.h"
 #include "document/unsaved_work.h"
+#include "dsp/rack/presets.h"
 #include "editor/editor_initialize.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/tests/fake_devices.h"
 #include "speech/jobs/jobs.h"

@@ -11,8 +11,8 @@
 
 #include "actions/action_types.h"
 #include "ai_connect/session.h"
-#include "editor/editor_title_bar.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/window/editor_title_bar.h"
 #include "ui/input/dispatch.h"
 #include "ui/services/system_services.h"
 #include "ui/test/input.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 
 namespace sound_app::editor {

@@ -32,8 +32,8 @@
 #include "document/journal/recovery_folder.h"
 #include "document/session_file/entry_name.h"
 #include "document/session_file/json_text.h"
+#include "editor/documents/tab_journals.h"
 #include "editor/editor.h"
-#include "editor/tab_journals.h"
 #include "editor/tests/editor_doubles.h"
 
 extern char** environ;

@@ -13,8 +13,8 @@
 #include "document/journal/journal.h"
 #include "document/journal/journal_folder.h"
 #include "document/journal/read_journal.h"
+#include "editor/documents/tab_journals.h"
 #include "editor/editor.h"
-#include "editor/tab_journals.h"
 #include "editor/tests/editor_doubles.h"
 
 namespace sound_app::editor {

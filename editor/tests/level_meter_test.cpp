@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/level_meter.h"
+#include "editor/window/level_meter.h"
 #include "ui/test/harness.h"
 #include "widgets/appearance.h"
 #include "widgets/testing/widget_harness.h"

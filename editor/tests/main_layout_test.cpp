@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/input_strip.h"
 #include "editor/tests/editor_doubles.h"
 #include "editor/tests/recording_painter.h"
+#include "editor/window/input_strip.h"
 #include "ui/test/input.h"
 #include "widgets/components/tour/tour_anchors.h"
 

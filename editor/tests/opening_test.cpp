@@ -9,8 +9,8 @@
 #include "audio/export/export_to_file.h"
 #include "base/testing/captured_log.h"
 #include "base/testing/temp_folder.h"
+#include "editor/documents/opening.h"
 #include "editor/editor_tasks.h"
-#include "editor/opening.h"
 #include "editor/tests/editor_doubles.h"
 
 namespace sound_app::editor {

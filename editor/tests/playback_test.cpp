@@ -7,7 +7,7 @@
 #include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
 #include "document/unsaved_work.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/device_key.h"
 #include "engine/play/recording.h"

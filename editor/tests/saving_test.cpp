@@ -8,8 +8,8 @@
 #include "base/testing/manual_clock.h"
 #include "base/testing/temp_folder.h"
 #include "document/session_file/open_session_file.h"
+#include "editor/documents/save_target.h"
 #include "editor/editor_tasks.h"
-#include "editor/save_target.h"
 #include "editor/tests/editor_doubles.h"
 #include "prefs/preferences.h"
 

@@ -12,7 +12,7 @@
 
 #include "base/testing/temp_folder.h"
 #include "editor/actions/export_request_of.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/sheets/loudness_choices.h"
 #include "editor/tests/editor_doubles.h"
 

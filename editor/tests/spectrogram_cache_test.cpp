@@ -1,4 +1,4 @@
-#include "editor/spectrogram_cache.h"
+#include "editor/spectrogram/spectrogram_cache.h"
 
 #include <gtest/gtest.h>
 

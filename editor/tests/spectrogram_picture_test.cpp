@@ -1,4 +1,4 @@
-#include "editor/spectrogram_picture.h"
+#include "editor/spectrogram/spectrogram_picture.h"
 
 #include <gtest/gtest.h>
 

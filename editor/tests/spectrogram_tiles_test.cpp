@@ -1,4 +1,4 @@
-#include "editor/spectrogram_tiles.h"
+#include "editor/spectrogram/spectrogram_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/status_bar.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/window/status_bar.h"
 #include "ui/test/input.h"
 
 namespace sound_app::editor {

@@ -1,4 +1,4 @@
-#include "editor/time_text.h"
+#include "editor/window/time_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/tests/editor_doubles.h"
-#include "editor/tool_row.h"
+#include "editor/window/tool_row.h"
 #include "prefs/preferences_update.h"
 #include "texts/language.h"
 #include "ui/test/input.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"

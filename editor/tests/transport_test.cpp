@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_play.h"
-#include "engine/engine_pair.h"
-#include "editor/loop_controls.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
-#include "editor/transport.h"
+#include "editor/window/loop_controls.h"
+#include "editor/window/transport.h"
+#include "engine/engine_pair.h"
 #include "prefs/preferences_update.h"
 #include "ui/test/input.h"
 #include "widgets/mode.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "document/history/document_tab.h"
-#include "editor/time_text.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/window/time_text.h"
 
 namespace sound_app::editor {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ai_connect/session.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "prefs/preferences_update.h"
 #include "texts/lookup.h"

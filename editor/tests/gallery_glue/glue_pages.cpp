@@ -17,9 +17,9 @@
 
 #include "audio/export_format.h"
 #include "base/fill_placeholders.h"
-#include "editor/input_strip.h"
-#include "editor/panel_colours.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/window/input_strip.h"
+#include "editor/window/panel_colours.h"
 #include "speech/model_texts.h"
 #include "texts/lookup.h"
 #include "ui/qt/qt_panels.h"

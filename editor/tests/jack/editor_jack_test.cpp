@@ -14,7 +14,7 @@
 
 #include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
-#include "editor/editor_play.h"
+#include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
 #include "engine/device_key.h"
 #include "engine/tests/jack_server.h"
