@@ -254,8 +254,9 @@ ui::AnyElement StartScreen::render_recent(ui::ViewContext& cx, Self& self, const
                        .bg(palette.sunken_background)
                        .shadow(resting_card_shadows(palette.is_dark))
                        .child(std::move(inside)))
-            .child(one_line(ui::TextRole::LABEL, palette.text).child(title))
-            .child(one_line(ui::TextRole::CAPTION, palette.secondary_text).child(meta));
+            // Their clip would let a short grid row squeeze them to half a line.
+            .child(one_line(ui::TextRole::LABEL, palette.text).flex_shrink_0().child(title))
+            .child(one_line(ui::TextRole::CAPTION, palette.secondary_text).flex_shrink_0().child(meta));
     const std::string detail = fmt::format("{} ({})", texts.open, ::kbd::format_keystroke("enter"));
     card = ui::kit::with_tooltip(id, std::move(card),
                                  ui::components::tooltip::Tip::tooltip({.title = base::utf8_lossy(path.native()), .detail = detail, .shortcut = std::nullopt, .also_called = std::nullopt}),

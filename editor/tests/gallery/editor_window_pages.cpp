@@ -122,6 +122,14 @@ void running_guide(CellState& state, test::WidgetHarness&, Editor& e, EditorCont
   open(e, stereo_file("Voice.wav", 42), cx);
 }
 
+// At 760 px the side panels leave the tracks area less width than a track header takes, and the
+// area clips the headers' right ends as it clips anything wider than itself.
+Cell narrow_session_cell(std::string caption, Setup setup) {
+  Cell cell = editor_cell(std::move(caption), kNarrow, std::move(setup));
+  cell.cut_by_design = {"mix"};
+  return cell;
+}
+
 std::vector<Sheet> window_sheets() {
   auto nothing = [](CellState&, test::WidgetHarness&, Editor&, EditorContext&) {};
   return {{"editor-window",
@@ -134,8 +142,8 @@ std::vector<Sheet> window_sheets() {
             editor_cell("guide", kWide, running_guide)}},
           {"editor-window-narrow",
            {editor_cell("a file at 760 px", kNarrow, file_with_fix),
-            editor_cell("a session at 760 px", kNarrow, advanced_session),
-            editor_cell("chips at 760 px", kNarrow, status_chips)}}};
+            narrow_session_cell("a session at 760 px", advanced_session),
+            narrow_session_cell("chips at 760 px", status_chips)}}};
 }
 
 [[maybe_unused]] const bool registered = register_pages({.folder = "editor-window", .sheets = window_sheets});
