@@ -142,9 +142,9 @@ ui::AnyElement BatchSheet::render(ui::ViewContext& cx, ui::Context<BatchSheet>& 
   });
   const auto choice = static_cast<std::uint8_t>(static_cast<std::uint8_t>(loudness) - 1);
 
-  BatchSheet chosen = *this;
-  chosen.steps = favourite && *favourite < favourites.size() ? favourites[*favourite].items : std::vector<dsp::RackItem>{};
-  auto start = [chosen = std::move(chosen)](ui::ViewContext& click) { chosen.confirm(click.window(), click.app()); };
+  auto start = confirm_current(weak, [](const BatchSheet& sheet, ui::ViewContext& click) {
+    sheet.confirm(click.window(), click.app());
+  });
 
   ui::Div controls =
       sheet_controls()

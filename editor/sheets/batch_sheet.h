@@ -29,8 +29,6 @@ inline constexpr std::size_t kBatchListedFiles = 12;
 struct BatchSheet {
   std::string preset_id{kBatchDefaultPreset};
   std::vector<std::string> files;
-  // The chosen favourite's items; the render takes them from the editor's list.
-  std::vector<dsp::RackItem> steps;
   ui::Entity<ui::kit::TextInputState> template_field;
   BatchLoudness loudness = BatchLoudness::None;
   // The position in the editor's favourites; none: no effects.
@@ -47,6 +45,8 @@ struct BatchSheet {
 
   ui::AnyElement render(ui::ViewContext& cx, ui::Context<BatchSheet>& self);
   void confirm(ui::Window& window, ui::App& app) const;
+  // The items of the chosen favourite in the editor's list as it is now; none without one.
+  std::vector<dsp::RackItem> favourite_items(ui::App& app) const;
 };
 
 // Expands the chosen files and folders in the background (a folder stands for the audio files

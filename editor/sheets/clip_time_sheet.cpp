@@ -35,11 +35,13 @@ ui::AnyElement ClipTimeSheet::render(ui::ViewContext& cx, ui::Context<ClipTimeSh
   shift.unit = std::string(texts.unit_semitones);
   shift.on_change = change_field(self.weak_entity(), set_pitch);
 
-  auto done = [editor = editor, clip = clip_id, stretch = stretch, pitch = pitch](ui::ViewContext& click) {
-    close_and_finish(click.window(), click.app(), editor, [=](SheetStarter& starter, ui::Window& w, ui::App& a) {
-      starter.apply_clip_time(clip, stretch, pitch, w, a);
-    });
-  };
+  auto done = confirm_current(self.weak_entity(), [](const ClipTimeSheet& sheet, ui::ViewContext& click) {
+    close_and_finish(click.window(), click.app(), sheet.editor,
+                     [clip = sheet.clip_id, stretch = sheet.stretch, pitch = sheet.pitch](SheetStarter& starter,
+                                                                                         ui::Window& w, ui::App& a) {
+                       starter.apply_clip_time(clip, stretch, pitch, w, a);
+                     });
+  });
   return sheet_body(sheet_header(texts.clip_time_title),
                     sheet_controls()
                         .child(std::move(length).into_any_element())

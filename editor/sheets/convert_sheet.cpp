@@ -35,11 +35,13 @@ ui::AnyElement ConvertSheet::render(ui::ViewContext& cx, ui::Context<ConvertShee
                                 change_field(self.weak_entity(), [](ConvertSheet& sheet, std::size_t index) {
                                   sheet.channels = index + 1;
                                 }));
-  auto convert = [editor = editor, channels = channels, rate = sample_rate](ui::ViewContext& click) {
-    close_and_finish(click.window(), click.app(), editor, [=](SheetStarter& starter, ui::Window& w, ui::App& a) {
-      starter.convert_document(channels, rate, w, a);
-    });
-  };
+  auto convert = confirm_current(self.weak_entity(), [](const ConvertSheet& sheet, ui::ViewContext& click) {
+    close_and_finish(click.window(), click.app(), sheet.editor,
+                     [channels = sheet.channels, rate = sheet.sample_rate](SheetStarter& starter, ui::Window& w,
+                                                                          ui::App& a) {
+                       starter.convert_document(channels, rate, w, a);
+                     });
+  });
   return sheet_body(sheet_header(texts.convert_ellipsis).child(sheet_description(texts.convert_hint, cx)),
                     sheet_controls()
                         .child(sheet_label(texts.sample_rate, cx))

@@ -139,9 +139,9 @@ ui::AnyElement ExportSheet::render(ui::ViewContext& cx, ui::Context<ExportSheet>
                         .text_color(ui::theme_colors(cx).secondary_text)
                         .child(std::string(t.markers_as_chapters_hint))
                         .into_any_element());
-  ExportSheet chosen = *this;
-  chosen.choices.loudness_target = loudness_target_of(loudness);
-  auto confirm_click = [chosen = std::move(chosen)](ui::ViewContext& click) { chosen.confirm(click.window(), click.app()); };
+  auto confirm_click = confirm_current(self.weak_entity(), [](const ExportSheet& sheet, ui::ViewContext& click) {
+    sheet.confirm(click.window(), click.app());
+  });
   const std::string_view hint = is_session ? t.export_session_hint : t.export_file_hint;
   return sheet_body(sheet_header(t.export_sheet_title).child(sheet_description(hint, cx)), std::move(body),
                     sheet_footer(sheet_ok_button(t.export_ellipsis, place, std::move(confirm_click))), cx);

@@ -37,7 +37,7 @@ struct ExportSheet {
   std::optional<audio::Picture> picture;
   ui::Entity<ui::kit::TextInputState> title_field;
   ui::Entity<ui::kit::TextInputState> artist_field;
-  // The render sets the loudness target from `loudness`.
+  // The confirm sets the loudness target from `loudness`.
   ExportChoices choices;
   std::uint8_t loudness = kKeepLoudness;
   bool is_session = false;

@@ -107,20 +107,13 @@ ui::AnyElement GenerateSheet::render(ui::ViewContext& cx, ui::Context<GenerateSh
       break;
   }
 
-  auto insert = [editor = editor, digits = digits, request = GenerateRequest{.digits = {},
-                                                                             .kind = kind,
-                                                                             .wave = wave,
-                                                                             .colour = colour,
-                                                                             .frequency = frequency,
-                                                                             .level = level,
-                                                                             .seconds = seconds}](
-                    ui::ViewContext& click) {
-    GenerateRequest typed = request;
-    typed.digits = digits.read(click.app()).text();
-    close_and_finish(click.window(), click.app(), editor, [typed](SheetStarter& starter, ui::Window& w, ui::App& a) {
-      starter.insert_generated(typed, w, a);
-    });
-  };
+  auto insert = confirm_current(self.weak_entity(), [](const GenerateSheet& sheet, ui::ViewContext& click) {
+    const GenerateRequest typed{.digits = sheet.digits.read(click.app()).text(), .kind = sheet.kind,
+                                .wave = sheet.wave, .colour = sheet.colour, .frequency = sheet.frequency,
+                                .level = sheet.level, .seconds = sheet.seconds};
+    close_and_finish(click.window(), click.app(), sheet.editor,
+                     [typed](SheetStarter& starter, ui::Window& w, ui::App& a) { starter.insert_generated(typed, w, a); });
+  });
   return sheet_body(sheet_header(texts.generate_ellipsis).child(sheet_description(texts.generate_hint, cx)),
                     std::move(body), sheet_footer(sheet_ok_button(texts.insert, place, std::move(insert))), cx);
 }

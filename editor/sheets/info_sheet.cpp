@@ -155,7 +155,9 @@ ui::AnyElement InfoSheet::render(ui::ViewContext& cx, ui::Context<InfoSheet>& se
                                            })
                                            .into_any_element());
   }
-  auto done = [sheet = *this](ui::ViewContext& click) { sheet.confirm(click.window(), click.app()); };
+  auto done = confirm_current(weak, [](const InfoSheet& sheet, ui::ViewContext& click) {
+    sheet.confirm(click.window(), click.app());
+  });
   ui::Div controls =
       sheet_controls()
       .child(ui::div()

@@ -16,11 +16,12 @@ ui::AnyElement NewFileSheet::render(ui::ViewContext& cx, ui::Context<NewFileShee
     sheet.stereo = index == 1;
   });
   auto channels = channel_control("new-channels", stereo, std::move(choose_layout));
-  auto create = [editor = editor, rate = sample_rate, stereo = stereo](ui::ViewContext& click) {
-    close_and_finish(click.window(), click.app(), editor, [=](SheetStarter& starter, ui::Window& w, ui::App& a) {
-      starter.create_new_file(rate, stereo, w, a);
-    });
-  };
+  auto create = confirm_current(self.weak_entity(), [](const NewFileSheet& sheet, ui::ViewContext& click) {
+    close_and_finish(click.window(), click.app(), sheet.editor,
+                     [rate = sheet.sample_rate, stereo = sheet.stereo](SheetStarter& starter, ui::Window& w, ui::App& a) {
+                       starter.create_new_file(rate, stereo, w, a);
+                     });
+  });
   return sheet_body(sheet_header(texts.new_audio_file).child(sheet_description(texts.new_audio_file_hint, cx)),
                     sheet_controls()
                         .child(sheet_label(texts.sample_rate, cx))

@@ -65,11 +65,13 @@ ui::AnyElement NewSessionSheet::render(ui::ViewContext& cx, ui::Context<NewSessi
     sheet.sample_rate = sample_rate_of_segment(index);
   });
   auto rates = sample_rate_control("session-rate", sample_rate, std::move(choose_rate));
-  auto create = [editor = editor, tracks = tracks, rate = sample_rate, podcast = podcast](ui::ViewContext& click) {
-    close_and_finish(click.window(), click.app(), editor, [=](SheetStarter& starter, ui::Window& w, ui::App& a) {
-      starter.create_new_session(tracks, rate, podcast, w, a);
-    });
-  };
+  auto create = confirm_current(self.weak_entity(), [](const NewSessionSheet& sheet, ui::ViewContext& click) {
+    close_and_finish(click.window(), click.app(), sheet.editor,
+                     [tracks = sheet.tracks, rate = sheet.sample_rate, podcast = sheet.podcast](
+                         SheetStarter& starter, ui::Window& w, ui::App& a) {
+                       starter.create_new_session(tracks, rate, podcast, w, a);
+                     });
+  });
   ui::Div body = sheet_controls().child(template_row(podcast, self, cx));
   if (!podcast) body = std::move(body).child(tracks_slider(tracks, self));
   return sheet_body(sheet_header(texts.new_session).child(sheet_description(texts.new_session_hint, cx)),

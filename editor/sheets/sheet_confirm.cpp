@@ -41,6 +41,8 @@ LoudnessRequest loudness_request(BatchLoudness choice) {
 void ExportSheet::confirm(ui::Window& window, ui::App& app) const {
   const std::optional<audio::ExportPreset> preset = find_preset(preset_id);
   if (!preset) return;
+  ExportChoices chosen = choices;
+  chosen.loudness_target = loudness_target_of(loudness);
   ExportRequest request{.format = preset->format,
                         .preset_id = std::string(preset->id),
                         .tags = {.title = title_field.read(app).text(),
@@ -48,7 +50,7 @@ void ExportSheet::confirm(ui::Window& window, ui::App& app) const {
                                  .album = tags.album,
                                  .comment = tags.comment},
                         .picture = picture,
-                        .choices = choices,
+                        .choices = chosen,
                         .window = {window.id()}};
   close_and_finish(window, app, editor,
                   [request = std::move(request)](SheetStarter& starter, ui::Window& w, ui::App& a) mutable {
@@ -56,12 +58,19 @@ void ExportSheet::confirm(ui::Window& window, ui::App& app) const {
                   });
 }
 
+std::vector<dsp::RackItem> BatchSheet::favourite_items(ui::App& app) const {
+  const std::shared_ptr<SheetStarter> starter = editor.lock();
+  if (!starter || !favourite) return {};
+  const std::vector<dsp::Favourite> favourites = starter->favourites(app);
+  return *favourite < favourites.size() ? favourites[*favourite].items : std::vector<dsp::RackItem>{};
+}
+
 void BatchSheet::confirm(ui::Window& window, ui::App& app) const {
   const std::optional<audio::ExportPreset> preset = find_preset(preset_id);
   if (!preset) return;
   BatchRequest request{.loudness = loudness_request(loudness),
                        .files = files,
-                       .steps = steps,
+                       .steps = favourite_items(app),
                        .folder = {},
                        .name_template = batch_name_template(template_field.read(app).text()),
                        .format = preset->format,

@@ -92,6 +92,19 @@ auto change_field(ui::WeakEntity<S> sheet, Set set) {
   };
 }
 
+// The OK's action on the sheet as it stands when the click comes, not as it was last drawn: a
+// change and the click can both arrive before the next frame. confirm(sheet, click) gets a copy,
+// as closing the sheet may drop it; a sheet that is gone does nothing.
+template <typename S, typename Confirm>
+ui::ActivateFn confirm_current(ui::WeakEntity<S> sheet, Confirm confirm) {
+  return [sheet = std::move(sheet), confirm = std::move(confirm)](ui::ViewContext& click) {
+    const auto entity = sheet.upgrade();
+    if (!entity) return;
+    const S current = entity->read(click.app());
+    confirm(current, click);
+  };
+}
+
 // Closes the top sheet now and, once the current update has ended, runs
 // finish(starter, window, app) inside an update of the window, when the window and the editor
 // behind `editor` are both still there; otherwise nothing runs and nothing is said.

@@ -151,6 +151,15 @@ TEST_F(ExportSheetTest, TheFieldsAndTheDocumentsOtherTagsReachTheExportAsTheyAre
   EXPECT_EQ(open_sheets(), 0u);
 }
 
+TEST_F(ExportSheetTest, ExportTakesWhatWasClickedBeforeTheSheetDrewAgain) {
+  open(sheet(true), SheetKind::Export);
+  click_in_one_turn({top_centre("export-format-209"), top_centre("export-chapters"), top_centre("export-markers"),
+                     top_centre("sheet-ok")});
+  EXPECT_EQ(exported().preset_id, "wav16");
+  EXPECT_TRUE(exported().choices.chapters);
+  EXPECT_TRUE(exported().choices.marker_list);
+}
+
 TEST_F(ExportSheetTest, OnlyASessionOffersStemsAndSaysItMixes) {
   open(sheet(false), SheetKind::Export);
   EXPECT_EQ(h.find("export-stems"), nullptr);

@@ -56,7 +56,8 @@ class SheetConfirm : public ::testing::Test {
     BatchSheet sheet;
     sheet.preset_id = "wav16";
     sheet.files = {"/in/a.wav", "/in/b.flac"};
-    sheet.steps = {dsp::RackItem{}};
+    starter->favourite_list = {{.name = "Voice", .items = {dsp::RackItem{}}, .preset_id = std::nullopt}};
+    sheet.favourite = 0;
     sheet.template_field = field(std::move(typed));
     sheet.editor = starter;
     sheet.find_preset = presets_with_mp3(true);

@@ -16,6 +16,7 @@
 #include "editor/tests/recording_starter.h"
 #include "texts/language.h"
 #include "ui/input/dispatch.h"
+#include "ui/input/pointer.h"
 #include "ui/kit/layers.h"
 #include "ui/kit/text_input.h"
 #include "ui/test/input.h"
@@ -96,14 +97,32 @@ class SheetWindow {
     h.run_until_idle();
   }
   void click_top(std::string_view id) { click_last(h, id); }
+  // Clicks the points in turn within one turn of the loop, before the window draws again, as a
+  // burst of input reaches a busy program.
+  void click_in_one_turn(const std::vector<ui::Point>& points) {
+    for (const ui::Point at : points) {
+      h.app().update([&](ui::App& a) { ui::dispatch_mouse_down(*window, a, {ui::MouseButton::Left, at, {}, 1}); });
+      h.app().update([&](ui::App& a) { ui::dispatch_mouse_up(*window, a, {ui::MouseButton::Left, at, {}, 1}); });
+    }
+    h.run_until_idle();
+  }
+  // The centre of the top sheet's element of that id; the origin when there is none.
+  ui::Point top_centre(std::string_view id) {
+    const std::vector<const ui::FrameNode*> all = h.find_all(id);
+    if (all.empty()) ADD_FAILURE() << "no element " << id;
+    return all.empty() ? ui::Point{} : centre_of(all.back()->bounds);
+  }
   // The segment `index` of the segmented control `control`.
-  void click_segment(std::string_view control, std::size_t index) {
+  void click_segment(std::string_view control, std::size_t index) { click_at(segment_centre(control, index)); }
+  // The centre of the segment `index` of the segmented control `control`; the origin when there
+  // is none.
+  ui::Point segment_centre(std::string_view control, std::size_t index) {
     const std::string tail = "/" + std::string(control) + "/" + std::to_string(index);
-    const ui::Frame& frame = *window->frame();
-    for (const ui::FrameNode& node : frame.nodes()) {
-      if (node.path.ends_with(tail)) return click_at(centre_of(node.bounds));
+    for (const ui::FrameNode& node : window->frame()->nodes()) {
+      if (node.path.ends_with(tail)) return centre_of(node.bounds);
     }
     ADD_FAILURE() << "no segment " << tail;
+    return {};
   }
   std::optional<std::size_t> selected_segment(std::string_view control) { return checked_segment(*window, control); }
   bool field_focused() { return ui::is_focused(*window, field.read(h.app()).focus()); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,30 @@ TEST_F(Sheets, PhoneTonesPassTheDigitsAsTyped) {
   EXPECT_EQ(h.text("generate-digits"), "12#*ab 9");
   click_top("sheet-ok");
   EXPECT_EQ(starter->calls, Calls{"insert_generated(12#*ab 9, 3, 0, 0, 440, -12, 5)"});
+}
+
+TEST_F(Sheets, OkTakesAChoiceMadeBeforeTheSheetDrewAgain) {
+  struct Row {
+    std::function<void()> open;
+    std::function<ui::Point()> choice;
+    std::string call;
+  };
+  const std::vector<Row> rows = {
+      {[&] { open(NewFileSheet{.editor = {}, .sample_rate = 48000, .stereo = true, .place = 0}, SheetKind::NewFile); },
+       [&] { return segment_centre("new-channels", 0); }, "create_new_file(48000, false)"},
+      {[&] { open(ConvertSheet{.editor = {}, .channels = 2, .sample_rate = 44100, .place = 0}, SheetKind::Convert); },
+       [&] { return top_centre("convert-rate-22050"); }, "convert_document(2, 22050)"},
+      {[&] { open(generate_sheet(text_field(std::string(kDefaultDigits)), 0), SheetKind::Generate); },
+       [&] { return segment_centre("generate-wave", 2); }, "insert_generated(0123456789, 0, 2, 0, 440, -12, 5)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    starter->calls.clear();
+    row.open();
+    click_in_one_turn({row.choice(), top_centre("sheet-ok")});
+    EXPECT_EQ(starter->calls, Calls{row.call});
+    EXPECT_EQ(open_sheets(), 0u);
+  }
 }
 
 TEST_F(Sheets, ClipTimeShowsPercentAndSemitonesAndStoresTheFactor) {
