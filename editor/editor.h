@@ -262,7 +262,10 @@ struct Editor {
   void notify_info(std::string text);
 
   // Tabs.
-  void open_tab(document::DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx);
+  // A summary already made of a single file's samples is kept as the tab's, so that none is
+  // built again.
+  void open_tab(document::DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx,
+                SharedSummary summary = nullptr);
   void close_tab(std::size_t index, EditorContext& cx);
   // Takes the tab out with its caches and its journal entry; the active index is the caller's.
   void drop_tab(std::size_t index);

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "audio/export/export_presets.h"
@@ -181,7 +182,15 @@ std::expected<dsp::LoudnessReport, base::AudioError> session_loudness_job(const 
 
 std::expected<document::FileAnalysis, base::AudioError> analysis_job(const dsp::AudioBuffer& audio, std::uint64_t start,
                                                                  std::uint64_t end, const SpectrumFunction& spectrum) {
-  const dsp::AudioBuffer range = audio.slice(start, end);
+  // The whole file is measured where it lies: a copy of an hour would take as much memory and
+  // time again, just as the file's first frames are drawn.
+  const std::uint64_t last = std::min<std::uint64_t>(end, audio.frames());
+  const bool whole = start == 0 && std::ranges::all_of(audio.channels, [last](const std::vector<float>& channel) {
+                       return channel.size() <= last;
+                     });
+  std::optional<dsp::AudioBuffer> part;
+  if (!whole) part = audio.slice(start, end);
+  const dsp::AudioBuffer& range = whole ? audio : *part;
   auto loudness = dsp::measure_loudness(range);
   if (!loudness) return std::unexpected(std::move(loudness.error()));
   auto levels = spectrum(range.channels, kAnalysisFftSize);

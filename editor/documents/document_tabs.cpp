@@ -35,10 +35,15 @@ void Editor::notify_info(std::string text) {
   if (services.notices) services.notices->show_toast({std::move(text), false});
 }
 
-void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx) {
+void Editor::open_tab(DocumentTab tab, std::optional<std::uint8_t> lesson, EditorContext& cx, SharedSummary summary) {
   if (services.playback) services.playback->stop_all(cx);
   tab.id = next_tab_id++;
   tab.lesson = lesson;
+  if (const document::SoundFile* file = tab.sound_file(); file && summary) {
+    TabViewCaches& caches = view_caches[tab.id];
+    caches.summary_source = file->audio;
+    caches.wave_summary = std::move(summary);
+  }
   tabs.push_back(std::move(tab));
   ++opened_count;
   active_tab = tabs.size() - 1;

@@ -82,6 +82,18 @@ std::string open_error_message(const audio::OpenError& error) {
   return std::string(texts.file_open_failed);
 }
 
+std::expected<OpenedFile, audio::OpenError> open_file_job(const AudioLoader& load, SummaryBuilder* summaries,
+                                                         const std::filesystem::path& path) {
+  auto loaded = load(path);
+  if (!loaded) return std::unexpected(std::move(loaded.error()));
+  const bool reduced = loaded->reduced;
+  OpenedFile opened{document::from_decoded(std::move(*loaded), path), nullptr, reduced};
+  if (const document::SoundFile* file = opened.tab.sound_file(); file && summaries) {
+    opened.summary = summaries->build(file->audio);
+  }
+  return opened;
+}
+
 InsertLoad load_file_job(const AudioLoader& load, const std::filesystem::path& path,
                          const std::optional<std::filesystem::path>& folder) {
   auto loaded = load(path);
@@ -116,14 +128,15 @@ void Editor::open_path(const std::filesystem::path& path, std::optional<std::uin
     }
     case OpenKind::Audio:
       return in_background(
-          cx, [load = services.load_audio, path] { return load(path); },
-          [path, lesson](Editor& e, EditorContext& c, std::expected<audio::LoadedAudio, audio::OpenError> loaded) {
-            if (!loaded) return e.notify_error(open_error_message(loaded.error()));
+          cx, [load = services.load_audio, summaries = services.summaries, path] {
+            return open_file_job(load, summaries, path);
+          },
+          [path, lesson](Editor& e, EditorContext& c, std::expected<OpenedFile, audio::OpenError> opened) {
+            if (!opened) return e.notify_error(open_error_message(opened.error()));
             if (e.services.shell) e.services.shell->add_recent_file(path);
-            const bool reduced = loaded->reduced;
-            e.open_tab(document::from_decoded(std::move(*loaded), path), lesson, c);
+            e.open_tab(std::move(opened->tab), lesson, c, std::move(opened->summary));
             if (e.services.shell) e.services.shell->mark_lesson_step("open");
-            if (reduced) e.notify_info(std::string(l10n::texts<l10n::EditorTexts>().opened_as_stereo));
+            if (opened->reduced) e.notify_info(std::string(l10n::texts<l10n::EditorTexts>().opened_as_stereo));
           });
   }
 }

@@ -12,6 +12,7 @@
 #include "document/document_value.h"
 #include "document/session_file/write_session_file.h"
 #include "dsp/analysis/loudness_report.h"
+#include "dsp/analysis/spectrum.h"
 #include "dsp/tests/signals.h"
 #include "editor/documents/document_jobs.h"
 #include "editor/tests/editor_doubles.h"
@@ -184,6 +185,31 @@ TEST(DocumentJobs, AnAnalysisWhoseSpectrumFailsStillMeasures) {
   ASSERT_TRUE(measured.has_value());
   EXPECT_EQ(asked_size, 4096u);
   EXPECT_EQ(measured->spectrum.size(), 3u);
+}
+
+TEST(DocumentJobs, AnAnalysisMeasuresItsRangeAsACopyOfItWouldMeasure) {
+  // Louder as it goes, so that every range has a loudness and a peak of its own.
+  dsp::AudioBuffer audio{{dsp::testing::sine(440.0, 0.5, 48000, 48000), dsp::testing::sine(1000.0, 0.2, 48000, 48000)},
+                         48000};
+  for (auto& channel : audio.channels) {
+    for (std::size_t i = 0; i < channel.size(); ++i) channel[i] *= static_cast<float>(i) / 48000.0f;
+  }
+  const SpectrumFunction levels = [](const dsp::ChannelList& channels, std::size_t size) {
+    return dsp::spectrum_db(channels, size);
+  };
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges = {
+      {0, 48000}, {0, 60000}, {12000, 48000}, {0, 24000}, {6000, 30000}};
+  for (const auto& [start, end] : ranges) {
+    const auto measured = analysis_job(audio, start, end, levels);
+    const dsp::AudioBuffer copy = audio.slice(start, end);
+    const auto loudness = dsp::measure_loudness(copy);
+    ASSERT_TRUE(measured && loudness) << start << ".." << end;
+    EXPECT_EQ(measured->loudness.integrated_lufs, loudness->integrated_lufs) << start << ".." << end;
+    EXPECT_EQ(measured->loudness.peak_db, loudness->peak_db) << start << ".." << end;
+    EXPECT_EQ(measured->loudness.true_peak_dbtp, loudness->true_peak_dbtp) << start << ".." << end;
+    EXPECT_EQ(measured->spectrum, dsp::spectrum_db(copy.channels, kAnalysisFftSize).value_or(std::vector<float>{}))
+        << start << ".." << end;
+  }
 }
 
 TEST(DocumentJobs, MixToFileOpensTheMixAsAnUnsavedJournalledFile) {

@@ -120,15 +120,17 @@ class LoggedShell final : public DocumentShell {
   std::vector<TaskTour> tours;
 };
 
-// Counts the summaries it builds (on background threads).
+// Counts the summaries it builds (on background threads) and notes the buffer of the last.
 class CountingSummaries final : public SummaryBuilder {
  public:
-  SharedSummary build(std::shared_ptr<const dsp::AudioBuffer>) override {
+  SharedSummary build(std::shared_ptr<const dsp::AudioBuffer> audio) override {
+    last_source = audio.get();
     ++builds;
     // An empty summary, which the wave area passes over for the samples.
     return std::make_shared<const WaveSummary>();
   }
   std::atomic<int> builds = 0;
+  std::atomic<const dsp::AudioBuffer*> last_source = nullptr;
 };
 
 // Holds a media cache's lock on a thread of its own, as a render does, until released.

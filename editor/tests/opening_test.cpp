@@ -115,6 +115,26 @@ TEST(OpeningTest, AnAudioFileOpensCleanAndAWideOneAsDirtyStereo) {
   EXPECT_EQ(fx.read().active_tab, 1u);
 }
 
+TEST(OpeningTest, AnAudioFileOpensWithTheSummaryOfItsSamples) {
+  base::testing::TempFolder folder;
+  EditorFixture fx;
+  fx.update([&](Editor& e, EditorContext& cx) { e.open_path(write_wav(folder / "take.wav", 2, 4800), std::nullopt, cx); });
+  while (fx.read().tabs.empty()) {
+    fx.h.app().wait_for_posts();
+    fx.h.app().run_posted();
+  }
+  // From the moment the tab is there, so no frame of it lacks the summary.
+  const DocumentTab& tab = fx.tab(0);
+  const auto caches = fx.read().view_caches.find(tab.id);
+  ASSERT_NE(caches, fx.read().view_caches.end());
+  ASSERT_NE(caches->second.wave_summary, nullptr);
+  EXPECT_EQ(caches->second.summary_source.lock(), tab.sound_file()->audio);
+  EXPECT_EQ(fx.summaries.last_source.load(), tab.sound_file()->audio.get());
+  EXPECT_FALSE(tab.summary_running);
+  fx.settle();
+  EXPECT_EQ(fx.summaries.builds, 1);  // and none is built again
+}
+
 // A loader that holds each file until the test lets it go.
 struct HeldLoads {
   std::map<std::string, std::promise<void>> gates;
