@@ -33,6 +33,7 @@ test: asan release
 	cd $(RELEASE_DIR) && ORV_SOAK_SECONDS=$(SOAK_SECONDS) ctest --output-on-failure -L soak
 
 bench: release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target orvandel_wave_timing
 	./scripts/run-benchmarks $(RELEASE_DIR)
 
 FUZZ_SECONDS ?= 300
