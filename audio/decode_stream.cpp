@@ -172,9 +172,8 @@ std::expected<DecodedAudio, AudioError> decode_stream_with_plan(ByteSource& sour
   }
   AVFormatContext* format = (*input)->context();
   const std::vector<std::int64_t> durations = declared_durations(*format);
-  // Some demuxers (FLAC, MP3) leave the rate and channels to this analysis.
-  if (const int analysed = avformat_find_stream_info(format, nullptr); analysed < 0) {
-    return std::unexpected((*input)->error_for(analysed));
+  if (auto analysed = (*input)->analyse_streams(); !analysed) {
+    return std::unexpected(analysed.error());
   }
   const int stream_index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (stream_index < 0) {

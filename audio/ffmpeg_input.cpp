@@ -2,7 +2,7 @@
 
 extern "C" {
 #include <libavutil/avstring.h>
-#include <libavutil/dict.h>
+#include <libavutil/opt.h>
 }
 
 #include <fmt/format.h>
@@ -20,10 +20,13 @@ namespace {
 using base::AudioError;
 
 constexpr int kBufferBytes = 64 * 1024;
-// The WAV demuxer's largest packet. Its own 4 KiB packets cost a copy into a
-// run of our PCM decoder and an allocation each; packets this large are read
-// straight into their buffer and converted from it.
-constexpr const char* kWavPacketBytes = "4194304";
+// The WAV demuxer's largest packet once the streams are analysed. Its own 4 KiB
+// packets cost a copy into a run of our PCM decoder and an allocation each;
+// packets this large are read straight into their buffer and converted from it.
+// The analysis itself keeps the small packets: it looks for other codecs inside
+// a 16-bit track, at every doubling of the bytes it holds until they pass its
+// probe size, and two packets of this size would have it scan 12 MiB.
+constexpr std::int64_t kWavPacketBytes = std::int64_t{4} << 20;
 
 // FFmpeg would write its own log lines to standard error; its failures reach
 // callers as errors instead.
@@ -80,6 +83,18 @@ std::int64_t FfmpegInput::seek_callback(void* opaque, std::int64_t offset, int w
   return target;
 }
 
+std::expected<void, AudioError> FfmpegInput::analyse_streams() {
+  AVFormatContext* format = format_.get();
+  if (const int analysed = avformat_find_stream_info(format, nullptr); analysed < 0) {
+    return std::unexpected(error_for(analysed));
+  }
+  if (std::string_view(format->iformat->name) == "wav") {
+    // Only a matter of speed: a demuxer without the option keeps its own packets.
+    (void)av_opt_set_int(format->priv_data, "max_size", kWavPacketBytes, 0);
+  }
+  return {};
+}
+
 AudioError FfmpegInput::error_for(int code) {
   if (io_error_) {
     return *io_error_;
@@ -133,12 +148,7 @@ std::expected<std::unique_ptr<FfmpegInput>, AudioError> FfmpegInput::open(
   // avformat_open_input takes the context over: on failure it frees it (but
   // leaves our AVIO alone) and clears the pointer.
   AVFormatContext* opening = context.release();
-  AVDictionary* options = nullptr;
-  if (std::string_view(format->name) == "wav") {
-    av_dict_set(&options, "max_size", kWavPacketBytes, 0);
-  }
-  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, &options);
-  av_dict_free(&options);
+  const int opened = avformat_open_input(&opening, probe_name.c_str(), format, nullptr);
   input->format_.reset(opening);
   if (opened < 0) {
     // A demuxer chosen on a weak guess (little more than the file name) that

@@ -29,6 +29,11 @@ class FfmpegInput {
 
   AVFormatContext* context() const { return format_.get(); }
 
+  // Reads the start of the streams for what their headers leave out (some
+  // demuxers, FLAC and MP3, leave the rate and channels to it), then lets
+  // the WAV demuxer read the rest in large packets.
+  [[nodiscard]] std::expected<void, base::AudioError> analyse_streams();
+
   // The error for a failed FFmpeg call: the source's own I/O error when one
   // caused it, else the mapping of the code.
   base::AudioError error_for(int code);

@@ -8,6 +8,7 @@
 #include "audio/decode.h"
 #include "audio/lame_library.h"
 #include "audio/loaded_audio.h"
+#include "audio/tests/chunk_builder.h"
 #include "audio/tests/peer_fixtures.h"
 #include "base/testing/temp_folder.h"
 #include "base/testing/peer_tool.h"
@@ -22,6 +23,8 @@ using testing::shell_quote;
 using base::testing::TempFolder;
 
 constexpr const char* kStereo = "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=44100:d=1";
+// Long enough for the demuxer's small packets at the start and its large ones after.
+constexpr const char* kHalfMinute = "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t):s=48000:d=30";
 constexpr const char* kThree =
     "aevalsrc=0.5*sin(2*PI*440*t)|0.25*sin(2*PI*660*t)|0.1*sin(2*PI*880*t):s=48000:d=1";
 
@@ -59,6 +62,9 @@ const std::vector<FormatCase>& format_cases() {
        F{F::Wav{PcmDepth::Float32}}},
       {"f64.wav", kStereo, "-c:a pcm_f64le", "pcm_f64le", 2, 44100, 44100, 64, true,
        F{F::Wav{PcmDepth::Float32}}},
+      {"long_s16.wav", kHalfMinute, "-c:a pcm_s16le", "pcm_s16le", 2, 48000, 1'440'000, 16, false, wav16},
+      {"long_s24.wav", kHalfMinute, "-c:a pcm_s24le", "pcm_s24le", 2, 48000, 1'440'000, 24, false,
+       F{F::Wav{PcmDepth::Int24}}},
       {"three.wav", kThree, "-c:a pcm_s16le", "pcm_s16le", 3, 48000, 48000, 16, false, wav16},
       {"ima.wav", kStereo, "-c:a adpcm_ima_wav", "adpcm_ima_wav", 2, 44100, std::nullopt, 4, false,
        wav16},
@@ -128,6 +134,20 @@ TEST(DecodeFormatsTest, MatchesFfmpegOnEveryFormat) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->export_format, c.export_format);
   }
+}
+
+// Some programs wrap MP3 in a WAV file that calls its data 16-bit PCM.
+TEST(DecodeFormatsTest, ReadsMp3FramesInAWavFileThatCallsThemPcmAsTheMp3TheyAre) {
+  ORV_REQUIRE_PEER_TOOL("ffmpeg");
+  TempFolder folder;
+  const std::filesystem::path frames = folder / "bare.mp3";
+  ASSERT_TRUE(ffmpeg_make(frames, kStereo, "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0"));
+  const std::string mp3 = base::testing::read_file_text(frames);
+  ASSERT_GT(mp3.size(), 4096u);
+  testing::ByteWriter chunks;
+  chunks.chunk("fmt ", testing::wav_format_body(2, 44100, 16)).chunk("data", testing::Bytes(mp3.begin(), mp3.end()));
+  const std::filesystem::path file = folder.write("wrapped.wav", testing::wav_file(chunks.bytes()));
+  expect_like_ffmpeg(file, "mp3float", 2, 44100, std::nullopt, 16);
 }
 
 TEST(DecodeFormatsTest, MatchesFfmpegOnSoxFiles) {
