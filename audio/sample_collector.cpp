@@ -1,5 +1,7 @@
 #include "audio/sample_collector.h"
 
+#include <oneapi/tbb/task_group.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -12,6 +14,9 @@ using base::AudioError;
 
 // Frames reserved beyond a declared length: one largest FLAC block.
 constexpr std::uint64_t kSpareReservedFrames = 65'536;
+
+// Fewer frames are not worth growing the room beside their filling.
+constexpr std::size_t kGrownBesideFrames = 65'536;
 
 }  // namespace
 
@@ -75,9 +80,44 @@ std::expected<void, AudioError> SampleCollector::check_packet_format(std::uint32
   return {};
 }
 
+void SampleCollector::make_room(std::size_t frames) {
+  destinations_.clear();
+  for (std::vector<float>& channel : channels_) {
+    if (channel.size() < filled_ + frames) {
+      channel.resize(filled_ + frames);
+    }
+    destinations_.emplace_back(channel.data() + filled_, frames);
+  }
+}
+
+void SampleCollector::fill_beside_growth(std::size_t frames, const std::function<void()>& fill) {
+  filled_ += frames;
+  const std::size_t grown = filled_ + frames;
+  const bool fits = std::ranges::all_of(channels_, [&](const std::vector<float>& channel) {
+    return channel.size() < grown && grown <= channel.capacity();
+  });
+  if (frames < kGrownBesideFrames || !fits) {
+    fill();
+    return;
+  }
+  // Within the reservation the channels' storage stays where it is, and the
+  // growth writes only past the frames that fill writes.
+  tbb::task_group growth;
+  growth.run([&] {
+    for (std::vector<float>& channel : channels_) {
+      channel.resize(grown);
+    }
+  });
+  fill();
+  growth.wait();
+}
+
 std::expected<dsp::AudioBuffer, AudioError> SampleCollector::finish() && {
   if (!sample_rate_) {
     return std::unexpected(AudioError::damaged("no audio could be decoded"));
+  }
+  for (std::vector<float>& channel : channels_) {
+    channel.resize(filled_);
   }
   return dsp::AudioBuffer::create(std::move(channels_), *sample_rate_);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,13 +60,8 @@ class SampleCollector {
     if (auto checked = check_packet_format(sample_rate, channels, frames); !checked) {
       return checked;
     }
-    destinations_.clear();
-    for (std::vector<float>& channel : channels_) {
-      const std::size_t old_size = channel.size();
-      channel.resize(old_size + frames);
-      destinations_.emplace_back(channel.data() + old_size, frames);
-    }
-    fill_all(std::span<const std::span<float>>(destinations_));
+    make_room(frames);
+    fill_beside_growth(frames, [&] { fill_all(std::span<const std::span<float>>(destinations_)); });
     return {};
   }
 
@@ -78,6 +74,14 @@ class SampleCollector {
                                                                           std::size_t channels,
                                                                           std::size_t frames);
 
+  // Sets destinations_ to the next `frames` of every channel, growing the
+  // channels where the room grown before is short.
+  void make_room(std::size_t frames);
+  // Runs fill, and beside it grows every channel by as many frames again where
+  // that fits their reservation: the next packet's room, which would otherwise
+  // be cleared on this thread alone while every other waited.
+  void fill_beside_growth(std::size_t frames, const std::function<void()>& fill);
+
   session::AudioLimits limits_;
   std::optional<std::uint64_t> expected_frames_;
   std::uint64_t most_frames_ = 0;
@@ -85,7 +89,8 @@ class SampleCollector {
   std::uint64_t damaged_in_all_ = 0;
   std::optional<std::uint32_t> sample_rate_;
   std::uint64_t total_samples_ = 0;
-  dsp::ChannelList channels_;
+  dsp::ChannelList channels_;  // each holds filled_ frames, and past them the room grown ahead
+  std::size_t filled_ = 0;
   std::vector<std::span<float>> destinations_;
 };
 
