@@ -14,7 +14,7 @@
 namespace sound_app::audio {
 namespace {
 
-// A read of at least this many bytes is shared out in pieces of this size: one
+// A read of two pieces or more is shared out in pieces of this size: one
 // thread copying from the page cache is what holds back a long WAV file's
 // opening, which asks for 4 MiB at a time.
 constexpr std::size_t kSharedReadBytes = std::size_t{512} << 10;
@@ -33,8 +33,8 @@ std::expected<std::size_t, base::IoError> read_at(int fd, std::span<std::uint8_t
 }
 
 // Fills `out` from `offset` with reads of pieces on every core. Returns the
-// bytes read up to the first piece that came up short (the file's end), or
-// the error of the first piece that failed.
+// bytes read up to the first piece that came up short (the file's end) or
+// failed, or that failure when it was the first piece's.
 std::expected<std::size_t, base::IoError> read_shared_at(int fd, std::span<std::uint8_t> out,
                                                          std::uint64_t offset) {
   const std::size_t pieces = (out.size() + kSharedReadBytes - 1) / kSharedReadBytes;
