@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <optional>
 
 #include "ai_connect/messages.h"
@@ -83,6 +84,7 @@ struct McpServer::RunningCall {
   std::mutex mutex;
   std::condition_variable done;
   std::optional<ToolReply> reply;
+  bool forwarder_ended = false;  // with a reply, or without one when the forwarder failed
   bool finished = false;
   std::jthread forwarder;
   std::jthread waiter;
@@ -110,8 +112,16 @@ json::Value tool_result_from_reply(const ToolReply& reply) {
   return result;
 }
 
-McpServer::McpServer(std::shared_ptr<Bridge> bridge, LineWriter write, std::chrono::milliseconds call_time_limit)
-    : bridge_(std::move(bridge)), write_(std::move(write)), call_time_limit_(call_time_limit) {}
+McpServer::McpServer(std::shared_ptr<Bridge> bridge, LineWriter write, std::chrono::milliseconds call_time_limit,
+                     Forwarder forward)
+    : bridge_(std::move(bridge)),
+      forward_(forward ? std::move(forward)
+                       : Forwarder([bridge = bridge_](std::string_view client, std::string_view tool,
+                                                      const json::Value& args) {
+                           return bridge->forward_tool_call(client, tool, args);
+                         })),
+      write_(std::move(write)),
+      call_time_limit_(call_time_limit) {}
 
 McpServer::~McpServer() { finish(); }
 
@@ -272,11 +282,20 @@ void McpServer::call_tool(const json::Value& id, const json::Value& params) {
     in_flight_.insert(call->id_text);
     calls_.push_back(call);
   }
-  call->forwarder = std::jthread([call, bridge = bridge_, client = client_name(params), tool = tool->name,
+  call->forwarder = std::jthread([call, forward = forward_, client = client_name(params), tool = tool->name,
                                   args = arguments ? *arguments : json::Value::object()] {
-    ToolReply reply = bridge->forward_tool_call(client, tool, args);
+    std::optional<ToolReply> reply;
+    // A failure here would otherwise end the bridge, and with it every other call.
+    try {
+      reply = forward(client, tool, args);
+    } catch (const std::exception& error) {
+      ORV_LOG_ERROR(kLogTarget, "{} failed inside the bridge: {}", tool, error.what());
+    } catch (...) {
+      ORV_LOG_ERROR(kLogTarget, "{} failed inside the bridge", tool);
+    }
     const std::lock_guard lock(call->mutex);
     call->reply = std::move(reply);
+    call->forwarder_ended = true;
     call->done.notify_all();
   });
   call->waiter = std::jthread([this, call] { finish_call(call); });
@@ -284,14 +303,17 @@ void McpServer::call_tool(const json::Value& id, const json::Value& params) {
 
 void McpServer::finish_call(const std::shared_ptr<RunningCall>& call) {
   std::optional<ToolReply> reply;
+  bool ended = false;
   {
     std::unique_lock lock(call->mutex);
-    call->done.wait_for(lock, call_time_limit_, [&] { return call->reply.has_value(); });
+    ended = call->done.wait_for(lock, call_time_limit_, [&] { return call->forwarder_ended; });
     reply = std::move(call->reply);
   }
   json::Value result;
   if (reply) {
     result = tool_result_from_reply(*reply);
+  } else if (ended) {
+    result = error_result("The request failed inside the bridge.");
   } else {
     bridge_->interrupt();
     result = error_result("The app did not answer in time. Ask the user to check the app.");

@@ -30,9 +30,15 @@ using LineWriter = std::function<bool(std::string_view line)>;
 // The MCP tool result of a reply: content, structured content, isError.
 base::json::Value tool_result_from_reply(const ToolReply& reply);
 
+// Hands one tool call to the application and waits for its reply (client name, tool, arguments).
+using Forwarder =
+    std::function<ToolReply(std::string_view client, std::string_view tool, const base::json::Value& args)>;
+
 class McpServer {
  public:
-  McpServer(std::shared_ptr<Bridge> bridge, LineWriter write, std::chrono::milliseconds call_time_limit = kCallTimeLimit);
+  // Calls go to the bridge's forward_tool_call unless `forward` is given.
+  McpServer(std::shared_ptr<Bridge> bridge, LineWriter write, std::chrono::milliseconds call_time_limit = kCallTimeLimit,
+            Forwarder forward = {});
   ~McpServer();
   McpServer(const McpServer&) = delete;
   McpServer& operator=(const McpServer&) = delete;
@@ -62,6 +68,7 @@ class McpServer {
   std::string client_name(const base::json::Value& params) const;
 
   std::shared_ptr<Bridge> bridge_;
+  Forwarder forward_;
   LineWriter write_;
   std::chrono::milliseconds call_time_limit_;
 

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "ai_connect/mcp_bridge.h"
@@ -252,6 +253,33 @@ TEST_F(McpServerTest, CancelledCallGetsNoResult) {
   EXPECT_EQ(answer(R"({"jsonrpc":"2.0","id":2,"method":"ping"})"), R"({"jsonrpc":"2.0","id":2,"result":{}})");
   mcp().finish();
   EXPECT_EQ(output_.lines().size(), 1u);
+}
+
+// A forwarder that fails answers its own call with an error result, and the bridge serves on.
+TEST(McpForwarder, AFailingForwarderAnswersItsCall) {
+  base::testing::TempFolder folder;
+  auto bridge = std::make_shared<Bridge>(test_identity(), AiPaths::in(folder / "d"), *ExpectedProgram::current(),
+                                         BridgeOptions{});
+  Output output;
+  McpServer server(
+      bridge, [&](std::string_view line) { return output.write(line); }, kCallTimeLimit,
+      [](std::string_view, std::string_view tool, const base::json::Value&) -> ToolReply {
+        if (tool == "list_tracks") throw std::runtime_error("no room for the reply");
+        if (tool == "list_clips") throw 7;
+        return ToolOutput{"2 tracks.", std::nullopt, std::nullopt};
+      });
+  std::size_t answered = 0;
+  for (const std::string_view tool : {"list_tracks", "list_clips", "list_markers"}) {
+    server.handle_line(R"({"jsonrpc":"2.0","id":")" + std::string(tool) +
+                       R"(","method":"tools/call","params":{"name":")" + std::string(tool) + R"("}})");
+    output.wait_for(++answered);
+  }
+  server.finish();
+  EXPECT_EQ(output.lines(), (std::vector<std::string>{
+                                R"({"jsonrpc":"2.0","id":"list_tracks","result":{"content":[{"type":"text","text":"The request failed inside the bridge."}],"isError":true}})",
+                                R"({"jsonrpc":"2.0","id":"list_clips","result":{"content":[{"type":"text","text":"The request failed inside the bridge."}],"isError":true}})",
+                                R"({"jsonrpc":"2.0","id":"list_markers","result":{"content":[{"type":"text","text":"2 tracks."}],"isError":false}})",
+                            }));
 }
 
 TEST(ToolResults, RepliesBecomeToolResults) {
