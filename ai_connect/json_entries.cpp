@@ -91,7 +91,6 @@ std::string decode_string(std::string_view literal) {
 struct MemberView {
   std::string key;
   std::string_view raw;
-  bool operator==(const MemberView&) const = default;
 };
 
 // The key of a string literal checked as strict JSON: most keys hold no escape.
@@ -168,50 +167,10 @@ std::expected<std::vector<MemberView>, std::string> parse_members(std::string_vi
 
 std::string not_an_object() { return fmt::format("\"{}\" is not an object", kServersKey); }
 
-template <class Member>
-const Member* find_member(const std::vector<Member>& members, std::string_view key) {
+const JsonEntry* find_member(const std::vector<JsonEntry>& members, std::string_view key) {
   const auto found = std::find_if(members.begin(), members.end(),
-                                  [key](const Member& member) { return member.key == key; });
+                                  [key](const JsonEntry& member) { return member.key == key; });
   return found == members.end() ? nullptr : &*found;
-}
-
-// Claude Desktop's settings as the installer reads them.
-struct ClaudeSettings {
-  std::vector<MemberView> members;
-  // The members of the `mcpServers` member's value.
-  std::vector<MemberView> servers;
-};
-
-std::expected<ClaudeSettings, std::string> read_claude_settings(std::string_view text) {
-  const auto scan = scan_object(text);
-  if (!scan) {
-    return std::unexpected(scan.error());
-  }
-  ClaudeSettings settings;
-  if (!*scan) {
-    return settings;
-  }
-  const std::vector<JsonMemberSpan>& members = (*scan)->members;
-  settings.members = members_of(members);
-  // The servers of the last `mcpServers`, as a key given twice keeps its last value.
-  const auto servers = std::find_if(members.rbegin(), members.rend(), [](const JsonMemberSpan& member) {
-    return decoded_key(member.key) == kServersKey;
-  });
-  if (servers == members.rend()) {
-    return settings;
-  }
-  if (!servers->value.starts_with('{')) {
-    return std::unexpected(not_an_object());
-  }
-  const std::size_t parent = static_cast<std::size_t>(members.rend() - servers) - 1;
-  settings.servers.reserve((*scan)->nested.size());
-  for (const JsonNestedSpan& nested : (*scan)->nested) {
-    if (nested.parent == parent) {
-      settings.servers.push_back(member_of(nested.member));
-    }
-  }
-  drop_earlier_twins(settings.servers);
-  return settings;
 }
 
 std::vector<JsonEntry> owned(std::vector<MemberView> members) {
@@ -221,17 +180,6 @@ std::vector<JsonEntry> owned(std::vector<MemberView> members) {
     entries.push_back({std::move(member.key), std::string(member.raw)});
   }
   return entries;
-}
-
-template <class Member, class Raw>
-void set_member(std::vector<Member>& members, std::string_view key, Raw raw) {
-  const auto found = std::find_if(members.begin(), members.end(),
-                                  [key](const Member& member) { return member.key == key; });
-  if (found != members.end()) {
-    found->raw = std::move(raw);
-  } else {
-    members.push_back({std::string(key), std::move(raw)});
-  }
 }
 
 // Whether the JSON writer would write `key` between quotes as it is: it escapes only quotes,
@@ -254,89 +202,13 @@ void append_json_string(std::string& out, std::string_view text) {
   }
 }
 
-// The room `members` take written as an object, their values as they are.
-template <class Member>
-std::size_t object_size(const std::vector<Member>& members, std::size_t indent) {
+// The room `members` take written as an object.
+std::size_t object_size(const std::vector<JsonEntry>& members, std::size_t indent) {
   std::size_t size = indent + 4;
-  for (const Member& member : members) {
+  for (const JsonEntry& member : members) {
     size += indent + member.key.size() + member.raw.size() + 8;
   }
   return size;
-}
-
-// Appends the object with its members on lines of their own, indented by indent + 2 spaces, the
-// closing brace by `indent`; "{}" for no members. `append_value(out, member)` writes each value.
-template <class Member, class AppendValue>
-void append_object(std::string& out, const std::vector<Member>& members, std::size_t indent,
-                   AppendValue&& append_value) {
-  if (members.empty()) {
-    out += "{}";
-    return;
-  }
-  out += "{\n";
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) {
-      out += ",\n";
-    }
-    out.append(indent + 2, ' ');
-    append_json_string(out, members[i].key);
-    out += ": ";
-    append_value(out, members[i]);
-  }
-  out += '\n';
-  out.append(indent, ' ');
-  out += '}';
-}
-
-constexpr auto kAsTheyAre = [](std::string& out, const auto& member) { out += member.raw; };
-
-// Claude Desktop's settings file: the top-level members with the servers as the value of
-// `mcpServers`, whatever that member holds, and one final line feed.
-std::string write_settings(const std::vector<MemberView>& members, const std::vector<MemberView>& servers) {
-  std::string text;
-  text.reserve(object_size(members, 0) + object_size(servers, 2) + 1);
-  append_object(text, members, 0, [&](std::string& out, const MemberView& member) {
-    if (member.key == kServersKey) {
-      append_object(out, servers, 2, kAsTheyAre);
-    } else {
-      out += member.raw;
-    }
-  });
-  text += '\n';
-  return text;
-}
-
-// Whether both lists hold the same members in the same order once `key` is left out of each.
-bool equal_but_for(const std::vector<MemberView>& a, const std::vector<MemberView>& b, std::string_view key) {
-  const auto other = [key](const MemberView& member) { return member.key != key; };
-  auto in_a = std::find_if(a.begin(), a.end(), other);
-  auto in_b = std::find_if(b.begin(), b.end(), other);
-  while (in_a != a.end() && in_b != b.end()) {
-    if (*in_a != *in_b) {
-      return false;
-    }
-    in_a = std::find_if(std::next(in_a), a.end(), other);
-    in_b = std::find_if(std::next(in_b), b.end(), other);
-  }
-  return in_a == a.end() && in_b == b.end();
-}
-
-// Whether `edited` is `original` with only the server entry changed: every other top-level
-// member and every other server with the same text in the same order, and the entry holding
-// `entry` (or gone without one).
-bool differs_only_in_entry(const ClaudeSettings& original, std::string_view edited, std::string_view server_name,
-                           const std::optional<std::string>& entry) {
-  const auto settings = read_claude_settings(edited);
-  if (!settings || !equal_but_for(settings->members, original.members, kServersKey) ||
-      !equal_but_for(settings->servers, original.servers, server_name)) {
-    return false;
-  }
-  const MemberView* written = find_member(settings->servers, server_name);
-  if (!entry) {
-    return written == nullptr;
-  }
-  return written != nullptr &&
-         nlohmann::json::parse(written->raw, nullptr, false) == nlohmann::json::parse(*entry, nullptr, false);
 }
 
 }  // namespace
@@ -362,15 +234,92 @@ std::expected<std::vector<JsonEntry>, std::string> mcp_server_entries(const std:
 }
 
 void set_json_entry(std::vector<JsonEntry>& members, std::string_view key, std::string raw) {
-  set_member(members, key, std::move(raw));
+  const auto found =
+      std::find_if(members.begin(), members.end(), [key](const JsonEntry& member) { return member.key == key; });
+  if (found != members.end()) {
+    found->raw = std::move(raw);
+  } else {
+    members.push_back({std::string(key), std::move(raw)});
+  }
 }
 
 std::string write_json_object(const std::vector<JsonEntry>& members, std::size_t indent) {
-  std::string text;
-  text.reserve(object_size(members, indent));
-  append_object(text, members, indent, kAsTheyAre);
-  return text;
+  if (members.empty()) {
+    return "{}";
+  }
+  std::string out;
+  out.reserve(object_size(members, indent));
+  out += "{\n";
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) {
+      out += ",\n";
+    }
+    out.append(indent + 2, ' ');
+    append_json_string(out, members[i].key);
+    out += ": ";
+    out += members[i].raw;
+  }
+  out += '\n';
+  out.append(indent, ' ');
+  out += '}';
+  return out;
 }
+
+namespace {
+
+// Claude Desktop's settings as the installer reads them.
+struct ClaudeSettings {
+  std::vector<JsonEntry> members;
+  // The members of the `mcpServers` member's value.
+  std::vector<JsonEntry> servers;
+};
+
+std::expected<ClaudeSettings, std::string> read_claude_settings(std::string_view text) {
+  auto members = parse_json_entries(text);
+  if (!members) {
+    return std::unexpected(std::move(members.error()));
+  }
+  auto servers = mcp_server_entries(*members);
+  if (!servers) {
+    return std::unexpected(std::move(servers.error()));
+  }
+  return ClaudeSettings{std::move(*members), std::move(*servers)};
+}
+
+// Whether both lists hold the same members in the same order once `key` is left out of each.
+bool equal_but_for(const std::vector<JsonEntry>& a, const std::vector<JsonEntry>& b, std::string_view key) {
+  const auto other = [key](const JsonEntry& member) { return member.key != key; };
+  auto in_a = std::find_if(a.begin(), a.end(), other);
+  auto in_b = std::find_if(b.begin(), b.end(), other);
+  while (in_a != a.end() && in_b != b.end()) {
+    if (*in_a != *in_b) {
+      return false;
+    }
+    in_a = std::find_if(std::next(in_a), a.end(), other);
+    in_b = std::find_if(std::next(in_b), b.end(), other);
+  }
+  return in_a == a.end() && in_b == b.end();
+}
+
+// Whether `edited` is `original` with only the server entry changed: every other top-level
+// member and every other server with the same text in the same order, and the entry holding
+// `entry` (or gone without one).
+bool differs_only_in_entry(const ClaudeSettings& original, std::string_view edited, std::string_view server_name,
+                           const std::optional<std::string>& entry) {
+  const auto settings = read_claude_settings(edited);
+  if (!settings || !equal_but_for(settings->members, original.members, kServersKey) ||
+      !equal_but_for(settings->servers, original.servers, server_name)) {
+    return false;
+  }
+  const JsonEntry* written = find_member(settings->servers, server_name);
+  if (!entry) {
+    return written == nullptr;
+  }
+  return written != nullptr &&
+         nlohmann::json::parse(written->raw, nullptr, false) == nlohmann::json::parse(*entry, nullptr, false);
+}
+
+}  // namespace
 
 std::expected<std::optional<std::string>, std::string> claude_entry_command(std::string_view text,
                                                                             std::string_view server_name) {
@@ -378,7 +327,7 @@ std::expected<std::optional<std::string>, std::string> claude_entry_command(std:
   if (!settings) {
     return std::unexpected(settings.error());
   }
-  const MemberView* entry = find_member(settings->servers, server_name);
+  const JsonEntry* entry = find_member(settings->servers, server_name);
   if (entry == nullptr) {
     return std::nullopt;
   }
@@ -396,23 +345,23 @@ std::expected<std::optional<std::string>, std::string> edit_claude_config(
   if (!settings) {
     return std::unexpected(settings.error());
   }
-  std::vector<MemberView> new_servers = settings->servers;
+  std::vector<JsonEntry> servers = settings->servers;
   std::optional<std::string> entry;
   if (program) {
     nlohmann::ordered_json value;
     value["command"] = base::utf8_lossy(*program);
     value["args"] = nlohmann::ordered_json::array({"--mcp"});
     entry = value.dump();
-    set_member(new_servers, server_name, std::string_view(*entry));
+    set_json_entry(servers, server_name, *entry);
   } else {
-    if (find_member(new_servers, server_name) == nullptr) {
+    if (find_member(servers, server_name) == nullptr) {
       return std::nullopt;
     }
-    std::erase_if(new_servers, [server_name](const MemberView& member) { return member.key == server_name; });
+    std::erase_if(servers, [server_name](const JsonEntry& member) { return member.key == server_name; });
   }
-  std::vector<MemberView> new_members = settings->members;
-  set_member(new_members, kServersKey, std::string_view());
-  const std::string written = write_settings(new_members, new_servers);
+  std::vector<JsonEntry> members = settings->members;
+  set_json_entry(members, kServersKey, write_json_object(servers, 2));
+  std::string written = write_json_object(members, 0) + '\n';
   if (!differs_only_in_entry(*settings, written, server_name, entry)) {
     return std::unexpected(std::string("the file could not be edited safely"));
   }

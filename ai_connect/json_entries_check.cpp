@@ -307,30 +307,24 @@ JsonScan scan_json(std::string_view text) {
   JsonScan scan;
   // The closing bracket of each object or array begun and not yet ended.
   std::vector<char> open;
-  // Per depth 1 and 2, the key of the member whose value is being read and where it begins.
+  // The key of the top-level member whose value is being read and where that value begins.
   struct Pending {
     std::string_view key;
     std::size_t value = 0;
   };
-  std::array<std::optional<Pending>, 2> pending;
+  std::optional<Pending> pending;
   const auto key_read = [&] {
-    if (open.size() <= pending.size()) {
-      pending[open.size() - 1] = Pending{in.last_key(), in.at()};
+    if (open.size() == 1) {
+      pending = Pending{in.last_key(), in.at()};
     }
   };
   // The value that ends here stands inside open.size() objects and arrays.
   const auto value_read = [&] {
-    const std::size_t depth = open.size();
-    if (depth == 0 || depth > pending.size() || !pending[depth - 1]) {
+    if (open.size() != 1 || !pending) {
       return;
     }
-    const Pending member = *std::exchange(pending[depth - 1], std::nullopt);
-    const JsonMemberSpan span{member.key, text.substr(member.value, in.at() - member.value)};
-    if (depth == 1) {
-      scan.members.push_back(span);
-    } else {
-      scan.nested.push_back({scan.members.size(), span});
-    }
+    const Pending member = *std::exchange(pending, std::nullopt);
+    scan.members.push_back({member.key, text.substr(member.value, in.at() - member.value)});
   };
   while (true) {
     // A value: a scalar, an empty object or array, or the beginning of one that holds more.

@@ -19,14 +19,8 @@ struct JsonMemberSpan {
   std::string_view value;  // the value's text, without the white space around it
 };
 
-// A member of an object that is the value of a top-level member.
-struct JsonNestedSpan {
-  std::size_t parent = 0;  // the index of that top-level member
-  JsonMemberSpan member;
-};
-
-// What one pass over a text found. The members of a top-level object, and of each object that
-// is the value of one of them, in file order, are all there once the first value was read whole.
+// What one pass over a text found. The members of a top-level object, in file order, are all
+// there once the first value was read whole.
 struct JsonScan {
   // Whether the text is surely one strict JSON value (RFC 8259) that nlohmann's parser accepts
   // too. False means "not sure": a fault, or a form where nlohmann's verdict could differ from
@@ -36,7 +30,6 @@ struct JsonScan {
   // Whether the first value was read to its end.
   bool whole = false;
   std::vector<JsonMemberSpan> members;
-  std::vector<JsonNestedSpan> nested;
 };
 
 // One pass over `text`: strings of well-formed UTF-8 with their escapes, numbers by the grammar,
