@@ -22,11 +22,23 @@ std::expected<AudioBuffer, base::AudioError> remix(const AudioBuffer& buffer,
 }
 
 void insert_silence(AudioBuffer& buffer, std::uint64_t position, std::size_t count) {
-  const AudioBuffer silence =
-      AudioBuffer::silent(buffer.sample_rate, buffer.channels.size(), count);
+  // A grown channel moves to new room anyway, so building it there costs no more.
+  buffer = with_silence(buffer, position, count);
+}
+
+AudioBuffer with_silence(const AudioBuffer& buffer, std::uint64_t position, std::size_t count) {
   const std::uint64_t at = std::min<std::uint64_t>(position, buffer.frames());
-  // The channel counts match, so the splice cannot fail.
-  (void)buffer.replace_range(at, at, silence.channels);
+  AudioBuffer out{{}, buffer.sample_rate};
+  out.channels.reserve(buffer.channels.size());
+  for (const std::vector<float>& channel : buffer.channels) {
+    const auto gap = channel.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(at, channel.size()));
+    std::vector<float>& grown = out.channels.emplace_back();
+    grown.reserve(channel.size() + count);
+    grown.insert(grown.end(), channel.begin(), gap);
+    grown.insert(grown.end(), count, 0.0f);
+    grown.insert(grown.end(), gap, channel.end());
+  }
+  return out;
 }
 
 }  // namespace sound_app::dsp

@@ -18,4 +18,9 @@ namespace sound_app::dsp {
 // position lies beyond it).
 void insert_silence(AudioBuffer& buffer, std::uint64_t position, std::size_t count);
 
+// The buffer with that gap, made in one copy at the new length: for samples that others
+// still hold, which must not be copied first and then grown.
+[[nodiscard]] AudioBuffer with_silence(const AudioBuffer& buffer, std::uint64_t position,
+                                       std::size_t count);
+
 }  // namespace sound_app::dsp

@@ -46,5 +46,15 @@ TEST(InsertSilence, OpensAGap) {
   EXPECT_EQ(buffer.channels, (ChannelList{{1, 0, 0, 2, 3, 0}, {4, 0, 0, 5, 6, 0}}));
 }
 
+TEST(InsertSilence, AGapBesideTheSourceLeavesItAndTakesOneCopy) {
+  const AudioBuffer source = buffer_of({{1, 2, 3}, {4, 5, 6}}, 44100);
+  const AudioBuffer grown = with_silence(source, 1, 2);
+  EXPECT_EQ(grown.channels, (ChannelList{{1, 0, 0, 2, 3}, {4, 0, 0, 5, 6}}));
+  EXPECT_EQ(grown.sample_rate, 44100u);
+  EXPECT_EQ(grown.channels[1].capacity(), 5u) << "made at its new length, not grown";
+  EXPECT_EQ(source.channels, (ChannelList{{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(with_silence(AudioBuffer{{}, 8000}, 5, 3).channels, ChannelList{});
+}
+
 }  // namespace
 }  // namespace sound_app::dsp

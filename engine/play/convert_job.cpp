@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dsp/offline/buffer_remix.h"
 #include "dsp/resample.h"
 #include "engine/frames.h"
 
@@ -11,23 +12,6 @@ namespace {
 
 JobResult failed(std::string message) {
   return JobResult{nullptr, nullptr, std::unexpected(std::move(message))};
-}
-
-// One channel holding the mean of all, or the stereo form of the buffer.
-std::expected<dsp::AudioBuffer, base::AudioError> remix(const dsp::AudioBuffer& buffer,
-                                                        std::uint32_t channels) {
-  if (channels == 2) return buffer.to_stereo();
-  if (channels != 1) return std::unexpected(base::AudioError::invalid_request("mono or stereo only"));
-  const std::size_t frames = buffer.channels.empty() ? 0 : buffer.channels[0].size();
-  std::vector<float> mixed(frames, 0.0f);
-  for (const std::vector<float>& channel : buffer.channels) {
-    for (std::size_t i = 0; i < frames; ++i) mixed[i] += channel[i];
-  }
-  if (!buffer.channels.empty()) {
-    const float count = static_cast<float>(buffer.channels.size());
-    for (float& sample : mixed) sample /= count;
-  }
-  return dsp::AudioBuffer::create({std::move(mixed)}, buffer.sample_rate);
 }
 
 std::vector<session::Marker> carried_markers(const std::vector<session::Marker>& markers,
@@ -52,7 +36,7 @@ JobResult convert_job(ConvertRequest request) {
     converted = dsp::AudioBuffer{std::move(*resampled), request.sample_rate};
   }
   if (request.channels != converted.channels.size()) {
-    auto remixed = remix(converted, request.channels);
+    auto remixed = dsp::remix(converted, request.channels);
     if (!remixed) return failed(remixed.error().message());
     converted = std::move(*remixed);
   }

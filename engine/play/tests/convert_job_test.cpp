@@ -49,6 +49,20 @@ TEST(ConvertJob, ChangesTheChannelsAtTheSameRate) {
   EXPECT_EQ(doubled.samples->channels, (dsp::ChannelList{{0.5f, -0.5f}, {0.5f, -0.5f}}));
 }
 
+// Each channel adds its samples over the channel count, in channel order, as far as it reaches.
+TEST(ConvertJob, MonoAddsEveryChannelOverTheCount) {
+  float third_by_third = 0.0f;
+  for (int channel = 0; channel < 3; ++channel) third_by_third += 0.1f / 3.0f;
+  ASSERT_NE(third_by_third, 0.1f) << "a sum divided once would round to another value";
+  const JobResult three = convert_job({{}, file_of({{0.1f}, {0.1f}, {0.1f}}, 48000, {}), 1, 48000});
+  ASSERT_TRUE(three.outcome);
+  EXPECT_EQ(three.samples->channels, (dsp::ChannelList{{third_by_third}}));
+
+  const JobResult uneven = convert_job({{}, file_of({{0.5f, 0.5f}, {0.25f}}, 48000, {}), 1, 48000});
+  ASSERT_TRUE(uneven.outcome);
+  EXPECT_EQ(uneven.samples->channels, (dsp::ChannelList{{0.375f, 0.25f}}));
+}
+
 TEST(ConvertJob, RefusesOtherChannelCountsAndRates) {
   const auto stereo = file_of({{0.5f}, {0.25f}}, 48000, {});
   const JobResult three = convert_job({{}, stereo, 3, 48000});
