@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "document/edits/file_edits.h"
-#include "document/samples_mut.h"
 #include "dsp/audio_buffer.h"
+#include "dsp/offline/buffer_remix.h"
 #include "editor/actions/edit_frame.h"
 #include "editor/editor.h"
 #include "texts/lookup.h"
@@ -36,10 +36,8 @@ void mark_lesson_step(Editor& editor, std::string_view step) {
 EditResult insert_second_of_silence(SoundFile& file, const ViewState& view) {
   const std::uint32_t rate = file.audio->sample_rate;
   const std::uint64_t position = std::min(view.start, file.audio->frames());
-  const dsp::AudioBuffer silence = dsp::AudioBuffer::silent(rate, file.audio->channels.size(), rate);
-  // Spliced in one copy at the new length, never copied first and grown. The channel counts
-  // match, so the splice cannot fail.
-  (void)document::replace_samples(file, position, position, silence.channels);
+  // Earlier steps, playback and the journal may hold the samples: the new ones go beside them.
+  file.audio = std::make_shared<dsp::AudioBuffer>(dsp::with_silence(*file.audio, position, rate));
   document::shift_markers(file, position, position, rate);
   return document::plain_view(position, position + rate);
 }
