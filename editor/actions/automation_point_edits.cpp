@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/saturating.h"
+#include "dsp/automation.h"
 #include "editor/actions/automation_point_index.h"
 #include "editor/area/area_helpers.h"
 #include "editor/area/tracks_geometry.h"
@@ -29,16 +30,6 @@ std::optional<std::size_t> point_at(const std::vector<session::AutoPoint>& point
     if (std::abs(x - pointer.x) < kPointReach && std::abs(y - pointer.y) < kPointReach) return i;
   }
   return std::nullopt;
-}
-
-// Puts a linear point at `at`, replacing one at the same position, keeping the list sorted.
-void insert_point(std::vector<session::AutoPoint>& points, std::uint64_t at, float value) {
-  const auto place = std::ranges::lower_bound(points, at, {}, &session::AutoPoint::at);
-  if (place != points.end() && place->at == at) {
-    *place = {at, value, session::AutoCurve::Linear};
-  } else {
-    points.insert(place, {at, value, session::AutoCurve::Linear});
-  }
 }
 
 void grab(Editor& editor, const document::AutomationLane& lane, std::uint64_t track_id, std::size_t point) {
@@ -79,7 +70,7 @@ void Editor::edit_automation_point(std::uint64_t track_id, const document::Autom
       std::max(tab->view_start + (x - kTrackHeaderWidth) * tab->frames_per_pixel, 0.0));
   const float place = std::clamp((y - lane_top - kLaneValueInset) / kLaneValueHeight, 0.0f, 1.0f);
   const float value = document::clamp_value(track.inserts, lane, range.min + (1.0f - place) * (range.max - range.min));
-  insert_point(automation->points, at, value);
+  dsp::insert_point(*automation, at, value);
   if (!record_edit(label, std::move(next), tab->view, cx)) return;
   // The press goes on dragging the point it made, found again in the recorded document.
   const session::Track& recorded = active()->session()->tracks[index];
