@@ -11,6 +11,7 @@
 #include "editor/sheets/effect_sheet.h"
 #include "editor/sheets/sheet_opening.h"
 #include "engine/engine_command.h"
+#include "engine/live_params.h"
 #include "texts/lookup.h"
 #include "widgets/mode.h"
 #include "widgets/toast.h"
@@ -127,13 +128,12 @@ void Editor::update_track_insert(sheets::InsertChange change, EditorContext& cx)
   const bool tab_plays = player && player->source && player->source->tab_id == tab_id &&
                          player->status().playing.load() != 0;
   if (!committed || !tab_plays) return;
-  const std::uint8_t count = session::Effect::param_count(change.effect.kind());
-  for (std::uint8_t p = 0; p < count; ++p) {
+  for (const engine::ParamChange& param : engine::live_param_changes(change.effect)) {
     engine::EngineCommand command = engine::EngineCommand::of(engine::CommandKind::EffectParam);
-    command.value = change.effect.param(p).value_or(0.0f);
+    command.value = param.value;
     command.word1 = *position;
     command.word2 = change.insert_index;
-    command.word3 = p;
+    command.word3 = param.index;
     (void)play.player->send(command);
   }
 }
