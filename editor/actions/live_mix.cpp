@@ -4,7 +4,10 @@ namespace sound_app::editor {
 
 void send_to_playing_mix(Editor& editor, std::uint32_t tab_id, const engine::EngineCommand& command) {
   play::Player* player = editor.play.player ? &*editor.play.player : nullptr;
-  if (!player || !player->source || player->source->tab_id != tab_id || editor.play.take) return;
+  if (!player || !player->source || player->source->preview || player->source->tab_id != tab_id ||
+      editor.play.take) {
+    return;
+  }
   if (!player->send(command)) return;
   const document::DocumentTab* tab = editor.find_tab(tab_id);
   if (!tab) return;

@@ -10,8 +10,9 @@
 
 namespace sound_app::editor {
 
-// Sends `command` when the player has its engine and plays tab `tab_id` for playback (not for a
-// recording); a refused send is ignored. Run after the step and before the change hook.
+// Sends `command` when the player has its engine and the mix it holds is tab `tab_id`'s own,
+// installed for playback (not for a recording or a preview), playing or paused; a refused send is
+// ignored. Run after the step and before the change hook.
 void send_to_playing_mix(Editor& editor, std::uint32_t tab_id, const engine::EngineCommand& command);
 
 }  // namespace sound_app::editor

@@ -10,6 +10,7 @@
 #include "base/saturating.h"
 #include "document/edits/session_edits.h"
 #include "editor/actions/edit_frame.h"
+#include "editor/actions/live_mix.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "engine/engine_command.h"
@@ -124,21 +125,13 @@ void clear_span(Session& session, std::uint64_t track_id, std::uint64_t start, s
   document::remove_clips(session, inside, false);
 }
 
-// A switch of track `index` reaches the mix that plays this very tab at once; that mix then
-// counts as built from the tab's current step.
+// A switch of track `index` reaches the mix that plays this very tab at once.
 void send_to_running_mix(Editor& editor, const DocumentTab& tab, engine::CommandKind kind, std::size_t index,
                          bool on) {
-  std::optional<play::Player>& player = editor.play.player;
-  if (!player || !player->source || player->source->preview || player->source->tab_id != tab.id ||
-      !player->status().playing.load()) {
-    return;
-  }
   engine::EngineCommand command = engine::EngineCommand::of(kind);
   command.flag = on ? 1 : 0;
   command.word1 = index;
-  if (!player->send(command)) return;
-  player->source->step_id = tab.document_revision;
-  editor.prepared_playback = PreparedPlayback{tab.id, tab.document_revision, false};
+  send_to_playing_mix(editor, tab.id, command);
 }
 
 }  // namespace

@@ -145,7 +145,25 @@ TEST_F(LiveVolume, MuteAndSoloOfAPlayingTrackAreSentWithoutARebuild) {
 
   status->playing.store(0);
   fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 2, state, cx); });
-  EXPECT_TRUE(tap->drain().empty()) << "a paused mix is built again when it plays";
+  EXPECT_EQ(tap->drain().size(), 1u) << "a paused mix gets the switch as a slider's value";
+  EXPECT_EQ(fx.read().play.player->source->step_id, fx.tab(0).document_revision);
+}
+
+TEST_F(LiveVolume, ASwitchReachesNeitherARecordingNorAnotherTabsMix) {
+  struct Row {
+    std::size_t played_tab;
+    bool recording;
+  };
+  for (const Row& row : {Row{1, false}, Row{0, true}}) {
+    play_tab(row.played_tab, row.recording);
+    status->playing.store(1);
+    bool state = false;
+    fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 1, state, cx); });
+    EXPECT_TRUE(state);
+    EXPECT_TRUE(tap->drain().empty()) << row.played_tab;
+    fx.update([](Editor& e, EditorContext&) { e.play.take.reset(); });
+    fx.run([&](Editor& e, EditorContext& cx) { e.toggle_track_mute("Mute", 1, state, cx); });
+  }
 }
 
 }  // namespace
