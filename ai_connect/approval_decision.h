@@ -18,6 +18,9 @@ namespace shell::ai::approval {
 
 enum class ApprovalDecision : std::uint8_t { AllowOnce = 0, AllowForSession = 1, Deny = 2, NoAnswer = 3 };
 
+// The one-byte answer code of a decision, as a waiting question carries it.
+constexpr std::uint8_t answer_code(ApprovalDecision decision) { return static_cast<std::uint8_t>(decision); }
+
 namespace detail {
 
 struct DecisionSlot {

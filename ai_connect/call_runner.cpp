@@ -90,17 +90,19 @@ ui::Task<ToolReply> ask_user(ui::App& app, SessionHandle session, const ToolSpec
   if (!opened) {
     co_return opened.error().kind == ui::Error::Kind::WindowNotFound ? no_window_to_ask() : turned_off_error();
   }
-  const auto stored = session.update(app, [&](Session& s, ui::Context<Session>&) {
-    s.approval.emplace(ApprovalHandle{*window, decision, *opened});
-  });
+  const ApprovalHandle question{
+      .window = *window,
+      .dialog = *opened,
+      .try_send = [decision](std::uint8_t code) { return decision.try_send(approval::ApprovalDecision{code}); },
+      .owner = host->read(app).tool_host};
+  const auto stored = session.update(app, [&](Session& s, ui::Context<Session>&) { s.approval.emplace(question); });
   if (!stored) {
     close_approval(app, *window, *opened);
     co_return turned_off_error();
   }
-  ui::TimerHandle timer =
-      app.schedule(kApprovalTimeout, [decision, window = *window, dialog = *opened](ui::App& a) {
-        if (decision.try_send(approval::ApprovalDecision::NoAnswer)) close_approval(a, window, dialog);
-      });
+  ui::TimerHandle timer = app.schedule(kApprovalTimeout, [question](ui::App& a) {
+    ui::kit::update_window(question, approval::answer_code(approval::ApprovalDecision::NoAnswer), a);
+  });
 
   const std::optional<approval::ApprovalDecision> answer = co_await receiver.wait();
   timer.cancel();

@@ -90,9 +90,7 @@ void Session::turn_off(ui::Context<Session>& cx) {
   allow_changes_for_session = false;
   for (PendingCall& call : std::exchange(queue, {})) call.reply(turned_off_error());
   if (std::optional<ApprovalHandle> open = std::exchange(approval, std::nullopt)) {
-    if (open->decision.try_send(approval::ApprovalDecision::Deny)) {
-      if (ui::Window* window = cx.app().find_window(open->window.id)) ui::kit::close_dialog(*window, open->dialog);
-    }
+    ui::kit::update_window(*open, approval::answer_code(approval::ApprovalDecision::Deny), cx.app());
   }
   cx.notify();
 }

@@ -24,6 +24,7 @@
 #include "base/json/value.h"
 #include "ui/app.h"
 #include "ui/kit/layers.h"
+#include "ui/kit/waiting_question.h"
 #include "ui/task.h"
 
 namespace shell::ai {
@@ -44,12 +45,9 @@ struct PendingCall {
   std::move_only_function<void(sound_app::ai_connect::ToolReply)> reply;
 };
 
-// The approval dialog that is open: where it is and how to answer and close it.
-struct ApprovalHandle {
-  ui::WindowHandle window;
-  approval::DecisionSender decision;
-  ui::kit::DialogHandle dialog;
-};
+// The approval dialog that is open, a question that waits for the user's decision; the session's
+// tool host owns it.
+using ApprovalHandle = ui::kit::WaitingQuestion;
 
 struct Session {
   Session(std::shared_ptr<sound_app::ai::ToolHost> host, sound_app::ai_connect::ServerIdentity server_identity)

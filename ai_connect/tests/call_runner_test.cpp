@@ -129,7 +129,7 @@ TEST_F(CallRunner, ClosingTheQuestionDeniesAndALaterDenialChangesNothing) {
   Replies allowed = live_.hand_over(2, "select_range", kSelect);
   const shell::ai::ApprovalHandle handle = *live_.session().approval;
   click("ai-allow-once");
-  EXPECT_FALSE(handle.decision.try_send(shell::ai::approval::ApprovalDecision::Deny));
+  EXPECT_FALSE(handle.try_send(shell::ai::approval::answer_code(shell::ai::approval::ApprovalDecision::Deny)));
   live_.harness.run_until_idle();
   EXPECT_EQ(allowed.try_receive(), kSelected);
 }
@@ -197,7 +197,7 @@ TEST_F(CallRunner, AnAllowedChangeAfterTurningOffIsNotApplied) {
     s.server->stop();
     s.server.reset();
   });
-  EXPECT_TRUE(handle.decision.try_send(shell::ai::approval::ApprovalDecision::AllowOnce));
+  EXPECT_TRUE(handle.try_send(shell::ai::approval::answer_code(shell::ai::approval::ApprovalDecision::AllowOnce)));
   live_.harness.run_until_idle();
   EXPECT_EQ(replies.try_receive(),
             (ToolReply{ToolError{ToolErrorCode::Off,

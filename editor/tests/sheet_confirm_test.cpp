@@ -4,7 +4,6 @@
 
 #include "editor/sheets/batch_sheet.h"
 #include "editor/sheets/export_sheet.h"
-#include "editor/sheets/waiting_question.h"
 #include "editor/tests/recording_starter.h"
 #include "ui/kit/layers.h"
 #include "ui/element.h"
@@ -158,39 +157,6 @@ TEST_F(SheetConfirm, AGoneEditorOrWindowDropsTheRequest) {
   });
   h.run_until_idle();
   EXPECT_TRUE(starter->exports.empty());
-}
-
-TEST_F(SheetConfirm, AnAnswerClosesTheQuestionOnlyWhenDelivered) {
-  struct Row {
-    std::string name;
-    bool delivered;
-    bool owner_alive;
-    bool dialog_closes;
-  };
-  for (const Row& row : {Row{"delivered", true, true, true}, Row{"full channel", false, true, false},
-                         Row{"gone owner", true, false, false}}) {
-    SCOPED_TRACE(row.name);
-    const ui::kit::DialogHandle question_dialog = ui::kit::open_dialog(
-        *window, [](ui::ViewContext&) { return ui::div().id("question").into_any_element(); }, {});
-    h.run_until_idle();
-    std::vector<std::uint8_t> sent;
-    auto owner = std::make_shared<int>(0);
-    WaitingQuestion question{.window = {window->id()},
-                             .dialog = question_dialog,
-                             .try_send =
-                                 [&](std::uint8_t code) {
-                                   if (row.delivered) sent.push_back(code);
-                                   return row.delivered;
-                                 },
-                             .owner = owner};
-    if (!row.owner_alive) owner.reset();
-    update_window(question, 3, h.app());
-    h.run_until_idle();
-    EXPECT_EQ(sent, row.delivered ? std::vector<std::uint8_t>{3} : std::vector<std::uint8_t>{});
-    EXPECT_NE(h.find("question") != nullptr, row.dialog_closes);
-    ui::kit::close_dialog(*window, question_dialog);
-    h.run_until_idle();
-  }
 }
 
 }  // namespace

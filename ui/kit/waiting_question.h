@@ -10,11 +10,11 @@
 #include "ui/app.h"
 #include "ui/kit/layers.h"
 
-namespace sound_app::editor::sheets {
+namespace ui::kit {
 
 struct WaitingQuestion {
-  ui::WindowHandle window;
-  ui::kit::DialogHandle dialog;
+  WindowHandle window;
+  DialogHandle dialog;
   // Puts the answer code on the channel of whoever waits, without waiting; false when the
   // channel is full or nobody listens any more.
   std::function<bool(std::uint8_t)> try_send;
@@ -24,6 +24,6 @@ struct WaitingQuestion {
 
 // Delivers `code`; once delivered and while the owner lives, closes the question's dialog inside
 // an update of its window. An answer that cannot be delivered leaves the dialog as it is.
-void update_window(const WaitingQuestion& question, std::uint8_t code, ui::App& app);
+void update_window(const WaitingQuestion& question, std::uint8_t code, App& app);
 
-}  // namespace sound_app::editor::sheets
+}  // namespace ui::kit
