@@ -420,8 +420,10 @@ TEST_F(StartScreenTest, DropsOpenTheAcceptedFilesOrSayNoneCanOpen) {
   EXPECT_EQ(h.style("start-screen")->box.border_width.top, 2);
   EXPECT_EQ(h.style("start-screen")->box.border_color, h.palette().primary);
 
+  // The content's rule decides: it opens no FLAC here.
   h.app().update([&](ui::App& app) {
-    ui::dispatch_file_drop(h.window(), app, inside, {"file:///music/a.wav", "file:///notes/b.txt"});
+    ui::dispatch_file_drop(h.window(), app, inside,
+                           {"file:///music/a.wav", "file:///notes/b.txt", "file:///music/c.flac"});
   });
   h.run_until_idle();
   EXPECT_EQ(content.opened, (std::vector<std::vector<std::filesystem::path>>{{"/music/a.wav"}}));
