@@ -107,7 +107,7 @@ StartUpNeighbours program_start_up_neighbours() {
           [](ui::App& app) {
             const shell::App& descriptor = shell::app();
             ml::install_model_environment(
-                ml::app_model_environment(std::string(descriptor.bundle_id), std::string(descriptor.name)));
+                ml::app_model_environment(std::string(descriptor.bundle_id), std::string(descriptor.product_id)));
             ml::ModelManager& models = ml::ModelManager::global(ui_model_host());
             models.register_local_models();
             // The settings window reads the manager from here, so that its renders never call

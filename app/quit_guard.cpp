@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
+#include "shell/review_then_continue.h"
 
 namespace shell::quit_guard {
 namespace {
@@ -100,12 +101,10 @@ void handle_quit_request(ui::App& app) {
     return;
   }
   const auto reviewed = app.update_window(*window, [&](ui::Window&, ui::App& updating) {
-    editor->update(updating, [](Editor& e, EditorContext& cx) {
-      // A running take is finished before the review, which then asks about the session it
-      // went into.
-      e.finish_take(cx);
-      e.review_unsaved_tabs({}, [](Editor&, EditorContext& done) { done.app().defer(quit_app); }, cx);
-    });
+    // A running take is finished before the review, which then asks about the session it went
+    // into.
+    editor->update(updating, [](Editor& e, EditorContext& cx) { e.finish_take(cx); });
+    review_then_continue(updating, quit_app);
   });
   if (!reviewed && reviewed.error().kind == ui::Error::Kind::WindowNotFound) keep_work_and_quit(app);
 }

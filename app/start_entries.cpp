@@ -38,7 +38,7 @@ void run_start_request(Editor& e, const StartRequest& request, EditorContext& cx
       e.start_new_session(cx);
       break;
     case Kind::NewFileSheet:
-      e.open_new_file_sheet(cx);
+      e.start_new_file(cx);
       break;
     case Kind::PodcastSession:
       e.new_podcast_session(cx);

@@ -25,6 +25,10 @@ std::optional<std::filesystem::path> models_dir_for(std::string_view bundle_id,
   return *data_root / (std::string(stem) + ".models");
 }
 
+std::string download_user_agent(const ModelEnvironment& environment) {
+  return environment.short_name + "/1.2.1 models";
+}
+
 ModelEnvironment app_model_environment(std::string bundle_id, std::string short_name) {
   ModelEnvironment environment;
   environment.catalog = &ModelCatalog::get();

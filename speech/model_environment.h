@@ -35,6 +35,9 @@ struct ModelEnvironment {
 std::optional<std::filesystem::path> models_dir_for(std::string_view bundle_id,
                                                     const std::optional<std::filesystem::path>& data_root);
 
+// The User-Agent of every model download: the short identifier and "/1.2.1 models".
+std::string download_user_agent(const ModelEnvironment& environment);
+
 // The application's record: the built-in catalogue and the models folder beside the data folder.
 ModelEnvironment app_model_environment(std::string bundle_id, std::string short_name);
 

@@ -36,7 +36,7 @@ Div EmptyState::render(ViewContext& cx) const {
                               .child(message));
   if (!action) return column;
   return std::move(column).child(div().mt(6).child(
-      button::Button(part_id(id, "action"), action->label)
+      button::Button(ElementId(id.text() + "-action"), action->label)
           .with_variant(button::ButtonVariant::Secondary)
           .with_size(button::ButtonSize::Small)
           .with_on_click([handler = action->handler](ViewContext& ev) { handler(ev); })));

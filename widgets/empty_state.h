@@ -19,7 +19,8 @@ struct EmptyAction {
 };
 
 struct EmptyState {
-  // Also names the inner parts: the button is `part_id(id, "action")`.
+  // Also names the inner parts, as `part_id(id, ...)`; the button is the id's text and "-action"
+  // ("learn-empty-action").
   ElementId id;
   std::string title;
   std::string message;

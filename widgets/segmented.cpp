@@ -106,7 +106,7 @@ Div SegmentedControl::render(ViewContext& cx) const {
     if (segment.icon) item = std::move(item).child(div().flex_shrink_0().child(svg(segment.icon->path()).size(kIconSize)));
     if (segment.text) {
       AnyElement label = segment.tip ? AnyElement(div().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child(*segment.text))
-                                     : AnyElement(fit::FitLabel(ElementId("segment-label", static_cast<std::int64_t>(i)), *segment.text));
+                                     : AnyElement(fit::FitLabel(part_id(id, ElementId("segment-label", static_cast<std::int64_t>(i))), *segment.text));
       item = std::move(item).child(div().min_w(0).flex_row().items_center().child(std::move(label)));
     }
     if (segment.tip) item = kit::with_tooltip(part_id(id, segment_id), std::move(item), tooltip::Tip::tooltip(*segment.tip), cx);

@@ -17,6 +17,7 @@
 #include "shell/main_window_call.h"
 #include "shell/current_editor.h"
 #include "shell/main_window.h"
+#include "speech/model_environment.h"
 #include "texts/language.h"
 #include "ui/kit/layers.h"
 #include "ui/test/harness.h"
@@ -163,6 +164,15 @@ TEST(OrvandelHostTest, TheHostAnswersItsSlots) {
   EXPECT_EQ(host.text(0), "Your own sample rate and channels");
   EXPECT_EQ(host.text(1'000'000), "");
   EXPECT_FALSE(host.with_current_editor(h.app(), [](editor::Editor&, editor::EditorContext&) {}));
+}
+
+// The launched program's model downloads introduce themselves with the product's identifier.
+class LaunchedModelsTest : public base::testing::FileTestFolder {};
+
+TEST_F(LaunchedModelsTest, DownloadsNameTheProductInTheirUserAgent) {
+  ui::test::Harness h;
+  testing::launch_in_process(h, path("home"));
+  EXPECT_EQ(ml::download_user_agent(ml::model_environment()), "zorvik-sound/1.2.1 models");
 }
 
 // The launched program, its start screen in the main window and its host replaced by one whose

@@ -10,6 +10,7 @@
 #include "audio/export/text_filter.h"
 #include "audio/loaded_audio.h"
 #include "base/fill_placeholders.h"
+#include "base/utf8_chars.h"
 #include "base/utf8_lossy.h"
 #include "dsp/offline/effect_offline.h"
 #include "dsp/offline/loudness_match.h"
@@ -26,15 +27,7 @@ std::size_t number_width(std::size_t count) {
   return std::max<std::size_t>(2, fmt::formatted_size("{}", std::max<std::size_t>(count, 1)));
 }
 
-// The text without white space at either end.
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r\v\f";
-  const std::size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
+bool blank(std::string_view text) { return base::trim_white_space(text).empty(); }
 
 std::string replace_path_separators(std::string text) {
   std::replace_if(text.begin(), text.end(), [](char c) { return c == '/' || c == ':' || c == '\\'; }, '_');
@@ -110,13 +103,14 @@ std::string batch_output_name(const std::filesystem::path& input, std::string_vi
   std::string name = ui::fill_placeholders(name_template, {{"n", number}});
   if (name.find("{name}") != std::string::npos) {
     name = ui::fill_placeholders(name, {{"name", stem}});
+  } else if (blank(name)) {
+    // A template of white space alone adds nothing, as an empty one.
+    name = stem;
   } else {
     name = stem + name;
   }
   name = filter_control_chars(replace_path_separators(std::move(name)), '_', kMaxNameChars);
-  // A template of white space alone leaves the stem, not the stem with spaces.
-  const std::string_view kept = trimmed(name);
-  return kept.empty() ? stem : std::string(kept);
+  return blank(name) ? stem : name;
 }
 
 std::filesystem::path free_output_path(const std::filesystem::path& folder, std::string_view name,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/utf8_lossy.h"
-#include "texts/lookup.h"
 
 namespace sound_app::audio {
 
@@ -22,33 +21,27 @@ std::vector<std::string_view> openable_extensions() {
   return {kOpenableExtensions.begin(), kOpenableExtensions.end()};
 }
 
-bool can_open_path(const std::filesystem::path& path) {
+std::optional<std::string_view> openable_extension(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..") {
-    return false;
+    return std::nullopt;
   }
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) {
-    return false;
+    return std::nullopt;
   }
   const std::string_view extension = std::string_view(name).substr(dot + 1);
   if (!base::is_valid_utf8(extension)) {
-    return false;
+    return std::nullopt;
   }
-  return std::any_of(kOpenableExtensions.begin(), kOpenableExtensions.end(),
-                     [&](std::string_view known) { return equal_ignoring_ascii_case(extension, known); });
+  const auto known = std::ranges::find_if(
+      kOpenableExtensions, [&](std::string_view openable) { return equal_ignoring_ascii_case(extension, openable); });
+  if (known == kOpenableExtensions.end()) {
+    return std::nullopt;
+  }
+  return *known;
 }
 
-void open_accepted_paths(std::span<const std::filesystem::path> paths,
-                         const std::function<void(std::vector<std::filesystem::path>)>& open,
-                         const std::function<void(std::string_view)>& notice) {
-  std::vector<std::filesystem::path> kept;
-  std::copy_if(paths.begin(), paths.end(), std::back_inserter(kept), can_open_path);
-  if (kept.empty()) {
-    notice(l10n::texts<l10n::StartTexts>().cannot_open_kind);
-    return;
-  }
-  open(std::move(kept));
-}
+bool can_open_path(const std::filesystem::path& path) { return openable_extension(path).has_value(); }
 
 }  // namespace sound_app::audio

@@ -2,8 +2,7 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
-#include <span>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,15 +15,12 @@ inline constexpr std::array<std::string_view, 18> kOpenableExtensions{
 
 std::vector<std::string_view> openable_extensions();
 
-// Whether the path's file name has an openable extension (ASCII letters in
-// any case). Looks at the name only.
-bool can_open_path(const std::filesystem::path& path);
+// The entry of `kOpenableExtensions` that the path's file name ends in, its
+// ASCII letters in any case; none for a name without one (a hidden file such
+// as ".wav" has no extension). Looks at the name only.
+std::optional<std::string_view> openable_extension(const std::filesystem::path& path);
 
-// Opens the acceptable paths in order through `open`, or, when none is
-// acceptable, shows the plain notice "This app cannot open that kind of file."
-// (in the current language) through `notice`.
-void open_accepted_paths(std::span<const std::filesystem::path> paths,
-                         const std::function<void(std::vector<std::filesystem::path>)>& open,
-                         const std::function<void(std::string_view)>& notice);
+// Whether the path's file name has an openable extension.
+bool can_open_path(const std::filesystem::path& path);
 
 }  // namespace sound_app::audio

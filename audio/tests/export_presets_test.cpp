@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio/lame_library.h"
@@ -114,22 +117,17 @@ TEST(OpenableTypes, CanOpenPathLooksAtTheNameOnly) {
   }
 }
 
-TEST(OpenableTypes, OpensTheAcceptedOrShowsOneNotice) {
-  std::vector<std::vector<std::filesystem::path>> opened;
-  std::vector<std::string> notices;
-  const auto open = [&](std::vector<std::filesystem::path> paths) { opened.push_back(std::move(paths)); };
-  const auto notice = [&](std::string_view text) { notices.emplace_back(text); };
-
-  const std::vector<std::filesystem::path> refused{"/music", "cover.png", "notes.txt"};
-  open_accepted_paths(refused, open, notice);
-  EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(notices, std::vector<std::string>{"This app cannot open that kind of file."});
-
-  notices.clear();
-  const std::vector<std::filesystem::path> mixed{"cover.png", "talk.wav", "b.opus"};
-  open_accepted_paths(mixed, open, notice);
-  EXPECT_TRUE(notices.empty());
-  EXPECT_EQ(opened, (std::vector<std::vector<std::filesystem::path>>{{"talk.wav", "b.opus"}}));
+TEST(OpenableTypes, TheExtensionFoundIsTheTablesOwnForm) {
+  const std::vector<std::pair<std::string, std::optional<std::string_view>>> cases{
+      {"/talks/Interview.FLAC", "flac"},
+      {"Episode.ZSound", "zsound"},
+      {"take.one.Wav", "wav"},
+      {"archive.tar.gz", std::nullopt},
+      {".zsound", std::nullopt},
+  };
+  for (const auto& [path, expected] : cases) {
+    EXPECT_EQ(openable_extension(path), expected) << path;
+  }
 }
 
 }  // namespace

@@ -14,21 +14,13 @@
 #include "editor/documents/opening.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
+#include "prefs/recent_files.h"
 #include "texts/lookup.h"
 
 namespace sound_app::editor {
 namespace {
 
 using document::DocumentTab;
-
-// The path's components without "." and the empty one a trailing separator gives.
-std::vector<std::filesystem::path> components(const std::filesystem::path& path) {
-  std::vector<std::filesystem::path> kept;
-  for (const std::filesystem::path& part : path) {
-    if (!part.empty() && part != ".") kept.push_back(part);
-  }
-  return kept;
-}
 
 session::TrackKind kind_for(std::string_view name) {
   std::string lower(name);
@@ -49,18 +41,13 @@ std::uint64_t clip_length(const session::Session& session, const dsp::AudioBuffe
 }  // namespace
 
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  return components(a) == components(b);
+  return shell::prefs::same_document_path(a, b);
 }
 
 OpenKind open_kind(const std::filesystem::path& path) {
-  const std::string name = base::utf8_lossy(path.filename().native());
-  const std::size_t dot = name.rfind('.');
-  if (name == ".." || dot == std::string::npos || dot == 0) return OpenKind::Refused;
-  std::string extension = name.substr(dot + 1);
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "zsound") return OpenKind::Session;
-  const bool audio = std::ranges::find(audio::kOpenableExtensions, extension) != audio::kOpenableExtensions.end();
-  return audio ? OpenKind::Audio : OpenKind::Refused;
+  const std::optional<std::string_view> extension = audio::openable_extension(path);
+  if (!extension) return OpenKind::Refused;
+  return *extension == "zsound" ? OpenKind::Session : OpenKind::Audio;
 }
 
 std::string open_error_message(const audio::OpenError& error) {

@@ -17,13 +17,15 @@
 
 namespace sound_app::editor {
 
-// Equal component by component, so doubled separators and "." components do not matter;
-// symbolic links are not resolved.
+// Equal as the recent documents compare (`shell::prefs::same_document_path`): component by
+// component, so doubled separators and a "." that does not lead do not matter; symbolic links
+// are not resolved.
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 
 enum class OpenKind { Session, Audio, Refused };
 
-// By the file name's extension, lower-cased after invalid UTF-8 is replaced.
+// By the file name's openable extension (`audio::openable_extension`): "zsound" is a session,
+// the others audio, a path without one refused.
 OpenKind open_kind(const std::filesystem::path& path);
 
 // The localised text that tells why a document could not be opened.

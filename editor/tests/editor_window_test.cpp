@@ -10,6 +10,8 @@
 
 #include "ai_connect/session.h"
 #include "editor/tests/editor_doubles.h"
+#include "texts/language.h"
+#include "ui/kit/tooltip.h"
 #include "ui/input/drop.h"
 #include "ui/test/input.h"
 #include "ui/test/offscreen.h"
@@ -93,6 +95,18 @@ TEST(EditorWindowTest, TheChipDotsThreeStatesDrawInThreeColours) {
   EXPECT_NE(waiting, connected);
   EXPECT_NE(connected, working);
   EXPECT_NE(waiting, working);
+}
+
+TEST(EditorWindowTest, TheChipsTooltipIsThePlainHintAlone) {
+  l10n::ui_language.store(0);
+  EditorFixture f;
+  AiConnectOn ai(f);
+  ai.set("Claude", false);
+  ui::test::mouse_move(f.h, ui::test::centre(f.h, "ai-connect-chip"));
+  f.h.advance(ui::kit::kTooltipDelay);
+  EXPECT_EQ(f.h.text("ai-connect-chip.tooltip-label"),
+            "AI Connect is on for this session. Click to see who is connected or to turn it off.");
+  EXPECT_EQ(f.h.find("ai-connect-chip.tooltip-title"), nullptr);
 }
 
 TEST(EditorWindowTest, APressOnTheChipMovesNoWindow) {

@@ -9,6 +9,7 @@
 #include "audio/export/export_to_file.h"
 #include "base/testing/captured_log.h"
 #include "base/testing/temp_folder.h"
+#include "editor/documents/dropped_files.h"
 #include "editor/documents/opening.h"
 #include "editor/editor_tasks.h"
 #include "editor/tests/editor_doubles.h"
@@ -38,9 +39,28 @@ TEST(OpeningTest, TheKindComesFromTheLowerCasedExtension) {
       {"a.w\xff" "av", OpenKind::Refused},
   };
   for (const auto& [path, kind] : rows) EXPECT_EQ(open_kind(path), kind) << path;
-  EXPECT_TRUE(same_path("a//b.wav", "a/b.wav"));
-  EXPECT_TRUE(same_path("./a/./b.wav", "a/b.wav"));
-  EXPECT_FALSE(same_path("a/c/../b.wav", "a/b.wav"));
+}
+
+// Opening finds a path's tab by the rule that tells the left panel's recent documents from the
+// open ones: a leading "." is a component of its own.
+TEST(OpeningTest, ATabIsTheSamePathAsTheRecentListTellsIt) {
+  struct Row {
+    const char* tab;
+    const char* given;
+    bool same;
+  };
+  const std::vector<Row> rows = {
+      {"a/b.wav", "a//b.wav", true},   {"a/b.wav", "a/./b.wav", true},    {"/a/b.wav", "/./a/b.wav", true},
+      {"a/b.wav", "./a/b.wav", false}, {"a/b.wav", "a/c/../b.wav", false}, {"a/b.wav", "a/B.wav", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.tab) + " against " + row.given);
+    EXPECT_EQ(same_path(row.tab, row.given), row.same);
+    std::vector<DocumentTab> tabs;
+    tabs.push_back(file_tab(10, "b.wav", false, row.tab));
+    const std::vector<std::filesystem::path> recent{row.given};
+    EXPECT_EQ(paths_not_open(recent, tabs, 8).empty(), row.same);
+  }
 }
 
 TEST(OpeningTest, OpenErrorsHaveTheirTexts) {

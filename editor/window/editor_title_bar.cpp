@@ -16,6 +16,7 @@
 #include "widgets/chrome/doc_title.h"
 #include "widgets/components/tour/tour_anchors.h"
 #include "widgets/icon_button.h"
+#include "widgets/joined_tooltip.h"
 #include "widgets/menu.h"
 #include "widgets/mode.h"
 #include "widgets/segmented.h"
@@ -96,9 +97,10 @@ ui::components::overflow::OverflowItem ai_connect_chip(const ::shell::ai::Sessio
           .on_click([](const ui::ClickEvent&, ui::EventContext& e) {
             ui::dispatch_action(e.window(), e.app(), ::shell::AiConnectSettings());
           });
-  const ui::components::tooltip::Tip tip{std::string(l10n::texts<l10n::AiConnectTexts>().status_hint), {}, {}, {}};
-  return {ui::kit::with_tooltip("ai-connect-chip", std::move(chip), ui::components::tooltip::Tip::tooltip(tip), cx)
-              .into_any_element(),
+  // The hint alone, without the label the chip shows already.
+  ui::kit::TooltipBuilder tooltip = ::shell::joined_tooltip(
+      ai_connect_label(session), std::string(l10n::texts<l10n::AiConnectTexts>().status_hint), false);
+  return {ui::kit::with_tooltip("ai-connect-chip", std::move(chip), std::move(tooltip), cx).into_any_element(),
           std::nullopt};
 }
 

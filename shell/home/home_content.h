@@ -3,7 +3,10 @@
 // How the start screen reaches the application: its host and content when one is installed,
 // and the actions of its entries, run on the current editor after the event that chose them.
 
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "shell/app_host.h"
 #include "ui/app.h"
@@ -21,5 +24,9 @@ ui::ActivateFn entry_action(std::shared_ptr<const EditorStep> step);
 
 // Hands `paths` to the content to open; nothing without one.
 void open_document_paths(std::vector<std::filesystem::path> paths, ui::App& app);
+
+// Hands the paths the content can open, in their order, to it to open; when it can open none,
+// shows the plain notice "This app cannot open that kind of file.". Nothing without a content.
+void open_accepted_paths(std::span<const std::filesystem::path> paths, ui::App& app);
 
 }  // namespace shell::home::view

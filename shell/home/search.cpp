@@ -55,14 +55,6 @@ std::string path_text(const std::filesystem::path& path) { return base::utf8_los
 
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) {
-  const std::vector<std::string_view> pieces = runs(text, [](char32_t c) { return !base::is_white_space(c); });
-  if (pieces.empty()) return {};
-  const char* begin = pieces.front().data();
-  const char* end = pieces.back().data() + pieces.back().size();
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
-
 std::string fold_for_search(std::string_view text) {
   // Plain ASCII, most of what is searched, has no accents and lowers byte by byte.
   if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -107,7 +99,7 @@ std::optional<std::uint32_t> search_score(std::string_view query, std::string_vi
       return std::nullopt;
     }
   }
-  if (title.starts_with(fold_for_search(trim_white_space(query)))) score += 2;
+  if (title.starts_with(fold_for_search(base::trim_white_space(query)))) score += 2;
   return score;
 }
 

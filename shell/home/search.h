@@ -21,9 +21,6 @@ namespace shell::home {
 // letter (æ, ß, ð and þ stay).
 std::string fold_for_search(std::string_view text);
 
-// The text without the Unicode white space at both ends.
-std::string_view trim_white_space(std::string_view text);
-
 // Per query word 3 when a word of `primary` begins with it, else 2 when `primary` holds it, else 1
 // when `secondary` does, else no match; 2 more when `primary` begins with the whole query. A query
 // without words matches nothing.

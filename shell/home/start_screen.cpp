@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/fill_placeholders.h"
+#include "base/utf8_chars.h"
 #include "base/version.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_update.h"
@@ -151,7 +152,8 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
 
   // 3, 4: the query and the column width.
   const std::string query = search_input.read(app).text();
-  const bool searching = !trim_white_space(query).empty();
+  const bool searching = !base::trim_white_space(query).empty();
+  const bool reading_guide = !searching && page == StartPage::Learn && learn_panel_reads_guide(app);
   const float column = column_width(*measured_width);
   set_learn_panel_width(column, app);
 
@@ -183,6 +185,8 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
     page_content = std::move(templates_page).child(grid(Grid::Templates, column, std::move(cards))).into_any_element();
   } else if (page == StartPage::Samples) {
     page_content = render_samples(cx);
+  } else if (reading_guide) {
+    page_content = render_learn_panel(cx);
   } else {
     page_content = ui::div().mt(24).child(render_learn_panel(cx)).into_any_element();
   }
@@ -194,7 +198,7 @@ ui::AnyElement StartScreen::render(ui::ViewContext& cx, Self& self) {
                             .pt(36)
                             .px(40)
                             .pb(40)
-                            .child(render_head(cx, searching, query))
+                            .child(render_head(cx, searching, reading_guide, query))
                             .child(std::move(page_content));
   ui::Div main_area =
       ui::div()
@@ -330,7 +334,8 @@ ui::AnyElement StartScreen::render_sidebar(ui::ViewContext& cx, Self& self, bool
       .into_any_element();
 }
 
-ui::AnyElement StartScreen::render_head(ui::ViewContext& cx, bool searching, const std::string& query) {
+ui::AnyElement StartScreen::render_head(ui::ViewContext& cx, bool searching, bool reading_guide,
+                                       const std::string& query) {
   const AppContent& content = *installed_content(cx.app());
   const ui::UiPalette& palette = ui::theme_colors(cx);
   const auto& texts = l10n::texts<l10n::StartTexts>();
@@ -342,6 +347,8 @@ ui::AnyElement StartScreen::render_head(ui::ViewContext& cx, bool searching, con
   if (!searching && page == StartPage::Samples) {
     return page_header(palette, str(texts.try_sample), str(texts.samples_intro), {});
   }
+  // An open guide has the page to itself.
+  if (reading_guide) return ui::div().into_any_element();
   if (!searching && page == StartPage::Learn) {
     std::vector<ui::AnyElement> field;
     field.push_back(render_learn_search(cx));
@@ -457,6 +464,13 @@ ui::AnyElement StartScreen::render_learn_search(ui::ViewContext& cx) {
       .child(shell_search_field("learn-search", input, str(l10n::texts<l10n::StartTexts>().search_guides),
                                 input.read(cx.app()).text().empty(), std::nullopt, cx))
       .into_any_element();
+}
+
+bool StartScreen::learn_panel_reads_guide(ui::App& app) const {
+  if (!learn_panel) return false;
+  const learn::LearnPanel& panel = learn_panel.read(app);
+  // The guides are read only while a guide is chosen.
+  return panel.selected && panel.shown_guide(learn::LearnPanel::guides(app));
 }
 
 ui::AnyElement StartScreen::render_learn_panel(ui::ViewContext&) {

@@ -115,7 +115,7 @@ class StartScreen {
   void request_thumbnail(const std::filesystem::path& path, std::optional<ModifiedAt> stamp, ui::ViewContext& cx,
                          ui::Context<StartScreen>& self);
   ui::AnyElement render_sidebar(ui::ViewContext& cx, ui::Context<StartScreen>& self, bool searching);
-  ui::AnyElement render_head(ui::ViewContext& cx, bool searching, const std::string& query);
+  ui::AnyElement render_head(ui::ViewContext& cx, bool searching, bool reading_guide, const std::string& query);
   ui::AnyElement render_home(ui::ViewContext& cx, ui::Context<StartScreen>& self,
                              const std::vector<std::filesystem::path>& recent);
   ui::AnyElement render_recent(ui::ViewContext& cx, ui::Context<StartScreen>& self,
@@ -124,6 +124,8 @@ class StartScreen {
   // The Learn page's search field and the wide learn panel.
   ui::AnyElement render_learn_search(ui::ViewContext& cx);
   ui::AnyElement render_learn_panel(ui::ViewContext& cx);
+  // Whether the learn panel shows one guide in its reader rather than its list.
+  bool learn_panel_reads_guide(ui::App& app) const;
 };
 
 // The start screen of `window`, which takes the window's focus, redraws when the preferences

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "audio/opening/openable_types.h"
 #include "shell/home/home_content.h"
 #include "shell/home/start_screen.h"
 #include "shell/learn/guide_tour.h"
@@ -10,7 +9,6 @@
 #include "ui/input/dispatch.h"
 #include "ui/services/panels.h"
 #include "ui/window.h"
-#include "widgets/toast.h"
 
 namespace shell::home::view {
 
@@ -53,12 +51,7 @@ void StartScreen::on_key_down(const ui::KeyDownEvent& event, ui::EventContext& c
 }
 
 void StartScreen::on_drop_paths(const std::vector<std::filesystem::path>& paths, ui::ViewContext& cx) {
-  const AppContent* content = installed_content(cx.app());
-  if (!content) return;
-  ui::App& app = cx.app();
-  sound_app::audio::open_accepted_paths(
-      paths, [&](std::vector<std::filesystem::path> accepted) { content->open_paths(std::move(accepted), app); },
-      [&](std::string_view notice) { ui::show_toast(ui::Toast{.message = std::string(notice), .action = std::nullopt, .is_error = false}, app); });
+  open_accepted_paths(paths, cx.app());
 }
 
 void StartScreen::prompt_open(ui::ViewContext& cx, Self&) {

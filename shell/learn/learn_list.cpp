@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fill_placeholders.h"
+#include "base/utf8_chars.h"
 #include "shell/home/search.h"
 #include "shell/learn/learn_cards.h"
 #include "shell/learn/learn_views.h"
@@ -17,12 +18,6 @@
 
 namespace shell::learn {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n\r\f\v") - first + 1);
-}
 
 ui::Div section_heading(std::string title, std::optional<ui::AnyElement> trailing, bool first,
                         const LearnColors& colors) {
@@ -108,7 +103,7 @@ ui::AnyElement render_guide_list(LearnPanel& panel, std::span<const Guide> guide
                                  ui::Context<LearnPanel>& self) {
   const auto& texts = l10n::texts<l10n::StartTexts>();
   const std::string& typed = panel.search.read(cx.app()).text();
-  const std::string_view query = trimmed(typed);
+  const std::string_view query = base::trim_white_space(typed);
 
   ui::AnyElement body = ui::div().into_any_element();
   if (guides.empty()) {

@@ -83,13 +83,17 @@ std::vector<Guide> LearnPanel::guides(ui::App& app) {
 
 ui::AnyElement LearnPanel::render(ui::ViewContext& cx, ui::Context<LearnPanel>& self) {
   const std::vector<Guide> ordered = guides(cx.app());
-  if (selected) {
-    const auto open = std::ranges::find(ordered, *selected, &Guide::id);
-    if (open != ordered.end()) {
-      return render_guide_reader(*this, ordered, static_cast<std::size_t>(open - ordered.begin()), cx, self);
-    }
+  if (const std::optional<std::size_t> open = shown_guide(ordered)) {
+    return render_guide_reader(*this, ordered, *open, cx, self);
   }
   return render_guide_list(*this, ordered, cx, self);
+}
+
+std::optional<std::size_t> LearnPanel::shown_guide(const std::vector<Guide>& ordered) const {
+  if (!selected) return std::nullopt;
+  const auto open = std::ranges::find(ordered, *selected, &Guide::id);
+  if (open == ordered.end()) return std::nullopt;
+  return static_cast<std::size_t>(open - ordered.begin());
 }
 
 void LearnPanel::open_guide(std::string_view id, ui::App& app, ui::Context<LearnPanel>& cx) {

@@ -72,6 +72,10 @@ struct LearnPanel {
 
   ui::AnyElement render(ui::ViewContext& cx, ui::Context<LearnPanel>& self);
 
+  // The place in `ordered` of the guide the reader shows; none while the list shows (no guide
+  // chosen, or one that is not among them).
+  std::optional<std::size_t> shown_guide(const std::vector<Guide>& ordered) const;
+
   // Marks the guide read, shows it and scrolls to the top.
   void open_guide(std::string_view id, ui::App& app, ui::Context<LearnPanel>& cx);
   // Back to the list; the scroll offset stays.

@@ -148,7 +148,6 @@ ui::AnyElement title_bar() {
                    .font_weight(600)
                    .child(std::string(l10n::texts<l10n::ShellTexts>().settings_title))
                    .into_any_element();
-  bar.transparent = true;
   return std::move(bar).into_any_element();
 }
 

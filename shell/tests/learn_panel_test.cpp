@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/learn/guides.h"
@@ -14,6 +15,7 @@
 #include "ui/test/input.h"
 #include "ui/entity_view.h"
 #include "ui/input/dispatch.h"
+#include "ui/input/interactivity.h"
 #include "ui/keymap/keymap.h"
 #include "ui/kit/root.h"
 
@@ -155,6 +157,24 @@ TEST_F(LearnPanelView, SearchShowsHitsOrTheEmptyStateAndSpacesShowTheSections) {
   EXPECT_EQ(h.find("learn-progress"), nullptr);
   type_query("");
   EXPECT_NE(h.find("learn-progress"), nullptr);
+}
+
+// The query is trimmed of Unicode white space, as the start screen's search is.
+TEST_F(LearnPanelView, UnicodeWhiteSpaceAroundTheQueryIsTrimmed) {
+  open(false, std::numeric_limits<float>::max(), {380, 700});
+  ui::test::click(h, "learn-search");
+  const auto type = [&](std::string_view text) {
+    ui::KeyDownEvent event;
+    event.keystroke.key = std::string(text);
+    event.text = std::string(text);
+    ui::test::press(h, event);
+  };
+  for (std::string_view space : {"\u00a0", "\u3000", "\u2003"}) type(space);
+  EXPECT_NE(h.find("learn-progress"), nullptr) << "white space alone shows the sections";
+  EXPECT_EQ(h.find("learn-empty"), nullptr);
+  for (std::string_view c : {"n", "o", "i", "s", "e", "\u00a0"}) type(c);
+  EXPECT_NE(h.find("noise"), nullptr);
+  EXPECT_EQ(h.find("learn-progress"), nullptr) << "hits, not sections";
 }
 
 TEST_F(LearnPanelView, NoGuidesShowTheEmptyState) {

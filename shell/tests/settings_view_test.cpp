@@ -92,6 +92,14 @@ TEST_F(SettingsViewTest, NavNarrowsBelow640Pixels) {
   }
 }
 
+// The title bar is the opaque band, with the title in its centre.
+TEST_F(SettingsViewTest, TheTitleBarIsThePlainBandWithTheTitle) {
+  show();
+  EXPECT_EQ(h.style("title-bar")->box.background.color,
+            ui::kit::theme_color(h.app(), ui::kit::ThemeColor::TitleBarBackground));
+  EXPECT_EQ(h.text("settings-title"), "Settings");
+}
+
 TEST_F(SettingsViewTest, BodyIsAtMost640PixelsWideAndPaddedFromTheTop) {
   show(1000);
   EXPECT_EQ(h.bounds("settings-body").size.width, kBodyMaxWidth);

@@ -62,7 +62,8 @@ class StartContent final : public AppContent {
     if (found == overrides.end()) return std::nullopt;
     return found->second;
   }
-  bool can_open_path(const std::filesystem::path&) const override { return true; }
+  // Names ending in ".wav" alone, so that a test can tell this rule from the application's.
+  bool can_open_path(const std::filesystem::path& path) const override { return path.extension() == ".wav"; }
   bool reduce_motion_applies() const override { return welcome; }
   std::optional<std::string> start_subtitle() const override { return std::nullopt; }
   bool shows_start_extras() const override { return false; }

@@ -313,6 +313,22 @@ TEST_F(StartScreenTest, TheLearnPageHostsTheWidePanelWithItsSearchInTheHeader) {
   EXPECT_EQ(h.find("learn-progress"), nullptr) << "hits, not sections";
 }
 
+TEST_F(StartScreenTest, AnOpenGuideHasTheLearnPageToItself) {
+  content.guide_list = learn::built_in_guides();
+  open();
+  ui::test::click(h, "nav-Learn");
+  ui::test::click(h, "edit");
+  ASSERT_NE(h.find("learn-counter"), nullptr);
+  EXPECT_EQ(h.find("page-header"), nullptr);
+  EXPECT_EQ(h.find("learn-search"), nullptr);
+  EXPECT_EQ(h.find("start-head"), nullptr);
+  EXPECT_EQ(h.bounds("learn-panel").origin.y, h.bounds("start-main").origin.y + 36) << "no margin above the guide";
+
+  ui::test::click(h, "learn-back");
+  EXPECT_NE(h.find("page-header"), nullptr);
+  EXPECT_EQ(h.bounds("learn-panel").origin.y, h.bounds("page-header").bottom() + 8 + 24) << "the header's margin and 24";
+}
+
 TEST_F(StartScreenTest, ToolsKeepTheirTextsOnOneLine) {
   content.tools = {content.entry("trim", "Trim silence at both ends of every file in a folder", "Quick")};
   open();
@@ -420,8 +436,10 @@ TEST_F(StartScreenTest, DropsOpenTheAcceptedFilesOrSayNoneCanOpen) {
   EXPECT_EQ(h.style("start-screen")->box.border_width.top, 2);
   EXPECT_EQ(h.style("start-screen")->box.border_color, h.palette().primary);
 
+  // The content's rule decides: it opens no FLAC here.
   h.app().update([&](ui::App& app) {
-    ui::dispatch_file_drop(h.window(), app, inside, {"file:///music/a.wav", "file:///notes/b.txt"});
+    ui::dispatch_file_drop(h.window(), app, inside,
+                           {"file:///music/a.wav", "file:///notes/b.txt", "file:///music/c.flac"});
   });
   h.run_until_idle();
   EXPECT_EQ(content.opened, (std::vector<std::vector<std::filesystem::path>>{{"/music/a.wav"}}));

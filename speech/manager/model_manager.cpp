@@ -144,7 +144,7 @@ void ModelManager::State::start_download(std::string_view model_id) {
   const std::string job_name = "download " + id;
   auto job = jobs->add(job_name);
   auto [outcome_sender, outcome_receiver] = doc::jobs::make_outcome_channel<JobOutcome>();
-  ModelDownload download{environment.short_name + "/1.2.1 models",
+  ModelDownload download{download_user_agent(environment),
                          *models_dir,
                          base_url,
                          *model,

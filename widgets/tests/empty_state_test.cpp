@@ -21,23 +21,23 @@ struct EmptyFixture : ::testing::TestWithParam<bool> {
 TEST_P(EmptyFixture, TheActionButtonIsTheIdWithActionAfterIt) {
   show({"learn-empty", "No guides found", "Try another word.", EmptyAction{"Clear the search", [this](ViewContext&) { ++acted; }},
         "book-open"});
-  ASSERT_TRUE(h.find("learn-empty.action"));
-  EXPECT_EQ(h.text("learn-empty.action"), "Clear the search");
-  EXPECT_EQ(h.bounds("learn-empty.action").size.height, 28);
-  EXPECT_EQ(h.style("learn-empty.action")->box.background.color, h.palette().popover_background);
-  test::click(h, "learn-empty.action");
+  ASSERT_TRUE(h.find("learn-empty-action"));
+  EXPECT_EQ(h.text("learn-empty-action"), "Clear the search");
+  EXPECT_EQ(h.bounds("learn-empty-action").size.height, 28);
+  EXPECT_EQ(h.style("learn-empty-action")->box.background.color, h.palette().popover_background);
+  test::click(h, "learn-empty-action");
   EXPECT_EQ(acted, 1);
   test::press(h, "tab");
   test::press(h, "enter");
   EXPECT_EQ(acted, 2);
   // 8 between children plus the 6 px margin: 14 from the message.
   const Bounds message = h.bounds("learn-empty.message");
-  EXPECT_EQ(h.bounds("learn-empty.action").origin.y, message.origin.y + message.size.height + 14);
+  EXPECT_EQ(h.bounds("learn-empty-action").origin.y, message.origin.y + message.size.height + 14);
 }
 
 TEST_P(EmptyFixture, WithoutAnActionTheMessageEndsIt) {
   show({"learn-empty", "No guides found", "Try another word.", std::nullopt, "book-open"});
-  EXPECT_FALSE(h.find("learn-empty.action"));
+  EXPECT_FALSE(h.find("learn-empty-action"));
   const Bounds column = h.bounds("learn-empty");
   const Bounds message = h.bounds("learn-empty.message");
   EXPECT_EQ(column.origin.y + column.size.height, message.origin.y + message.size.height + 28);

@@ -141,6 +141,20 @@ TEST_P(SegmentedFixture, ARadioGroupOfButtonsNamedByTextElseTipTitle) {
   EXPECT_EQ(seen, expected);
 }
 
+// Two controls in one window keep their labels apart: each label is named from its control.
+TEST_P(SegmentedFixture, EachLabelIsNamedFromItsControl) {
+  h.render([this](ViewContext&) {
+    SegmentedControl view("view");
+    view.segments = {text("Wave"), text("Mix")};
+    return kit::root().flex_row().child(control({text("Simple"), text("Advanced")})).child(std::move(view))
+        .into_any_element();
+  }, {500, 200});
+  EXPECT_EQ(h.text("mode.segment-label-0"), "Simple");
+  EXPECT_EQ(h.text("mode.segment-label-1"), "Advanced");
+  EXPECT_EQ(h.text("view.segment-label-0"), "Wave");
+  EXPECT_EQ(h.text("view.segment-label-1"), "Mix");
+}
+
 TEST_P(SegmentedFixture, TheSelectedSegmentIsRaisedWithShadowsOnlyWhenLight) {
   show([&] { return control({text("Wave"), text("Mix")}, 0); });
   const UiPalette& p = h.palette();
