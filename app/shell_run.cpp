@@ -101,7 +101,11 @@ LaunchNeighbours program_launch_neighbours() {
       .install_quit_guard = [](ui::App& app) { quit_guard::install(app); },
       .initialize_kit = [](ui::App&) {},
       .keep_brand_logo = [](std::string_view svg) { (void)ui::logo::set_logo_source(std::string(svg)); },
-      .set_up_updates = [](ui::App& app) { update::set_up_updates(app, program_update_environment()); },
+      .set_up_updates =
+          [](ui::App& app) {
+            update::set_up_updates(app, program_update_environment());
+            on_app_quit(app, update::stop_update_check);
+          },
       .editor_start_up =
           [](sound_app::app::EditorStartUp start, ui::App& app) {
             sound_app::app::editor_start_up(std::move(start), app, sound_app::app::program_start_up_neighbours());

@@ -155,11 +155,11 @@ void App::run_background(std::function<void()> work) {
 }
 
 void App::background_done() {
-  {
-    // Under the lock, so that a waiter cannot find work in flight and then miss the signal.
-    std::lock_guard lock(queue_mutex_);
-    --background_in_flight_;
-  }
+  // Both under the lock: a waiter cannot find work in flight and then miss the signal, and the
+  // destructor, which waits for the count to reach zero, cannot free the signal before the last
+  // job has raised it.
+  std::lock_guard lock(queue_mutex_);
+  --background_in_flight_;
   queue_signal_.notify_all();
 }
 

@@ -158,6 +158,12 @@ std::tm local_time(std::chrono::system_clock::time_point at) {
   return StartedWriter{std::move(recorder), std::move(capture)};
 }
 
+// Stops the input stream, after logging what it left.
+void close_input(RecordingTake& take) {
+  log_input_errors(take);
+  take.input.reset();
+}
+
 // Takes back what a start that failed had set up: the engine's capture, the
 // input, the writer and the file. What the engine refuses here changes nothing.
 void undo_start(Player* player, RecordingTake& take) {
@@ -168,7 +174,7 @@ void undo_start(Player* player, RecordingTake& take) {
     (void)player->handle().set_capture_target(nullptr);
     if (player->handle().monitor_installed()) (void)player->handle().set_input_monitor(std::nullopt, 0.0f);
   }
-  take.input.reset();
+  close_input(take);
   (void)take.recorder.finish();
   std::error_code ignored;
   std::filesystem::remove(take.path, ignored);
@@ -356,7 +362,7 @@ void finish_take(PlayEditor editor) {
     (void)player.set_punch(std::nullopt, player.engine_rate);
   }
   editor.state.input_level = {0.0f, 0.0f};
-  take.input.reset();
+  close_input(take);
   auto finished = take.recorder.finish();
   if (!finished) {
     ORV_LOG_WARN(kLogTarget, "the take could not be finished: {}", finished.error().message());
@@ -376,12 +382,16 @@ void finish_take(PlayEditor editor) {
   editor.host.redraw();
 }
 
+void log_input_errors(const RecordingTake& take) {
+  if (take.input && take.input->status) take.input->status->take_pending_log();
+}
+
 void close_take_at_teardown(PlayState& state) {
   // In finish_take's order: the engine stops capturing (its stream goes with the player), the
   // input stops, and then the writer drains the ring and closes the file.
   state.player.reset();
   if (state.take) {
-    state.take->input.reset();
+    close_input(*state.take);
     if (auto finished = state.take->recorder.finish(); !finished) {
       ORV_LOG_WARN(kLogTarget, "the take could not be finished: {}", finished.error().message());
     }

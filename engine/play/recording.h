@@ -22,6 +22,11 @@ void record(PlayEditor editor);
 // commands are skipped.
 void finish_take(PlayEditor editor);
 
+// Logs the text that the take's input stream left for the user-interface thread, if any: its
+// device thread reports errors but may not log them. The tick calls it, and so does every path
+// that stops the input.
+void log_input_errors(const RecordingTake& take);
+
 // Ends the take of an editor that goes without an update to place it in (every close and quit
 // path finishes the take before this): the player goes with its device stream, the input stops,
 // and the writer drains the ring and closes the file, which stays where it is.

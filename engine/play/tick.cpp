@@ -191,6 +191,7 @@ void watch_take(PlayEditor editor, Instant now) {
   if (!editor.state.take) return;
   feed_silence(*editor.state.take, now);
   follow_capture(editor.state, *editor.state.take, now);
+  log_input_errors(*editor.state.take);
   end_take_when_due(editor);
 }
 

@@ -49,5 +49,30 @@ TEST(AudioDeviceList, NoDevicesOrAFailedListingLeaveTheSystemsChoiceAlone) {
             (std::vector<DeviceChoice>{{"System", std::nullopt}}));
 }
 
+TEST(DescribedDevices, MarkTheSystemsDefaultDeviceOfTheirDirectionOnly) {
+  FakeDeviceLibrary library;
+  library.specs = {device("b", "Speakers", true, false), device("a", "Headset", true, true),
+                   device("m", "Microphone", false, true)};
+  const auto marked = [&](Direction direction) {
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const AudioDeviceInfo& info : describe_devices(library, direction)) seen.emplace_back(info.id, info.is_system_default);
+    return seen;
+  };
+  using Marks = std::vector<std::pair<std::string, bool>>;
+
+  library.default_output = 1;
+  library.default_input = 2;
+  EXPECT_EQ(marked(Direction::Output), (Marks{{"alsa:b", false}, {"alsa:a", true}}));
+  EXPECT_EQ(marked(Direction::Input), (Marks{{"alsa:a", false}, {"alsa:m", true}}));
+
+  library.default_output.reset();
+  library.default_input = 1;
+  EXPECT_EQ(marked(Direction::Output), (Marks{{"alsa:b", false}, {"alsa:a", false}}));
+  EXPECT_EQ(marked(Direction::Input), (Marks{{"alsa:a", true}, {"alsa:m", false}}));
+  // The menus show the names alone, the default unmarked.
+  EXPECT_EQ(audio_device_list(library, Direction::Input, "System"),
+            (std::vector<DeviceChoice>{{"System", std::nullopt}, {"Headset", "alsa:a"}, {"Microphone", "alsa:m"}}));
+}
+
 }  // namespace
 }  // namespace sound_app::engine

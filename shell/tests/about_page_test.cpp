@@ -80,7 +80,9 @@ TEST_F(AboutPageTest, WhileACheckRunsTheButtonSaysCheckingAndTakesNoClick) {
   const update::testing::KeyPair pair;
   const ui::Entity<update::Updates> updates = h.app().new_entity<update::Updates>(
       update::testing::checking_environment(pair),
-      [](const update::UpdateConfig&, const update::UpdateEnvironment&) { return update::CheckOutcome(std::nullopt); });
+      [](const update::UpdateConfig&, const update::UpdateEnvironment&, const std::atomic<bool>*) {
+        return update::CheckOutcome(std::nullopt);
+      });
   h.app().set_global(update::UpdatesHandle{updates});
   show(true);
   ASSERT_EQ(h.text("check-updates"), "Check Now");

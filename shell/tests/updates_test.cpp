@@ -14,6 +14,7 @@
 #include "base/testing/captured_log.h"
 #include "base/testing/manual_clock.h"
 #include "base/testing/temp_folder.h"
+#include "net/testing/loopback_https_server.h"
 #include "prefs/preferences.h"
 #include "shell/tests/update_fixtures.h"
 #include "shell/update/update_stamp.h"
@@ -59,7 +60,7 @@ struct FakeChecker {
   std::atomic<bool> release_first{false};
 
   Checker checker() {
-    return [this](const UpdateConfig&, const UpdateEnvironment&) {
+    return [this](const UpdateConfig&, const UpdateEnvironment&, const std::atomic<bool>*) {
       CheckOutcome next = std::nullopt;
       {
         const std::lock_guard lock(mutex);
@@ -334,6 +335,38 @@ TEST_F(UpdatesTest, AUserCheckEndingAfterTheWindowClosedStillApplies) {
   h.run_until_idle();
   EXPECT_EQ(state(), UpdateState(Available{offer_of({1, 2, 2})}));
   EXPECT_TRUE(panels->prompts.empty());
+}
+
+// The application quits while a check waits on a server that sent the start of its answer and
+// then nothing more: the quit step ends the check's transfer, so the application, which waits
+// for its background work before it goes, goes without waiting for the network to give up.
+TEST(UpdatesAtQuit, TheQuitStepEndsARunningCheckBeforeTheApplicationGoes) {
+  sound_app::net::testing::clear_proxy_environment();
+  sound_app::net::testing::LoopbackHttpsServer server;
+  server.route("/feed", sound_app::net::testing::Route::answer(std::string(4096, ' ')).stalling_after(16));
+  const testing::KeyPair pair;
+  const base::testing::TempFolder folder;
+  const std::shared_ptr<UpdateEnvironment> environment = testing::checking_environment(pair);
+  environment->update_feed = [url = server.url("/feed")] { return url; };
+  environment->ca_file = server.ca_file();
+  environment->data_folder = folder.path() / "data";
+  environment->temp_folder = [tmp = folder.path() / "tmp"] { return tmp; };
+  // Written by the check's thread; read once the application has gone.
+  const auto outcome = std::make_shared<std::optional<CheckOutcome>>();
+  {
+    ui::test::Harness h;
+    set_up_updates(h.app(), environment,
+                   [outcome](const UpdateConfig& config, const UpdateEnvironment& checked, const std::atomic<bool>* stop) {
+                     *outcome = check_for_update(config, checked, stop);
+                     return **outcome;
+                   });
+    h.app().global<UpdatesHandle>().entity.update(
+        h.app(), [](Updates& updates, ui::Context<Updates>& cx) { updates.start_check(false, cx); });
+    while (server.requests("/feed") == 0 && h.app().background_in_flight() > 0) std::this_thread::sleep_for(1ms);
+    stop_update_check(h.app());
+  }
+  ASSERT_TRUE(outcome->has_value());
+  EXPECT_EQ(**outcome, CheckOutcome(std::unexpected(UpdateError::cancelled())));
 }
 
 TEST(UpdateLogTextTest, OutsideTextStaysOnOneLine) {

@@ -99,7 +99,8 @@ CheckOutcome judge_envelope(std::string_view body, const UpdateConfig& config, c
   return UpdateOffer{asset->second.url, asset->second.sha256, asset->second.size, manifest->notes, *offered};
 }
 
-CheckOutcome check_for_update(const UpdateConfig& config, const UpdateEnvironment& environment) {
+CheckOutcome check_for_update(const UpdateConfig& config, const UpdateEnvironment& environment,
+                              const std::atomic<bool>* stop) {
   net::HttpAgent agent =
       net::build_http_agent(update_user_agent(environment), config.allow_local_http, environment.ca_file);
   if (!net::is_allowed_update_address(config.allow_local_http, config.feed)) {
@@ -120,7 +121,7 @@ CheckOutcome check_for_update(const UpdateConfig& config, const UpdateEnvironmen
           },
   };
   constexpr std::string_view kHeaders[] = {"Accept: application/json", "Cache-Control: no-cache"};
-  const auto answer = agent.get(config.feed, reader, nullptr, kHeaders);
+  const auto answer = agent.get(config.feed, reader, stop, kHeaders);
   if (!answer) {
     return std::unexpected(answer.error());
   }

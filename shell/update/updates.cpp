@@ -124,15 +124,19 @@ void Updates::start_check(bool user_initiated, ui::Context<Updates>& cx) {
   user_initiated_ = user_initiated;
   ++generation_;
   cx.notify();
-  CheckWork work = ui::background(cx.app(), [checker = checker_, config = std::move(*config), environment = environment_] {
-    return checker(config, *environment);
-  });
+  check_stop_ = std::make_shared<std::atomic<bool>>(false);
+  CheckWork work = ui::background(cx.app(), [checker = checker_, config = std::move(*config), environment = environment_,
+                                             stop = check_stop_] { return checker(config, *environment, stop.get()); });
   check_task_ = ui::spawn(cx.app(), run_check_task(cx.app(), cx.weak_entity(), generation_, std::move(work), environment_));
 }
 
 void Updates::answer_the_user(ui::Context<Updates>& cx) {
   user_initiated_ = true;
   cx.notify();
+}
+
+void Updates::stop_check() {
+  if (check_stop_) check_stop_->store(true);
 }
 
 void Updates::apply_check_result(std::uint64_t generation, const CheckOutcome& outcome, ui::Context<Updates>& cx) {
@@ -154,9 +158,10 @@ void Updates::apply_check_result(std::uint64_t generation, const CheckOutcome& o
 
 void set_up_updates(ui::App& app, std::shared_ptr<const UpdateEnvironment> environment, Checker checker) {
   if (parse_update_keys(*environment)) {
-    app.run_background([environment, &app] {
-      remove_stale_update_folders(environment->temp_folder(), environment->update_file_prefix,
-                                  environment->clock->wall_now());
+    // The job keeps copies of what it reads; the application waits for it before it goes.
+    app.run_background([folder = environment->temp_folder(), prefix = environment->update_file_prefix,
+                        now = environment->clock->wall_now(), &app] {
+      remove_stale_update_folders(folder, prefix, now);
       app.background_done();
     });
   }
@@ -166,6 +171,11 @@ void set_up_updates(ui::App& app, std::shared_ptr<const UpdateEnvironment> envir
     entity.update(app, [&](Updates& updates, ui::Context<Updates>&) { updates.keep_schedule(std::move(schedule)); });
   }
   app.set_global(UpdatesHandle{std::move(entity)});
+}
+
+void stop_update_check(ui::App& app) {
+  if (!app.has_global<UpdatesHandle>()) return;
+  app.global<UpdatesHandle>().entity.update(app, [](Updates& updates, ui::Context<Updates>&) { updates.stop_check(); });
 }
 
 bool check_is_due(ui::App& app, const UpdateEnvironment& environment) {

@@ -4,6 +4,7 @@
 // set-up at launch, the hourly decision whether the daily check is due, the user's request,
 // the task that applies a finished check, and the prompts that answer the user.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,10 @@ struct Available {
 };
 using UpdateState = std::variant<Idle, Checking, Available>;
 
-// The background body of a check; the application's is check_for_update.
-using Checker = std::function<CheckOutcome(const UpdateConfig&, const UpdateEnvironment&)>;
+// The background body of a check; the application's is check_for_update. It ends at once when
+// `stop` is set.
+using Checker =
+    std::function<CheckOutcome(const UpdateConfig&, const UpdateEnvironment&, const std::atomic<bool>* stop)>;
 
 inline constexpr std::chrono::seconds kFirstDecision{8};
 inline constexpr std::chrono::seconds kDecisionInterval{3'600};
@@ -51,6 +54,9 @@ class Updates {
   void start_check(bool user_initiated, ui::Context<Updates>& cx);
   // The user asked while a check runs: that check answers the user when it ends.
   void answer_the_user(ui::Context<Updates>& cx);
+  // The application quits: the running check ends its transfer now rather than hold the quit,
+  // which waits for background work, until the network gives up.
+  void stop_check();
   // The outcome of the check of `generation`; an abandoned check's is dropped.
   void apply_check_result(std::uint64_t generation, const CheckOutcome& outcome, ui::Context<Updates>& cx);
   void keep_schedule(ui::Task<void> schedule) { schedule_task_ = std::move(schedule); }
@@ -63,6 +69,8 @@ class Updates {
   bool user_initiated_ = false;
   std::uint64_t generation_ = 0;
   std::optional<ui::Task<void>> check_task_;
+  // The running check's stop flag, shared with its background work.
+  std::shared_ptr<std::atomic<bool>> check_stop_;
   std::optional<ui::Task<void>> schedule_task_;
 };
 
@@ -75,6 +83,9 @@ struct UpdatesHandle {
 // background and the schedule starts; the entity is made and registered in any case.
 void set_up_updates(ui::App& app, std::shared_ptr<const UpdateEnvironment> environment,
                     Checker checker = check_for_update);
+
+// The application's quit step: stops a running check (Updates::stop_check).
+void stop_update_check(ui::App& app);
 
 // Whether the daily check is due: the `check_updates` setting of the installed preferences
 // is on and a day has passed since the stamp (a clock before 1970 is never due).

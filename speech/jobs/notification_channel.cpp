@@ -12,6 +12,7 @@ struct NotificationState {
   std::mutex mutex;
   std::deque<std::uint64_t> queue;
   std::function<void()> wake;
+  std::uint64_t wake_owner = 0;
   int receivers = 0;
 };
 
@@ -58,9 +59,15 @@ std::optional<std::uint64_t> NotifyReceiver::try_receive() const {
   return id;
 }
 
-void NotifyReceiver::set_wake_hook(std::function<void()> wake) const {
+void NotifyReceiver::set_wake_hook(std::function<void()> wake, std::uint64_t owner) const {
   const std::lock_guard lock(state_->mutex);
   state_->wake = std::move(wake);
+  state_->wake_owner = owner;
+}
+
+void NotifyReceiver::clear_wake_hook(std::uint64_t owner) const {
+  const std::lock_guard lock(state_->mutex);
+  if (state_->wake_owner == owner) state_->wake = nullptr;
 }
 
 NotificationChannel NotificationChannel::make(std::size_t slots) {

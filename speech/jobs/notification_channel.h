@@ -39,8 +39,11 @@ class NotifyReceiver {
   ~NotifyReceiver();
 
   std::optional<std::uint64_t> try_receive() const;
-  // Runs after every accepted id, on the sending thread; replaces an earlier hook.
-  void set_wake_hook(std::function<void()> wake) const;
+  // Runs after every accepted id, on the sending thread; replaces an earlier hook. `owner`
+  // names whoever set it, for clear_wake_hook.
+  void set_wake_hook(std::function<void()> wake, std::uint64_t owner = 0) const;
+  // Removes the hook if `owner` set it: a hook that another has set since stays.
+  void clear_wake_hook(std::uint64_t owner) const;
 
  private:
   friend struct NotificationChannel;

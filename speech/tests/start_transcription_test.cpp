@@ -8,6 +8,7 @@
 
 #include "speech/tests/queued_main_thread.h"
 #include "speech/tests/scripted_speech_model.h"
+#include "speech/transcription/transcription_tasks.h"
 #include "texts/language.h"
 
 namespace ml::speech {
@@ -173,6 +174,32 @@ TEST_F(StartTranscriptionTest, AClosedEditorDropsTheResult) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(recogniser->heard_sample_counts.size(), 1u);
+}
+
+TEST(TranscriptionFollower, ALateFollowerOfTheRunBeforeLeavesTheNextRunItsProgress) {
+  const auto editor = std::make_shared<FakeEditor>();
+  ml::testing::QueuedMainThread main_thread;
+  const doc::jobs::Jobs& jobs = editor->registry;
+  const std::shared_ptr<doc::jobs::Job> first = editor->registry.add("first");
+  editor->slot = TranscriptionSlot{.job_id = first->id()};
+  job_listener_task(editor, main_thread, first->id());
+  first->set_progress(jobs.notify_sender(), 0.5F);
+  // The first run ends and the next starts before the main thread gets to the first's followers.
+  const std::shared_ptr<doc::jobs::Job> next = editor->registry.add("next");
+  editor->slot = TranscriptionSlot{.job_id = next->id()};
+  job_listener_task(editor, main_thread, next->id());
+  main_thread.run_pending();
+
+  next->set_progress(jobs.notify_sender(), 0.25F);
+  main_thread.run_pending();
+  EXPECT_EQ(editor->slot->progress, 0.25F);
+
+  // A run that the editor no longer follows stops looking.
+  editor->slot.reset();
+  next->set_progress(jobs.notify_sender(), 0.75F);
+  main_thread.run_pending();
+  next->set_progress(jobs.notify_sender(), 1.0F);
+  EXPECT_EQ(main_thread.run_pending(), 0);
 }
 
 }  // namespace

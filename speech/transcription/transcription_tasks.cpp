@@ -20,7 +20,7 @@ bool follow(const std::weak_ptr<TranscriptionEditor>& weak, std::uint64_t job_id
   doc::jobs::Jobs& jobs = editor->jobs();
   while (jobs.notify_receiver().try_receive()) {
     if (!editor->on_transcription_progress(job_id, listed_progress(jobs, job_id))) {
-      jobs.notify_receiver().set_wake_hook(nullptr);
+      jobs.notify_receiver().clear_wake_hook(job_id);
       return false;
     }
   }
@@ -35,9 +35,9 @@ void job_listener_task(std::weak_ptr<TranscriptionEditor> editor, doc::jobs::Mai
   if (!alive) {
     return;
   }
-  alive->jobs().notify_receiver().set_wake_hook([editor, &main_thread, job_id] {
-    main_thread.post([editor, job_id] { follow(editor, job_id); });
-  });
+  // The hook is this run's: a follower of an earlier run that stops late leaves it in place.
+  alive->jobs().notify_receiver().set_wake_hook(
+      [editor, &main_thread, job_id] { main_thread.post([editor, job_id] { follow(editor, job_id); }); }, job_id);
   // Ids sent before the hook was set are waiting already.
   main_thread.post([editor, job_id] { follow(editor, job_id); });
 }

@@ -10,17 +10,20 @@ set -eu
 
 binary=$1
 
-need_tools Xvfb xwininfo xdotool dbus-daemon jackd sox python3
+need_tools Xvfb xwininfo xdotool dbus-daemon jackd jack_wait sox python3
 start_bus
 
 jack_pid=""
 trap 'if [ -n "$jack_pid" ]; then kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; fi; cleanup' EXIT
-# PortAudio's ALSA host finds only the null device, so the server's is the one real device.
-ALSA_CONFIG_PATH="${ORV_SOURCE_DIR:-.}/engine/tests/data/alsa-null.conf"
+# PortAudio's ALSA host finds no device, so the server's is the only one.
+ALSA_CONFIG_PATH="${ORV_SOURCE_DIR:-.}/engine/tests/data/alsa-no-device.conf"
 JACK_DEFAULT_SERVER="orv-take-$$"
-export ALSA_CONFIG_PATH JACK_DEFAULT_SERVER
+JACK_NO_START_SERVER=1
+export ALSA_CONFIG_PATH JACK_DEFAULT_SERVER JACK_NO_START_SERVER
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 -C 2 -P 2 >"$work/jackd.log" 2>&1 &
 jack_pid=$!
+# PortAudio lists JACK's device only when the server is up as it starts, at the first Ctrl+R.
+jack_wait -w -t 60 >/dev/null 2>&1 || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
 
 # The preferences name the server's device ("jack:system") for both directions, by its key: the
 # 64-bit FNV-1a hash of the identifier.
@@ -66,14 +69,18 @@ top=${offsets#*+}
 xdotool windowfocus --sync "$window"
 sleep 1
 xdotool key ctrl+r
-# Under the sanitizers PortAudio takes a while to list the devices when it first starts.
+# Until the take holds a second; a program that ended meanwhile makes none.
 take=""
 for _ in $(seq 1200); do
   take=$(find "$takes" -name '*.wav' 2>/dev/null | head -n 1)
   if [ -n "$take" ] && [ "$(stat -c %s "$take")" -gt 192044 ]; then break; fi
+  kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$take" ] || { cat "$home/.local/share/hu.zorvik.sound/logs/app.log" >&2; fail "Ctrl+R made no take in $takes"; }
+[ -n "$take" ] || {
+  cat "$work/app.log" "$home/.local/share/hu.zorvik.sound/logs/app.log" >&2
+  fail "Ctrl+R made no take in $takes"
+}
 sleep 1
 
 # The first menu is the application's; its last item is "Quit Orvandel".

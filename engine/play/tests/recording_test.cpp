@@ -213,6 +213,32 @@ TEST(TakeWatch, ALostInputFinishesTheTake) {
   EXPECT_TRUE(rig.devices.streams[0]->dropped);
 }
 
+TEST(TakeWatch, LogsWhatTheInputStreamReported) {
+  struct Case {
+    const char* name;
+    void (*then)(DeviceRecording&);
+  };
+  const Case cases[] = {
+      {"the next tick", [](DeviceRecording& rig) {
+         NoPass pass;
+         tick(rig.state, rig.host, rig.services, pass, false);
+       }},
+      {"finishing the take at once", [](DeviceRecording& rig) { finish_take(rig.editor()); }},
+      {"the editor's teardown", [](DeviceRecording& rig) { close_take_at_teardown(rig.state); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceRecording rig;
+    rig.record_onto_a_dialogue_track();
+    ASSERT_TRUE(rig.state.take);
+    ASSERT_EQ(rig.devices.streams.at(0)->direction, engine::Direction::Input);
+    base::testing::CapturedLog log;
+    rig.devices.streams[0]->raise(engine::DeviceError{engine::DeviceErrorKind::Backend, "the capture driver stopped"});
+    c.then(rig);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN audio] audio stream: the capture driver stopped"}));
+  }
+}
+
 TEST(RecordStart, ASessionThatCannotPlayEndsItsTake) {
   DeviceRecording rig;
   rig.record_onto_a_dialogue_track();

@@ -116,7 +116,7 @@ void install_updates(test::Harness& h) {
   static const shell::update::testing::KeyPair pair;
   h.app().set_global(shell::update::UpdatesHandle{h.app().new_entity<shell::update::Updates>(
       shell::update::testing::checking_environment(pair),
-      [](const shell::update::UpdateConfig&, const shell::update::UpdateEnvironment&) {
+      [](const shell::update::UpdateConfig&, const shell::update::UpdateEnvironment&, const std::atomic<bool>*) {
         return shell::update::CheckOutcome(std::nullopt);
       })});
 }
