@@ -102,7 +102,7 @@ void Editor::set_rack_item_on(std::size_t index, bool on, EditorContext& cx) {
 }
 
 void Editor::toggle_rack_preview(EditorContext& cx) {
-  if (play.previewing) return stop_playback(cx);
+  if (play.playing()) return stop_playback(cx);
   const DocumentTab* tab = active();
   if (!tab || tab->is_session() || tab->rack.empty()) return;
   play_file_range(tab->rack, cx);
