@@ -121,8 +121,12 @@ std::vector<std::string_view> split_fields(std::string_view line, char separator
 }
 
 std::optional<std::uint64_t> parse_marker_time(std::string_view text, std::uint32_t sample_rate) {
+  text = trimmed(text);
+  if (text.empty()) {
+    return 0;
+  }
   double seconds = 0.0;
-  for (std::string_view part : split_fields(trimmed(text), ':')) {
+  for (std::string_view part : split_fields(text, ':')) {
     const std::optional<double> value = parse_part(part);
     if (!value) {
       return std::nullopt;

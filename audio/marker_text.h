@@ -34,7 +34,8 @@ std::vector<std::string_view> split_fields(std::string_view line, char separator
 
 // A time such as 90, 1:30 or 0:01:30.25 (each part a non-negative decimal
 // number, folded by 60) as a frame at `sample_rate`, rounded half away from
-// zero; nothing for a malformed time or one over 10,000,000 seconds.
+// zero; an empty field is 0; nothing for a malformed time or one over
+// 10,000,000 seconds.
 std::optional<std::uint64_t> parse_marker_time(std::string_view text, std::uint32_t sample_rate);
 
 // Reads a marker list written by MarkerText::export_list or any list of

@@ -44,7 +44,7 @@ void toggle_mode(ui::App& app) {
 }
 
 void cancel(Editor& e, EditorOperations& ops, EditorContext& cx) {
-  if (e.play.previewing) {
+  if (e.play.playing()) {
     ops.stop_playback(e, cx);
   } else if (e.guide && e.guide->current_id()) {
     e.guide->finish(cx.app());

@@ -138,8 +138,7 @@ struct Editor {
   std::map<std::uint32_t, TabViewCaches> view_caches;
   // The audio the last cut or copy took, which any tab pastes from; none until then.
   std::shared_ptr<const dsp::AudioBuffer> clipboard;
-  // Window and playback state that the documents set.
-  bool playing_file = false;
+  // Playback state that the documents set.
   std::optional<PreparedPlayback> prepared_playback;
   // The document area's pointer gesture and what it grabbed.
   document::DragMode drag_mode = document::kNoDrag;
@@ -342,7 +341,7 @@ struct Editor {
 
   // Playback and recording, through the play module; without its links nothing plays.
   void play_pause(EditorContext& cx);
-  // Ends a rack preview.
+  // Ends a preview or the active document's playback, which keeps its place.
   void stop_playback(EditorContext& cx);
   // Finishes a take first.
   void stop_all(EditorContext& cx);
@@ -439,6 +438,7 @@ struct Editor {
   void move_rack_item_up(std::size_t index, EditorContext& cx);
   void remove_rack_item(std::size_t index, EditorContext& cx);
   void set_rack_item_on(std::size_t index, bool on, EditorContext& cx);
+  // Stops whatever plays, else previews the file through its rack.
   void toggle_rack_preview(EditorContext& cx);
   void apply_rack(EditorContext& cx);
   void move_track_effect_up(std::uint64_t track_id, std::size_t index, EditorContext& cx);

@@ -62,7 +62,9 @@ TEST(MarkerTextTest, ParsesTimes) {
       {"1:-2", 48000, std::nullopt},
       {"inf", 48000, std::nullopt},
       {"nan", 48000, std::nullopt},
-      {"", 48000, std::nullopt},
+      {"", 48000, 0},
+      {" \t ", 48000, 0},
+      {":", 48000, std::nullopt},
       {"1::2", 48000, std::nullopt},
       {"--1", 48000, std::nullopt},
       {"0x10", 48000, std::nullopt},
@@ -81,6 +83,8 @@ TEST(MarkerTextTest, ReadsListsBackAndRefusesBadLines) {
 
   EXPECT_EQ(parse_marker_list("name,1.5", 48000),
             (std::vector<Marker>{{"name", 72000, 0, ""}}));
+  EXPECT_EQ(parse_marker_list("Cue,,2\nGap, ,x", 10),
+            (std::vector<Marker>{{"Cue", 0, 20, ""}, {"Gap", 0, 0, ""}})) << "an empty start is the beginning";
   EXPECT_EQ(parse_marker_list("\r\n  \nNamed,1\r\n a , 2 , x\n", 10),
             (std::vector<Marker>{{"Named", 10, 0, ""}, {" a ", 20, 0, ""}}));
 

@@ -33,9 +33,8 @@ void Editor::apply_favourite(std::size_t index, EditorContext& cx) {
   document::DocumentTab* tab = active();
   right_panel_page = kEffectsPage;
   cx.notify();
-  if (!tab) return;
-  if (!tab->is_session()) {
-    tab->rack = favourite.items;
+  if (!tab || !tab->is_session()) {
+    if (tab) tab->rack = favourite.items;
     notify_info(ui::fill_placeholders(texts().favourite_loaded, {{"name", favourite.name}}));
     return;
   }

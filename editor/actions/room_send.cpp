@@ -46,11 +46,14 @@ void Editor::set_room_send(std::uint64_t track_id, float level_db, EditorContext
         const auto track = std::ranges::find(s.tracks, track_id, &session::Track::id);
         if (track == s.tracks.end()) return;
         const auto index = static_cast<std::size_t>(track - s.tracks.begin());
+        const bool sends = level_db > kSilentSendDb;
+        // A silent send needs no room: without a bus there is nothing to take away.
+        if (!sends && s.buses.empty()) return;
         const std::optional<std::uint64_t> room = room_bus(s);
         if (!room) return;
-        std::vector<session::Send>& sends = s.tracks.edit(index).sends;
-        std::erase_if(sends, [&](const session::Send& send) { return send.bus == *room; });
-        if (level_db > kSilentSendDb) sends.push_back({*room, std::min(level_db, kLoudestSendDb), false, {}});
+        std::vector<session::Send>& track_sends = s.tracks.edit(index).sends;
+        std::erase_if(track_sends, [&](const session::Send& send) { return send.bus == *room; });
+        if (sends) track_sends.push_back({*room, std::min(level_db, kLoudestSendDb), false, {}});
       },
       cx);
 }

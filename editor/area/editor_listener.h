@@ -1,7 +1,7 @@
 #pragma once
 
-// The document areas' pointer listeners: each holds a weak handle to the editor and runs its
-// body in an update of it through Editor::listener; nothing once the editor has gone.
+// The document areas' pointer and slider listeners: each holds a weak handle to the editor and
+// runs its body in an update of it; nothing once the editor has gone.
 
 #include <optional>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "editor/area/wave_area_paint.h"
 #include "editor/editor.h"
 #include "ui/input/interactivity.h"
+#include "widgets/slider.h"
 
 namespace sound_app::editor {
 
@@ -16,6 +17,15 @@ template <typename Event, typename Body>
 ui::Listener<Event> editor_listener(EditorContext& self, Body body) {
   return [editor = self.weak_entity(), body = std::move(body)](const Event& event, ui::EventContext& ec) {
     (void)Editor::listener(editor, ec.app(), [&](Editor& e, EditorContext& cx) { body(e, event, ec, cx); });
+  };
+}
+
+// A slider's change: body(editor, value, context) through Editor::update_with_value, in an
+// update of the editor; nothing, without a word, once it has gone.
+template <typename Body>
+ui::components::slider::ChangeFn editor_value_listener(EditorContext& self, Body body) {
+  return [editor = self.weak_entity(), body = std::move(body)](double value, ui::ViewContext& vc) {
+    (void)Editor::update_with_value(editor, vc.app(), body, value);
   };
 }
 

@@ -197,7 +197,7 @@ class HeaderBuilder {
     volume.default_value = 0;
     volume.step = kVolumeStep;
     volume.decimals = 1;
-    volume.on_change = self_.listener([id = track.id](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+    volume.on_change = editor_value_listener(self_, [id = track.id](Editor& e, double value, EditorContext& c) {
       e.operations->set_track_volume_live(e, id, static_cast<float>(value), c);
     });
     ui::Div line = ui::div().flex().flex_row().gap(kSliderGap).pr(kSliderRightPad).child(slider_box(std::move(volume)));
@@ -211,7 +211,7 @@ class HeaderBuilder {
     balance.decimals = 0;
     balance.tip = Tip{std::string(t.pan), std::string(t.pan_hint), std::nullopt, std::nullopt};
     if (editor_.area_input) {
-      balance.on_change = self_.listener([id = track.id](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+      balance.on_change = editor_value_listener(self_, [id = track.id](Editor& e, double value, EditorContext& c) {
         if (e.area_input) e.area_input->set_track_pan_live(e, id, value / kBalanceReach, c);
       });
     }

@@ -132,7 +132,8 @@ void Editor::activate_tab(std::size_t index, EditorContext& cx) {
     services.playback->finish_take(cx);
     if (Player* player = services.playback->player(); player && player->stop()) player->pump();
   }
-  playing_file = false;
+  play.previewing = false;
+  play.playing_document = false;
   prepared_playback.reset();
   active_tab = index;
   refresh_active_tab(cx);

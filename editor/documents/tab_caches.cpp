@@ -187,7 +187,7 @@ void Editor::start_tab_job(std::string label, std::vector<dsp::RackItem> items, 
   auto done_notice = [links = std::weak_ptr<EditorPlay>(play_links),
                       whole = tab->view.selection_empty()](const play::JobOutcome& outcome) {
     const auto live = links.lock();
-    if (!outcome || !live) return;
+    if (!outcome || !*outcome || !live) return;
     const auto& t = l10n::texts<l10n::EditorTexts>();
     live->notices.plain(whole ? t.applied_to_whole_file : t.applied_to_selection);
   };

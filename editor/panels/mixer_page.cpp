@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "editor/area/editor_listener.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"
@@ -61,7 +62,7 @@ ui::Div track_card(const session::Session& session, const session::Track& track,
   const auto number = static_cast<std::int64_t>(index);
   const auto level = editor.play.track_levels.find(track.id);
   Slider volume = volume_slider(ui::ElementId("mixer-volume", number), track.strip.volume_db);
-  volume.on_change = self.listener([id = track.id](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+  volume.on_change = editor_value_listener(self, [id = track.id](Editor& e, double value, EditorContext& c) {
     e.operations->set_track_volume_live(e, id, static_cast<float>(value), c);
   });
   Slider send(ui::ElementId("mixer-send", number), std::string(t.to_shared_room));
@@ -73,7 +74,7 @@ ui::Div track_card(const session::Session& session, const session::Track& track,
   send.value = room_send_db(session, track);
   send.tip = ui::components::tooltip::Tip{std::string(t.to_shared_room), std::string(t.to_shared_room_hint), std::nullopt,
                                           std::string(t.pro_reverb_send)};
-  send.on_change = self.listener([id = track.id](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+  send.on_change = editor_value_listener(self, [id = track.id](Editor& e, double value, EditorContext& c) {
     e.operations->set_room_send(e, id, static_cast<float>(value), c);
   });
   return panel_card(cx)
@@ -104,7 +105,7 @@ ui::AnyElement mixer_page(Editor& editor, const document::DocumentTab& tab, ui::
   column = std::move(column).child(rows_left_out(cards.below - kGap));
   const auto [left, right] = editor.play.master_level;
   Slider master = volume_slider("master-volume", session.master.volume_db);
-  master.on_change = self.listener([](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+  master.on_change = editor_value_listener(self, [](Editor& e, double value, EditorContext& c) {
     e.operations->set_master_volume(e, static_cast<float>(value), c);
   });
   return std::move(column)

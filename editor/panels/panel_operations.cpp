@@ -102,7 +102,7 @@ void Editor::set_rack_item_on(std::size_t index, bool on, EditorContext& cx) {
 }
 
 void Editor::toggle_rack_preview(EditorContext& cx) {
-  if (play.previewing) return stop_playback(cx);
+  if (play.playing()) return stop_playback(cx);
   const DocumentTab* tab = active();
   if (!tab || tab->is_session() || tab->rack.empty()) return;
   play_file_range(tab->rack, cx);
@@ -190,8 +190,12 @@ void Editor::toggle_quick_fix(std::uint64_t track_id, std::uint8_t fix, bool on,
   const panels::QuickFix& quick_fix = panels::kQuickFixes[fix];
   const bool done = commit_session_edit(texts().*quick_fix.title, on_track(track_id, [&](session::Track& track) {
     if (!quick_fix.effect) {
-      track.ducking.reset();
-      if (on) track.ducking = session::Ducking{kQuickFixDuckingDb};
+      // Off keeps the amount, as the ducking slider does.
+      if (on) {
+        track.ducking = session::Ducking{kQuickFixDuckingDb};
+      } else if (track.ducking) {
+        track.ducking->on = false;
+      }
       return;
     }
     std::erase_if(track.inserts, [&](const session::Insert& insert) {

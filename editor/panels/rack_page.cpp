@@ -7,6 +7,7 @@
 #include "base/fill_placeholders.h"
 #include "dsp/rack/rack_conversions.h"
 #include "dsp/rack/rack_params.h"
+#include "editor/area/editor_listener.h"
 #include "editor/area/track_menus.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_tables.h"
@@ -151,7 +152,7 @@ ui::AnyElement ducking_card(const session::Track& track, ui::ViewContext& cx, Ed
   amount.value = track.ducking ? track.ducking->amount_db : 0.0;
   amount.tip = ui::components::tooltip::Tip{std::string(t.ducking_amount), std::nullopt, std::nullopt,
                                             std::string(t.pro_ducking)};
-  amount.on_change = self.listener([](Editor& e, double value, ui::ViewContext&, EditorContext& c) {
+  amount.on_change = editor_value_listener(self, [](Editor& e, double value, EditorContext& c) {
     e.operations->set_track_ducking(e, static_cast<float>(value), c);
   });
   return panel_card(cx)

@@ -232,13 +232,14 @@ TEST(DocumentTabsTest, ActivationStopsThePlayerAndPumpsOnlyAfterAnAcceptedStop) 
     fx.playback.stop_accepted = c.accepted;
     fx.playback.log.clear();
     fx.run([](Editor& e, EditorContext& cx) {
-      e.playing_file = true;
+      e.play.playing_document = true;
+      e.play.previewing = true;
       e.prepared_playback = PreparedPlayback{2, 1, false};
       e.activate_tab(0, cx);
     });
     EXPECT_EQ(fx.playback.log, c.log);
     EXPECT_EQ(fx.read().active_tab, 0u);  // a refused stop does not stop the activation
-    EXPECT_FALSE(fx.read().playing_file);
+    EXPECT_FALSE(fx.read().play.playing());
     EXPECT_FALSE(fx.read().prepared_playback);
   }
 }

@@ -109,10 +109,10 @@ TEST_F(Favourites, ASessionWithoutASelectedTrackAsksForOne) {
   EXPECT_EQ(f.tab(0).history.steps.size(), 1u);
 }
 
-TEST_F(Favourites, WithoutATabOnlyThePanelChangesAndNothingClaimsSuccess) {
+TEST_F(Favourites, WithoutATabThePanelSwitchesAndTheRackNoticeShows) {
   apply(3);
   EXPECT_EQ(f.read().right_panel_page, kEffectsPage);
-  EXPECT_TRUE(f.notices.shown.empty());
+  EXPECT_EQ(f.notice_texts(), (std::vector<std::string>{"Mine is in the effect rack. Preview it, then apply."}));
 }
 
 TEST_F(Favourites, AStaleIndexDoesNothing) {

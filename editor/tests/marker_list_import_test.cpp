@@ -67,6 +67,7 @@ TEST(MarkerListImport, ListsThatReadAreAddedInOrderOfTheirStarts) {
       {"a tab line keeps its commas", "Hello, world\t1\n", {marker("Hello, world", 48000), old}, "1 markers added."},
       {"a bad length makes a point", "A\t1\tsoon\n", {marker("A", 48000), old}, "1 markers added."},
       {"blank lines are skipped", "\n  \nA\t1\n\n", {marker("A", 48000), old}, "1 markers added."},
+      {"an empty start is the beginning", "A\t\n", {marker("A", 0), old}, "1 markers added."},
   };
   for (const Case& c : cases) {
     const Imported got = import_into_file(c.text);
@@ -87,7 +88,6 @@ TEST(MarkerListImport, EveryFaultOfTheFileEndsInOneNoticeAndChangesNothing) {
       {"only a name", "A\t1\nB\n"},
       {"a negative start", "A\t-1\n"},
       {"a start that is no number", "A\tsoon\n"},
-      {"an empty start", "A\t\n"},
       {"not UTF-8", "A\xff\t1\n"},
       {"a 20001st marker", too_many},
       {"4 MiB", std::string(4 * 1024 * 1024, ' ')},

@@ -74,6 +74,16 @@ TEST_F(MixerControls, ASendIsHeldToItsRangeAndADragIsOneStep) {
   EXPECT_EQ(labels(), (std::vector<std::string>{"Opened", "Room send"}));
 }
 
+TEST_F(MixerControls, ASilentSendWithoutABusMakesNoRoom) {
+  for (const float level : {-60.0f, -80.0f}) {
+    SCOPED_TRACE(level);
+    send(7, level);
+    EXPECT_TRUE(session().buses.empty());
+    EXPECT_TRUE(track(0).sends.empty());
+  }
+  EXPECT_EQ(labels(), std::vector<std::string>{"Opened"});
+}
+
 TEST_F(MixerControls, AnExistingFirstBusIsTheRoomAsItIs) {
   fx.update([](Editor& e, EditorContext& cx) {
     document::DocumentTab& tab = *e.active();

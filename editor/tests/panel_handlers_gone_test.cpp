@@ -266,5 +266,30 @@ TEST(PanelHandlersTest, WithTheEditorGoneNothingRunsAndNothingIsSaid) {
   }
 }
 
+// The sliders, the track headers' as the mixer's, reach the editor through its value handle,
+// which answers for a gone editor without a word, not even a debug line.
+TEST(PanelHandlersTest, ASliderOfAGoneEditorSaysNothingEvenInTheDebugLog) {
+  std::vector<Row> sliders = {{"track header volume", right(session_with_media_and_inserts, kFixesPage),
+                               {"slider-volume-0", "value", "backspace backspace backspace backspace - 6"},
+                               "set_track_volume_live(1, -6)"}};
+  for (const Row& row : rows()) {
+    if (!row.gesture.keys_before_enter.empty()) sliders.push_back(row);
+  }
+  for (const Row& row : sliders) {
+    PanelsOfALooseEditor alive(row);
+    alive.work(row.gesture);
+    EXPECT_EQ(alive.enter(), row.alive) << row.name;
+
+    PanelsOfALooseEditor panels(row);
+    panels.work(row.gesture);
+    panels.p.f.editor = {};
+    ASSERT_FALSE(panels.weak.upgrade()) << row.name;
+    base::testing::CapturedLog log(base::log::Level::Debug);
+    EXPECT_EQ(panels.enter(), "") << row.name;
+    EXPECT_EQ(log.lines, std::vector<std::string>{}) << row.name;
+    panels.p.f.settle();
+  }
+}
+
 }  // namespace
 }  // namespace sound_app::editor

@@ -1,8 +1,10 @@
 // The editor's playback wiring: the play operations reach the editor's tabs, notices,
 // settings, background executor, journal pass and finish handlers.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "actions/action_types.h"
 #include "base/testing/manual_clock.h"
 #include "base/testing/peer_tool.h"
 #include "base/testing/temp_folder.h"
@@ -14,6 +16,7 @@
 #include "engine/play/tests/play_doubles.h"
 #include "engine/tests/fake_devices.h"
 #include "engine/tests/take_frames.h"
+#include "ui/input/dispatch.h"
 
 namespace sound_app::editor {
 namespace {
@@ -67,6 +70,48 @@ TEST_F(EditorPlayback, PlaysTheActiveFileThroughItsOwnEngineAndFollowsThePositio
   EXPECT_FALSE(fx.read().play.player->status().playing.load());
   fx.run([](Editor& e, EditorContext& cx) { e.services.playback->stop_all(cx); });
   EXPECT_FALSE(fx.read().play.player->source.has_value());
+}
+
+// Escape and the rack's preview button end whatever plays, the file's own playback as much as a
+// preview; only once nothing plays does Escape deselect and the button start a preview.
+TEST_F(EditorPlayback, EscapeAndThePreviewButtonStopWhatPlays) {
+  enum class Playing : std::uint8_t { Preview, Document, Nothing };
+  struct Row {
+    const char* name;
+    Playing playing;
+  };
+  const dsp::RackItem amplify{dsp::RackEffectId::Amplify, {}, true};
+  for (const Row& row : {Row{"previewing", Playing::Preview}, Row{"playing", Playing::Document},
+                         Row{"stopped", Playing::Nothing}}) {
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(fmt::format("{}, {}", row.name, escape ? "escape" : "preview button"));
+      EditorFixture f{{.real_playback = true, .devices = &devices}};
+      document::DocumentTab tab = testing::file_tab(96000);
+      tab.rack = {amplify};
+      f.open(std::move(tab));
+      f.run([&](Editor& e, EditorContext& cx) {
+        e.set_selection(document::plain_view(0, 48000), cx);
+        if (row.playing == Playing::Preview) e.play_file_range({amplify}, cx);
+        if (row.playing == Playing::Document) e.play_pause(cx);
+      });
+      ASSERT_EQ(f.read().play.playing(), row.playing != Playing::Nothing);
+      if (escape) {
+        ui::dispatch_action(f.h.window(), f.h.app(), sound::Cancel());
+      } else {
+        f.run([](Editor& e, EditorContext& cx) { e.toggle_rack_preview(cx); });
+      }
+      const play::PlayState& play = f.read().play;
+      if (row.playing != Playing::Nothing) {
+        EXPECT_FALSE(play.playing());
+        EXPECT_FALSE(play.player->status().playing.load());
+        EXPECT_FALSE(f.tab(0).view.selection_empty()) << "stopping keeps the selection";
+      } else if (escape) {
+        EXPECT_TRUE(f.tab(0).view.selection_empty());
+      } else {
+        EXPECT_TRUE(play.previewing);
+      }
+    }
+  }
 }
 
 // An edit of the played document rebuilds what plays while it plays; a paused transport

@@ -85,8 +85,20 @@ TEST_F(QuickFixes, LowerMusicUnderSpeechSwitchesTenDecibelsOfDuckingAndTeachesIt
   EXPECT_EQ(track().ducking->amount_db, 10.0f);
   EXPECT_EQ(f.shell.lessons, (std::vector<std::string>{"duck"}));
   fix(kDuckFix, false);
-  EXPECT_FALSE(track().ducking);
+  EXPECT_EQ(track().ducking, (session::Ducking{10.0f, false})) << "off keeps the amount";
   EXPECT_EQ(f.shell.lessons.size(), 1u);
+}
+
+TEST_F(QuickFixes, SwitchingDuckingOffKeepsTheSlidersAmountAndOnGivesTenDecibels) {
+  open({});
+  f.run([](Editor& e, EditorContext& cx) {
+    e.active()->view.selected_track = 7;
+    e.set_track_ducking(18.0f, cx);
+  });
+  fix(kDuckFix, false);
+  EXPECT_EQ(track().ducking, (session::Ducking{18.0f, false}));
+  fix(kDuckFix, true);
+  EXPECT_EQ(track().ducking, (session::Ducking{10.0f, true}));
 }
 
 TEST_F(QuickFixes, AStaleTrackOrAFileChangesNothing) {

@@ -170,6 +170,21 @@ TEST(TabCachesTest, AJobRunsOnTheSelectionAndCommitsUnderItsLabel) {
   }
 }
 
+// Inverting silence changes nothing: no step, so nothing claims the job was applied.
+TEST(TabCachesTest, AJobThatChangesNothingRecordsNoStepAndSaysNothing) {
+  for (const document::ViewState& view : {document::plain_view(100, 200), document::plain_view(300, 300)}) {
+    EditorFixture fx;
+    fx.open(file_tab(1000));
+    fx.run([&](Editor& e, EditorContext& cx) {
+      e.set_selection(view, cx);
+      e.start_tab_job("Invert", {item(dsp::RackEffectId::Invert)}, cx);
+    });
+    EXPECT_EQ(fx.tab(0).history.steps.size(), 1u);
+    EXPECT_FALSE(fx.tab(0).job_label);
+    EXPECT_TRUE(fx.notices.shown.empty()) << view.start;
+  }
+}
+
 TEST(TabCachesTest, AJobIsRefusedWhileAnotherRunsOrWithoutANoiseProfile) {
   EditorFixture fx;
   fx.open(ramp_tab(1000));

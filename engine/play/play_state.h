@@ -19,6 +19,9 @@ struct PlayState {
   std::optional<RecordingTake> take;
   std::uint64_t play_position = 0;  // document frames of the active tab
   bool previewing = false;
+  // The active document's own playback runs: set once its transport started, cleared where it
+  // stops, ends at the selection, gives way to a preview or a take, or loses its output.
+  bool playing_document = false;
   bool punch = false;  // flipped by the punch action
   std::array<float, 2> input_level{};
   bool unmonitored_take = false;  // the take runs without monitoring: the rates differ
@@ -29,6 +32,9 @@ struct PlayState {
   std::unordered_map<std::uint64_t, float> track_levels;
   // The latest playback compile started; the results of older ones are dropped.
   std::uint64_t latest_prepare = 0;
+
+  // Something plays that a stop of playback ends: a preview or the active document.
+  bool playing() const { return previewing || playing_document; }
 };
 
 }  // namespace sound_app::editor::play

@@ -45,9 +45,27 @@ void start_prepared(PlayEditor editor, const PrepareTicket& ticket, PreparedGrap
   if (ticket.range) {
     auto started = player.start_transport(ticket.range->start, ticket.range->loop);
     // A refused start is dropped, the next command tries again; a take's start failed.
-    if (!started && editor.state.take) abandon_take(editor, started.error());
+    if (started) {
+      editor.state.playing_document = !editor.state.take;
+    } else if (editor.state.take) {
+      abandon_take(editor, started.error());
+    }
   } else if (playing) {
     (void)player.send_seek(position);
+  }
+}
+
+// Stops the transport: a preview's source goes, the document keeps the place it stopped at.
+void stop_what_plays(PlayState& state) {
+  state.playing_document = false;
+  const bool preview = std::exchange(state.previewing, false);
+  if (!state.player) return;
+  Player& player = *state.player;
+  stop_transport(player);
+  if (preview) {
+    player.source.reset();
+  } else {
+    state.play_position = player.to_document(player.status().position.load());
   }
 }
 
@@ -60,13 +78,7 @@ void play_pause(PlayEditor editor) {
     return;
   }
   if (engine_playing(state)) {
-    Player& player = *state.player;
-    stop_transport(player);
-    if (std::exchange(state.previewing, false)) {
-      player.source.reset();
-    } else {
-      state.play_position = player.to_document(player.status().position.load());
-    }
+    stop_what_plays(state);
     editor.host.redraw();
     return;
   }
@@ -77,16 +89,14 @@ void play_pause(PlayEditor editor) {
 }
 
 void stop_playback(PlayEditor editor) {
-  if (std::exchange(editor.state.previewing, false) && editor.state.player) {
-    stop_transport(*editor.state.player);
-    editor.state.player->source.reset();
-  }
+  if (editor.state.playing()) stop_what_plays(editor.state);
   editor.host.redraw();
 }
 
 void stop_all(PlayEditor editor) {
   finish_take(editor);
   editor.state.previewing = false;
+  editor.state.playing_document = false;
   if (!editor.state.player) return;
   stop_transport(*editor.state.player);
   editor.state.player->source.reset();
@@ -94,6 +104,8 @@ void stop_all(PlayEditor editor) {
 
 void give_up_player(PlayEditor editor) {
   finish_take(editor);
+  editor.state.previewing = false;
+  editor.state.playing_document = false;
   if (!editor.state.player) return;
   // The engine goes with the player, so a refused stop leaves nothing playing.
   (void)editor.state.player->send(engine::EngineCommand::of(engine::CommandKind::Stop));
@@ -204,6 +216,7 @@ void on_file_playback_prepared(PlayEditor editor, std::uint32_t tab_id, std::uin
   if (!player.install_graph(std::move(prepared->prepared.graph), std::move(source))) return;
   (void)player.start_transport(0, FrameSpan{0, prepared->length});
   editor.state.previewing = true;
+  editor.state.playing_document = false;
   editor.host.redraw();
 }
 

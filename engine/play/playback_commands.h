@@ -34,7 +34,7 @@ struct PrepareTicket {
 };
 
 void play_pause(PlayEditor editor);
-// Ends a rack preview; a normal playback goes on.
+// Ends a preview or the active document's playback, which keeps its place; redraws.
 void stop_playback(PlayEditor editor);
 // Finishes a take first.
 void stop_all(PlayEditor editor);

@@ -271,6 +271,7 @@ void record(PlayEditor editor) {
   }
   if (!ensure_output_stream(state, editor.services)) return;
   state.previewing = false;
+  state.playing_document = false;
   const PlayPreferences preferences = editor.services.settings.preferences();
   const auto input_id = editor.services.settings.audio_device_choices(preferences.input, engine::Direction::Input);
   const bool no_audio = no_audio_requested();

@@ -65,6 +65,7 @@ void stop_at_selection_end(PlayState& state, const PlayServices& services,
   if (state.play_position < tab.view.end) return;
   // A refused stop is tried again by the next run: the position stays past the end.
   stop_transport(*state.player);
+  state.playing_document = false;
   state.play_position = tab.view.end;
 }
 

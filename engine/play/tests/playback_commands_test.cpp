@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "base/testing/captured_log.h"
+#include "base/testing/temp_folder.h"
 #include "engine/engine_pair.h"
 #include "engine/play/output_setup.h"
+#include "engine/play/recording.h"
 #include "engine/play/tests/play_doubles.h"
 #include "engine/play/tick.h"
 #include "engine/tests/fake_devices.h"
@@ -130,6 +132,70 @@ TEST(PlayPause, APreviewStopsAndDropsItsSource) {
   EXPECT_FALSE(doubles.state.previewing);
   EXPECT_FALSE(doubles.state.player->source);
   EXPECT_EQ(doubles.state.play_position, 77u);
+}
+
+// The document counts as playing from the start of its transport until its playback ends, by
+// whichever way it ends.
+TEST(PlayingDocument, StartsWithTheTransportAndEndsWhereverItsPlaybackEnds) {
+  struct Row {
+    const char* end;
+    void (*run)(Doubles&);
+  };
+  const Row rows[] = {
+      {"pause", [](Doubles& d) { play_pause(d.editor()); }},
+      {"stop", [](Doubles& d) { stop_playback(d.editor()); }},
+      {"stop everything", [](Doubles& d) { stop_all(d.editor()); }},
+      {"player given up", [](Doubles& d) { give_up_player(d.editor()); }},
+      {"take started", [](Doubles& d) { record(d.editor()); }},
+      {"preview started",
+       [](Doubles& d) {
+         play_file_range(d.editor(), {});
+         d.executor.finish_all();
+       }},
+      {"selection end",
+       [](Doubles& d) {
+         NoPass pass;
+         for (int run = 0; run < 30 && d.state.player->status().playing.load(); ++run) {
+           d.clock.advance(40ms);
+           tick(d.state, d.host, d.services, pass, false);
+         }
+       }},
+  };
+  for (const Row& row : rows) {
+    const base::testing::TempFolder takes;
+    const testing::ScopedEnvironment takes_here{"TMPDIR", takes.path().c_str()};
+    Doubles doubles;
+    doubles.host.tabs.push_back(testing::file_tab(480000));
+    doubles.select(0, 24000);
+    play_pause(doubles.editor());
+    EXPECT_FALSE(doubles.state.playing_document) << row.end << ": still compiling";
+    doubles.executor.finish_all();
+    ASSERT_TRUE(doubles.state.playing_document) << row.end;
+    ASSERT_TRUE(doubles.state.playing()) << row.end;
+    row.run(doubles);
+    EXPECT_FALSE(doubles.state.playing_document) << row.end;
+    if (doubles.state.take) finish_take(doubles.editor());
+  }
+}
+
+TEST(PlayingDocument, StopKeepsThePlaceAndAStoppedEditorOnlyRedraws) {
+  Doubles doubles;
+  doubles.host.tabs.push_back(testing::file_tab(480000));
+  play_pause(doubles.editor());
+  doubles.executor.finish_all();
+  Player& player = *doubles.state.player;
+  doubles.clock.advance(100ms);
+  player.pump();
+  const std::uint64_t reached = player.to_document(player.status().position.load());
+  ASSERT_GT(reached, 0u);
+  stop_playback(doubles.editor());
+  EXPECT_FALSE(player.status().playing.load());
+  EXPECT_EQ(doubles.state.play_position, reached);
+  EXPECT_TRUE(player.source) << "the document's graph stays for the next start";
+  const int redraws = doubles.host.redraws;
+  stop_playback(doubles.editor());
+  EXPECT_EQ(doubles.host.redraws, redraws + 1);
+  EXPECT_EQ(doubles.state.play_position, reached);
 }
 
 TEST(PreparedPlayback, ATabSwitchDuringTheCompileDropsTheResult) {

@@ -190,10 +190,12 @@ TEST(TickOutput, ALostOutputDropsThePlayer) {
   ASSERT_TRUE(ensure_output_stream(doubles.state, doubles.services));
   doubles.run();
   ASSERT_TRUE(doubles.state.player);
+  doubles.state.playing_document = true;
   doubles.devices.streams[0]->raise(engine::DeviceError{engine::DeviceErrorKind::DeviceNotAvailable, "gone"});
   base::testing::CapturedLog log;
   doubles.run();
   EXPECT_FALSE(doubles.state.player);
+  EXPECT_FALSE(doubles.state.playing_document);
   EXPECT_TRUE(doubles.devices.streams[0]->dropped);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"[WARN sound_app::editor::play] the output device was lost"}));
 }
