@@ -10,7 +10,7 @@ set -eu
 
 binary=$1
 
-need_tools Xvfb xwininfo xdotool dbus-daemon jackd jack_wait sox python3
+need_tools Xvfb xwininfo xdotool dbus-daemon jackd jack_lsp sox python3
 start_bus
 
 jack_pid=""
@@ -22,8 +22,13 @@ JACK_NO_START_SERVER=1
 export ALSA_CONFIG_PATH JACK_DEFAULT_SERVER JACK_NO_START_SERVER
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 -C 2 -P 2 >"$work/jackd.log" 2>&1 &
 jack_pid=$!
-# PortAudio lists JACK's device only when the server is up as it starts, at the first Ctrl+R.
-jack_wait -w -t 60 >/dev/null 2>&1 || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
+# PortAudio lists JACK's device only when the server is up as it starts, at the first Ctrl+R. A
+# client that asks while the server is still starting may be turned away, so this asks again.
+for _ in $(seq 600); do
+  if jack_lsp 2>/dev/null | grep -qx 'system:capture_1'; then break; fi
+  sleep 0.1
+done
+jack_lsp 2>/dev/null | grep -qx 'system:capture_1' || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
 
 # The preferences name the server's device ("jack:system") for both directions, by its key: the
 # 64-bit FNV-1a hash of the identifier.
