@@ -9,6 +9,7 @@
 #include "base/json/write.h"
 #include "dsp/analysis/loudness_meter.h"
 #include "dsp/analysis/loudness_report.h"
+#include "dsp/offline/loudness_match.h"
 #include "engine/render.h"
 
 namespace sound_app::ai {
@@ -130,12 +131,9 @@ std::expected<double, ToolError> mix_loudness_job(session::Session session, std:
   if (!mix) {
     return std::unexpected(failed(mix.error()));
   }
-  auto meter = dsp::LoudnessMeter::create(mix->channels.size(), mix->sample_rate, dsp::MeterReadings::Integrated);
+  const auto meter = dsp::loudness_meter_of(*mix, dsp::MeterReadings::Integrated);
   if (!meter) {
     return std::unexpected(failed(meter.error()));
-  }
-  if (const auto fed = meter->add_frames(mix->channels, 0, mix->frames()); !fed) {
-    return std::unexpected(failed(fed.error()));
   }
   const std::optional<double> integrated = meter->integrated();
   if (!integrated || !std::isfinite(*integrated)) {

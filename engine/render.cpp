@@ -55,7 +55,9 @@ std::expected<dsp::AudioBuffer, base::AudioError> render_session_range(
   }
 
   const std::uint64_t total = frames + graph->latency;
-  dsp::ChannelList channels(2, std::vector<float>(total, 0.0f));
+  // Filled where they stand: a filled prototype would be a third channel while both are made.
+  dsp::ChannelList channels(2);
+  for (std::vector<float>& channel : channels) channel.assign(total, 0.0f);
   const std::array<std::span<float>, 2> out{channels[0], channels[1]};
   if (!render_graph_blocks(*graph, first, out, progress, BlockThreads::Pool)) {
     return std::unexpected(base::AudioError::cancelled());

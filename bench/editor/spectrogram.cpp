@@ -63,7 +63,7 @@ void picture(benchmark::State& state, std::uint32_t width, std::uint32_t height)
   const std::uint64_t frames = width / 2 + 1;
   for (std::uint64_t tile = 0; tile * kFramesPerSpectrogramTile < frames; ++tile) ids.push_back({0, tile});
   for (SpectrogramResult& result : spectrogram_job({ids, music()})) cache.tiles[result.id] = std::move(result.tile);
-  const SpectrogramPictureKey key{0.0, 256.0, cache.tiles.size(), width, height, 0};
+  const SpectrogramPictureKey key{0.0, 256.0, width, height, 0, 0, 0, {}};
   for (auto _ : state) benchmark::DoNotOptimize(spectrogram_pixels(cache, key, 48000));
 }
 

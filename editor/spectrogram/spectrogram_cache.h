@@ -25,14 +25,18 @@ struct SpectrogramSpan {
   float width = 0.0f;
 };
 
-// What a picture was made of; a picture is made anew when any of it differs.
+// What a picture shows; a picture is made anew when any of it differs. The tiles are named
+// rather than counted: beyond the byte limit a render gives up as many tiles out of view as
+// have just arrived in it, and a count would stay the same.
 struct SpectrogramPictureKey {
   double view_start = 0.0;
   double frames_per_pixel = 0.0;
-  std::uint64_t tile_count = 0;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::uint16_t channel = 0;
+  std::uint64_t source_identity = 0;
+  std::uint64_t document_generation = 0;
+  std::vector<std::uint64_t> shown_tiles;  // the held tiles that the columns draw, left to right
 
   bool operator==(const SpectrogramPictureKey&) const = default;
 };

@@ -40,6 +40,49 @@ const std::array<std::array<std::uint8_t, 4>, 256>& bgra_of_levels() {
   return table;
 }
 
+// What one column of a picture draws: the levels of its frame and the held tile they are in;
+// no levels where no tile holds the frame.
+struct ShownColumn {
+  std::uint64_t tile = 0;
+  std::span<const std::uint8_t> levels;
+};
+
+std::vector<ShownColumn> shown_columns(const SpectrogramCache& cache, const SpectrogramPictureKey& key) {
+  std::vector<ShownColumn> columns(std::max(key.width, 1u));
+  for (std::size_t x = 0; key.width != 0 && !cache.tiles.empty() && x < columns.size(); ++x) {
+    const std::uint64_t frame = spectrogram_frame_at((x + 0.5) * key.frames_per_pixel + key.view_start);
+    const std::uint64_t index = frame / kFramesPerSpectrogramTile;
+    const auto found = cache.tiles.find({key.channel, index});
+    if (found == cache.tiles.end()) continue;
+    const SpectrogramTile& tile = *found->second;
+    if (frame < tile.first_frame || frame - tile.first_frame >= tile.frame_count) continue;
+    columns[x] = {index, std::span(tile.levels).subspan((frame - tile.first_frame) * tile.bins, tile.bins)};
+  }
+  return columns;
+}
+
+std::vector<std::uint64_t> tiles_of(const std::vector<ShownColumn>& columns) {
+  std::vector<std::uint64_t> tiles;
+  for (const ShownColumn& column : columns) {
+    if (!column.levels.empty() && (tiles.empty() || tiles.back() != column.tile)) tiles.push_back(column.tile);
+  }
+  return tiles;
+}
+
+ui::PixelBytes pixels_of(const std::vector<ShownColumn>& columns, std::uint32_t height, std::uint32_t sample_rate) {
+  height = std::max(height, 1u);
+  // Row by row, so that the pixels are written in order.
+  const auto& colours = bgra_of_levels();
+  ui::PixelBytes pixels(columns.size() * height * 4);
+  auto out = pixels.begin();
+  for (const std::uint32_t bin : spectrogram_row_bins(height, sample_rate)) {
+    for (const ShownColumn& column : columns) {
+      out = std::ranges::copy(colours[bin < column.levels.size() ? column.levels[bin] : 0], out).out;
+    }
+  }
+  return pixels;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 3> spectrogram_colour(float level) {
@@ -72,44 +115,27 @@ std::vector<std::uint32_t> spectrogram_row_bins(std::uint32_t height, std::uint3
 
 ui::PixelBytes spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
                                   std::uint32_t sample_rate) {
-  const std::size_t width = std::max(key.width, 1u);
-  const std::uint32_t height = std::max(key.height, 1u);
-  // The levels of the frame each column shows; empty where no tile holds it.
-  std::vector<std::span<const std::uint8_t>> columns(width);
-  for (std::size_t x = 0; key.width != 0 && !cache.tiles.empty() && x < width; ++x) {
-    const std::uint64_t frame = spectrogram_frame_at((x + 0.5) * key.frames_per_pixel + key.view_start);
-    const auto found = cache.tiles.find({key.channel, frame / kFramesPerSpectrogramTile});
-    if (found == cache.tiles.end()) continue;
-    const SpectrogramTile& tile = *found->second;
-    if (frame < tile.first_frame || frame - tile.first_frame >= tile.frame_count) continue;
-    columns[x] = std::span(tile.levels).subspan((frame - tile.first_frame) * tile.bins, tile.bins);
-  }
-  // Row by row, so that the pixels are written in order.
-  const auto& colours = bgra_of_levels();
-  ui::PixelBytes pixels(width * height * 4);
-  auto out = pixels.begin();
-  for (const std::uint32_t bin : spectrogram_row_bins(height, sample_rate)) {
-    for (const std::span<const std::uint8_t> levels : columns) {
-      out = std::ranges::copy(colours[bin < levels.size() ? levels[bin] : 0], out).out;
-    }
-  }
-  return pixels;
+  return pixels_of(shown_columns(cache, key), key.height, sample_rate);
 }
 
 TileImage spectrogram_picture(SpectrogramCache& cache, const SpectrogramView& view, std::uint32_t sample_rate,
                               std::vector<TileImage>& released) {
-  const SpectrogramPictureKey key{view.span.view_start,
-                                  view.span.frames_per_pixel,
-                                  cache.tiles.size(),
-                                  base::saturating_truncate<std::uint32_t>(view.span.width),
-                                  base::saturating_truncate<std::uint32_t>(view.height),
-                                  view.channel};
+  SpectrogramPictureKey key{view.span.view_start,
+                            view.span.frames_per_pixel,
+                            base::saturating_truncate<std::uint32_t>(view.span.width),
+                            base::saturating_truncate<std::uint32_t>(view.height),
+                            view.channel,
+                            cache.source_identity,
+                            cache.document_generation,
+                            {}};
+  const std::vector<ShownColumn> columns = shown_columns(cache, key);
+  key.shown_tiles = tiles_of(columns);
   if (cache.picture && cache.picture_key == key) return cache.picture;
   if (cache.picture) released.push_back(std::move(cache.picture));
   cache.picture = ui::Image::from_premultiplied_bgra(std::max(key.width, 1u), std::max(key.height, 1u),
-                                                     spectrogram_pixels(cache, key, sample_rate))
+                                                     pixels_of(columns, key.height, sample_rate))
                       .value();
-  cache.picture_key = key;
+  cache.picture_key = std::move(key);
   return cache.picture;
 }
 

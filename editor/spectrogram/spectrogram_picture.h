@@ -23,7 +23,7 @@ std::vector<std::uint32_t> spectrogram_row_bins(std::uint32_t height, std::uint3
 // The picture of `key` from the cache's tiles, max(width, 1) by max(height, 1) pixels, as
 // blue, green, red and alpha bytes, row by row; a width of 0 draws no tile.
 ui::PixelBytes spectrogram_pixels(const SpectrogramCache& cache, const SpectrogramPictureKey& key,
-                                             std::uint32_t sample_rate);
+                                  std::uint32_t sample_rate);
 
 // What the document area asks a picture of.
 struct SpectrogramView {
@@ -33,7 +33,7 @@ struct SpectrogramView {
 };
 
 // The cache's picture of the view (see spectrogram_pixels), made anew (the old one going to `released`) when the cache
-// has none or its view, size, channel or number of tiles differs from the last one's.
+// has none or its view, size, channel, identity or the held tiles its columns draw differ from the last one's.
 TileImage spectrogram_picture(SpectrogramCache& cache, const SpectrogramView& view, std::uint32_t sample_rate,
                               std::vector<TileImage>& released);
 

@@ -75,7 +75,7 @@ TEST(SpectrogramPicture, ColumnsShowTheirFramesRowsTheirBinsAndGapsStayDark) {
   cache.tiles[{1, 0}] = tile_lit_at(0, 1, 1008);    // the other channel's top row
   cache.tiles[{0, 2}] = tile_lit_at(512, 513, 2);   // tile 2, bottom rows
   // One pixel per frame: column x shows frame x, columns 256 .. 511 have no tile.
-  const SpectrogramPictureKey key{0, 512, 3, 520, 200, 0};
+  const SpectrogramPictureKey key{0, 512, 520, 200, 0, 0, 0, {}};
   const ui::PixelBytes picture = spectrogram_pixels(cache, key, 48000);
   ASSERT_EQ(picture.size(), 520u * 200 * 4);
   EXPECT_EQ(pixel(picture, 520, 2, 99), kBrightest);
@@ -105,10 +105,10 @@ TEST(SpectrogramPicture, AnEmptyOrZeroWidePictureIsDarkAndAFlatOneHasOneRow) {
     for (std::size_t i = 0; i < pixels; ++i) expected.insert(expected.end(), {28, 10, 8, 255});
     return picture == expected;
   };
-  EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 0, 30, 20, 0}, 48000), 600));
+  EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 30, 20, 0, 0, 0, {}}, 48000), 600));
   cache.tiles[{0, 0}] = tile_lit_at(0, 0, 42);
-  EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 1, 0, 200, 0}, 48000), 200));
-  const ui::PixelBytes flat = spectrogram_pixels(cache, {0, 512, 1, 5, 0, 0}, 48000);
+  EXPECT_TRUE(dark(spectrogram_pixels(cache, {0, 512, 0, 200, 0, 0, 0, {}}, 48000), 200));
+  const ui::PixelBytes flat = spectrogram_pixels(cache, {0, 512, 5, 0, 0, 0, 0, {}}, 48000);
   ASSERT_EQ(flat.size(), 5u * 4);
   EXPECT_EQ(pixel(flat, 5, 0, 0), kBrightest);  // the one row shows bin 42
   EXPECT_TRUE(dark(ui::PixelBytes(flat.begin() + 4, flat.end()), 4));
@@ -116,13 +116,16 @@ TEST(SpectrogramPicture, AnEmptyOrZeroWidePictureIsDarkAndAFlatOneHasOneRow) {
 
 TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {
   SpectrogramCache cache;
+  std::vector<TileImage> none;
+  cache.reset_for(10, 3, none);
   cache.tiles[{0, 0}] = tile_lit_at(0, 2, 42);
+  cache.tiles[{0, 7}] = tile_lit_at(7 * 256, 7 * 256, 42);  // beyond the view's 520 frames
   std::vector<TileImage> released;
   const SpectrogramView view{0, {0.0, 512.0, 520.5f}, 200.9f};
   const TileImage first = spectrogram_picture(cache, view, 48000, released);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->bgra().size(), 520u * 200 * 4);
-  EXPECT_EQ(cache.picture_key, (SpectrogramPictureKey{0.0, 512.0, 1, 520, 200, 0}));
+  EXPECT_EQ(cache.picture_key, (SpectrogramPictureKey{0.0, 512.0, 520, 200, 0, 10, 3, {0}}));
   EXPECT_EQ(spectrogram_picture(cache, view, 48000, released), first);
   EXPECT_TRUE(released.empty());
 
@@ -141,10 +144,22 @@ TEST(SpectrogramPicture, APictureIsMadeAnewOnlyWhenItsKeyChanges) {
     last = next;
   }
   EXPECT_EQ(released, expected_released);
-  // A tile arriving changes the count.
+  // A tile arriving in view makes it anew.
   cache.tiles[{1, 0}] = tile_lit_at(0, 2, 42);
-  EXPECT_NE(spectrogram_picture(cache, changed[4], 48000, released), last);
+  const TileImage with_tile = spectrogram_picture(cache, changed[4], 48000, released);
+  EXPECT_NE(with_tile, last);
   EXPECT_EQ(released.back(), last);
+  // Tiles coming and going out of view change nothing that it shows.
+  cache.tiles[{1, 5}] = tile_lit_at(5 * 256, 5 * 256, 42);
+  cache.tiles.erase({0, 7});
+  EXPECT_EQ(spectrogram_picture(cache, changed[4], 48000, released), with_tile);
+  EXPECT_EQ(released.back(), last);
+  // A tile in view taking the place of another: as many tiles, other columns.
+  cache.tiles.erase({1, 0});
+  cache.tiles[{1, 1}] = tile_lit_at(256, 258, 42);
+  EXPECT_NE(spectrogram_picture(cache, changed[4], 48000, released), with_tile);
+  EXPECT_EQ(released.back(), with_tile);
+  EXPECT_EQ(cache.picture_key.shown_tiles, std::vector<std::uint64_t>{1});
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -14,11 +17,11 @@ using document::DocumentTab;
 using testing::EditorFixture;
 using testing::file_tab;
 
-// A second of a tone on bin 100 at 48 kHz in every channel.
-DocumentTab tone_tab(std::size_t channels = 1) {
-  DocumentTab tab = file_tab(48000);
+// A tone on bin 100 at 48 kHz in every channel, a second long unless told.
+DocumentTab tone_tab(std::size_t channels = 1, std::size_t length = 48000) {
+  DocumentTab tab = file_tab(length);
   auto& file = std::get<document::SoundFile>(tab.history.steps[0].document.body);
-  auto audio = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(48000, channels, 48000));
+  auto audio = std::make_shared<dsp::AudioBuffer>(dsp::AudioBuffer::silent(48000, channels, length));
   for (auto& channel : audio->channels) {
     for (std::size_t i = 0; i < channel.size(); ++i) {
       channel[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 100 / 2048 * static_cast<double>(i)));
@@ -123,6 +126,55 @@ TEST(TabSpectrogram, EachRequestStartsItsOwnJobAndTilesScrolledPastAreKept) {
   EXPECT_TRUE(cache_of(fx).pending.empty());
   EXPECT_TRUE(cache_of(fx).tiles.contains({0, 0}));
   EXPECT_TRUE(cache_of(fx).tiles.contains({0, 38}));
+}
+
+// What a render does: ask for the missing tiles of the tab's view 100 pixels wide, then take
+// its picture 200 pixels high.
+TileImage render(EditorFixture& fx) {
+  request(fx, 100.0f);
+  return fx.update([](Editor& e, EditorContext&) {
+    const DocumentTab& tab = *e.active();
+    return e.spectrogram_view_picture(tab, {0, {tab.view_start, tab.frames_per_pixel, 100.0f}, 200.0f});
+  });
+}
+
+TEST(TabSpectrogram, AtItsByteLimitTheViewShowsTheTilesThatArriveWhileOthersGo) {
+  constexpr std::size_t kTileSamples = kFramesPerSpectrogramTile * kSpectrogramHop;
+  EditorFixture fx;
+  DocumentTab tab = tone_tab(1, 3 * kTileSamples);
+  tab.view_fitted = true;  // at 256 frames per pixel, 100 pixels stay within one tile
+  tab.view_start = 2.0 * kTileSamples;
+  fx.open(std::move(tab));
+  (void)render(fx);
+  fx.settle();
+  // Full with tile 2; the view moves back to tile 0 and stays there.
+  fx.update([](Editor& e, EditorContext&) {
+    SpectrogramCache& cache = e.view_caches.at(e.active()->id).spectrogram;
+    cache.byte_limit = cache.held_bytes;
+    e.active()->view_start = 0.0;
+  });
+  ASSERT_TRUE(cache_of(fx).tiles.contains({0, 2}));
+  const TileImage waiting = render(fx);
+  fx.settle();
+  // Tile 0 has arrived; the render gives up tile 2 for it and draws it.
+  const TileImage arrived = render(fx);
+  EXPECT_EQ(cache_of(fx).tiles.size(), 1u);
+  ASSERT_TRUE(cache_of(fx).tiles.contains({0, 0}));
+  ASSERT_TRUE(waiting && arrived);
+  EXPECT_NE(arrived, waiting);
+
+  // Column 50 shows frame 25, and the row nearest bin 100 the tone.
+  const std::vector<std::uint32_t> bins = spectrogram_row_bins(200, 48000);
+  const auto nearest = std::ranges::min_element(bins, {}, [](std::uint32_t bin) { return std::abs(int(bin) - 100); });
+  const std::size_t row = nearest - bins.begin();
+  const std::uint8_t level = cache_of(fx).tiles.at({0, 0})->levels[25 * kSpectrogramBins + *nearest];
+  EXPECT_GT(level, 200);
+  const auto colour = [row](const TileImage& picture) {
+    const std::size_t at = (row * 100 + 50) * 4;
+    return std::array<std::uint8_t, 3>{picture->bgra()[at + 2], picture->bgra()[at + 1], picture->bgra()[at]};
+  };
+  EXPECT_EQ(colour(waiting), spectrogram_colour(0.0f));
+  EXPECT_EQ(colour(arrived), spectrogram_colour(level / 255.0f));
 }
 
 TEST(TabSpectrogram, TheSelectedChannelIsAskedFor) {

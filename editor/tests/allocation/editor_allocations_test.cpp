@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/tests/allocation/large_allocations.h"
+#include "base/testing/large_allocations.h"
 #include "editor/tests/editor_doubles.h"
 
 namespace sound_app::editor {
 namespace {
 
+using ::base::testing::LargeAllocations;
 using testing::EditorFixture;
-using testing::LargeAllocations;
 
 // Far less than the samples of any file here, far more than anything else a command makes.
 constexpr std::size_t kSampleBufferBytes = std::size_t{1} << 20;

@@ -1,11 +1,11 @@
-#include "editor/tests/allocation/large_allocations.h"
+#include "base/testing/large_allocations.h"
 
 #include <atomic>
 #include <cstdlib>
 
 #include "base/testing/call_counter.h"
 
-namespace sound_app::editor::testing {
+namespace base::testing {
 namespace {
 
 // 0 while no watch lives.
@@ -28,13 +28,9 @@ LargeAllocations::~LargeAllocations() {
 
 std::size_t LargeAllocations::count() const { return watched_count.load(); }
 
-}  // namespace sound_app::editor::testing
+}  // namespace base::testing
 
 namespace base::testing::realtime {
-
-using sound_app::editor::testing::refusing;
-using sound_app::editor::testing::watched_bytes;
-using sound_app::editor::testing::watched_count;
 
 void* counted_new(std::size_t size, std::size_t alignment) {
   const std::size_t watched = watched_bytes.load(std::memory_order_relaxed);

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace sound_app::editor::testing {
+namespace base::testing {
 
 class LargeAllocations {
  public:
@@ -23,4 +23,4 @@ class LargeAllocations {
   std::size_t count() const;
 };
 
-}  // namespace sound_app::editor::testing
+}  // namespace base::testing
