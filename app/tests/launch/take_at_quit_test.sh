@@ -24,11 +24,12 @@ jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 -C 2 -P 
 jack_pid=$!
 # PortAudio lists JACK's device only when the server is up as it starts, at the first Ctrl+R. A
 # client that asks while the server is still starting may be turned away, so this asks again.
+jack_ready=""
 for _ in $(seq 600); do
-  if jack_lsp 2>/dev/null | grep -qx 'system:capture_1'; then break; fi
+  if jack_lsp 2>/dev/null | grep -qx 'system:capture_1'; then jack_ready=1; break; fi
   sleep 0.1
 done
-jack_lsp 2>/dev/null | grep -qx 'system:capture_1' || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
+[ -n "$jack_ready" ] || { cat "$work/jackd.log"; fail "the JACK server did not start"; }
 
 # The preferences name the server's device ("jack:system") for both directions, by its key: the
 # 64-bit FNV-1a hash of the identifier.
