@@ -8,7 +8,6 @@
 #include "ai_connect/loudness_target_names.h"
 #include "ai_connect/tool_jobs.h"
 #include "ai_connect/tool_time.h"
-#include "ai_connect/white_space.h"
 #include "base/clock_time_text.h"
 #include "base/fill_placeholders.h"
 #include "base/utf8_chars.h"
@@ -161,7 +160,7 @@ ChangeOutcome cut_range(const CutArgs& args, const DocumentTab& tab) {
 }
 
 ChangeOutcome add_marker(const MarkerArgs& args, const DocumentTab& tab, std::uint64_t playhead) {
-  const std::string_view name = base::first_chars(ai_connect::trim_white_space(args.name), kMaxMarkerNameChars);
+  const std::string_view name = base::first_chars(base::trim_white_space(args.name), kMaxMarkerNameChars);
   if (name.empty()) {
     return invalid("Give the marker a name.");
   }

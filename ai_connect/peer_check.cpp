@@ -3,7 +3,6 @@
 #include <system_error>
 #include <vector>
 
-#include "ai_connect/white_space.h"
 #include "base/utf8_chars.h"
 #include "platform/peer_credentials.h"
 
@@ -86,7 +85,7 @@ std::string sanitize_client_name(std::string_view name) {
     kept += bytes;
     return ++count < kMaxClientNameChars;
   });
-  const std::string_view trimmed = trim_white_space(kept);
+  const std::string_view trimmed = base::trim_white_space(kept);
   return trimmed.empty() ? std::string("AI") : std::string(trimmed);
 }
 
