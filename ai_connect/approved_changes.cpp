@@ -11,6 +11,7 @@
 #include "document/edits/file_edits.h"
 #include "document/edits/marker_edits.h"
 #include "document/edits/session_edits.h"
+#include "document/history/job_slot.h"
 #include "dsp/rack/rack_conversions.h"
 #include "texts/lookup.h"
 
@@ -170,10 +171,9 @@ void background_edit(ToolEditor& editor, DocumentTab& tab, const dsp::RackItem& 
     fail(reply, texts().did_not_work);
     return;
   }
-  if (tab.job_label) {
-    const std::string busy = ui::fill_placeholders(texts().working_on, {{"step", *tab.job_label}});
-    editor.show_notice(busy, false);
-    fail(reply, busy);
+  if (const auto busy = document::busy_refusal(tab)) {
+    editor.show_notice(*busy, false);
+    fail(reply, *busy);
     return;
   }
   tab.job_label = label;

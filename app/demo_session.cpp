@@ -39,7 +39,11 @@ struct DemoSound {
 
 DemoWriters program_demo_writers() {
   return DemoWriters{
-      .export_to_file = audio::export_to_file,
+      .export_to_file =
+          [](const dsp::AudioBuffer& buffer, const audio::ExportFormat& format, const audio::ExportMetadata& metadata,
+             std::span<const audio::CarriedChunk> carried, const std::filesystem::path& target) {
+            return audio::export_to_file(buffer, format, metadata, carried, target);
+          },
       .write_session_file = document::write_session_file,
       .synth_demo_voice = dsp::synth_demo_voice,
   };

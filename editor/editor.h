@@ -395,6 +395,9 @@ struct Editor {
   // Asks where to write the active document in the request's format, then exports it there as
   // `on_export_path_chosen` does; cancelling the panel exports nothing and drops `answered` unrun.
   void start_export(ExportRequest request, ExportAnswer answered, EditorContext& cx);
+  // While another job runs on the tab (one at a time): shows its "Working on {step}…", tells
+  // `answered` the same, and answers true.
+  bool refuse_export_while_busy(const document::DocumentTab& tab, const ExportAnswer& answered);
   // Measures the active session's mix once per revision, while its media are loaded.
   void refresh_session_analysis(EditorContext& cx);
   // Analyses the selection of the active file (all of it when `whole_file` or when the
@@ -497,8 +500,9 @@ struct Editor {
   void apply_effect_item(dsp::RackItem item, EditorContext& cx);
   void remove_track_insert(std::uint64_t track_id, std::size_t index, dsp::RackEffectId kind, EditorContext& cx);
 
-  // What the sheets' OK buttons hand on.
-  void start_export(sheets::ExportRequest request, EditorContext& cx);
+  // What the sheets' OK buttons hand on. An export's choices, the sheet's or an assistant's,
+  // become the request that `start_export` above runs; `answered` as there.
+  void start_export(sheets::ExportRequest request, ExportAnswer answered, EditorContext& cx);
   void start_batch(sheets::BatchRequest request, EditorContext& cx);
   // A batch's notices: its start, then the files it wrote and those it could not read.
   void on_batch_started(EditorContext& cx);

@@ -15,6 +15,7 @@
 
 #include "editor/editor.h"
 #include "editor/tasks/window_tasks.h"
+#include "texts/lookup.h"
 #include "ui/services/panels.h"
 #include "ui/task.h"
 
@@ -81,8 +82,16 @@ void ask_open_panel(EditorContext& cx, ui::WindowHandle window, ui::OpenPanelOpt
       [&](ui::Panels& p, ui::Window& w, auto reply) { p.open_panel(w, std::move(options), std::move(reply)); });
 }
 
+// The save panel's question before it replaces a file, in the user's language.
+inline ui::ReplaceQuestion replace_question() {
+  const auto& texts = l10n::texts<l10n::EditorTexts>();
+  return {std::string(texts.replace_existing), std::string(texts.replace),
+          std::string(l10n::texts<l10n::UiTexts>().cancel)};
+}
+
 template <Handover form = Handover::Plain, class Answer>
 void ask_save_panel(EditorContext& cx, ui::WindowHandle window, ui::SavePanelOptions options, Answer answer) {
+  options.replace_question = replace_question();
   detail::ask_window<form, std::optional<std::filesystem::path>>(
       cx, window, std::move(answer),
       [&](ui::Panels& p, ui::Window& w, auto reply) { p.save_panel(w, std::move(options), std::move(reply)); });

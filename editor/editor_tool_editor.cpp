@@ -6,6 +6,7 @@
 
 #include "ai_connect/current_tool_editor.h"
 #include "editor/play/editor_play.h"
+#include "editor/sheets/export_sheet.h"
 #include "engine/play/job_runners.h"
 #include "texts/lookup.h"
 
@@ -69,12 +70,20 @@ void EditorToolEditor::start_processing_job(std::uint32_t tab_id, std::vector<ds
 
 void EditorToolEditor::start_export(audio::ExportPreset preset, std::optional<session::LoudnessTarget> loudness,
                                     ai::PendingReply reply) {
-  ExportRequest request;
-  request.format = preset.format;
-  request.loudness_target = loudness;
+  const document::DocumentTab* tab = editor_->active();
+  if (!tab) return;  // the dropped reply answers that the user closed it without finishing
+  // What the export sheet would hand on untouched, with the markers as chapters as well: an
+  // assistant has no switches to set.
+  const document::Document& document = tab->document();
+  sheets::ExportRequest chosen{.format = preset.format,
+                               .preset_id = std::string(preset.id),
+                               .tags = sheets::starting_export_tags(document, tab->path),
+                               .picture = document.picture,
+                               .choices = {.loudness_target = loudness, .chapters = true},
+                               .window = editor_->window};
   // The reply rides along with the request: a panel that is cancelled or dropped releases it
   // unanswered, which answers the assistant that the user closed it without finishing.
-  editor_->start_export(std::move(request), [reply = std::move(reply)](std::expected<std::size_t, std::string> written) {
+  editor_->start_export(std::move(chosen), [reply = std::move(reply)](std::expected<std::size_t, std::string> written) {
     if (!written) {
       reply.send(ai_connect::ToolError{ai_connect::ToolErrorCode::Failed, fmt::format("The export failed: {}", written.error())});
       return;

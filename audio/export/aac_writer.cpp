@@ -192,7 +192,7 @@ std::int64_t aac_bits_per_second(std::uint32_t kbps) {
 }
 
 std::expected<void, base::AudioError> write_aac_file(base::File& file, const dsp::AudioBuffer& buffer,
-                                                     std::uint32_t kbps) {
+                                                     std::uint32_t kbps, const WriteProgress& progress) {
   const dsp::AudioBuffer stereo_or_mono = buffer.channels.size() > 2 ? buffer.to_stereo() : buffer;
   const dsp::ChannelList& channels = stereo_or_mono.channels;
   AacMuxer muxer(file.fd());
@@ -211,6 +211,7 @@ std::expected<void, base::AudioError> write_aac_file(base::File& file, const dsp
     if (int status = muxer.encode(channels, start, length); status < 0) {
       return std::unexpected(codec_error(kEncode, status));
     }
+    report_frames(progress, start + static_cast<std::size_t>(length), frames);
   }
   if (int status = muxer.finish(); status < 0) {
     return std::unexpected(codec_error(kFinish, status));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 
+#include "audio/export/write_progress.h"
 #include "base/audio_error.h"
 #include "base/file.h"
 #include "dsp/audio_buffer.h"
@@ -18,6 +19,7 @@ std::int64_t aac_bits_per_second(std::uint32_t kbps);
 // UnsupportedFormat "system codec could not {step} ({code})".
 [[nodiscard]] std::expected<void, base::AudioError> write_aac_file(base::File& file,
                                                                    const dsp::AudioBuffer& buffer,
-                                                                   std::uint32_t kbps);
+                                                                   std::uint32_t kbps,
+                                                                   const WriteProgress& progress = {});
 
 }  // namespace sound_app::audio

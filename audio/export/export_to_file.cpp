@@ -14,10 +14,13 @@
 
 namespace sound_app::audio {
 
-std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sink,
-                                                             const dsp::AudioBuffer& buffer,
-                                                             const ExportFormat& format,
-                                                             const ExportMetadata& metadata) {
+namespace {
+
+// Every format but AAC, into a sink; the carried chunks go into WAV files only.
+std::expected<void, base::AudioError> write_stream(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
+                                                   const ExportFormat& format, const ExportMetadata& metadata,
+                                                   std::span<const CarriedChunk> carried,
+                                                   const WriteProgress& progress) {
   const std::vector<Chapter> chapters =
       metadata.chapters ? markers_in_range(metadata.markers, buffer.sample_rate, buffer.frames())
                         : std::vector<Chapter>{};
@@ -25,15 +28,15 @@ std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sin
       [&](const auto& kind) -> std::expected<void, base::AudioError> {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, ExportFormat::Wav>) {
-          return write_pcm_file(sink, buffer, kind.depth, metadata, {});
+          return write_pcm_file(sink, buffer, kind.depth, metadata, carried, progress);
         } else if constexpr (std::is_same_v<Kind, ExportFormat::Aiff>) {
-          return write_aiff_file(sink, buffer, kind.depth, metadata.dither);
+          return write_aiff_file(sink, buffer, kind.depth, metadata.dither, progress);
         } else if constexpr (std::is_same_v<Kind, ExportFormat::Flac>) {
-          return write_flac(sink, buffer, kind.bits, metadata.dither, metadata, chapters);
+          return write_flac(sink, buffer, kind.bits, metadata.dither, metadata, chapters, progress);
         } else if constexpr (std::is_same_v<Kind, ExportFormat::Opus>) {
-          return write_opus_ogg(sink, buffer, kind.kbps, metadata, chapters);
+          return write_opus_ogg(sink, buffer, kind.kbps, metadata, chapters, progress);
         } else if constexpr (std::is_same_v<Kind, ExportFormat::Mp3>) {
-          return export_mp3(sink, buffer, kind.kbps, metadata, chapters);
+          return export_mp3(sink, buffer, kind.kbps, metadata, chapters, progress);
         } else {
           return std::unexpected(
               base::AudioError::invalid_request("AAC is written to a file, not a stream"));
@@ -42,23 +45,30 @@ std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sin
       format.value);
 }
 
+}  // namespace
+
+std::expected<void, base::AudioError> write_compressed_audio(base::ByteSink& sink,
+                                                             const dsp::AudioBuffer& buffer,
+                                                             const ExportFormat& format,
+                                                             const ExportMetadata& metadata) {
+  return write_stream(sink, buffer, format, metadata, {}, {});
+}
+
 std::expected<void, base::AudioError> export_to_file(const dsp::AudioBuffer& buffer,
                                                      const ExportFormat& format,
                                                      const ExportMetadata& metadata,
                                                      std::span<const CarriedChunk> carried,
-                                                     const std::filesystem::path& target) {
+                                                     const std::filesystem::path& target,
+                                                     const WriteProgress& progress) {
   if (buffer.channels.empty()) {
     return std::unexpected(base::AudioError::invalid_request("no channels to write"));
   }
   const auto write_step = [&](base::File& file) -> std::expected<void, base::AudioError> {
     if (const auto* aac = std::get_if<ExportFormat::Aac>(&format.value)) {
-      return write_aac_file(file, buffer, aac->kbps);
+      return write_aac_file(file, buffer, aac->kbps, progress);
     }
     base::BufferedFileSink sink(file);
-    const auto* wav = std::get_if<ExportFormat::Wav>(&format.value);
-    auto written = wav != nullptr ? write_pcm_file(sink, buffer, wav->depth, metadata, carried)
-                                  : write_compressed_audio(sink, buffer, format, metadata);
-    if (!written) {
+    if (auto written = write_stream(sink, buffer, format, metadata, carried, progress); !written) {
       return written;
     }
     if (auto flushed = sink.flush(); !flushed) {

@@ -33,7 +33,8 @@ base::AudioError too_many_channels() { return base::AudioError::invalid_request(
 
 // Streams the samples frame by frame through the staging buffer.
 std::expected<void, base::AudioError> emit_samples(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
-                                                   PcmDepth depth, bool dither, bool big_endian) {
+                                                   PcmDepth depth, bool dither, bool big_endian,
+                                                   const WriteProgress& progress) {
   Bytes staging;
   staging.reserve(kStagingCapacity);
   DitherState state{.enabled = dither};
@@ -47,9 +48,14 @@ std::expected<void, base::AudioError> emit_samples(base::ByteSink& sink, const d
         return written;
       }
       staging.clear();
+      report_frames(progress, i + 1, frames);
     }
   }
-  return emit(sink, staging);
+  if (auto written = emit(sink, staging); !written) {
+    return written;
+  }
+  report_frames(progress, frames, frames);
+  return {};
 }
 
 Bytes fmt_body(std::size_t channels, std::uint32_t rate, PcmDepth depth) {
@@ -187,7 +193,8 @@ std::expected<std::uint32_t, base::AudioError> aiff_form_size(std::uint64_t chan
 
 std::expected<void, base::AudioError> write_pcm_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                      PcmDepth depth, const ExportMetadata& metadata,
-                                                     std::span<const CarriedChunk> carried) {
+                                                     std::span<const CarriedChunk> carried,
+                                                     const WriteProgress& progress) {
   const std::size_t channels = buffer.channels.size();
   if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
@@ -223,7 +230,7 @@ std::expected<void, base::AudioError> write_pcm_file(base::ByteSink& sink, const
   if (auto written = emit(sink, start); !written) {
     return written;
   }
-  if (auto written = emit_samples(sink, buffer, depth, metadata.dither, false); !written) {
+  if (auto written = emit_samples(sink, buffer, depth, metadata.dither, false, progress); !written) {
     return written;
   }
   if (data_size % 2 == 1) {
@@ -233,7 +240,7 @@ std::expected<void, base::AudioError> write_pcm_file(base::ByteSink& sink, const
 }
 
 std::expected<void, base::AudioError> write_aiff_file(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
-                                                      PcmDepth depth, bool dither) {
+                                                      PcmDepth depth, bool dither, const WriteProgress& progress) {
   const std::size_t channels = buffer.channels.size();
   if (channels > kMaxChannelField) {
     return std::unexpected(too_many_channels());
@@ -278,7 +285,7 @@ std::expected<void, base::AudioError> write_aiff_file(base::ByteSink& sink, cons
   if (auto written = emit(sink, head); !written) {
     return written;
   }
-  if (auto written = emit_samples(sink, buffer, depth, dither, true); !written) {
+  if (auto written = emit_samples(sink, buffer, depth, dither, true, progress); !written) {
     return written;
   }
   if (data_size % 2 == 1) {

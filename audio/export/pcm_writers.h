@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/export/export_metadata.h"
+#include "audio/export/write_progress.h"
 #include "audio/export_format.h"
 #include "audio/wav_metadata.h"
 #include "base/audio_error.h"
@@ -32,11 +33,13 @@ namespace sound_app::audio {
                                                                    const dsp::AudioBuffer& buffer,
                                                                    PcmDepth depth,
                                                                    const ExportMetadata& metadata,
-                                                                   std::span<const CarriedChunk> carried);
+                                                                   std::span<const CarriedChunk> carried,
+                                                                   const WriteProgress& progress = {});
 
 // AIFF, or AIFF-C for Float32: FORM with `COMM` and `SSND`, big-endian.
 [[nodiscard]] std::expected<void, base::AudioError> write_aiff_file(base::ByteSink& sink,
                                                                     const dsp::AudioBuffer& buffer,
-                                                                    PcmDepth depth, bool dither);
+                                                                    PcmDepth depth, bool dither,
+                                                                    const WriteProgress& progress = {});
 
 }  // namespace sound_app::audio

@@ -124,7 +124,7 @@ void encode_run(Run& run, unsigned bits) {
 // dither runs on through the file), the pool quantises and encodes them, and a
 // last stage feeds the MD5 in order while later runs are still being encoded.
 // The runs never depend on the number of threads, so neither do the bytes.
-EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool dither) {
+EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool dither, const WriteProgress& progress) {
   const std::size_t frames = buffer.frames();
   const std::size_t channel_count = buffer.channels.size();
   const SampleQuantiser quantiser(bits);
@@ -182,6 +182,7 @@ EncodedFrames encode_frames(const dsp::AudioBuffer& buffer, unsigned bits, bool 
                 encoded.largest_frame = std::max(encoded.largest_frame, run->largest_frame);
                 encoded.runs.push_back(std::move(run->encoded));
                 run->encoded = {};
+                report_frames(progress, run->start + run->frames, frames);
               }));
   unsigned length = 0;
   EVP_DigestFinal_ex(md5.get(), encoded.md5.data(), &length);
@@ -246,7 +247,7 @@ std::vector<std::uint8_t> stream_head(std::vector<MetadataBlock> blocks) {
 std::expected<void, base::AudioError> write_flac(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                  std::uint16_t bits, bool dither,
                                                  const ExportMetadata& metadata,
-                                                 std::span<const Chapter> chapters) {
+                                                 std::span<const Chapter> chapters, const WriteProgress& progress) {
   if (bits != 16 && bits != 24) {
     return std::unexpected(base::AudioError::invalid_request("FLAC is written at 16 or 24 bits"));
   }
@@ -257,7 +258,7 @@ std::expected<void, base::AudioError> write_flac(base::ByteSink& sink, const dsp
     return std::unexpected(base::AudioError::invalid_request("sample rate FLAC cannot hold"));
   }
 
-  const EncodedFrames frames = encode_frames(buffer, bits, dither);
+  const EncodedFrames frames = encode_frames(buffer, bits, dither, progress);
 
   std::vector<MetadataBlock> blocks;
   blocks.push_back({0, stream_info(buffer, bits, frames)});

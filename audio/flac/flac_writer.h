@@ -5,6 +5,7 @@
 #include <span>
 
 #include "audio/export/export_metadata.h"
+#include "audio/export/write_progress.h"
 #include "base/audio_error.h"
 #include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
@@ -20,6 +21,7 @@ namespace sound_app::audio {
                                                                const dsp::AudioBuffer& buffer,
                                                                std::uint16_t bits, bool dither,
                                                                const ExportMetadata& metadata,
-                                                               std::span<const Chapter> chapters);
+                                                               std::span<const Chapter> chapters,
+                                                               const WriteProgress& progress = {});
 
 }  // namespace sound_app::audio

@@ -43,7 +43,7 @@ base::AudioError lame_error(int code) {
 std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, base::ByteSink& sink,
                                                 const dsp::AudioBuffer& buffer, std::uint32_t kbps,
                                                 const ExportMetadata& metadata,
-                                                std::span<const Chapter> chapters) {
+                                                std::span<const Chapter> chapters, const WriteProgress& progress) {
   if (buffer.channels.empty()) {
     return std::unexpected(base::AudioError::invalid_request("no channels to write"));
   }
@@ -85,6 +85,7 @@ std::expected<void, base::AudioError> write_mp3(const LameFunctions& lame, base:
       return std::unexpected(lame_error(bytes));
     }
     output.insert(output.end(), work.begin(), work.begin() + bytes);
+    report_frames(progress, position + length, frames);
   }
   const int flushed = lame.encode_flush(handle, work.data(), kWorkBufferSize);
   if (flushed < 0) {
@@ -113,23 +114,24 @@ std::expected<void, base::AudioError> export_mp3_with(const std::filesystem::pat
                                                       base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                       std::uint32_t kbps,
                                                       const ExportMetadata& metadata,
-                                                      std::span<const Chapter> chapters) {
+                                                      std::span<const Chapter> chapters,
+                                                      const WriteProgress& progress) {
   auto lame = LameLibrary::open(library);
   if (!lame) {
     return std::unexpected(std::move(lame).error());
   }
-  return write_mp3(lame->functions(), sink, buffer, kbps, metadata, chapters);
+  return write_mp3(lame->functions(), sink, buffer, kbps, metadata, chapters, progress);
 }
 
 std::expected<void, base::AudioError> export_mp3(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                  std::uint32_t kbps, const ExportMetadata& metadata,
-                                                 std::span<const Chapter> chapters) {
+                                                 std::span<const Chapter> chapters, const WriteProgress& progress) {
   const auto library = find_lame_library();
   if (!library) {
     return std::unexpected(base::AudioError::codec_unavailable(
         "MP3 export needs the LAME library (libmp3lame), which was not found"));
   }
-  return export_mp3_with(*library, sink, buffer, kbps, metadata, chapters);
+  return export_mp3_with(*library, sink, buffer, kbps, metadata, chapters, progress);
 }
 
 }  // namespace sound_app::audio

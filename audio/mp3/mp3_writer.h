@@ -6,6 +6,7 @@
 #include <span>
 
 #include "audio/export/export_metadata.h"
+#include "audio/export/write_progress.h"
 #include "audio/mp3/lame_loader.h"
 #include "base/audio_error.h"
 #include "base/byte_sink.h"
@@ -20,13 +21,15 @@ namespace sound_app::audio {
                                                               const dsp::AudioBuffer& buffer,
                                                               std::uint32_t kbps,
                                                               const ExportMetadata& metadata,
-                                                              std::span<const Chapter> chapters);
+                                                              std::span<const Chapter> chapters,
+                                                              const WriteProgress& progress = {});
 
 // Opens the LAME library file at `library` for this one export, writes the
 // MP3 and closes the library again.
 [[nodiscard]] std::expected<void, base::AudioError> export_mp3_with(
     const std::filesystem::path& library, base::ByteSink& sink, const dsp::AudioBuffer& buffer,
-    std::uint32_t kbps, const ExportMetadata& metadata, std::span<const Chapter> chapters);
+    std::uint32_t kbps, const ExportMetadata& metadata, std::span<const Chapter> chapters,
+    const WriteProgress& progress = {});
 
 // export_mp3_with over the library that find_lame_library finds; fails
 // CodecUnavailable when there is none.
@@ -34,6 +37,7 @@ namespace sound_app::audio {
                                                                const dsp::AudioBuffer& buffer,
                                                                std::uint32_t kbps,
                                                                const ExportMetadata& metadata,
-                                                               std::span<const Chapter> chapters);
+                                                               std::span<const Chapter> chapters,
+                                                               const WriteProgress& progress = {});
 
 }  // namespace sound_app::audio

@@ -59,7 +59,7 @@ std::int32_t opus_bits_per_second(std::uint32_t kbps) {
 std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink, const dsp::AudioBuffer& buffer,
                                                      std::uint32_t kbps,
                                                      const ExportMetadata& metadata,
-                                                     std::span<const Chapter> chapters) {
+                                                     std::span<const Chapter> chapters, const WriteProgress& progress) {
   if (buffer.channels.empty()) {
     return std::unexpected(base::AudioError::invalid_request("no channels to write"));
   }
@@ -126,6 +126,7 @@ std::expected<void, base::AudioError> write_opus_ogg(base::ByteSink& sink, const
         !added) {
       return added;
     }
+    report_frames(progress, position + kFrameSize, coded);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/export/export_metadata.h"
+#include "audio/export/write_progress.h"
 #include "base/audio_error.h"
 #include "base/byte_sink.h"
 #include "dsp/audio_buffer.h"
@@ -30,6 +31,7 @@ base::AudioError opus_call_error(std::string_view call, int code);
                                                                    const dsp::AudioBuffer& buffer,
                                                                    std::uint32_t kbps,
                                                                    const ExportMetadata& metadata,
-                                                                   std::span<const Chapter> chapters);
+                                                                   std::span<const Chapter> chapters,
+                                                                   const WriteProgress& progress = {});
 
 }  // namespace sound_app::audio

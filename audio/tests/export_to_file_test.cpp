@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/export/aac_writer.h"
+#include "audio/export/export_presets.h"
 #include "audio/export/pcm_writers.h"
+#include "audio/lame_library.h"
 #include "audio/loaded_audio.h"
 #include "audio/tests/export_test_support.h"
 #include "audio/tests/peer_fixtures.h"
@@ -148,6 +151,29 @@ TEST(ExportToFile, WavReadsBackWithMarkersTagsAndCarriedChunks) {
   EXPECT_NE(probed.find("TAG:album=Season 1"), std::string::npos);
   EXPECT_NE(probed.find("TAG:comment=raw"), std::string::npos);
   EXPECT_NE(probed.find("TAG:encoded_by=Field recorder"), std::string::npos);
+}
+
+// Every writer tells how far it is through the samples as it goes, ending at the whole.
+TEST(ExportToFile, EveryFormatTellsItsProgressUpToTheEnd) {
+  TempFolder folder;
+  std::vector<ExportFormat> formats{kWav16,
+                                    ExportFormat{ExportFormat::Aiff{PcmDepth::Int24}},
+                                    ExportFormat{ExportFormat::Flac{16}},
+                                    ExportFormat{ExportFormat::Opus{96}},
+                                    ExportFormat{ExportFormat::Aac{128}}};
+  if (find_lame_library()) formats.push_back(ExportFormat{ExportFormat::Mp3{128}});
+  const auto buffer = sine_buffer(2, 10 * 48000, 48000);
+  for (const ExportFormat& format : formats) {
+    SCOPED_TRACE(std::string(export_extension(format)));
+    std::vector<float> told;
+    const auto exported = export_to_file(buffer, format, {}, {}, folder / "progress.file",
+                                         [&told](float done) { told.push_back(done); });
+    ASSERT_TRUE(exported) << exported.error().message();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_TRUE(std::ranges::is_sorted(told));
+    EXPECT_GT(told.front(), 0.0f);
+    EXPECT_EQ(told.back(), 1.0f);
+  }
 }
 
 TEST(ExportToFile, ExtensibleAndFloatLayoutsReachFfprobe) {

@@ -62,6 +62,14 @@ std::size_t marker_count(const Document& document) {
   return std::get<session::Session>(document.body).markers.size();
 }
 
+std::vector<Marker> markers_of(const Document& document) {
+  if (const auto* file = std::get_if<SoundFile>(&document.body)) {
+    return file->markers ? *file->markers : std::vector<Marker>{};
+  }
+  const session::Session& session = std::get<session::Session>(document.body);
+  return {session.markers.begin(), session.markers.end()};
+}
+
 std::string next_marker_name(const std::vector<Marker>& markers, std::string_view word) {
   return first_free_name(markers, word);
 }

@@ -22,6 +22,9 @@ namespace sound_app::document {
 // The number of markers in the document's list.
 std::size_t marker_count(const Document& document);
 
+// A copy of the document's marker list, each marker whole.
+std::vector<session::Marker> markers_of(const Document& document);
+
 // "{word} {n}" with the first n from the marker count + 1 that no marker has.
 std::string next_marker_name(const std::vector<session::Marker>& markers, std::string_view word);
 std::string next_marker_name(const Document& document, std::string_view word);

@@ -103,6 +103,7 @@ struct DocumentTab {
   bool view_fitted = false;
   float track_scroll = 0.0f;  // the tracks area's rows scrolled up by this many px
   std::optional<std::string> job_label;  // the running background job's label
+  std::optional<float> job_progress;     // how far that job is, 0 to 1, when it says
   std::shared_ptr<audio::MediaCache> media_cache = std::make_shared<audio::MediaCache>();
   std::map<std::uint64_t, AutomationLane> automation_lanes;  // by track id
   std::shared_ptr<const dsp::NoiseProfile> noise_profile;

@@ -24,12 +24,6 @@ Document with_markers(Kind kind, std::vector<Marker> markers) {
   return Document{session::Json::object(), std::nullopt, std::move(session)};
 }
 
-std::vector<Marker> markers_of(const Document& document) {
-  if (const auto* file = std::get_if<SoundFile>(&document.body)) return *file->markers;
-  const auto& list = std::get<session::Session>(document.body).markers;
-  return {list.begin(), list.end()};
-}
-
 Marker named(std::string name, std::uint64_t start, std::uint64_t length = 0, std::string note = "") {
   return Marker{std::move(name), start, length, std::move(note)};
 }

@@ -13,6 +13,7 @@
 
 #include "base/fill_placeholders.h"
 #include "document/edits/file_edits.h"
+#include "document/history/job_slot.h"
 #include "dsp/offline/fix_recording.h"
 #include "editor/editor.h"
 #include "editor/play/editor_play.h"
@@ -61,10 +62,7 @@ void Editor::fix_recording(EditorContext& cx) {
   if (!file || !play_links || file->audio->channels.empty() || file->audio->frames() == 0) return;
   const auto target = static_cast<std::uint8_t>(::shell::prefs::Preferences::current(cx.app()).loudness);
   const auto& texts = l10n::texts<l10n::EditorTexts>();
-  if (tab->job_label) {
-    notify_info(ui::fill_placeholders(texts.working_on, {{"step", *tab->job_label}}));
-    return;
-  }
+  if (auto busy = document::busy_refusal(*tab)) return notify_info(std::move(*busy));
   auto slot = std::make_shared<dsp::FixSlot>();
   std::string label(texts.fix_my_recording);
   tab->job_label = label;

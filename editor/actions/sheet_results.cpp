@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "base/fill_placeholders.h"
+#include "document/history/job_slot.h"
 #include "editor/actions/export_request_of.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
@@ -21,7 +21,7 @@ const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 
 }  // namespace
 
-ExportRequest export_request_of(const sheets::ExportRequest& chosen, std::vector<session::Marker> markers) {
+ExportRequest export_request_of(const sheets::ExportRequest& chosen) {
   ExportRequest request;
   request.loudness_target = chosen.choices.loudness_target;
   request.title = chosen.tags.title;
@@ -29,7 +29,6 @@ ExportRequest export_request_of(const sheets::ExportRequest& chosen, std::vector
   request.album = chosen.tags.album;
   request.comment = chosen.tags.comment;
   request.picture = chosen.picture;
-  request.markers = std::move(markers);
   request.format = chosen.format;
   request.stems = chosen.choices.stems;
   request.marker_list = chosen.choices.marker_list;
@@ -41,7 +40,7 @@ void Editor::convert_document(std::uint64_t channels, std::uint32_t sample_rate,
   document::DocumentTab* tab = active();
   const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
   if (!file || !play_links) return;
-  if (tab->job_label) return notify_info(ui::fill_placeholders(texts().working_on, {{"step", *tab->job_label}}));
+  if (auto busy = document::busy_refusal(*tab)) return notify_info(std::move(*busy));
   std::string label(texts().history_convert);
   tab->job_label = label;
   cx.notify();
@@ -51,9 +50,8 @@ void Editor::convert_document(std::uint64_t channels, std::uint32_t sample_rate,
                           {tab->id, tab->document_revision, std::move(label), nullptr});
 }
 
-void Editor::start_export(sheets::ExportRequest request, EditorContext& cx) {
-  if (!active()) return;
-  start_export(export_request_of(request, active_markers()), nullptr, cx);
+void Editor::start_export(sheets::ExportRequest request, ExportAnswer answered, EditorContext& cx) {
+  start_export(export_request_of(request), std::move(answered), cx);
 }
 
 void Editor::start_batch(sheets::BatchRequest request, EditorContext& cx) {

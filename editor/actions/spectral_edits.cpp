@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "base/fill_placeholders.h"
+#include "document/history/job_slot.h"
 #include "editor/editor.h"
 #include "editor/play/editor_play.h"
 #include "engine/play/job_runners.h"
@@ -37,10 +37,7 @@ void Editor::apply_spectral_edit(SpectralEdit edit, EditorContext& cx) {
   document::DocumentTab* tab = active();
   const document::SoundFile* file = tab ? tab->sound_file() : nullptr;
   if (!file || !play_links) return;
-  if (tab->job_label) {
-    notify_info(ui::fill_placeholders(texts.working_on, {{"step", *tab->job_label}}));
-    return;
-  }
+  if (auto busy = document::busy_refusal(*tab)) return notify_info(std::move(*busy));
   std::string label(texts.*mode.label);
   tab->job_label = label;
   cx.notify();

@@ -3,10 +3,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 #include "base/fill_placeholders.h"
 #include "document/display_file_name.h"
+#include "document/edits/marker_edits.h"
+#include "document/history/job_slot.h"
 #include "editor/documents/document_jobs.h"
 #include "editor/documents/opening.h"
 #include "editor/editor.h"
@@ -28,6 +32,27 @@ bool has_clip(const session::Session& session) {
   return std::ranges::any_of(session.tracks, [](const session::Track& track) { return track.clips.size() > 0; });
 }
 
+// Hands a running export's progress to its tab on the main thread, once for each whole percent,
+// so that an hour's mix does not fill the main queue with reports nobody could see.
+engine::RenderProgress progress_of_tab(EditorContext& cx, std::uint32_t tab_id) {
+  ui::App& app = cx.app();  // outlives the background work, which it waits for when it goes
+  auto shown = std::make_shared<std::atomic<int>>(-1);
+  return [&app, editor = cx.weak_entity(), tab_id, shown](float done) {
+    const float clamped = std::clamp(done, 0.0f, 1.0f);
+    const int percent = static_cast<int>(clamped * 100.0f);
+    if (shown->exchange(percent) == percent) return true;
+    app.post([editor, tab_id, clamped](ui::App& a) {
+      (void)editor.update(a, [&](Editor& e, EditorContext& c) {
+        DocumentTab* tab = e.find_tab(tab_id);
+        if (!tab || !tab->job_label) return;  // a late report after the job's end
+        tab->job_progress = clamped;
+        c.notify();
+      });
+    });
+    return true;
+  };
+}
+
 // A fresh private folder in the system's temporary folder, never a name known beforehand.
 std::expected<fs::path, std::string> fresh_temporary_folder() {
   std::error_code error;
@@ -42,12 +67,12 @@ std::expected<fs::path, std::string> fresh_temporary_folder() {
 void Editor::mix_to_file(EditorContext& cx) {
   DocumentTab* tab = active();
   if (!tab || !tab->is_session()) return;
+  if (auto busy = document::busy_refusal(*tab)) return notify_info(std::move(*busy));
   const session::Session& session = *tab->session();
-  std::vector<session::Marker> markers;
-  for (const session::Marker& marker : session.markers) markers.push_back(marker);
+  std::vector<session::Marker> markers = document::markers_of(tab->document());
   std::string stem = fs::path(tab->name).stem().string();
-  const auto& texts = l10n::texts<l10n::EditorTexts>();
-  tab->job_label = std::string(texts.mix_to_new_file);
+  tab->job_label = std::string(l10n::texts<l10n::EditorTexts>().mix_to_new_file);
+  cx.notify();
   in_background(
       cx, [session = session, media = tab->media_cache] { return mix_job(session, *media); },
       [id = tab->id, markers = std::move(markers), stem = std::move(stem)](
@@ -66,20 +91,38 @@ void Editor::mix_to_file(EditorContext& cx) {
       });
 }
 
+bool Editor::refuse_export_while_busy(const DocumentTab& tab, const ExportAnswer& answered) {
+  std::optional<std::string> busy = document::busy_refusal(tab);
+  if (!busy) return false;
+  notify_info(*busy);
+  if (answered) answered(std::unexpected(std::move(*busy)));
+  return true;
+}
+
 void Editor::on_export_path_chosen(std::uint32_t tab_id, ExportRequest request, const fs::path& path,
                                    ExportAnswer answered, EditorContext& cx) {
   DocumentTab* tab = find_tab(tab_id);
   if (!tab) return;
+  if (refuse_export_while_busy(*tab, answered)) return;
   tab->job_label = std::string(l10n::texts<l10n::EditorTexts>().exporting);
+  tab->job_progress.reset();
+  cx.notify();
+  // What is exported is the document as it stands now, once its destination is known.
+  request.markers = document::markers_of(tab->document());
   ExportSource source = tab->is_session() ? ExportSource(SessionSource{*tab->session(), tab->media_cache})
                                           : ExportSource(tab->sound_file()->audio);
   in_background(
       cx,
-      [request = std::move(request), path, source = std::move(source)] { return export_job(request, path, source); },
+      [request = std::move(request), path, source = std::move(source), progress = progress_of_tab(cx, tab_id)] {
+        return export_job(request, path, source, progress);
+      },
       [tab_id, answered = std::move(answered)](Editor& e, EditorContext& c, WrittenPaths written) {
         // A tab closed meanwhile has no busy text to clear; its files were written all the same.
         DocumentTab* done = e.find_tab(tab_id);
-        if (done) done->job_label.reset();
+        if (done) {
+          done->job_label.reset();
+          done->job_progress.reset();
+        }
         c.notify();
         if (!written) {
           e.notify_error(export_failed(written.error()));

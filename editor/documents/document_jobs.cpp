@@ -80,8 +80,9 @@ fs::path free_path(const fs::path& path) {
 }
 
 WrittenPaths export_with_marker_list(const ExportRequest& request, const dsp::AudioBuffer& buffer,
-                                     const fs::path& path) {
-  if (auto exported = audio::export_to_file(buffer, request.format, metadata_of(request), {}, path); !exported) {
+                                     const fs::path& path, const audio::WriteProgress& progress) {
+  if (auto exported = audio::export_to_file(buffer, request.format, metadata_of(request), {}, path, progress);
+      !exported) {
     return std::unexpected(std::move(exported.error()));
   }
   std::vector<fs::path> written = {path};
@@ -154,11 +155,14 @@ WrittenPaths export_stems(const ExportRequest& request, const fs::path& path, co
 WrittenPaths export_job(const ExportRequest& request, const fs::path& path, const ExportSource& source,
                         const engine::RenderProgress& progress) {
   if (const auto* audio = std::get_if<std::shared_ptr<const dsp::AudioBuffer>>(&source)) {
-    if (!request.loudness_target) return export_with_marker_list(request, **audio, path);
+    // A single file's one phase is its writing.
+    audio::WriteProgress written;
+    if (progress) written = [&progress](float done) { (void)progress(done); };
+    if (!request.loudness_target) return export_with_marker_list(request, **audio, path, written);
     dsp::AudioBuffer matched = **audio;
     auto match = dsp::apply_loudness_match(matched, request.loudness_target->lufs, request.loudness_target->true_peak_db);
     if (!match) return std::unexpected(std::move(match.error()));
-    return export_with_marker_list(request, matched, path);
+    return export_with_marker_list(request, matched, path, written);
   }
   const auto& session = std::get<SessionSource>(source);
   auto mix = engine::mixdown_session(session.session, *session.media, request.loudness_target,

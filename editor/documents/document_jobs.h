@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/export/export_metadata.h"
+#include "audio/export/write_progress.h"
 #include "audio/export_format.h"
 #include "audio/media_cache.h"
 #include "base/audio_error.h"
@@ -53,8 +54,10 @@ std::filesystem::path free_path(const std::filesystem::path& path);
 
 // Writes the buffer (dithered) and, when asked and there are markers, the marker list beside it
 // as "{stem}.txt" (or its free name); a failing list keeps the audio and is an Io error.
+// `progress` is told how far the audio is written.
 [[nodiscard]] WrittenPaths export_with_marker_list(const ExportRequest& request, const dsp::AudioBuffer& buffer,
-                                                   const std::filesystem::path& path);
+                                                   const std::filesystem::path& path,
+                                                   const audio::WriteProgress& progress = {});
 
 // A track name as a stem's name: all but letters and digits of any script, spaces and "-"
 // become "_".
@@ -62,6 +65,8 @@ std::string stem_name(std::string_view track_name);
 
 // The export: the main file (and its list), then with the stems flag one file per session
 // track in track order, each under its free name. The first error ends it; files written stay.
+// `progress` goes from 0 to 1 over the writing of a single file, or over a session's mix (its
+// first half, with stems, and the tracks the second).
 [[nodiscard]] WrittenPaths export_job(const ExportRequest& request, const std::filesystem::path& path,
                                       const ExportSource& source, const engine::RenderProgress& progress = {});
 

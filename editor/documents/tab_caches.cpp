@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "base/fill_placeholders.h"
+#include "document/history/job_slot.h"
 #include "editor/editor.h"
 #include "editor/editor_tasks.h"
 #include "editor/play/editor_play.h"
@@ -178,9 +178,7 @@ void Editor::start_tab_job(std::string label, std::vector<dsp::RackItem> items, 
       items, [](const dsp::RackItem& item) { return item.on && item.fx == dsp::RackEffectId::NoiseReduction; });
   if (needs_profile && (!tab || !tab->noise_profile)) return notify_info(std::string(texts.learn_noise_first));
   if (!tab || tab->is_session() || !play_links) return;
-  if (tab->job_label) {
-    return notify_info(ui::fill_placeholders(texts.working_on, {{"step", *tab->job_label}}));
-  }
+  if (auto busy = document::busy_refusal(*tab)) return notify_info(std::move(*busy));
   tab->job_label = label;
   cx.notify();
   // Runs inside the update of this editor that applies the result, which owns the links.

@@ -10,6 +10,7 @@
 
 #include "base/fill_placeholders.h"
 #include "document/document_value.h"
+#include "document/edits/marker_edits.h"
 #include "editor/editor.h"
 #include "editor/sheets/batch_sheet.h"
 #include "editor/sheets/clip_time_sheet.h"
@@ -48,12 +49,7 @@ const session::Session* active_session(Editor& e) {
 
 std::vector<session::Marker> Editor::active_markers() const {
   if (!active_tab || *active_tab >= tabs.size()) return {};
-  const document::DocumentBody& body = tabs[*active_tab].document().body;
-  if (const auto* file = std::get_if<document::SoundFile>(&body)) {
-    return file->markers ? *file->markers : std::vector<session::Marker>{};
-  }
-  const session::Session& session = std::get<session::Session>(body);
-  return {session.markers.begin(), session.markers.end()};
+  return document::markers_of(tabs[*active_tab].document());
 }
 
 std::weak_ptr<sheets::SheetStarter> Editor::sheets_link(EditorContext& cx) {
@@ -110,12 +106,9 @@ void Editor::open_export_sheet(EditorContext& cx) {
   const auto* session = std::get_if<session::Session>(&document.body);
   sheets::ExportSheet sheet;
   sheet.preset_id = sheets::default_export_preset(sheet.lame_found());
-  sheet.tags = {.title = document::tag_text(document.metadata, "title"),
-                .artist = document::tag_text(document.metadata, "artist"),
-                .album = document::tag_text(document.metadata, "album"),
-                .comment = document::tag_text(document.metadata, "comment")};
+  sheet.tags = sheets::starting_export_tags(document, tab->path);
   sheet.picture = document.picture;
-  sheet.title_field = text_field(sheets::export_title(sheet.tags.title, tab->name), *window, cx.app());
+  sheet.title_field = text_field(sheet.tags.title, *window, cx.app());
   sheet.artist_field = text_field(sheet.tags.artist, *window, cx.app());
   sheet.is_session = session != nullptr;
   sheet.loudness = sheets::loudness_choice_of(session ? session->loudness_target : std::nullopt);

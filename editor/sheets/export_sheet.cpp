@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/export/export_presets.h"
+#include "document/document_value.h"
 #include "editor/documents/save_target.h"
 #include "editor/sheets/sheet_host.h"
 #include "texts/lookup.h"
@@ -99,9 +100,16 @@ ui::kit::ToggleHandler toggle_choice(ui::Context<ExportSheet>& self, Set set) {
 
 std::string_view default_export_preset(bool lame_found) { return lame_found ? "mp3192" : "wav24"; }
 
-std::string export_title(std::string_view title_tag, const std::string& tab_name) {
+std::string export_title(std::string_view title_tag, const std::optional<std::filesystem::path>& path) {
   if (!title_tag.empty()) return std::string(title_tag);
-  return name_stem(tab_name).value_or(std::string());
+  return (path ? name_stem(path->string()) : std::nullopt).value_or(std::string());
+}
+
+ExportTags starting_export_tags(const document::Document& document, const std::optional<std::filesystem::path>& path) {
+  return {.title = export_title(document::tag_text(document.metadata, "title"), path),
+          .artist = document::tag_text(document.metadata, "artist"),
+          .album = document::tag_text(document.metadata, "album"),
+          .comment = document::tag_text(document.metadata, "comment")};
 }
 
 ui::AnyElement ExportSheet::render(ui::ViewContext& cx, ui::Context<ExportSheet>& self) {

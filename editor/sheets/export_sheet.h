@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "audio/picture.h"
+#include "document/document.h"
 #include "editor/sheets/loudness_choices.h"
 #include "editor/sheets/sheet_confirm.h"
 #include "editor/sheets/sheet_requests.h"
@@ -25,10 +27,14 @@ namespace sound_app::editor::sheets {
 // The preset the sheet opens with: MP3 at 192 kbps with the LAME library, else WAV at 24 bits.
 std::string_view default_export_preset(bool lame_found);
 
-// The title field's starting text: the title tag; without one, the tab's name up to its last
-// extension (a name whose only "." leads is kept whole), so that an unsaved "Recording" starts
-// as "Recording"; empty for a name without a plain last component.
-std::string export_title(std::string_view title_tag, const std::string& tab_name);
+// The title an export starts with: the title tag; without one, the last component of the
+// document's file path up to its last extension (a name whose only "." leads is kept whole);
+// empty for a document that has no file, or whose path ends in no plain name.
+std::string export_title(std::string_view title_tag, const std::optional<std::filesystem::path>& path);
+
+// The tags an export of the document starts with: its title as above, its artist, album and
+// comment.
+ExportTags starting_export_tags(const document::Document& document, const std::optional<std::filesystem::path>& path);
 
 struct ExportSheet {
   std::string preset_id;

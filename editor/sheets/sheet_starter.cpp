@@ -5,7 +5,7 @@
 namespace sound_app::editor {
 
 void SheetStarterOfEditor::start_export(sheets::ExportRequest request, ui::Window&, ui::App& app) {
-  run(app, [&](Editor& e, EditorContext& cx) { e.start_export(std::move(request), cx); });
+  run(app, [&](Editor& e, EditorContext& cx) { e.start_export(std::move(request), nullptr, cx); });
 }
 
 void SheetStarterOfEditor::start_batch(sheets::BatchRequest request, ui::Window&, ui::App& app) {

@@ -7,13 +7,8 @@
 namespace sound_app::editor {
 
 void require_save_extension(ui::SavePanelOptions& options, bool session) {
-  if (session) {
-    options.required_extension = "zsound";
-    options.accepted_extensions.clear();
-    return;
-  }
-  options.required_extension = "wav";
-  options.accepted_extensions = {"wav", "wave", "aif", "aiff", "flac", "opus", "mp3", "m4a"};
+  options.required_extension = session ? "zsound" : "";
+  options.accepted_extensions.clear();
 }
 
 void require_export_extension(ui::SavePanelOptions& options, const audio::ExportFormat& format) {

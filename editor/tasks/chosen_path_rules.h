@@ -11,8 +11,8 @@
 
 namespace sound_app::editor {
 
-// A session: "zsound". A single file keeps wav, wave, aif, aiff, flac, opus, mp3 or m4a, and
-// takes "wav" otherwise.
+// A session: "zsound". A single file's name stands as typed: the save refuses a name whose
+// extension cannot be written rather than writing another file than the one named.
 void require_save_extension(ui::SavePanelOptions& options, bool session);
 // The format's own extension; any other one (compared lower-cased) is replaced.
 void require_export_extension(ui::SavePanelOptions& options, const audio::ExportFormat& format);

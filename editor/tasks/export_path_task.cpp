@@ -37,7 +37,7 @@ void export_path_task(EditorContext& cx, ui::WindowHandle window, ui::SavePanelO
 
 void Editor::start_export(ExportRequest request, ExportAnswer answered, EditorContext& cx) {
   const document::DocumentTab* tab = active();
-  if (!tab) return;
+  if (!tab || refuse_export_while_busy(*tab, answered)) return;
   ui::SavePanelOptions options;
   options.folder = save_folder(*tab);
   const std::string stem = name_stem(tab->name).value_or(std::string(l10n::texts<l10n::EditorTexts>().untitled));

@@ -249,11 +249,11 @@ TEST(DocumentJobs, AFailedMixShowsItsReason) {
 TEST(DocumentJobs, TheExportStarterNamesTheFirstFileAndAnswersTheCount) {
   TempFolder folder;
   EditorFixture fx;
-  fx.open(testing::file_tab(4800, "Take.wav"));
+  // The markers are the document's when the destination is chosen.
+  fx.open(testing::tab_of(dsp::AudioBuffer::silent(48000, 1, 4800), {marker(10, "Intro")}, "Take.wav"));
   ExportRequest request;
   request.format = kWav16;
   request.marker_list = true;
-  request.markers = {marker(10, "Intro")};
   std::size_t answered = 99;
   fx.run([&](Editor& e, EditorContext& cx) {
     e.on_export_path_chosen(1, request, folder / "Out.wav", [&](std::expected<std::size_t, std::string> n) { answered = n.value_or(0); }, cx);

@@ -66,10 +66,10 @@ class EditorSheetsB : public ::testing::Test {
   base::testing::CapturedLog log{base::log::Level::Debug};
 };
 
-TEST_F(EditorSheetsB, ExportStartsFromTheTabsNameOrTheTitleTag) {
+TEST_F(EditorSheetsB, ExportStartsFromTheFileNameOrTheTitleTag) {
   f.open(testing::file_tab(4800, "Recording"));
   on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
-  EXPECT_EQ(f.h.text("export-title"), "Recording") << "an unsaved recording";
+  EXPECT_EQ(f.h.text("export-title"), "") << "an unsaved recording has no title";
   click("sheet-cancel");
 
   f.open(testing::file_tab(4800, "talk.final.wav", false, std::filesystem::path("/in/talk.final.wav")));
@@ -108,7 +108,7 @@ TEST_F(EditorSheetsB, ASessionsExactTargetChoosesItsLoudness) {
     on_editor([](Editor& e, EditorContext& cx) { e.open_export_sheet(cx); });
     EXPECT_EQ(selected("export-loudness"), row.segment) << row.target.lufs << " " << row.target.true_peak_db;
     EXPECT_NE(f.h.find("export-stems"), nullptr);
-    EXPECT_EQ(f.h.text("export-title"), "s") << "a session without a file is named by its tab";
+    EXPECT_EQ(f.h.text("export-title"), "") << "a session without a file has no title";
     click("sheet-cancel");
   }
 }

@@ -42,17 +42,18 @@ class ExportSheetTest : public ::testing::Test, public testing::SheetWindow {
   const l10n::EditorTexts& texts() const { return l10n::texts<l10n::EditorTexts>(); }
 };
 
-TEST(ExportTitle, TheTagElseTheTabsNameWithoutItsLastExtension) {
+TEST(ExportTitle, TheTagElseTheFileNameWithoutItsLastExtensionElseEmpty) {
   struct Row {
     std::string tag;
-    std::string name;
+    std::optional<std::filesystem::path> path;
     std::string title;
   };
-  for (const Row& row : {Row{"Episode 4", "interview.wav", "Episode 4"}, Row{"", "interview.wav", "interview"},
-                         Row{"", "talk.final.wav", "talk.final"}, Row{"", "Recording", "Recording"},
-                         Row{"", ".hidden", ".hidden"}, Row{"", ".hidden.wav", ".hidden"}, Row{"", "in/", ""},
-                         Row{"", "", ""}, Row{"", "..", ""}}) {
-    EXPECT_EQ(export_title(row.tag, row.name), row.title) << row.name;
+  for (const Row& row : {Row{"Episode 4", "/m/interview.wav", "Episode 4"}, Row{"Episode 4", std::nullopt, "Episode 4"},
+                         Row{"", "/m/interview.wav", "interview"}, Row{"", "/m/talk.final.wav", "talk.final"},
+                         Row{"", "/m/Recording", "Recording"}, Row{"", "/m/.hidden", ".hidden"},
+                         Row{"", "/m/.hidden.wav", ".hidden"}, Row{"", "/m/in/", ""}, Row{"", "/m/..", ""},
+                         Row{"", std::nullopt, ""}}) {
+    EXPECT_EQ(export_title(row.tag, row.path), row.title) << (row.path ? row.path->string() : "no file");
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "ai_connect/current_tool_editor.h"
 #include "ai_connect/pending_reply.h"
 #include "base/channel.h"
+#include "audio/loaded_audio.h"
 #include "base/testing/temp_folder.h"
 #include "editor/editor_tool_editor.h"
 #include "editor/tests/editor_doubles.h"
@@ -24,6 +26,7 @@ using audio::ExportFormat;
 using audio::PcmDepth;
 using testing::EditorFixture;
 using testing::file_tab;
+using testing::session_tab;
 using Written = std::expected<std::size_t, std::string>;
 
 ExportRequest request_in(ExportFormat format) {
@@ -117,6 +120,77 @@ TEST(ExportStartTest, CancellingThePanelLeavesEverythingAndReleasesTheAnswer) {
   EXPECT_TRUE(f.notice_texts().empty());
   EXPECT_FALSE(f.tab(0).job_label.has_value());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0);
+}
+
+// How far the writing is reaches the tab, which the status bar draws beside its busy chip,
+// while the export holds the tab's job; its end clears both.
+TEST(ExportStartTest, TheWritingsProgressReachesTheTabUntilTheEnd) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(10 * 48000, "take.wav"));
+  f.panels->save_answers = {out.path() / "take.wav"};
+  std::vector<float> seen;
+  const ui::Subscription watching = f.h.app().observe(f.editor.id(), [&](ui::App& app) {
+    const document::DocumentTab& tab = f.editor.read(app).tabs.at(0);
+    if (tab.job_progress) {
+      EXPECT_EQ(tab.job_label, "Exporting");
+      seen.push_back(*tab.job_progress);
+    }
+    return true;
+  });
+  f.run([](Editor& e, EditorContext& cx) { e.start_export(request_in(kWav), {}, cx); });
+  ASSERT_GE(seen.size(), 2u) << "a ten-second file is told in steps";
+  EXPECT_TRUE(std::ranges::is_sorted(seen));
+  EXPECT_GT(seen.front(), 0.0f);
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_FALSE(f.tab(0).job_progress.has_value());
+  EXPECT_FALSE(f.tab(0).job_label.has_value());
+  EXPECT_EQ(f.h.find("status-busy-progress"), nullptr);
+}
+
+// One job runs on a tab at a time: an export asked for while another job runs is refused with
+// that job's notice, before its panel and when its panel answers, and so is a mix to a new file;
+// neither clears the other job's label.
+TEST(ExportStartTest, AnExportOrAMixWaitsForTheJobThatRunsOnTheTab) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(4800, "take.wav"));
+  f.open(session_tab(1, "Show.zsound"));
+  f.update([](Editor& e, EditorContext&) {
+    for (document::DocumentTab& tab : e.tabs) tab.job_label = "Fix my recording";
+  });
+  std::vector<Written> answers;
+  const auto answer = [&](Written n) { answers.push_back(n); };
+  f.run([&](Editor& e, EditorContext& cx) {
+    e.activate_tab(0, cx);
+    e.start_export(request_in(kWav), answer, cx);
+    e.on_export_path_chosen(e.tabs[0].id, request_in(kWav), out.path() / "take.wav", answer, cx);
+    e.activate_tab(1, cx);
+    e.mix_to_file(cx);
+  });
+  EXPECT_TRUE(f.panels->save_options.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+  EXPECT_EQ(f.notice_texts(), (std::vector<std::string>(3, "Working on Fix my recording…")));
+  EXPECT_EQ(answers, (std::vector<Written>(2, std::unexpected("Working on Fix my recording…"))));
+  EXPECT_EQ(f.read().tabs.size(), 2u) << "no mix was opened";
+  for (const document::DocumentTab& tab : f.read().tabs) EXPECT_EQ(tab.job_label, "Fix my recording");
+}
+
+// The document is taken when the destination is chosen: a marker added while the panel is
+// open is in the file.
+TEST(ExportStartTest, TheMarkersAreThoseOfTheDocumentWhenTheDestinationIsChosen) {
+  EditorFixture f;
+  base::testing::TempFolder out;
+  f.open(file_tab(4800, "take.wav"));
+  f.panels->save_answers = {out.path() / "take.wav"};
+  f.update([](Editor& e, EditorContext& cx) {
+    e.start_export(request_in(kWav), {}, cx);
+    e.add_marker(cx);  // before the panel's answer is taken up
+  });
+  f.settle();
+  const auto loaded = audio::load_audio_file(out.path() / "take.wav");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->markers.size(), 1u);
 }
 
 class AssistantExport : public ::testing::Test {

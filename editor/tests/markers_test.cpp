@@ -9,6 +9,7 @@
 #include "ai_connect/tests/fake_tool_editor.h"
 #include "base/channel.h"
 #include "base/testing/captured_log.h"
+#include "document/edits/marker_edits.h"
 #include "editor/editor_tasks.h"
 #include "editor/tests/editor_doubles.h"
 #include "session/limits.h"
@@ -27,14 +28,7 @@ Marker named(std::string name, std::uint64_t start, std::uint64_t length = 0) {
   return Marker{std::move(name), start, length, ""};
 }
 
-// The markers of a document of either kind.
-std::vector<Marker> markers_of(const document::Document& document) {
-  if (const auto* file = std::get_if<document::SoundFile>(&document.body)) return *file->markers;
-  const auto& list = std::get<session::Session>(document.body).markers;
-  return {list.begin(), list.end()};
-}
-
-std::vector<Marker> current_markers(EditorFixture& fx) { return markers_of(fx.tab(0).document()); }
+std::vector<Marker> current_markers(EditorFixture& fx) { return document::markers_of(fx.tab(0).document()); }
 
 std::vector<std::string> step_labels(EditorFixture& fx) {
   std::vector<std::string> labels;
@@ -213,7 +207,7 @@ TEST(MarkerCommandsAssistant, AnApprovedMarkerIsTheEditorsMarker) {
     ASSERT_TRUE(replies.try_receive().has_value());
 
     EXPECT_TRUE(document::Document::eq(tab.document(), fx.tab(0).document()));
-    EXPECT_EQ(markers_of(tab.document()), current_markers(fx));
+    EXPECT_EQ(document::markers_of(tab.document()), current_markers(fx));
     EXPECT_EQ(tab.history.current_step().label.text(), "Marker (AI)");
     EXPECT_EQ(fx.tab(0).history.current_step().label.text(), "Marker");
   }

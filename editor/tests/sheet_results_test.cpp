@@ -1,5 +1,5 @@
-// What the convert, export and batch sheets hand on: a conversion as one undo step, the export
-// sheet's choices as the export's request, and a batch into a folder the user picks with its
+// What the convert, export and batch sheets hand on: a conversion as one undo step, an export's
+// choices as the export's request, and a batch into a folder the user picks with its
 // notices.
 
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@ const document::SoundFile& file_of(const document::DocumentTab& tab) {
   return std::get<document::SoundFile>(tab.document().body);
 }
 
-TEST(ExportRequestOf, TheSheetsChoicesAndTheDocumentsMarkersGoOnUnchanged) {
+TEST(ExportRequestOf, TheChoicesGoOnUnchanged) {
   sheets::ExportRequest chosen{};
   chosen.format = audio::ExportFormat{audio::ExportFormat::Flac{24}};
   chosen.tags = {.title = "Morning", .artist = "Ana", .album = "Shows", .comment = "first take"};
   chosen.picture = audio::Picture{};
   chosen.choices = {.loudness_target = session::LoudnessTarget{-24.0, -2.0}, .stems = true, .marker_list = false,
                     .chapters = true};
-  const ExportRequest request = export_request_of(chosen, {{"Intro", 0, 0, {}}});
+  const ExportRequest request = export_request_of(chosen);
   EXPECT_EQ(request.format, chosen.format);
   EXPECT_EQ(request.title, "Morning");
   EXPECT_EQ(request.artist, "Ana");
@@ -43,8 +43,6 @@ TEST(ExportRequestOf, TheSheetsChoicesAndTheDocumentsMarkersGoOnUnchanged) {
   EXPECT_TRUE(request.stems);
   EXPECT_FALSE(request.marker_list);
   EXPECT_TRUE(request.chapters);
-  ASSERT_EQ(request.markers.size(), 1u);
-  EXPECT_EQ(request.markers[0].name, "Intro");
 }
 
 // The sheet's loudness byte as the export's target: the five targets, then none.
@@ -59,7 +57,7 @@ TEST(ExportRequestOf, TheLoudnessChoiceTable) {
     SCOPED_TRACE(static_cast<int>(row.choice));
     sheets::ExportRequest chosen{};
     chosen.choices.loudness_target = sheets::loudness_target_of(row.choice);
-    EXPECT_EQ(export_request_of(chosen, {}).loudness_target, row.target);
+    EXPECT_EQ(export_request_of(chosen).loudness_target, row.target);
   }
 }
 

@@ -129,6 +129,27 @@ TEST(StatusBarTest, TheChipsShowInOrderAndOnlyForTheirTab) {
   EXPECT_EQ(f.h.find("status-listening"), nullptr);
 }
 
+TEST(StatusBarTest, ARunningJobsProgressShowsBesideItsChip) {
+  EditorFixture f;
+  document::DocumentTab tab = file_tab(10);
+  tab.job_label = "Exporting";
+  tab.job_progress = 0.42f;
+  f.open(std::move(tab));
+  EXPECT_EQ(f.h.text("status-busy"), "Working on Exporting…");
+  EXPECT_EQ(f.h.text("status-busy-progress"), "42%");
+  EXPECT_LT(f.h.bounds("status-busy").origin.x, f.h.bounds("status-busy-progress").origin.x);
+
+  f.update([](Editor& e, EditorContext& cx) {
+    e.tabs[0].job_progress.reset();
+    cx.notify();
+  });
+  f.settle();
+  EXPECT_EQ(f.h.text("status-busy"), "Working on Exporting…");
+  EXPECT_EQ(f.h.find("status-busy-progress"), nullptr);
+  EXPECT_EQ(job_progress_text(0.125f), "12%");
+  EXPECT_EQ(job_progress_text(1.0f), "100%");
+}
+
 TEST(StatusBarTest, ListeningRoundsHalvesToEven) {
   EXPECT_EQ(listening_text(0.125f), "Listening 12%");
   EXPECT_EQ(listening_text(0.5f), "Listening 50%");

@@ -87,12 +87,17 @@ ui::Div chip_row(ui::IconId icon, ui::App& app) {
       .child(ui::svg(icon.path()).size(14));
 }
 
+// A progress in whole percent, a half going to the even neighbour, filled into `text` as {n}.
+std::string percent_text(std::string_view text, float progress) {
+  const double percent = std::nearbyint(static_cast<double>(progress) * 100.0);  // rounds half to even
+  return ui::fill_placeholders(text, {{"n", fmt::format("{:.0f}", percent)}});
+}
+
 }  // namespace
 
-std::string listening_text(float progress) {
-  const double percent = std::nearbyint(static_cast<double>(progress) * 100.0);  // rounds half to even
-  return ui::fill_placeholders(texts().transcribe_progress, {{"n", fmt::format("{:.0f}", percent)}});
-}
+std::string listening_text(float progress) { return percent_text(texts().transcribe_progress, progress); }
+
+std::string job_progress_text(float progress) { return percent_text(texts().job_progress, progress); }
 
 ui::AnyElement render_status_bar(const Editor& editor, const document::DocumentTab& tab, ui::ViewContext& cx,
                                  EditorContext& self) {
@@ -114,11 +119,19 @@ ui::AnyElement render_status_bar(const Editor& editor, const document::DocumentT
                     .text_color(panel_colour(kMutedText, app));
   add_position(bar, tab, app);
   if (tab.job_label) {
-    bar = std::move(bar).child(
+    ui::Div chip =
         chip_row("activity", app)
             .min_w(0)
             .child(ui::fit::FitLabel("status-busy", ui::fill_placeholders(texts().working_on, {{"step", *tab.job_label}}))
-                       .into_any_element()));
+                       .into_any_element());
+    if (tab.job_progress) {
+      chip = std::move(chip).child(ui::div()
+                                       .id("status-busy-progress")
+                                       .flex_shrink_0()
+                                       .whitespace_nowrap()
+                                       .child(job_progress_text(*tab.job_progress)));
+    }
+    bar = std::move(bar).child(std::move(chip));
   }
   if (editor.transcription_job && editor.transcription_job->tab_id == tab.id) {
     bar = std::move(bar).child(chip_row("audio-lines", app)

@@ -14,6 +14,8 @@ inline constexpr float kStatusBarHeight = 28;
 
 // "Listening {n}%" with the progress in whole percent, a half going to the even neighbour.
 std::string listening_text(float progress);
+// The running job's progress beside its busy chip: "{n}%" in the same whole percent.
+std::string job_progress_text(float progress);
 
 ui::AnyElement render_status_bar(const Editor& editor, const document::DocumentTab& tab, ui::ViewContext& cx,
                                  EditorContext& self);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "base/fill_placeholders.h"
 #include "ui/qt/host_window.h"
 #include "ui/window.h"
 
@@ -62,12 +63,16 @@ QMessageBox::ButtonRole role_of(PromptButton::Role role) {
   return QMessageBox::ActionRole;
 }
 
-bool ask_replace(QWidget* parent, const std::filesystem::path& path) {
-  QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Yes | QMessageBox::No, parent);
+bool ask_replace(QWidget* parent, const std::filesystem::path& path, const ReplaceQuestion& question) {
+  QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
-  box.setText(QStringLiteral("\u201c%1\u201d already exists. Do you want to replace it?").arg(text_of(path.filename().string())));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  box.setText(text_of(fill_placeholders(question.message, {{"name", path.filename().string()}})));
+  QPushButton* replace = box.addButton(text_of(question.replace), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(text_of(question.cancel), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == replace;
 }
 
 }  // namespace
@@ -81,7 +86,9 @@ SavePanelDialog::SavePanelDialog(QWidget* parent, const SavePanelOptions& option
   setOption(QFileDialog::DontUseNativeDialog);
   if (!options.folder.empty()) setDirectory(text_of(options.folder.string()));
   if (!options.suggested_name.empty()) selectFile(text_of(options.suggested_name));
-  confirm_replace = [this](const std::filesystem::path& path) { return ask_replace(this, path); };
+  confirm_replace = [this](const std::filesystem::path& path) {
+    return ask_replace(this, path, options_.replace_question);
+  };
 }
 
 void SavePanelDialog::accept() {

@@ -45,6 +45,14 @@ struct OpenPanelOptions {
   std::string button_text;
 };
 
+// The question a save panel asks before it replaces a file of the chosen name, in the user's
+// language: the message with "{name}" for the file's name, and its two buttons.
+struct ReplaceQuestion {
+  std::string message;
+  std::string replace;
+  std::string cancel;
+};
+
 struct SavePanelOptions {
   std::filesystem::path folder;
   std::string suggested_name;
@@ -52,6 +60,7 @@ struct SavePanelOptions {
   std::string required_extension;
   // Extensions (lower case) that stand as they are; empty: only the required one.
   std::vector<std::string> accepted_extensions;
+  ReplaceQuestion replace_question;
 };
 
 using OpenPanelAnswer = std::function<void(std::optional<std::vector<std::filesystem::path>>)>;

@@ -1,12 +1,18 @@
 #include "ui/services/panels.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "base/testing/temp_folder.h"
 #include "ui/qt/qt_panels.h"
 #include "ui/test/harness.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ui {
@@ -14,8 +20,9 @@ namespace {
 
 TEST(SavePanel, TheRequiredExtensionIsSetUnlessTheNameHasAnAcceptedOne) {
   const SavePanelOptions wav{.folder = {}, .suggested_name = {}, .required_extension = "wav",
-                             .accepted_extensions = {"wav", "wave", "flac", "mp3"}};
-  const SavePanelOptions mp3{.folder = {}, .suggested_name = {}, .required_extension = "mp3", .accepted_extensions = {}};
+                             .accepted_extensions = {"wav", "wave", "flac", "mp3"}, .replace_question = {}};
+  const SavePanelOptions mp3{.folder = {}, .suggested_name = {}, .required_extension = "mp3", .accepted_extensions = {},
+                             .replace_question = {}};
   struct Case {
     const SavePanelOptions* options;
     std::string path;
@@ -37,7 +44,8 @@ class SavePanelAdapter : public testing::Test {
 
   // Types `name` into the panel and presses its Save button; answers what was asked.
   std::vector<std::filesystem::path> save(const std::string& name, bool replace, std::optional<std::filesystem::path>& chosen) {
-    SavePanelOptions options{.folder = folder, .suggested_name = name, .required_extension = "wav", .accepted_extensions = {}};
+    SavePanelOptions options{.folder = folder, .suggested_name = name, .required_extension = "wav",
+                             .accepted_extensions = {}, .replace_question = {}};
     qt::SavePanelDialog dialog(nullptr, options);
     std::vector<std::filesystem::path> asked;
     dialog.confirm_replace = [&](const std::filesystem::path& p) {
@@ -62,6 +70,38 @@ TEST_F(SavePanelAdapter, AsksBeforeReplacingTheFileOfTheFinalName) {
   EXPECT_EQ(chosen, folder / "take.wav");
   EXPECT_TRUE(save("new.txt", false, chosen).empty());
   EXPECT_EQ(chosen, folder / "new.wav");
+}
+
+// The panel's own question before a file is replaced speaks the words it was given: the
+// message with the file's final name, and the two buttons, the cancel one chosen by Escape.
+TEST_F(SavePanelAdapter, AsksAboutReplacingInTheWordsItIsGiven) {
+  const SavePanelOptions options{.folder = folder,
+                                 .suggested_name = "take",
+                                 .required_extension = "wav",
+                                 .accepted_extensions = {},
+                                 .replace_question = {.message = "\u201e{name}\u201c ist bereits vorhanden. Ersetzen?",
+                                                      .replace = "Ersetzen",
+                                                      .cancel = "Abbrechen"}};
+  for (const std::string answer : {"Abbrechen", "Ersetzen"}) {
+    qt::SavePanelDialog dialog(nullptr, options);
+    std::string asked;
+    std::vector<std::string> buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = box->text().toStdString();
+      for (QAbstractButton* button : box->buttons()) buttons.push_back(button->text().toStdString());
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text().toStdString() == answer) return button->click();
+      }
+    });
+    dialog.accept();
+    EXPECT_EQ(asked, "\u201etake.wav\u201c ist bereits vorhanden. Ersetzen?");
+    EXPECT_EQ(buttons.size(), 2u);
+    EXPECT_NE(std::ranges::find(buttons, "Ersetzen"), buttons.end());
+    EXPECT_NE(std::ranges::find(buttons, "Abbrechen"), buttons.end());
+    EXPECT_EQ(dialog.chosen().has_value(), answer == "Ersetzen") << answer;
+  }
 }
 
 QMessageBox* open_message_box() {
