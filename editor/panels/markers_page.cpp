@@ -7,6 +7,7 @@
 
 #include "actions/action_types.h"
 #include "base/clock_time_text.h"
+#include "document/edits/marker_edits.h"
 #include "editor/panels/panel_blocks.h"
 #include "editor/panels/panel_views.h"
 #include "editor/panels/row_window.h"
@@ -34,12 +35,6 @@ std::string marker_time_text(const session::Marker& marker, std::uint32_t rate) 
   const std::string start = base::clock_time_text(marker.start, rate);
   if (marker.length == 0) return start;
   return start + " - " + base::clock_time_text(saturating_end(marker), rate);
-}
-
-std::vector<session::Marker> markers_of(const document::DocumentTab& tab) {
-  if (const session::Session* session = tab.session()) return {session->markers.begin(), session->markers.end()};
-  const document::SoundFile* file = tab.sound_file();
-  return file && file->markers ? *file->markers : std::vector<session::Marker>{};
 }
 
 ui::Div marker_row(const session::Marker& marker, std::size_t index, std::uint32_t rate, ui::ViewContext& cx,
@@ -104,7 +99,7 @@ ui::Div speech_controls(const Editor& editor, const document::DocumentTab& tab, 
 ui::AnyElement markers_page(Editor& editor, const document::DocumentTab& tab, ui::ViewContext& cx,
                             EditorContext& self) {
   const auto& t = l10n::texts<l10n::EditorTexts>();
-  const std::vector<session::Marker> markers = markers_of(tab);
+  const std::vector<session::Marker> markers = document::markers_of(tab.document());
   const std::uint32_t rate = tab.sample_rate();
   constexpr float kPadding = 8;
   const ui::ElementId row_height("marker-row-height");
