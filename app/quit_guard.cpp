@@ -103,7 +103,7 @@ void handle_quit_request(ui::App& app) {
     editor->update(updating, [](Editor& e, EditorContext& cx) {
       // A running take is finished before the review, which then asks about the session it
       // went into.
-      e.finish_take(cx);
+      e.finish_take_before_closing(cx);
       e.review_unsaved_tabs({}, [](Editor&, EditorContext& done) { done.app().defer(quit_app); }, cx);
     });
   });
