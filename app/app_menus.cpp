@@ -32,23 +32,33 @@ std::string with_app(std::string_view text, const std::string& display_name) {
   return ui::fill_placeholders(text, {{"app", display_name}});
 }
 
-MenuBarMenu application_menu(const MenuState& state) {
-  const auto& shell = l10n::texts<l10n::ShellTexts>();
-  return {state.display_name,
-          {item(with_app(shell.about_app, state.display_name), shell::About()),
-           item(shell.settings_ellipsis, shell::OpenSettings()),
-           item(shell.check_for_updates_ellipsis, shell::CheckForUpdates()),
-           item(shell.contact_support_ellipsis, shell::ContactSupport()), MenuBarItem::separator(),
-           MenuBarItem::services(std::string(shell.services)), MenuBarItem::separator(),
-           item(with_app(shell.hide_app, state.display_name), shell::Hide()),
-           item(shell.hide_others, shell::HideOthers()), item(shell.show_all, shell::ShowAll()),
-           MenuBarItem::separator(), item(with_app(shell.quit_app, state.display_name), shell::Quit())}};
+// The text of the form: macOS's own, or the desktop's.
+std::string_view worded(MenuForm form, std::string_view mac, std::string_view desktop) {
+  return form == MenuForm::Mac ? mac : desktop;
 }
 
-MenuBarMenu file_menu() {
+MenuBarMenu application_menu(const MenuState& state) {
+  const auto& shell = l10n::texts<l10n::ShellTexts>();
+  MenuBarMenu menu{state.display_name,
+                   {item(with_app(shell.about_app, state.display_name), shell::About()),
+                    item(shell.settings_ellipsis, shell::OpenSettings()),
+                    item(shell.check_for_updates_ellipsis, shell::CheckForUpdates()),
+                    item(shell.contact_support_ellipsis, shell::ContactSupport()), MenuBarItem::separator(),
+                    MenuBarItem::services(std::string(shell.services)), MenuBarItem::separator(),
+                    item(with_app(shell.hide_app, state.display_name), shell::Hide())}};
+  if (state.form == MenuForm::Mac) {
+    menu.items.push_back(item(shell.hide_others, shell::HideOthers()));
+    menu.items.push_back(item(shell.show_all, shell::ShowAll()));
+  }
+  menu.items.push_back(MenuBarItem::separator());
+  menu.items.push_back(item(with_app(shell.quit_app, state.display_name), shell::Quit()));
+  return menu;
+}
+
+MenuBarMenu file_menu(const MenuState& state) {
   const auto& editor = l10n::texts<l10n::EditorTexts>();
   const auto& shell = l10n::texts<l10n::ShellTexts>();
-  return {std::string(shell.menu_file),
+  return {std::string(worded(state.form, shell.menu_file, shell.menu_file_desktop)),
           {item(editor.new_audio_file, sound::NewFile()), item(editor.new_session, sound::NewSession()),
            item(editor.start_screen, sound::ShowStart()), item(editor.open_ellipsis, sound::Open()),
            item(editor.open_demo_session, sound::OpenDemo()), MenuBarItem::separator(),
@@ -122,7 +132,7 @@ MenuBarMenu view_menu(const MenuState& state) {
   const auto& shell = l10n::texts<l10n::ShellTexts>();
   using actions::Appearance;
   MenuBarMenu menu{
-      std::string(shell.menu_view),
+      std::string(worded(state.form, shell.menu_view, shell.menu_view_desktop)),
       {item(editor.single_file, sound::WaveView()), item(editor.multitrack, sound::MixView()),
        MenuBarItem::separator(), item(editor.zoom_in, sound::ZoomIn()), item(editor.zoom_out, sound::ZoomOut()),
        item(editor.zoom_to_selection, sound::ZoomSelection()), item(editor.show_everything, sound::ZoomAll()),
@@ -145,18 +155,18 @@ MenuBarMenu view_menu(const MenuState& state) {
   return menu;
 }
 
-MenuBarMenu window_menu() {
+MenuBarMenu window_menu(const MenuState& state) {
   const auto& shell = l10n::texts<l10n::ShellTexts>();
   return {std::string(shell.menu_window),
-          {item(shell.minimize, shell::Minimize()), item(shell.zoom, shell::ZoomWindow()),
-           MenuBarItem::separator()}};
+          {item(worded(state.form, shell.minimize, shell.minimize_desktop), shell::Minimize()),
+           item(worded(state.form, shell.zoom, shell.zoom_desktop), shell::ZoomWindow()), MenuBarItem::separator()}};
 }
 
 }  // namespace
 
 std::vector<ui::MenuBarMenu> app_menu_model(const MenuState& state) {
-  return {application_menu(state), file_menu(),           edit_menu(),       effects_menu(),
-          multitrack_menu(state),  playback_menu(state), view_menu(state), window_menu()};
+  return {application_menu(state), file_menu(state),     edit_menu(),       effects_menu(),
+          multitrack_menu(state),  playback_menu(state), view_menu(state), window_menu(state)};
 }
 
 MenuState current_menu_state(ui::App& app) {

@@ -17,7 +17,18 @@ class App;
 
 namespace sound_app::app {
 
+// Whose words and items the menus take: macOS's, or a Linux desktop's, which has no way to hide
+// other applications or show them again (platform/app_hiding.h) and names some menus in its
+// own words (in German "Datei" for the File menu, where macOS says "Ablage").
+enum class MenuForm : std::uint8_t { Mac, Desktop };
+#ifdef __APPLE__
+inline constexpr MenuForm kPlatformMenuForm = MenuForm::Mac;
+#else
+inline constexpr MenuForm kPlatformMenuForm = MenuForm::Desktop;
+#endif
+
 struct MenuState {
+  MenuForm form = kPlatformMenuForm;
   std::string display_name;
   bool advanced = false;
   bool snap = true;

@@ -57,7 +57,8 @@ struct ApplicationSteps {
 };
 ApplicationSteps program_application_steps();
 
-// The arguments that name existing regular files (links followed), in order.
+// The arguments that name existing regular files or folders (links followed), in order; the
+// editor says why a folder does not open.
 std::vector<std::filesystem::path> documents_to_open(std::span<const std::string_view> arguments);
 
 // Runs the mode; the exit status, 0 once the event loop has returned.

@@ -103,7 +103,7 @@ void handle_quit_request(ui::App& app) {
   const auto reviewed = app.update_window(*window, [&](ui::Window&, ui::App& updating) {
     // A running take is finished before the review, which then asks about the session it went
     // into.
-    editor->update(updating, [](Editor& e, EditorContext& cx) { e.finish_take(cx); });
+    editor->update(updating, [](Editor& e, EditorContext& cx) { e.finish_take_before_closing(cx); });
     review_then_continue(updating, quit_app);
   });
   if (!reviewed && reviewed.error().kind == ui::Error::Kind::WindowNotFound) keep_work_and_quit(app);

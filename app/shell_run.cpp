@@ -28,6 +28,7 @@
 #include "ui/input/dispatch.h"
 #include "ui/window.h"
 #include "widgets/appearance.h"
+#include "widgets/kbd.h"
 #include "widgets/logo/logo_source.h"
 #include "widgets/mode.h"
 
@@ -134,6 +135,7 @@ void run(sound_app::app::StartupHandover handover, ui::App& app, const LaunchNei
   neighbours.keep_brand_logo(shell::app().icon_svg);
   prefs::install_preferences_access(app);
   l10n::apply_language_preference(prefs::language_byte(preferences.language));
+  ui::components::kbd::use_language_key_names();
   ui::set_mode(preferences.advanced ? 1 : 0, app);
   app.set_global(prefs::PreferencesGlobal{prefs::share(preferences)});
   app.set_global(learn::LearnedGuidesGlobal{std::make_shared<learn::LearnedGuides>(data_folder())});

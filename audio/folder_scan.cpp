@@ -91,9 +91,8 @@ std::optional<std::filesystem::path> classify_paths_next(PathClassifier& classif
   while (classifier.next_given < classifier.given.size()) {
     const std::filesystem::path& path = classifier.given[classifier.next_given++];
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-      return path;
-    }
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status)) return path;
   }
   return std::nullopt;
 }

@@ -37,8 +37,9 @@ struct InputFileWalk {
 };
 std::optional<std::filesystem::path> collect_input_files_next(InputFileWalk& walk);
 
-// The lazy sequence over given paths that keeps those naming regular files,
-// symbolic links followed.
+// The lazy sequence over given paths that keeps those naming regular files or
+// folders, symbolic links followed: a folder goes on to be refused with a message
+// of its own, rather than nothing happening.
 struct PathClassifier {
   explicit PathClassifier(std::vector<std::filesystem::path> given_paths)
       : given(std::move(given_paths)) {}

@@ -28,7 +28,7 @@ bool Editor::all_tabs_settled() const {
 bool Editor::on_close_request(EditorContext& cx) {
   // A running take is finished first: a session's take becomes a clip, which the review then
   // asks about, and a new document's take is a whole file in its folder.
-  finish_take(cx);
+  finish_take_before_closing(cx);
   if (all_tabs_settled()) return true;
   review_unsaved_tabs({}, [](Editor& e, EditorContext& c) {
     if (ui::Window* w = c.app().find_window(e.window.id)) w->request_close();

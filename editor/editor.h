@@ -346,9 +346,14 @@ struct Editor {
   // Finishes a take first.
   void stop_all(EditorContext& cx);
   void finish_take(EditorContext& cx);
+  // Finishes a take as the window closes or the app quits: a new document's take opens at once,
+  // in place of the empty document it recorded for, so that the questions and the journal that
+  // follow see it.
+  void finish_take_before_closing(EditorContext& cx);
   // Finishes a take and drops the player with its device stream; the next play opens it again.
   void give_up_player(EditorContext& cx);
-  // Starts a take, or finishes the running one.
+  // Starts a take, or finishes the running one. Without a document in view the take records
+  // into a new, empty "Recording", which shows while it runs and which the take fills.
   void record(EditorContext& cx);
   // `locate`: a click in the document, which previews briefly while stopped.
   void set_play_position(std::uint64_t frame, bool locate, EditorContext& cx);
@@ -523,6 +528,9 @@ struct Editor {
   // one and the report holds a value; false ends the reports.
   bool on_transcription_progress(std::uint64_t job_id, std::optional<float> progress, EditorContext& cx);
   void new_from_preset(std::uint32_t sample_rate, bool stereo, EditorContext& cx);
+  // An empty mono file named "Recording" at the preferred sample rate, the document a take is
+  // recorded into.
+  void open_new_recording(std::optional<std::uint8_t> lesson, EditorContext& cx);
   void start_new_file(EditorContext& cx);
   void start_new_session(EditorContext& cx);
   void new_podcast_session(EditorContext& cx);

@@ -24,4 +24,8 @@ struct Kbd {
 // The width of a chip showing `text`, its padding included, while `window` is drawn.
 float chip_width(std::string_view text, const Window& window);
 
+// Makes the keystroke texts off macOS use the words of the interface language ("Strg+O" in
+// German), following the language as it changes.
+void use_language_key_names();
+
 }  // namespace ui::components::kbd

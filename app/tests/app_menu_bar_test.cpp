@@ -21,6 +21,7 @@
 #include "ui/menu_bar.h"
 #include "ui/tests/qt_window.h"
 #include "widgets/appearance.h"
+#include "widgets/kbd.h"
 
 namespace sound_app::app {
 namespace {
@@ -31,6 +32,7 @@ class AppMenuBar : public ::testing::Test {
   AppMenuBar() {
     shell::set_app(orvandel_app());
     l10n::ui_language = 0;
+    ui::components::kbd::use_language_key_names();  // as the launch does
     register_editor_key_bindings(app);
     ui::set_menu_bar_window(app, ui::WindowHandle{qt.window->id()});
     build_app_menus(app);
@@ -93,12 +95,14 @@ TEST_F(AppMenuBar, ToggleSnapFlipsItsTickAtOnce) {
   EXPECT_TRUE(item("Multitrack", 4)->isChecked());
 }
 
-TEST_F(AppMenuBar, ARebuildAfterALanguageChangeRetitlesTheBar) {
+TEST_F(AppMenuBar, ARebuildAfterALanguageChangeRetitlesTheBarAndItsKeys) {
   l10n::ui_language = static_cast<std::uint8_t>(l10n::Language::de);
   build_app_menus(app);
   l10n::ui_language = 0;
-  EXPECT_EQ(qt.widget->menu_bar()->actions().at(1)->text(), QString("Ablage"));
-  EXPECT_EQ(item("Ablage", 7)->text(), QString("Speichern\tCtrl+S"));
+  EXPECT_EQ(qt.widget->menu_bar()->actions().at(1)->text(), QString("Datei"));
+  EXPECT_EQ(item("Datei", 7)->text(), QString("Speichern\tStrg+S"));
+  EXPECT_EQ(item("Datei", 8)->text(), QString("Speichern unter…\tStrg+Umschalt+S"));
+  EXPECT_EQ(item("Wiedergabe", 0)->text(), QString("Wiedergabe\tLeertaste"));
 }
 
 // The program's title bar and popover colours, as the bar and its File menu show them.

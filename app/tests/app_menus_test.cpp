@@ -72,8 +72,10 @@ class AppMenus : public ::testing::Test {
  protected:
   void SetUp() override { l10n::ui_language = 0; }
   void TearDown() override { l10n::ui_language = 0; }
+  // The menus in macOS's form unless a test asks for the desktop's.
   MenuState state = [] {
     MenuState shown;
+    shown.form = MenuForm::Mac;
     shown.display_name = "Orvandel";
     return shown;
   }();
@@ -219,6 +221,37 @@ TEST_F(AppMenus, TitlesFollowTheLanguage) {
   EXPECT_EQ(lines_of(submenu_titled(menus[6].items, "Erscheinungsbild").items),
             (std::vector<std::string>{"✓ System", "Hell", "Dunkel"}));
   EXPECT_EQ(lines_of(menus[7].items), (std::vector<std::string>{"Im Dock ablegen", "Zoomen", "—"}));
+}
+
+TEST_F(AppMenus, ALinuxDesktopsMenusTakeItsWordsWithoutTheItemsOnlyMacOsHas) {
+  MenuState desktop = state;
+  desktop.form = MenuForm::Desktop;
+  struct Row {
+    l10n::Language language;
+    std::vector<std::string> titles;
+    std::vector<std::string> application;
+    std::vector<std::string> window;
+  };
+  for (const Row& row : std::vector<Row>{
+           {l10n::Language::en,
+            {"Orvandel", "File", "Edit", "Effects", "Multitrack", "Playback", "View", "Window"},
+            {"About Orvandel", "Settings…", "Check for Updates…", "Contact Support…", "—", "[Services]", "—",
+             "Hide Orvandel", "—", "Quit Orvandel"},
+            {"Minimize", "Maximize", "—"}},
+           {l10n::Language::de,
+            {"Orvandel", "Datei", "Bearbeiten", "Effekte", "Mehrspur", "Wiedergabe", "Ansicht", "Fenster"},
+            {"Über Orvandel", "Einstellungen…", "Nach Updates suchen…", "Support kontaktieren…", "—", "[Dienste]",
+             "—", "Orvandel ausblenden", "—", "Orvandel beenden"},
+            {"Minimieren", "Maximieren", "—"}}}) {
+    l10n::ui_language = static_cast<std::uint8_t>(row.language);
+    const std::vector<MenuBarMenu> menus = app_menu_model(desktop);
+    std::vector<std::string> titles;
+    for (const MenuBarMenu& menu : menus) titles.push_back(menu.title);
+    EXPECT_EQ(titles, row.titles);
+    EXPECT_EQ(lines_of(menus[0].items), row.application);
+    EXPECT_EQ(lines_of(menus[7].items), row.window);
+    EXPECT_EQ(lines_of(menus[1].items), lines_of(app_menu_model(state)[1].items)) << "the same File items";
+  }
 }
 
 TEST_F(AppMenus, TheBuilderReadsTheInstalledState) {

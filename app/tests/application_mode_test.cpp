@@ -83,7 +83,7 @@ TEST_F(ApplicationModeTest, StepsRunInOrderAndTheLaunchGetsWhatMainMade) {
 
 class DocumentsToOpenTest : public base::testing::FileTestFolder {};
 
-TEST_F(DocumentsToOpenTest, OnlyExistingRegularFilesAreKeptInOrder) {
+TEST_F(DocumentsToOpenTest, OnlyExistingRegularFilesAndFoldersAreKeptInOrder) {
   write_text(path("notes.txt"), "notes");
   write_text(path("b.wav"), "b");
   std::filesystem::create_directory(path("some-folder"));
@@ -92,7 +92,7 @@ TEST_F(DocumentsToOpenTest, OnlyExistingRegularFilesAreKeptInOrder) {
                                           "--demo", path("link.wav")};
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   EXPECT_EQ(documents_to_open(arguments),
-            (std::vector<std::filesystem::path>{path("notes.txt"), path("link.wav")}));
+            (std::vector<std::filesystem::path>{path("notes.txt"), path("some-folder"), path("link.wav")}));
 }
 
 TEST(StartupLoaderTest, TheLoadedWindowPlacementReachesTheJoin) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application_mode.h"
 #include "app/demo_session.h"
 #include "app/orvandel_app.h"
 #include "app/shell_app.h"
@@ -16,6 +17,7 @@
 #include "ui/test/harness.h"
 #include "ui/test/offscreen.h"
 #include "ui/window.h"
+#include "widgets/toast.h"
 
 namespace sound_app::app {
 namespace {
@@ -131,6 +133,24 @@ TEST_F(EditorStartUpTest, OpenRequestsOpenTheirPathsAndAreDroppedWhileQuitting) 
   h.app().quit();
   EXPECT_TRUE(sender->send({path("late.wav")}));
   EXPECT_EQ(tab_names(h, *editor), (std::vector<std::string>{"first.wav", "second.wav"}));
+}
+
+TEST_F(EditorStartUpTest, AFolderOnTheCommandLineOpensNothingAndSaysWhy) {
+  std::filesystem::create_directories(path("Interviews"));
+  const std::vector<std::string> given = {path("Interviews")};
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
+  ui::test::Harness h;
+  CountingNeighbours counting;
+  editor_start_up(start_up_of(documents_to_open(arguments), false), h.app(), counting.neighbours());
+  h.run_until_idle();
+  const auto editor = shell::current_editor(h.app());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->read(h.app()).tabs.empty());
+  ASSERT_TRUE(h.app().has_global<ui::ToastState>());
+  const auto& shown = h.app().global<ui::ToastState>().current;
+  ASSERT_TRUE(shown.has_value()) << "the folder is not passed over in silence";
+  EXPECT_EQ(shown->message, "“Interviews” is a folder. Open the audio files inside it instead.");
+  EXPECT_TRUE(shown->is_error);
 }
 
 // A platform whose windows never open.

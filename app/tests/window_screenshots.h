@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/app_menus.h"
 #include "prefs/preferences_update.h"
 #include "texts/lookup.h"
 #include "ui/kit/theme.h"
@@ -41,7 +42,9 @@ inline void save_window_screenshots(ui::test::Harness& h, std::string_view folde
       h.run_until_idle();
       EXPECT_EQ(ui::kit::theme_mode(h.app()), dark ? ui::kit::ThemeMode::Dark : ui::kit::ThemeMode::Light);
       ASSERT_GE(ui::app_menus(h.app()).size(), 2u);
-      EXPECT_EQ(ui::app_menus(h.app())[1].title, l10n::texts<l10n::ShellTexts>(language).menu_file);
+      const l10n::ShellTexts& shell = l10n::texts<l10n::ShellTexts>(language);
+      EXPECT_EQ(ui::app_menus(h.app())[1].title,
+                kPlatformMenuForm == MenuForm::Mac ? shell.menu_file : shell.menu_file_desktop);
       EXPECT_TRUE(h.save_png((screenshots_folder(folder) / (shot + ".png")).string()));
     }
   }

@@ -90,7 +90,7 @@ TEST(InputPathsTest, FoldersExpandAndOtherExistingPathsPassAsTheyAre) {
             (std::vector<std::string>{"notes.txt", "album/1.wav", "album/2.flac", "notes.txt"}));
 }
 
-TEST(InputPathsTest, ClassifyKeepsRegularFilesThroughLinks) {
+TEST(InputPathsTest, ClassifyKeepsRegularFilesAndFoldersThroughLinks) {
   TempFolder root;
   const fs::path file = root.write("take.wav", "x");
   fs::create_symlink(file, root / "link.wav");
@@ -102,7 +102,7 @@ TEST(InputPathsTest, ClassifyKeepsRegularFilesThroughLinks) {
   while (std::optional<fs::path> next = classify_paths_next(classifier)) {
     kept.push_back(*next);
   }
-  EXPECT_EQ(kept, (std::vector<fs::path>{file, root / "link.wav"}));
+  EXPECT_EQ(kept, (std::vector<fs::path>{root / "folder", file, root / "link.wav"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // New documents made in memory and opened in a tab of their own: empty single files from the
-// start screen's presets and the new-file sheet, sessions from the new-session sheet and the
-// podcast template. None touches the disk; each tab starts with the one step "Opened".
+// start screen's presets and the new-file sheet, the empty recording a take fills, sessions from
+// the new-session sheet and the podcast template. None touches the disk; each tab starts with the
+// one step "Opened".
 
 #include <algorithm>
 #include <memory>
@@ -19,14 +20,13 @@ namespace {
 
 const l10n::EditorTexts& texts() { return l10n::texts<l10n::EditorTexts>(); }
 
-document::DocumentTab empty_file_tab(std::uint32_t sample_rate, bool stereo) {
-  const std::size_t channels = stereo ? 2 : 1;
+document::DocumentTab empty_file_tab(std::uint32_t sample_rate, std::size_t channels, std::string_view name) {
   document::Document document{session::Json::object(), std::nullopt,
                               document::SoundFile{std::make_shared<const dsp::AudioBuffer>(
                                                       dsp::AudioBuffer::silent(sample_rate, channels, 0)),
                                                   std::make_shared<const std::vector<session::Marker>>()}};
   return document::DocumentTab::new_head(std::move(document), std::nullopt, document::SaveFormat::unset(),
-                                         std::string(texts().untitled), {});
+                                         std::string(name), {});
 }
 
 document::DocumentTab session_tab(session::Session session, std::string_view name) {
@@ -38,7 +38,12 @@ document::DocumentTab session_tab(session::Session session, std::string_view nam
 }  // namespace
 
 void Editor::new_from_preset(std::uint32_t sample_rate, bool stereo, EditorContext& cx) {
-  open_tab(empty_file_tab(sample_rate, stereo), std::nullopt, cx);
+  open_tab(empty_file_tab(sample_rate, stereo ? 2 : 1, texts().untitled), std::nullopt, cx);
+}
+
+void Editor::open_new_recording(std::optional<std::uint8_t> lesson, EditorContext& cx) {
+  const std::uint32_t rate = shell::prefs::Preferences::current(cx.app()).sample_rate;
+  open_tab(empty_file_tab(rate, 1, texts().recording_label), lesson, cx);
 }
 
 void Editor::create_new_file(std::uint32_t sample_rate, bool stereo, EditorContext& cx) {

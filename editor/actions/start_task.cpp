@@ -76,7 +76,7 @@ void Editor::start_task(std::uint8_t kind, EditorContext& cx) {
   const std::uint32_t rate = ::shell::prefs::Preferences::current(cx.app()).sample_rate;
   switch (kind) {
     case kVoiceover:
-      open_tab(empty_file(rate, 1, texts.recording_label), kind, cx);
+      open_new_recording(kind, cx);
       return start_tour(*this, *task);
     case kMusicUnderSpeech:
       open_tab(music_under_speech(rate, *task), kind, cx);

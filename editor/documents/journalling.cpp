@@ -216,7 +216,7 @@ JournalOutcome keep_work_for_recovery(ui::App& app, const ui::WeakEntity<Editor>
   std::optional<document::Journal> journal = document::Journal::current();
   if (editor) {
     (void)editor->update(app, [&](Editor& e, EditorContext& cx) {
-      e.finish_take(cx);  // a session's take is kept with the session's journal
+      e.finish_take_before_closing(cx);  // a session's take is kept with the session's journal
       for (std::size_t i = 0; i < e.tabs.size(); ++i) outcome = std::max(outcome, e.write_journal(i, cx));
       if (e.services.journal) journal = e.services.journal->store();
     });

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "audio/opening/openable_types.h"
+#include "base/fill_placeholders.h"
 #include "base/utf8_lossy.h"
+#include "document/display_file_name.h"
 #include "document/edits/session_edits.h"
 #include "document/session_file/open_session_file.h"
 #include "editor/actions/edit_frame.h"
@@ -101,6 +103,10 @@ void Editor::open_path(const std::filesystem::path& path, std::optional<std::uin
     if (lesson) tabs[index].lesson = lesson;
     if (services.shell) services.shell->mark_lesson_step("open");
     return;
+  }
+  if (std::error_code unread; std::filesystem::is_directory(path, unread)) {
+    const std::string name = document::path_file_name(path);
+    return notify_error(ui::fill_placeholders(l10n::texts<l10n::EditorTexts>().path_is_folder, {{"name", name}}));
   }
   switch (open_kind(path)) {
     case OpenKind::Refused:

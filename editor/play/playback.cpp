@@ -25,11 +25,27 @@ void Editor::stop_playback(EditorContext& cx) { with_play(*this, cx, play::stop_
 
 void Editor::stop_all(EditorContext& cx) { with_play(*this, cx, play::stop_all); }
 
-void Editor::finish_take(EditorContext& cx) { with_play(*this, cx, play::finish_take); }
+void Editor::finish_take(EditorContext& cx) {
+  with_play(*this, cx, [](play::PlayEditor e) { play::finish_take(e); });
+}
+
+void Editor::finish_take_before_closing(EditorContext& cx) {
+  with_play(*this, cx, [](play::PlayEditor e) { play::finish_take(e, play::TakeOpening::AtOnce); });
+}
 
 void Editor::give_up_player(EditorContext& cx) { with_play(*this, cx, play::give_up_player); }
 
-void Editor::record(EditorContext& cx) { with_play(*this, cx, play::record); }
+void Editor::record(EditorContext& cx) {
+  const bool into_new_document = !play.take && !active();
+  if (into_new_document) open_new_recording(std::nullopt, cx);
+  with_play(*this, cx, play::record);
+  if (into_new_document && !play.take) {
+    // The take did not start: the start screen shows again, as it was.
+    drop_tab(tabs.size() - 1);
+    active_tab.reset();
+    cx.notify();
+  }
+}
 
 void Editor::set_play_position(std::uint64_t frame, bool locate, EditorContext& cx) {
   with_play(*this, cx, [&](play::PlayEditor e) { play::set_play_position(e, frame, locate); });

@@ -249,11 +249,12 @@ void place_session_take(PlayEditor editor, const RecordingTake& take, const engi
   warn_if_quiet_input(editor, false, take.peak, 0.0);
 }
 
-void open_new_document_take(PlayEditor editor, const RecordingTake& take) {
+void open_new_document_take(PlayEditor editor, const RecordingTake& take, TakeOpening opening) {
   const auto active = editor.host.active_index();
   TakeDecodeContext context{.path = take.path, .peak = take.peak, .replaced_tab = std::nullopt,
                             .origin_marker = active ? editor.host.origin_marker(*active) : std::uint8_t{255}};
   if (active && untitled_and_empty(editor.host, *active)) context.replaced_tab = editor.host.tab_id(*active);
+  if (opening == TakeOpening::AtOnce) return on_take_recorded(editor, context, take_decode_job(take.path));
   run_then<std::expected<DecodedTake, audio::OpenError>>(
       editor.services.executor, [path = take.path] { return take_decode_job(path); },
       [editor, context](std::expected<DecodedTake, audio::OpenError> decoded) {
@@ -348,7 +349,7 @@ void record(PlayEditor editor) {
   editor.host.redraw();
 }
 
-void finish_take(PlayEditor editor) {
+void finish_take(PlayEditor editor, TakeOpening opening) {
   std::optional<RecordingTake> taken = std::exchange(editor.state.take, std::nullopt);
   if (!taken) return;
   RecordingTake& take = *taken;
@@ -372,7 +373,7 @@ void finish_take(PlayEditor editor) {
   }
   if (finished->end != engine::TakeEnd::Finished) editor.services.notices.plain(texts().recording_stopped_early);
   if (take.target == TakeTarget::NewDocument) {
-    open_new_document_take(editor, take);
+    open_new_document_take(editor, take, opening);
   } else if (finished->frames > 0) {
     place_session_take(editor, take, *finished);
   } else {

@@ -17,10 +17,14 @@ namespace sound_app::editor::play {
 // Starts a take, or finishes the running one.
 void record(PlayEditor editor);
 
+// How a new document's take is read back when it ends: in the background, or at once, while
+// the window closes or the app quits, so that what follows sees its document.
+enum class TakeOpening : std::uint8_t { InBackground, AtOnce };
+
 // Ends the take: stops the input, finishes the writer and places the take on
 // its track or opens it as a new document. Without a player only the engine's
 // commands are skipped.
-void finish_take(PlayEditor editor);
+void finish_take(PlayEditor editor, TakeOpening opening = TakeOpening::InBackground);
 
 // Logs the text that the take's input stream left for the user-interface thread, if any: its
 // device thread reports errors but may not log them. The tick calls it, and so does every path

@@ -22,8 +22,8 @@ std::string label_of(Language language) { return std::string(language_code(langu
 
 TEST(TextGroups, EveryLanguageHasEveryTextOfEveryGroup) {
   const std::map<std::string_view, std::size_t> expected{
-      {"EditorTexts", 902},   {"ShellTexts", 70}, {"UiTexts", 4},     {"StartTexts", 86},
-      {"AiConnectTexts", 44}, {"ModelTexts", 51}, {"WidgetTexts", 27}};
+      {"EditorTexts", 903},   {"ShellTexts", 74}, {"UiTexts", 4},     {"StartTexts", 86},
+      {"AiConnectTexts", 44}, {"ModelTexts", 51}, {"WidgetTexts", 36}};
   for (const Language language : all_languages) {
     SCOPED_TRACE(label_of(language));
     for_each_group(language, [&](std::string_view name, const auto& group) {
@@ -67,24 +67,24 @@ TEST(EnglishCatalogue, HoldsTheQuotedTextsAtTheirPositions) {
       {"EditorTexts", 48, "Don’t save"},
       {"EditorTexts", 107, "Export"},
       {"EditorTexts", 108, "Save a copy to share, upload or send."},
-      {"EditorTexts", 264, "Clean up"},
-      {"EditorTexts", 268, "Time and pitch"},
-      {"EditorTexts", 269, "Reduce noise"},
-      {"EditorTexts", 353, "Play backwards"},
-      {"EditorTexts", 364, "Remove DC Offset"},
-      {"EditorTexts", 365, "Ducking"},
-      {"EditorTexts", 669, "Advanced mode"},
-      {"EditorTexts", 693, "Snap clips"},
-      {"EditorTexts", 802,
+      {"EditorTexts", 265, "Clean up"},
+      {"EditorTexts", 269, "Time and pitch"},
+      {"EditorTexts", 270, "Reduce noise"},
+      {"EditorTexts", 354, "Play backwards"},
+      {"EditorTexts", 365, "Remove DC Offset"},
+      {"EditorTexts", 366, "Ducking"},
+      {"EditorTexts", 670, "Advanced mode"},
+      {"EditorTexts", 694, "Snap clips"},
+      {"EditorTexts", 803,
        "Zoom in with {key:=} and out with {key:-}. {key:\\} shows the whole file again."},
-      {"EditorTexts", 900, "Multitrack session"},
-      {"EditorTexts", 901, "The loudness could not be measured."},
+      {"EditorTexts", 901, "Multitrack session"},
+      {"EditorTexts", 902, "The loudness could not be measured."},
       {"ShellTexts", 4, "Quit {app}"},
       {"ShellTexts", 7, "Window"},
-      {"ShellTexts", 39, "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"},
-      {"ShellTexts", 66, "File"},
-      {"ShellTexts", 67, "File"},
-      {"ShellTexts", 69, "View"},
+      {"ShellTexts", 41, "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"},
+      {"ShellTexts", 68, "File"},
+      {"ShellTexts", 69, "File"},
+      {"ShellTexts", 72, "View"},
       {"StartTexts", 7, "Pick a task and {app} guides you through it, or start from scratch."},
       {"StartTexts", 18, "Open..."},
       {"StartTexts", 51, "{n} min read"},
@@ -104,8 +104,8 @@ TEST(EnglishCatalogue, HoldsTheQuotedTextsAtTheirPositions) {
       {"UiTexts", 1, "Cancel"},
       {"UiTexts", 2, "Close"},
       {"UiTexts", 3, "Menu"},
-      {"WidgetTexts", 18, "Close tab"},
-      {"WidgetTexts", 26, "More"},
+      {"WidgetTexts", 27, "Close tab"},
+      {"WidgetTexts", 35, "More"},
   };
   for (const Position& position : positions) {
     const auto texts = english(position.group);

@@ -3,6 +3,7 @@
 #include "ui/text_case.h"
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace kbd {
@@ -21,18 +22,35 @@ Split split(std::string_view spec) {
   return {spec.substr(0, dash), spec.substr(dash + 1)};
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kNamedKeys{{
+// Keys that both styles draw as the same glyph.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kGlyphKeys{{
     {"up", "↑"},
     {"down", "↓"},
     {"left", "←"},
     {"right", "→"},
     {"enter", "↩"},
-    {"tab", "Tab"},
-    {"space", "Space"},
-    {"escape", "Esc"},
     {"delete", "⌦"},
     {"backspace", "⌫"},
 }};
+
+// Keys that macOS draws as a glyph or an English word and the names style writes as a word of
+// the user's language.
+struct WordKey {
+  std::string_view key;
+  std::string_view mac;
+  std::string_view KeyNames::*word;
+};
+constexpr std::array<WordKey, 5> kWordKeys{{
+    {"tab", "Tab", &KeyNames::tab},
+    {"space", "Space", &KeyNames::space},
+    {"escape", "Esc", &KeyNames::escape},
+    {"home", "↖", &KeyNames::home},
+    {"end", "↘", &KeyNames::end},
+}};
+
+KeyNames english_names() { return {}; }
+
+std::atomic<KeyNamesSource> names_source{english_names};
 
 struct Modifiers {
   bool control = false, option = false, shift = false, command = false;
@@ -52,9 +70,12 @@ Modifiers modifiers_of(std::string_view named) {
   return m;
 }
 
-std::string key_text(std::string_view key) {
-  for (const auto& [name, glyph] : kNamedKeys) {
+std::string key_text(std::string_view key, const KeyNames* names) {
+  for (const auto& [name, glyph] : kGlyphKeys) {
     if (key == name) return std::string(glyph);
+  }
+  for (const WordKey& word : kWordKeys) {
+    if (key == word.key) return std::string(names ? names->*word.word : word.mac);
   }
   return ui::to_upper(key);
 }
@@ -65,26 +86,29 @@ std::string mac_glyphs(Modifiers m, std::string_view key) {
   if (m.option) shown += "⌥";
   if (m.shift) shown += "⇧";
   if (m.command) shown += "⌘";
-  return shown += key_text(key);
+  return shown += key_text(key, nullptr);
 }
 
 // The bindings' command key is the Ctrl key off macOS and their control key the Meta key.
 std::string modifier_names(Modifiers m, std::string_view key) {
+  const KeyNames names = names_source.load()();
   std::string shown;
   const auto add = [&shown](bool set, std::string_view name) {
     if (!set) return;
     if (!shown.empty()) shown += '+';
     shown += name;
   };
-  add(m.control, "Meta");
-  add(m.command, "Ctrl");
-  add(m.option, "Alt");
-  add(m.shift, "Shift");
-  add(!key.empty(), key_text(key));
+  add(m.control, names.meta);
+  add(m.command, names.ctrl);
+  add(m.option, names.alt);
+  add(m.shift, names.shift);
+  add(!key.empty(), key_text(key, &names));
   return shown;
 }
 
 }  // namespace
+
+void set_key_names_source(KeyNamesSource source) { names_source.store(source ? source : english_names); }
 
 std::string format_keystroke(std::string_view spec, KeystrokeStyle style) {
   const Split parts = split(spec);

@@ -16,8 +16,8 @@
 
 namespace ui::qt {
 
-// The keystrokes as the platform writes them ("Ctrl+Shift+Z" here, "⇧⌘Z" on macOS); none for
-// a key Qt cannot name.
+// The keystrokes as the shortcut glyphs write them ("Ctrl+Shift+Z" here, "Strg+Umschalt+Z" in
+// German, "⇧⌘Z" on macOS), separated by commas; none without a keystroke.
 std::optional<QString> key_equivalent_text(const std::vector<Keystroke>& keystrokes);
 
 // What an item shows: the title with every "&" kept literal, then the key equivalent after a tab.

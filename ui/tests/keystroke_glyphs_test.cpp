@@ -47,12 +47,27 @@ TEST(KeystrokeGlyphs, ModifiersInThePlatformsOrderThenTheKey) {
       {"space", "Space", "Space"},
       {"shift-space", "⇧Space", "Shift+Space"},
       {"f5", "F5", "F5"},
+      {"home", "↖", "Home"},
+      {"shift-end", "⇧↘", "Shift+End"},
       {"cmd-é", "⌘É", "Ctrl+É"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(format_keystroke(c.spec, KeystrokeStyle::MacGlyphs), c.mac) << c.spec;
     EXPECT_EQ(format_keystroke(c.spec, KeystrokeStyle::ModifierNames), c.named) << c.spec;
   }
+}
+
+TEST(KeystrokeGlyphs, TheNamesComeFromTheSourceTheApplicationHands) {
+  set_key_names_source([] {
+    return KeyNames{.ctrl = "Strg", .shift = "Umschalt", .alt = "Alt", .meta = "Meta", .space = "Leertaste",
+                    .tab = "Tab", .escape = "Esc", .home = "Pos1", .end = "Ende"};
+  });
+  EXPECT_EQ(format_keystroke("cmd-shift-o", KeystrokeStyle::ModifierNames), "Strg+Umschalt+O");
+  EXPECT_EQ(format_keystroke("shift-space", KeystrokeStyle::ModifierNames), "Umschalt+Leertaste");
+  EXPECT_EQ(format_keystroke("ctrl-home", KeystrokeStyle::ModifierNames), "Meta+Pos1");
+  EXPECT_EQ(format_keystroke("cmd-shift-o", KeystrokeStyle::MacGlyphs), "⇧⌘O") << "macOS draws glyphs";
+  set_key_names_source(nullptr);
+  EXPECT_EQ(format_keystroke("cmd-shift-o", KeystrokeStyle::ModifierNames), "Ctrl+Shift+O");
 }
 
 TEST(KeystrokeGlyphs, TheBuildsPlatformChoosesTheStyle) {

@@ -59,15 +59,15 @@ const std::vector<MenuBarMenu> kMenus = {
       MenuBarItem::separator(), MenuBarItem::with_action("Stay", Stay(), true),
       MenuBarItem::submenu("More", {MenuBarItem::with_action("Stay here", Stay())})}}};
 
-TEST(QtMenuBar, KeyEquivalentsAsThePlatformWritesThem) {
+TEST(QtMenuBar, KeyEquivalentsAsTheShortcutGlyphsWriteThem) {
   test::Harness make_sure_qt_runs;
   struct Row {
     std::string_view keys;
     QString shown;
   };
   for (const Row& row : {Row{"cmd-z", "Ctrl+Z"}, Row{"cmd-shift-z", "Ctrl+Shift+Z"}, Row{"f5", "F5"},
-                         Row{"alt-left", "Alt+Left"}, Row{"cmd-=", "Ctrl+="}, Row{"space", "Space"},
-                         Row{"ctrl-enter", "Meta+Return"}, Row{"cmd-k cmd-s", "Ctrl+K, Ctrl+S"}}) {
+                         Row{"alt-left", "Alt+←"}, Row{"cmd-=", "Ctrl+="}, Row{"space", "Space"},
+                         Row{"home", "Home"}, Row{"ctrl-enter", "Meta+↩"}, Row{"cmd-k cmd-s", "Ctrl+K, Ctrl+S"}}) {
     EXPECT_EQ(qt::key_equivalent_text(keystrokes(row.keys)), std::optional<QString>(row.shown)) << row.keys;
   }
   EXPECT_EQ(qt::key_equivalent_text({}), std::nullopt);

@@ -1,4 +1,5 @@
 #include "widgets/tooltip.h"
+#include "widgets/kbd.h"
 
 #include "ui/keymap/keystroke_glyphs.h"
 #include "ui/test/input.h"
@@ -110,6 +111,20 @@ TEST_P(TipFixture, TheOtherNameIsInTheCurrentLanguage) {
   EXPECT_EQ(h.text("tip.tooltip-also-called"), "Also called: Normalisieren");
   h.set_language(l10n::Language::de);
   EXPECT_EQ(h.text("tip.tooltip-also-called"), "Auch genannt: Normalisieren");
+}
+
+TEST_P(TipFixture, TheShortcutIsWordedInTheCurrentLanguageOffMacOs) {
+#ifdef __APPLE__
+  GTEST_SKIP() << "macOS draws the modifier glyphs in every language";
+#endif
+  components::kbd::use_language_key_names();
+  show({"Save as", {}, "cmd-shift-s", {}});
+  EXPECT_EQ(h.text("tip.tooltip-shortcut"), "Ctrl+Shift+S");
+  h.set_language(l10n::Language::de);
+  EXPECT_EQ(h.text("tip.tooltip-shortcut"), "Strg+Umschalt+S");
+  h.set_language(l10n::Language::fr);
+  EXPECT_EQ(h.text("tip.tooltip-shortcut"), "Ctrl+Maj+S");
+  ::kbd::set_key_names_source(nullptr);
 }
 
 TEST_P(TipFixture, AShownTooltipFollowsTheLanguageAndAppearanceOfEachShow) {

@@ -51,7 +51,7 @@ def first_run_dark_german(journey):
     """A first run whose preferences ask for German and the dark appearance."""
     app = App(journey, journey.fresh_home({"appearance": "dark", "language": "de"}))
     sheet = app.wait_for("welcome-sheet", "Willkommen bei Orvandel")
-    app.wait_for_menu_title("Ablage")
+    app.wait_for_menu_title("Datei")
     app.wait_for_pixel("welcome-dark-german", sheet["x"] + 8, sheet["y"] + sheet["h"] // 2, "1B1B1E")
     app.click("welcome-skip")
     app.wait_gone("welcome-sheet")
@@ -182,7 +182,7 @@ def settings(journey):
     app.key("ctrl+comma")
     app.wait_for("settings-nav", window="Settings")
     app.choose("language", "Deutsch", window="Settings")
-    app.wait_for_menu_title("Ablage")
+    app.wait_for_menu_title("Datei")
     app.wait_for("export", "Exportieren")
     app.click("home")
     app.wait_for_text("Was möchten Sie tun?")
@@ -202,7 +202,7 @@ def settings(journey):
     expect(run("jq", "-r", ".appearance", preferences).strip() == "dark", "preferences.json does not keep dark")
 
     again = App(journey, home, name="restarted")
-    again.wait_for_menu_title("Ablage")
+    again.wait_for_menu_title("Datei")
     again.wait_for_text("Was möchten Sie tun?")
     again.screenshot("restarted")
     expect(dark_at(journey, "restarted", again.wait_for("start-main")), "the restarted start screen is not dark")
