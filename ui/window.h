@@ -75,6 +75,8 @@ class Window {
   bool needs_draw() const { return needs_draw_; }
   void draw();
   const Frame* frame() const { return frame_.get(); }
+  // The canvas whose prepaint runs now, in `frame()`; none outside a prepaint.
+  const FrameNode* prepainting() const { return prepainting_; }
   // The node of the root view's element in the latest frame, inside the window's layers.
   int content_node() const;
   // The overlays open in the latest frame; kit elements add theirs while a frame is built.

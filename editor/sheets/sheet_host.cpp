@@ -37,14 +37,19 @@ ui::Div sheet_header(std::string_view title) {
 ui::AnyElement sheet_body(ui::Div header, ui::Div controls, ui::Div footer, ui::ViewContext& cx) {
   const float gap = controls.style().row_gap;
   // The focus rings of the controls at its edges reach past them: the scrolling box leaves room
-  // for them around the controls.
+  // for them around the controls, and on the right a lane for the thumb that shows when the
+  // controls run below the fold.
   const float ring = ui::kFocusRingWidth;
+  const float thumb_lane = ui::kit::kScrollThumbWidth + 2 * ui::kit::kScrollThumbInset;
   ui::Div scroll = ui::kit::vertical_scroll("sheet-scroll", cx)
                        .flex_shrink(1)
                        .min_h(0)
                        .m(-ring)
+                       .mr(-ring - thumb_lane)
                        .p(ring)
-                       .child(std::move(controls));
+                       .pr(ring + thumb_lane)
+                       .child(std::move(controls))
+                       .child(ui::kit::scroll_thumb(cx));
   return ui::div()
       .id("sheet-body")
       .flex_col()

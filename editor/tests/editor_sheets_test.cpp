@@ -144,12 +144,12 @@ TEST_F(EditorSheets, CancelLeavesTheDocumentItsHistoryAndThePreferencesAlone) {
   on_editor([](Editor& e, EditorContext& cx) { e.open_convert_sheet(cx); });
   click("convert-rate-8000");
   EXPECT_EQ(open_sheets(), 2u);
-  click("sheet-cancel");
   ui::test::mouse_down(f.h, {5, 5});
-  ui::test::press(f.h, "escape");
-  EXPECT_EQ(open_sheets(), 1u) << "neither a click outside nor Escape closes a sheet";
+  EXPECT_EQ(open_sheets(), 2u) << "a click outside closes no sheet";
   click("sheet-cancel");
-  EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_EQ(open_sheets(), 1u);
+  ui::test::press(f.h, "escape");
+  EXPECT_EQ(open_sheets(), 0u) << "Escape is the sheet's Cancel";
   EXPECT_TRUE(document::Document::eq(f.tab(0).document(), before));
   EXPECT_EQ(f.tab(0).history.steps.size(), steps);
   EXPECT_EQ(base::testing::read_file_text(file), remembered.file_text());

@@ -3,16 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "document/loudness_target_label.h"
+#include "editor/area/track_menus.h"
 #include "editor/panels/loudness_block.h"
 #include "editor/tests/panel_fixture.h"
 #include "prefs/preferences.h"
 #include "prefs/preferences_saver.h"
+#include "ui/kit/popover.h"
+#include "ui/test/input.h"
+#include "widgets/testing/widget_harness.h"
 
 namespace sound_app::editor {
 namespace {
@@ -170,6 +179,61 @@ TEST(LoudnessBlockTest, TheLastTargetIsTheAudiobooks) {
   p.click("target-4");
   EXPECT_EQ(::shell::prefs::Preferences::current(p.f.h.app()).loudness, ::shell::prefs::LoudnessPreset::Audiobook);
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Audiobook: -19 LUFS");
+}
+
+// Preferences whose every read of the record tells whether the target menu shows at that moment.
+class WatchedPreferences final : public ::shell::prefs::AppPreferences {
+ public:
+  explicit WatchedPreferences(std::function<void()> on_read) : on_read_(std::move(on_read)) {}
+  ::shell::prefs::ShellSettings shell_settings() const override { return record_.shell_settings(); }
+  std::shared_ptr<const AppPreferences> with_shell_settings(const ::shell::prefs::ShellSettings& settings) const override {
+    return ::shell::prefs::share(record_.with_shell_settings(settings));
+  }
+  std::variant<const ::shell::prefs::Preferences*, const ::shell::prefs::ShellSettings*> as_any() const override {
+    on_read_();
+    return &record_;
+  }
+
+ private:
+  std::function<void()> on_read_;
+  ::shell::prefs::Preferences record_;
+};
+
+// The chosen target is stored while its menu still shows; the menu closes after.
+TEST(LoudnessBlockTest, ATargetEntryActsBeforeItsMenuCloses) {
+  ui::test::WidgetHarness h;
+  std::optional<ui::kit::PopoverHandle> menu;
+  std::vector<bool> open_at_reads;
+  h.app().set_global(::shell::prefs::PreferencesGlobal{std::make_shared<WatchedPreferences>(
+      [&] { open_at_reads.push_back(menu && menu->is_open(h.app())); })});
+  h.render([&](ui::ViewContext& cx) {
+    return ui::div()
+        .size_full()
+        .child(ui::kit::popover("targets", ui::div().size(20).into_any_element(),
+                                [&](const ui::kit::PopoverHandle& popup, ui::ViewContext&) {
+                                  menu = popup;
+                                  return loudness_target_menu(popup);
+                                },
+                                cx))
+        .into_any_element();
+  });
+  ui::test::click(h, "targets.trigger");
+  const std::string_view audiobook = document::loudness_target_label(4);
+  const ui::FrameNode* entry = nullptr;
+  for (const ui::FrameNode& node : h.window().frame()->nodes()) {
+    if (node.kind() == ui::ElementKind::Text && node.element->text == audiobook) entry = &node;
+  }
+  ASSERT_NE(entry, nullptr) << audiobook;
+  const ui::Point at{entry->bounds.origin.x + entry->bounds.size.width / 2,
+                     entry->bounds.origin.y + entry->bounds.size.height / 2};
+  open_at_reads.clear();
+  ui::test::mouse_down(h, at);
+  ui::test::mouse_up(h, at);
+  h.run_until_idle();
+  EXPECT_EQ(::shell::prefs::Preferences::current(h.app()).loudness, ::shell::prefs::LoudnessPreset::Audiobook);
+  ASSERT_FALSE(open_at_reads.empty());
+  EXPECT_TRUE(std::ranges::all_of(open_at_reads, std::identity{})) << "the preferences changed with the menu closed";
+  EXPECT_FALSE(menu->is_open(h.app()));
 }
 
 }  // namespace

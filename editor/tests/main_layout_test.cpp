@@ -169,6 +169,30 @@ TEST(MainLayoutTest, TheGuideSits12PxFromTheAreasTopAndRightAndItsCloseEndsTheTo
   EXPECT_EQ(f.h.find("guide"), nullptr);
 }
 
+// A click on the checklist's close button ends the running lesson, once, and the card goes.
+TEST(MainLayoutTest, ClickingTheChecklistsCloseButtonEndsTheLesson) {
+  EditorFixture f;
+  testing::ScriptedGuide guide;
+  f.open(file_tab(480));
+  f.run([&](Editor& e, EditorContext& cx) {
+    e.guide = &guide;
+    cx.notify();
+  });
+  const ui::FrameNode* close = nullptr;
+  for (const ui::FrameNode* node : f.h.find_all("close")) {
+    if (node->path.starts_with("guide/") || node->path.find("/guide/") != std::string::npos) close = node;
+  }
+  ASSERT_NE(close, nullptr);
+  const ui::Point at{close->bounds.origin.x + close->bounds.size.width / 2,
+                     close->bounds.origin.y + close->bounds.size.height / 2};
+  ui::test::mouse_down(f.h, at);
+  ui::test::mouse_up(f.h, at);
+  f.h.run_until_idle();
+  EXPECT_EQ(guide.finished, 1);
+  EXPECT_FALSE(guide.running);
+  EXPECT_EQ(f.h.find("guide"), nullptr);
+}
+
 // The bounds inside a 1 px border along one edge.
 ui::Bounds inside_bottom_border(ui::Bounds b) { return {b.origin, {b.size.width, b.size.height - 1}}; }
 ui::Bounds inside_top_border(ui::Bounds b) { return {{b.left(), b.top() + 1}, {b.size.width, b.size.height - 1}}; }

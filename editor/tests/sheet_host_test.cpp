@@ -53,6 +53,20 @@ TEST_F(SheetHost, CancelAndOkCloseOnlyTheTopSheetAndGiveTheFocusBack) {
   EXPECT_TRUE(field_focused());
 }
 
+// Escape is the top sheet's Cancel: it closes that one only, starts nothing and gives the focus
+// back.
+TEST_F(SheetHost, EscapeCancelsTheTopSheet) {
+  open(NewFileSheet{}, SheetKind::NewFile);
+  open(ConvertSheet{}, SheetKind::Convert);
+  ui::test::press(h, "escape");
+  EXPECT_EQ(open_sheets(), 1u);
+  EXPECT_NE(h.find("new-rate"), nullptr);
+  ui::test::press(h, "escape");
+  EXPECT_EQ(open_sheets(), 0u);
+  EXPECT_TRUE(starter->calls.empty());
+  EXPECT_TRUE(field_focused());
+}
+
 // A handler of a frame drawn before its sheet closed (a second click that arrives first) acts
 // only while its sheet is the top one.
 TEST_F(SheetHost, AnOkOfASheetNoLongerOnTopDoesNothing) {

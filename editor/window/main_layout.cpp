@@ -137,8 +137,10 @@ ui::AnyElement guide_card(RunningGuide& guide, EditorContext& self) {
   ui::components::checklist::Checklist card("guide");
   card.title = guide.title();
   for (GuideStep& step : guide.steps()) card.items.push_back({std::move(step.text), step.done});
-  card.on_close = self.listener([](Editor& e, ui::ViewContext& cx, EditorContext&) {
+  // The card goes at once: the lesson's end need not tell the editor itself.
+  card.on_close = self.listener([](Editor& e, ui::ViewContext& cx, EditorContext& editor) {
     if (e.guide) e.guide->finish(cx.app());
+    editor.notify();
   });
   return ui::div().absolute().top(kGuideInset).right(kGuideInset).child(std::move(card).into_any_element())
       .into_any_element();

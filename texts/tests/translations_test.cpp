@@ -102,6 +102,20 @@ TEST(Translations, KeepEnglishsEllipsisAndOuterBlanks) {
   }
 }
 
+// The views write their numbers with a decimal point in every language ("44.1 kHz" beside
+// "-16.6 LUFS"), so a number inside a text does the same: no "44,1 kHz" beside them.
+TEST(Translations, WriteTheirNumbersWithADecimalPointAsTheViewsDo) {
+  static const std::regex decimal_comma(R"([0-9],[0-9])");
+  for (const Language language : translations) {
+    SCOPED_TRACE(label_of(language));
+    const AllTexts own = all_texts(language);
+    for (std::size_t i = 0; i < own.texts.size(); ++i) {
+      const std::string text(own.texts[i]);
+      EXPECT_FALSE(std::regex_search(text, decimal_comma)) << own.labels[i] << ": " << text;
+    }
+  }
+}
+
 TEST(Translations, EveryCountedFormHoldsTheCount) {
   for (const Language language : testing::all_languages) {
     const StartTexts& start = texts<StartTexts>(language);

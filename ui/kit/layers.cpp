@@ -180,9 +180,15 @@ AnyElement window_layers(AnyElement content, ViewContext& cx) {
                  .size_full()
                  .relative_position()
                  .on_key_down([](const KeyDownEvent& event, EventContext& context) {
-                   if (event.keystroke.key != "escape" || !has_open_dialog(context.window())) return;
-                   context.stop_propagation();
-                   dismiss_top_dialog(context.window());
+                   if (event.keystroke.key != "escape") return;
+                   Window& w = context.window();
+                   if (has_open_dialog(w)) {
+                     context.stop_propagation();
+                     dismiss_top_dialog(w);
+                   } else if (open_sheet_count(w) > 0) {
+                     context.stop_propagation();
+                     close_top_sheet(w);
+                   }
                  })
                  .child(std::move(content));
   // A copy: content may open or close layers while it renders.

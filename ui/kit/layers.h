@@ -63,7 +63,8 @@ void register_open_popover(Window& window, PopoverHandle handle, std::initialize
 
 // The window puts these around its root view itself; views never call it. The content (the
 // root's first child) with the sheets and dialogs over it, drawn last and hit first. Escape
-// closes the open popovers, else dismisses the top dialog; a press or a key hides the tooltips.
+// closes the open popovers, else dismisses the top dialog, else closes the top sheet as its
+// Cancel would; a press or a key hides the tooltips.
 AnyElement window_layers(AnyElement content, ViewContext& cx);
 
 }  // namespace ui::kit

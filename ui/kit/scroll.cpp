@@ -1,7 +1,13 @@
 #include "ui/kit/scroll.h"
 
+#include "ui/kit/theme.h"
+#include "ui/painter.h"
+#include "ui/window.h"
+
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +20,24 @@ float max_offset(const FrameNode& node) {
   const Style& style = node.style();
   const float inner = node.bounds.size.height - style.border_width.top - style.border_width.bottom;
   return std::max(0.0f, node.content_size.height - inner);
+}
+
+constexpr float kShortestThumb = 24;
+
+// Where the thumb of a scroll whose content reaches past its box lies; none when all of it shows.
+std::optional<Bounds> thumb_bounds(const FrameNode& scroll) {
+  const float limit = max_offset(scroll);
+  if (limit < 0.5f) return std::nullopt;
+  const Style& style = scroll.style();
+  const Bounds& box = scroll.bounds;
+  const float inner = box.size.height - style.border_width.top - style.border_width.bottom;
+  const float track = inner - 2 * kScrollThumbInset;
+  if (track <= 0) return std::nullopt;
+  const float length = std::clamp(track * inner / scroll.content_size.height, std::min(kShortestThumb, track), track);
+  const float moved = std::clamp(style.scroll_offset.y, 0.0f, limit) / limit;
+  const float top = box.top() + style.border_width.top + kScrollThumbInset + (track - length) * moved;
+  const float left = box.right() - style.border_width.right - kScrollThumbInset - kScrollThumbWidth;
+  return Bounds{{left, top}, {kScrollThumbWidth, length}};
 }
 
 ElementId offset_key(const ElementId& id) { return part_id(id, "scroll-offset"); }
@@ -46,6 +70,26 @@ Div vertical_scroll(const ElementId& id, ViewContext& cx) {
   const Entity<float> offset = cx.use_keyed_state<float>(offset_key(id), [] { return 0.0f; });
   keep_offset(id, offset, cx);
   return vertical_scroll(id, offset, cx);
+}
+
+AnyElement scroll_thumb(ViewContext& cx) {
+  const Hsla colour = theme_color(cx.app(), ThemeColor::MutedForeground).opacity(0.6f);
+  // Worked out once the frame is laid out, from the scroll's extent, then painted.
+  auto thumb = std::make_shared<std::optional<Bounds>>();
+  return canvas(
+             [thumb](Bounds, ViewContext& at) {
+               const FrameNode* self = at.window().prepainting();
+               *thumb = self && self->parent >= 0 ? thumb_bounds(at.window().frame()->nodes()[self->parent])
+                                                  : std::nullopt;
+             },
+             [thumb, colour](Bounds, Painter& painter, ViewContext&) {
+               if (*thumb) painter.fill_rect(**thumb, Corners<float>::all(kScrollThumbWidth / 2), colour);
+             })
+      .absolute()
+      .top(0)
+      .left(0)
+      .size(0)
+      .into_any_element();
 }
 
 // The nearest scope around the caller, its own first, that keeps a scroll of that id.

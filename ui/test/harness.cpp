@@ -204,6 +204,33 @@ std::vector<std::string> Harness::texts_past_their_box(std::span<const std::stri
   return found;
 }
 
+std::vector<std::string> Harness::texts_cut_short(std::span<const std::string> cut_by_design) const {
+  std::vector<std::string> found;
+  const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
+  if (!frame) return found;
+  // The lines break at spaces and line ends: a text is cut when its lines, without them, are not
+  // the text itself.
+  const auto without_breaks = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  const std::vector<FrameNode>& nodes = frame->nodes();
+  const auto inside_cut_by_design = [&](const FrameNode& node) {
+    for (int at = node.parent; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
+      if (std::ranges::find(cut_by_design, nodes[static_cast<std::size_t>(at)].id) != cut_by_design.end()) return true;
+    }
+    return false;
+  };
+  for (const FrameNode& node : nodes) {
+    if (node.kind() != ElementKind::Text || node.hidden || node.text_style.overflow != TextOverflow::Ellipsis) continue;
+    if (inside_cut_by_design(node)) continue;
+    std::string shown;
+    for (const TextLine& line : node.text().lines) shown += line.text();
+    if (without_breaks(shown) != without_breaks(node.element->text)) found.push_back(node.element->text);
+  }
+  return found;
+}
+
 void Harness::set_system_appearance(WindowAppearance appearance) {
   host().set_appearance(appearance);
   app_->update([&](App&) { window_appearance_changed(window()); });

@@ -107,6 +107,10 @@ class Harness {
   // cut by an element whose id is in `cut_by_design` (a crowded row that clips what does not
   // fit, say) is passed over too.
   std::vector<std::string> texts_past_their_box(std::span<const std::string> cut_by_design = {}) const;
+  // The texts of the latest frame that an ellipsis cuts short, each as typed (hidden ones passed
+  // over): what a wider box would show whole. Texts inside an element whose id is in
+  // `cut_by_design` are passed over.
+  std::vector<std::string> texts_cut_short(std::span<const std::string> cut_by_design = {}) const;
   // Fakes the system's light or dark mode for the window, as its host reports it.
   void set_system_appearance(WindowAppearance appearance);
 

@@ -24,6 +24,30 @@ TEST(HarnessTextWalk, FindsTextsPastTheirBoxButNotCutOrHiddenOnes) {
             (std::vector<std::string>{"root/spills: A label far too long", "root/padded: Longer", "root/short: Tall"}));
 }
 
+// An ellipsis keeps a text inside its box, but the text shows cut short: those are named apart,
+// unless an element cuts them by design.
+TEST(HarnessTextWalk, NamesTheTextsAnEllipsisCutsShort) {
+  Harness h;
+  h.render([](ViewContext&) {
+    auto cut = [](const char* id, float width, const char* text) {
+      return div().id(id).w(width).overflow_hidden().whitespace_nowrap().text_ellipsis().child(text);
+    };
+    return div()
+        .id("root")
+        .flex_col()
+        .items_start()
+        .child(cut("short", 30, "Cut short here"))
+        .child(cut("whole", 300, "Shown whole"))
+        .child(div().id("wraps").w(60).text_ellipsis().child("Two words"))
+        .child(div().id("strip").child(cut("in-strip", 30, "Cut by the strip")))
+        .child(div().id("hidden").invisible().child(cut("unseen", 30, "Not drawn at all")))
+        .into_any_element();
+  });
+  EXPECT_EQ(h.texts_cut_short(), (std::vector<std::string>{"Cut short here", "Cut by the strip"}));
+  const std::vector<std::string> strip = {"strip"};
+  EXPECT_EQ(h.texts_cut_short(strip), std::vector<std::string>{"Cut short here"});
+}
+
 TEST(HarnessTextWalk, FindsTextsPastAnEnclosingBoxThatClipsOrHasAFixedSize) {
   Harness h;
   h.render([](ViewContext&) {

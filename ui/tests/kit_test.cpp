@@ -58,6 +58,43 @@ TEST(KitScroll, WhatAScrollHoldsReadsItsOffsetFromInsideAScopeAndEachScopeItsOwn
   EXPECT_EQ(h.bounds("first.offset").origin.y, 0) << "the first view did not move";
 }
 
+// A column 300 px high whose content reaches past it shows a thumb at its right edge as long as
+// the part in view, at the top before scrolling and at the bottom after; one whose content fits
+// shows none.
+TEST(KitScroll, AThumbShowsHowMuchIsInViewAndWhereOnlyWhenTheContentReachesPast) {
+  struct Case {
+    float content;
+    float offset;
+    std::vector<std::pair<float, bool>> thumb_at;  // a height along the edge, and whether the thumb is there
+  };
+  // 296 px of track, 300 / 1000 of it the thumb: 88.8 px, at the top or at the bottom.
+  const std::vector<Case> cases = {
+      {1000, 0, {{10, true}, {85, true}, {100, false}, {250, false}}},
+      {1000, 5000, {{10, false}, {200, false}, {215, true}, {290, true}}},
+      {300, 0, {{10, false}, {150, false}, {290, false}}},
+  };
+  constexpr float kWidth = 200;
+  const int edge = static_cast<int>(kWidth - kScrollThumbInset - kScrollThumbWidth / 2);
+  for (const Case& c : cases) {
+    test::Harness h;
+    h.render([&](ViewContext& cx) {
+      return div()
+          .child(vertical_scroll("list", cx)
+                     .w(kWidth)
+                     .h(300)
+                     .bg(rgb(0xffffff))
+                     .child(div().h(c.content).flex_shrink_0())
+                     .child(scroll_thumb(cx)))
+          .into_any_element();
+    });
+    test::scroll(h, {10, 10}, ScrollDelta{ScrollDelta::Unit::Pixels, {0, -c.offset}});
+    const test::Pixel plain = h.pixel(edge - 20, 150);
+    for (const auto& [y, thumb] : c.thumb_at) {
+      EXPECT_EQ(h.pixel(edge, static_cast<int>(y)) != plain, thumb) << c.content << " scrolled " << c.offset << " at " << y;
+    }
+  }
+}
+
 TEST(KitToggles, AClickHandsTheNewState) {
   test::Harness h;
   bool on = false;

@@ -132,5 +132,19 @@ TEST_F(Layers, SheetsStackAndGiveFocusBack) {
   EXPECT_EQ(h.redraw_count(), frames + 1);
 }
 
+// Escape closes the top layer as its Cancel would: a dialog over a sheet first, then the sheet,
+// each giving the focus back.
+TEST_F(Layers, EscapeClosesTheTopDialogThenTheTopSheet) {
+  push_sheet(h.window(), text_content("sheet"), 400);
+  h.run_until_idle();
+  open("question");
+  test::press(h, "escape");
+  EXPECT_FALSE(has_open_dialog(h.window()));
+  EXPECT_EQ(open_sheet_count(h.window()), 1u);
+  test::press(h, "escape");
+  EXPECT_EQ(open_sheet_count(h.window()), 0u);
+  EXPECT_TRUE(is_focused(h.window(), *field));
+}
+
 }  // namespace
 }  // namespace ui::kit

@@ -9,12 +9,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
+#include <span>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "texts/tests/flat_texts.h"
 #include "ui/kit/root.h"
 #include "widgets/appearance.h"
 
@@ -87,6 +91,26 @@ void save_page(const QImage& composed, const std::filesystem::path& folder, cons
   }
 }
 
+// Every text of the tables in `language`: the product's own labels, which no box may cut short.
+// A user's names (files, tracks, markers) may be cut.
+const std::set<std::string_view>& product_texts(l10n::Language language) {
+  static std::map<l10n::Language, std::set<std::string_view>> tables;
+  auto [at, added] = tables.try_emplace(language);
+  if (added) {
+    l10n::testing::for_each_group(language, [&](std::string_view, const auto& group) {
+      for (std::string_view text : l10n::testing::flat_texts(group)) at->second.insert(text);
+    });
+  }
+  return at->second;
+}
+
+std::vector<std::string> product_texts_cut_short(const test::Harness& h, l10n::Language language,
+                                                 std::span<const std::string> cut_by_design) {
+  std::vector<std::string> cut = h.texts_cut_short(cut_by_design);
+  std::erase_if(cut, [&](const std::string& text) { return !product_texts(language).contains(text); });
+  return cut;
+}
+
 }  // namespace
 
 std::string page_name(const Page& page) {
@@ -137,6 +161,9 @@ void draw_page(const PageGroup& group, const Page& page, const std::filesystem::
     ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
     if (c.act) c.act(h);
     EXPECT_EQ(h.texts_past_their_box(c.cut_by_design), std::vector<std::string>{});
+    if (group.labels_whole) {
+      EXPECT_EQ(product_texts_cut_short(h, page.language, c.cut_by_design), std::vector<std::string>{});
+    }
     QImage shot = capture(h, c.size);
     EXPECT_TRUE(has_content(shot)) << "blank";
     shots.emplace_back(c.caption, std::move(shot));

@@ -11,7 +11,8 @@
 //       ui::gallery::register_pages({.folder = "ai_connect", .rank = 10, .sheets = approval_sheets});
 //
 // and the program draws every page of every group, each page one test, which fails when a cell
-// does not settle, draws nothing, or has a text reach past a box without being cut by design.
+// does not settle, draws nothing, has a text reach past a box, or (where the group asks for whole
+// labels) cuts one of the product's own texts short with an ellipsis, without being cut by design.
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,7 @@ struct Cell {
   // window (the editor's).
   std::function<void(test::WidgetHarness&, Size)> open = nullptr;
   // Ids of elements that clip what does not fit by design (a crowded tab strip): the texts they
-  // cut pass the overflow check.
+  // cut, or cut short, pass the overflow check.
   std::vector<std::string> cut_by_design = {};
 };
 
@@ -55,6 +56,9 @@ struct PageGroup {
   std::function<std::vector<Sheet>()> sheets;
   // Drawn in the seven languages; otherwise in English only (a group without texts).
   bool every_language = true;
+  // The product's own texts are checked whole as well: the overflow check fails on one that an
+  // ellipsis cuts short.
+  bool labels_whole = false;
   // Run before each cell of the group is drawn, in the page's language (the app's menus, say).
   std::function<void(test::WidgetHarness&)> before_each = nullptr;
 };

@@ -178,8 +178,10 @@ Sheet fit_label_sheet() {
     };
   };
   sheet.cells.push_back(cell("fits", {460, 50}, make(430, {})));
-  sheet.cells.push_back(cell("cut", {460, 50}, make(120, {})));
-  sheet.cells.push_back(cell("cut, with its tooltip", {460, 120}, make(120, {}), Input::HoverRest));
+  for (Cell cut : {cell("cut", {460, 50}, make(120, {})), cell("cut, with its tooltip", {460, 120}, make(120, {}), Input::HoverRest)}) {
+    cut.cut_by_design = {"subject"};
+    sheet.cells.push_back(std::move(cut));
+  }
   sheet.cells.push_back(cell("hidden", {460, 50}, make(40, 48)));
   return sheet;
 }
@@ -217,6 +219,7 @@ std::vector<Sheet> sheets() {
 
 [[maybe_unused]] const bool registered = register_pages({.folder = "widgets-basic",
                                                          .sheets = sheets,
+                                                         .labels_whole = true,
                                                          .before_each = [](test::WidgetHarness& h) {
                                                            h.app().update([](App& app) {
                                                              kit::set_reduce_motion(app, true);  // notices at their final state

@@ -101,6 +101,8 @@ Sheet menu_sheet() {
   sheet.cells.push_back({"every entry kind", {420, 330}, [panel](ViewContext& cx) { return stage(cx).child(panel(cx)).into_any_element(); }, nullptr});
   sheet.cells.push_back({"entry hovered", {420, 330}, [panel](ViewContext& cx) { return stage(cx).child(panel(cx)).into_any_element(); },
                          [](test::Harness& h) { hover(h, "icon"); }});
+  // The long entry shows how the menu's width cuts a label.
+  for (Cell& shown : sheet.cells) shown.cut_by_design = {"long"};
   sheet.cells.push_back({"empty", {260, 60}, [](ViewContext& cx) {
                            return stage(cx).child(components::menu::floating_panel(div().id("panel"), cx).child(components::menu::Menu{})).into_any_element();
                          }, nullptr});
@@ -272,7 +274,7 @@ std::vector<Sheet> sheets() {
   return {slider_sheet(), menu_sheet(), overflow_sheet(), tab_strip_sheet(), segmented_sheet(), panel_tabs_sheet(), checklist_sheet()};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets, .labels_whole = true});
 
 }  // namespace
 }  // namespace ui::gallery
