@@ -22,7 +22,7 @@ std::string label_of(Language language) { return std::string(language_code(langu
 
 TEST(TextGroups, EveryLanguageHasEveryTextOfEveryGroup) {
   const std::map<std::string_view, std::size_t> expected{
-      {"EditorTexts", 903},   {"ShellTexts", 74}, {"UiTexts", 4},     {"StartTexts", 86},
+      {"EditorTexts", 905},   {"ShellTexts", 74}, {"UiTexts", 4},     {"StartTexts", 86},
       {"AiConnectTexts", 44}, {"ModelTexts", 51}, {"WidgetTexts", 36}};
   for (const Language language : all_languages) {
     SCOPED_TRACE(label_of(language));
@@ -67,18 +67,18 @@ TEST(EnglishCatalogue, HoldsTheQuotedTextsAtTheirPositions) {
       {"EditorTexts", 48, "Don’t save"},
       {"EditorTexts", 107, "Export"},
       {"EditorTexts", 108, "Save a copy to share, upload or send."},
-      {"EditorTexts", 265, "Clean up"},
-      {"EditorTexts", 269, "Time and pitch"},
-      {"EditorTexts", 270, "Reduce noise"},
-      {"EditorTexts", 354, "Play backwards"},
-      {"EditorTexts", 365, "Remove DC Offset"},
-      {"EditorTexts", 366, "Ducking"},
-      {"EditorTexts", 670, "Advanced mode"},
-      {"EditorTexts", 694, "Snap clips"},
-      {"EditorTexts", 803,
+      {"EditorTexts", 266, "Clean up"},
+      {"EditorTexts", 270, "Time and pitch"},
+      {"EditorTexts", 271, "Reduce noise"},
+      {"EditorTexts", 355, "Play backwards"},
+      {"EditorTexts", 366, "Remove DC Offset"},
+      {"EditorTexts", 367, "Ducking"},
+      {"EditorTexts", 672, "Advanced mode"},
+      {"EditorTexts", 696, "Snap clips"},
+      {"EditorTexts", 805,
        "Zoom in with {key:=} and out with {key:-}. {key:\\} shows the whole file again."},
-      {"EditorTexts", 901, "Multitrack session"},
-      {"EditorTexts", 902, "The loudness could not be measured."},
+      {"EditorTexts", 903, "Multitrack session"},
+      {"EditorTexts", 904, "The loudness could not be measured."},
       {"ShellTexts", 4, "Quit {app}"},
       {"ShellTexts", 7, "Window"},
       {"ShellTexts", 41, "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"},
