@@ -69,9 +69,13 @@ Div OverflowRow::render(ViewContext& cx) && {
   std::vector<menu::MenuEntry> folded_entries;
   for (std::size_t i = 0; i < n; ++i) {
     Div wrapper = div().id(part_id(id, ElementId("item", static_cast<std::int64_t>(i)))).relative_position().child(std::move(items[i].element));
-    wrapper = std::move(wrapper).child(measuring_canvas([measure, i](Bounds bounds, ViewContext& c) {
+    // An overflowing row lets its items shrink: a shrunk item keeps its full width, or the row
+    // would fit on the next frame, stop shrinking and overflow again, frame after frame.
+    wrapper = std::move(wrapper).child(measuring_canvas([measure, i, shrunk = folding.overflowing](Bounds bounds, ViewContext& c) {
       measure.update(c.app(), [&](Measure& m, Context<Measure>&) {
-        if (i < m.widths.size()) keep_measure(m.widths[i], bounds.size.width, c);
+        if (i >= m.widths.size()) return;
+        if (shrunk && m.widths[i] && bounds.size.width < *m.widths[i]) return;
+        keep_measure(m.widths[i], bounds.size.width, c);
       });
     }));
     if (folding.folded[i]) {

@@ -3,7 +3,8 @@
 // A row of items (tool buttons, chips) that folds what does not fit behind a "more" button at
 // its end: into a menu of the items' entries, or, when `more_content` is set, into a wrapping
 // panel of the items themselves, which keeps their texts on one line. The row measures its items
-// and its room after layout and folds from those measurements on the next frame. Its parts are
+// and its room after layout and folds from those measurements on the next frame; while it
+// overflows, its items shrink and keep the widths they had at full size. Its parts are
 // the group `id`-group, the popover `id`-more with its button `id`-more-button, and the items'
 // wrappers `part_id(id, ElementId("item", i))`.
 

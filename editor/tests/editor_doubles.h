@@ -423,8 +423,11 @@ class EditorFixture : public EditorDoubles {
     for (const Toast& toast : notices.shown) texts.push_back(toast.message);
     return texts;
   }
-  // Runs the work and answers in flight to their end.
-  void settle() { h.run_until_idle(); }
+  // Runs the work and answers in flight to their end; a view that keeps drawing fails the test.
+  void settle() {
+    const ui::test::Idle idle = h.run_until_idle();
+    EXPECT_TRUE(idle) << idle.message;
+  }
 
   ui::test::WidgetHarness h;
 

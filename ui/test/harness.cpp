@@ -55,7 +55,9 @@ Idle Harness::run_until_idle() {
                                    askers.empty() ? std::string("(unknown)") : askers)};
       }
       app_->draw_windows();
-      ++frames;
+      // Only a frame that the frame before it asked for counts: one that posted work asked for
+      // (a background job's report or result) follows that work, not a view that keeps drawing.
+      frames = app_->has_windows_to_draw() ? frames + 1 : 0;
       continue;
     }
     if (ran) continue;

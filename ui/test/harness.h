@@ -85,7 +85,8 @@ class Harness {
   const Idle& render_idle() const { return last_idle_; }
 
   // Runs posted work, due timers and frames until nothing is pending; background work in
-  // flight is waited for. More than 16 frames in a row: not settled.
+  // flight is waited for. More than 16 frames in a row, each asked for by the one before: not
+  // settled.
   Idle run_until_idle();
   // Moves the fake clock, then runs until idle.
   Idle advance(Duration duration);

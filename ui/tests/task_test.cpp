@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -156,6 +158,37 @@ TEST(Frames, ACanvasThatAsksOnceSettles) {
   });
   EXPECT_TRUE(h.render_idle()) << h.render_idle().message;
   EXPECT_EQ(h.redraw_count(), 2u);
+}
+
+Task<void> in_background(App& app, std::function<void()> work) {
+  auto pending = background(app, std::move(work));
+  co_await pending;
+}
+
+// A long job's reports each ask for a frame, one at a time: the frames follow the job, and run
+// past the limit of frames in a row without making a view that never settles.
+TEST(Frames, FramesThatBackgroundReportsAskForOneByOneSettle) {
+  Harness h;
+  std::atomic<int> drawn = 0;
+  std::atomic<bool> given_up = false;  // the reports stop once the harness has stopped drawing
+  h.render([&](ViewContext&) { return canvas([&](Bounds, ViewContext&) { ++drawn; }, {}).size(4).into_any_element(); });
+  ASSERT_TRUE(h.render_idle()) << h.render_idle().message;
+  constexpr int kReports = 40;
+  const int before = drawn.load();
+  auto reports = [&app = h.app(), &drawn, &given_up] {
+    for (int i = 0; i < kReports; ++i) {
+      const int seen = drawn.load();
+      app.post([](App& a) {
+        for (const auto& handle : a.windows()) a.find_window(handle.id)->refresh();
+      });
+      while (drawn.load() == seen && !given_up) std::this_thread::yield();
+    }
+  };
+  Task<void> task = spawn(h.app(), in_background(h.app(), reports));
+  const test::Idle idle = h.run_until_idle();
+  given_up = true;
+  EXPECT_TRUE(idle) << idle.message;
+  EXPECT_EQ(drawn.load() - before, kReports);
 }
 
 TEST(Frames, PrepaintSeesTheTextStyleInForce) {
