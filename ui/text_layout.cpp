@@ -1,6 +1,7 @@
 #include "ui/text_layout.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ui/text_layout_cache.h"
 
@@ -142,6 +143,17 @@ FontSpec font_of(const TextStyle& style) {
 
 namespace {
 
+// Where the word at `at` ends: at a space, or after a hyphen between a letter and a letter, so
+// that "Multitrack-Session" may wrap after its hyphen while "-14 LUFS" and "2-3" stay whole.
+std::size_t end_of_word(std::string_view text, std::size_t at, std::size_t end) {
+  const auto is_letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80) != 0; };
+  for (std::size_t i = at; i < end; ++i) {
+    if (text[i] == ' ') return i;
+    if (text[i] == '-' && i > at && i + 1 < end && is_letter(text[i - 1]) && is_letter(text[i + 1])) return i + 1;
+  }
+  return end;
+}
+
 // Calls line(begin, end) for each line of the text, end without trailing spaces; gives
 // whether a line was broken to fit the wrap width.
 template <typename Line>
@@ -165,8 +177,7 @@ bool for_each_line(std::string_view text, const TextStyle& style, std::optional<
       float line_width = 0;              // of [line_start, line_end), summed word by word
       std::size_t at = paragraph;
       while (at < paragraph_end) {
-        std::size_t word_end = at;
-        while (word_end < paragraph_end && text[word_end] != ' ') ++word_end;
+        const std::size_t word_end = end_of_word(text, at, paragraph_end);
         std::size_t space_end = word_end;
         while (space_end < paragraph_end && text[space_end] == ' ') ++space_end;
         const float word = builder.width(at, word_end);

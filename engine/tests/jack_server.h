@@ -53,12 +53,12 @@ class DummyJackServer {
   bool started_ = false;
 };
 
-// Points ALSA at the null device of the tests' own configuration, so that PortAudio's ALSA host
-// finds no real card; false without ORV_SOURCE_DIR.
-inline bool use_null_alsa() {
+// Points ALSA at the tests' configuration without a device, so that PortAudio's ALSA host finds
+// no card and the server's device is the only one; false without ORV_SOURCE_DIR.
+inline bool use_no_alsa_device() {
   const char* source = std::getenv("ORV_SOURCE_DIR");
   if (source == nullptr) return false;
-  const std::string alsa = std::string(source) + "/engine/tests/data/alsa-null.conf";
+  const std::string alsa = std::string(source) + "/engine/tests/data/alsa-no-device.conf";
   ::setenv("ALSA_CONFIG_PATH", alsa.c_str(), 1);
   return true;
 }

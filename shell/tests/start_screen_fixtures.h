@@ -26,6 +26,14 @@
 #include "widgets/testing/widget_harness.h"
 
 namespace shell::testing {
+
+// Below the window's first width, the grids' columns are narrower than some single words of the
+// card titles and subtitles ("Personalizado"), which the cards then cut: the "New" cards and the
+// template cards; what else the start screen shows stays whole.
+inline std::vector<std::string> cards_cut_when_narrow(ui::Size size) {
+  if (size.width >= 1440) return {};
+  return {"start-new", "preset-template-podcast"};
+}
 // Opens the start screen as the harness window's root at `size`, set up by `setup` before its
 // first frame, and runs until idle.
 inline ui::Entity<home::view::StartScreen> open_start_screen(ui::test::Harness& h, ui::Size size,

@@ -210,8 +210,8 @@ std::vector<std::string> Harness::texts_cut_short(std::span<const std::string> c
   std::vector<std::string> found;
   const Frame* frame = window_ ? app_->find_window(window_->id)->frame() : nullptr;
   if (!frame) return found;
-  // The lines break at spaces and line ends: a text is cut when its lines, without them, are not
-  // the text itself.
+  // The lines break at spaces, line ends and after hyphens, which they keep: a text is cut when
+  // its lines, without spaces and line ends, are not the text itself.
   const auto without_breaks = [](std::string text) {
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
     return text;

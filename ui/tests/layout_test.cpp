@@ -166,6 +166,31 @@ TEST(TextLayout, CutLineEndsInEllipsisWithinTheBox) {
   EXPECT_EQ(laid.frame->text_content(*label), "abcdefghijkl");
 }
 
+// A line may break after a hyphen between two letters; a hyphen before a digit or at a word's
+// edge keeps its word whole. 8 px a character: 80 px hold ten.
+TEST(TextLayout, WrapsAfterAHyphenBetweenLetters) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Mehrspur-Session", {"Mehrspur-", "Session"}},
+      {"Voix-off", {"Voix-off"}},
+      {"Mesurer -14 LUFS", {"Mesurer", "-14 LUFS"}},
+      {"Pages 120-180", {"Pages", "120-180"}},
+      {"Einzel- und Mehrspur", {"Einzel-", "und", "Mehrspur"}},
+      {"Lautstärke-Anpassung", {"Lautstärke-", "Anpassung"}},
+  };
+  for (const Case& c : cases) {
+    Laid laid = lay_out(div().w(80).child(div().id("t").child(c.text)));
+    const FrameNode* t = laid.frame->find("t");
+    ASSERT_NE(t, nullptr);
+    std::vector<std::string> lines;
+    for (const TextLine& line : laid.frame->nodes()[t->children.front()].text().lines) lines.push_back(line.text());
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+}
+
 // Uneven widths: "i" a quarter of the font size, "M" a whole one, every other byte a half.
 class UnevenMeasurer final : public TextMeasurer {
  public:

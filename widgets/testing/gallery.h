@@ -59,6 +59,8 @@ struct PageGroup {
   // The product's own texts are checked whole as well: the overflow check fails on one that an
   // ellipsis cuts short.
   bool labels_whole = false;
+  // Ids of elements that clip by design in every cell of the group, as a cell's own.
+  std::vector<std::string> cut_by_design = {};
   // Run before each cell of the group is drawn, in the page's language (the app's menus, say).
   std::function<void(test::WidgetHarness&)> before_each = nullptr;
 };

@@ -33,7 +33,8 @@ Cell start_app_cell(std::string caption, Size size, Scene scene) {
               s.page = scene.page;
               s.show_all_tasks = scene.all_tasks;
             });
-          }};
+          },
+          shell::testing::cards_cut_when_narrow(size)};
 }
 
 std::vector<Sheet> start_app_sheets() {
@@ -43,7 +44,8 @@ std::vector<Sheet> start_app_sheets() {
           {"templates", {start_app_cell("the podcast template", {1100, 600}, {.page = StartPage::Templates})}}};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "start-app", .sheets = start_app_sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "start-app", .sheets = start_app_sheets, .labels_whole = true,
+                                                         .cut_by_design = {"start-search-field.hint"}});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -39,7 +39,7 @@ class TakeAtQuit : public base::testing::FileTestFolder {
   void SetUp() override {
     ORV_REQUIRE_PEER_TOOL("jackd");
     ORV_REQUIRE_PEER_TOOL("sox");
-    ASSERT_TRUE(engine::testing::use_null_alsa()) << "ORV_SOURCE_DIR is not set";
+    ASSERT_TRUE(engine::testing::use_no_alsa_device()) << "ORV_SOURCE_DIR is not set";
     ::unsetenv("SOUND_NO_AUDIO");
     server_.emplace();
     ASSERT_TRUE(server_->started());

@@ -59,6 +59,8 @@ std::vector<Sheet> notice_sheets() {
 [[maybe_unused]] const bool registered = register_pages({.folder = "editor",
                                                          .rank = 20,
                                                          .sheets = notice_sheets,
+                                                         .labels_whole = true,
+                                                         .cut_by_design = {"status-hint"},
                                                          .before_each = [](test::WidgetHarness& h) {
                                                            h.app().update([](App& app) {
                                                              // Notices at the end of their entrance.

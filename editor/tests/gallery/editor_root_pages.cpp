@@ -22,7 +22,8 @@ Cell editor_cell(std::string caption, Size size) {
 
 std::vector<Sheet> editor_sheets() { return {{"editor-root", {editor_cell("no document", {760, 240})}}}; }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "editor", .sheets = editor_sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "editor", .sheets = editor_sheets, .labels_whole = true,
+                                                         .cut_by_design = {"status-hint"}});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -40,7 +40,7 @@ bool tick_until(testing::EditorFixture& fx, std::chrono::milliseconds limit, Don
 
 TEST(EditorThroughJack, PlaysASessionAndRecordsATakeOntoItsTrack) {
   ORV_REQUIRE_PEER_TOOL("jackd");
-  ASSERT_TRUE(engine::testing::use_null_alsa()) << "ORV_SOURCE_DIR is not set";
+  ASSERT_TRUE(engine::testing::use_no_alsa_device()) << "ORV_SOURCE_DIR is not set";
   ::unsetenv("SOUND_NO_AUDIO");
   engine::testing::DummyJackServer server;
   ASSERT_TRUE(server.started());

@@ -76,7 +76,7 @@ void tick(OutputStream& output, CaptureRing& capture) {
 
 TEST(EngineSoak, PlaysAndRecordsThroughJackWithoutLoss) {
   ORV_REQUIRE_PEER_TOOL("jackd");
-  ASSERT_TRUE(testing::use_null_alsa()) << "ORV_SOURCE_DIR is not set";
+  ASSERT_TRUE(testing::use_no_alsa_device()) << "ORV_SOURCE_DIR is not set";
   DummyJackServer server;
   ASSERT_TRUE(server.started());
 

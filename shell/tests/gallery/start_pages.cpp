@@ -104,7 +104,8 @@ Cell start_cell(std::string caption, Size size, Scene scene) {
               });
             }
             h.run_until_idle();
-          }};
+          },
+          shell::testing::cards_cut_when_narrow(size)};
 }
 
 template <typename Change>
@@ -138,7 +139,8 @@ std::vector<Sheet> start_sheets() {
   return sheets;
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "start", .sheets = start_sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "start", .sheets = start_sheets, .labels_whole = true,
+                                                         .cut_by_design = {"start-search-field.hint"}});
 
 }  // namespace
 }  // namespace ui::gallery
