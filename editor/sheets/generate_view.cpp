@@ -25,7 +25,6 @@ SegmentedControl choices(ui::ElementId id, std::vector<std::string_view> texts, 
   SegmentedControl control(std::move(id));
   for (const std::string_view text : texts) control.segments.push_back(text_segment(text));
   control.selected = static_cast<std::size_t>(selected);
-  control.full_width = true;
   control.on_change = [sheet, set](std::size_t index, ui::ViewContext& cx) {
     change_generate_sheet(sheet, set, static_cast<std::uint64_t>(index), cx.app());
   };
