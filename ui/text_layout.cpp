@@ -143,8 +143,9 @@ FontSpec font_of(const TextStyle& style) {
 
 namespace {
 
-// Where the word at `at` ends: at a space, or after a hyphen between a letter and a letter, so
-// that "Multitrack-Session" may wrap after its hyphen while "-14 LUFS" and "2-3" stay whole.
+// Where the word at `at` ends: at a space, or after a hyphen between two letters (any character
+// beyond ASCII counts as one), so that "Mehrspur-Session" may wrap after its hyphen while
+// "-14 LUFS" and "120-180" stay whole.
 std::size_t end_of_word(std::string_view text, std::size_t at, std::size_t end) {
   const auto is_letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80) != 0; };
   for (std::size_t i = at; i < end; ++i) {

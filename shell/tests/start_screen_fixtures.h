@@ -34,6 +34,7 @@ inline std::vector<std::string> cards_cut_when_narrow(ui::Size size) {
   if (size.width >= 1440) return {};
   return {"start-new", "preset-template-podcast"};
 }
+
 // Opens the start screen as the harness window's root at `size`, set up by `setup` before its
 // first frame, and runs until idle.
 inline ui::Entity<home::view::StartScreen> open_start_screen(ui::test::Harness& h, ui::Size size,
