@@ -34,6 +34,7 @@ constexpr float kTracksRulerLabelTop = 24.0f;
 constexpr float kHintLeft = 248.0f;
 constexpr float kHintRight = 16.0f;
 constexpr float kHintHeight = 44.0f;
+constexpr float kHintPaddingY = 4.0f;
 constexpr float kHintGap = 8.0f;
 constexpr float kHintRadius = 8.0f;
 constexpr float kHintIcon = 16.0f;
@@ -110,7 +111,9 @@ ui::AnyElement empty_area_hint(const EmptyAreaHint& hint, const AreaColours& col
                                  .left(kHintLeft)
                                  .right(kHintRight)
                                  .top(hint.top)
-                                 .h(kHintHeight)
+                                 .min_h(kHintHeight)
+                                 .py(kHintPaddingY)
+                                 .overflow_hidden()
                                  .flex()
                                  .flex_row()
                                  .items_center()
@@ -123,8 +126,9 @@ ui::AnyElement empty_area_hint(const EmptyAreaHint& hint, const AreaColours& col
                              ui::TextRole::CAPTION)
       .text_color(colours.muted_text)
       .child(ui::svg(ui::IconId("plus").path()).size(kHintIcon).flex_shrink_0())
-      // In a narrow window the text ends in an ellipsis.
-      .child(ui::div().min_w(0).overflow_hidden().whitespace_nowrap().text_ellipsis().child(
+      // In a narrow lane the text wraps, and the hint grows past its height when two lines are not
+      // enough; a word wider than the lane ends in an ellipsis.
+      .child(ui::div().min_w(0).text_align(ui::TextAlign::Center).text_ellipsis().child(
           std::string(hint.session_empty ? t.session_empty : t.drop_to_add_track)))
       .into_any_element();
 }

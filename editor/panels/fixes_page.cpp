@@ -126,7 +126,6 @@ ui::AnyElement track_section(const session::Track& track, ui::ViewContext& cx, E
   ui::components::segmented::SegmentedControl kind("track-kind");
   for (const KindSegment& segment : kKindSegments) kind.segments.push_back({std::string(t.*segment.label), {}, {}});
   kind.selected = kind_segment_of(track.kind);
-  kind.full_width = true;
   kind.on_change = self.listener([](Editor& e, std::size_t index, ui::ViewContext&, EditorContext& c) {
     if (index < kKindSegments.size()) e.operations->set_selected_track_kind(e, kKindSegments[index].kind, c);
   });
@@ -135,7 +134,6 @@ ui::AnyElement track_section(const session::Track& track, ui::ViewContext& cx, E
     crossfade.segments.push_back({std::string(t.*segment.label), Tip{std::string(t.*segment.label), std::string(t.*segment.tip), {}, {}}, {}});
   }
   crossfade.selected = crossfade_segment_of(track.crossfade);
-  crossfade.full_width = true;
   crossfade.on_change = self.listener([](Editor& e, std::size_t index, ui::ViewContext&, EditorContext& c) {
     if (index < kCrossfadeSegments.size()) e.operations->set_selected_track_crossfade(e, kCrossfadeSegments[index].shape, c);
   });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -129,6 +130,17 @@ TEST_F(TracksAreaView, AnEmptySessionShowsTheHeadBarAndTheFirstHint) {
   EXPECT_EQ(fx.h.text("tracks-hint"), "The session is still empty: drag audio files onto a track, or here for a new one.");
   EXPECT_EQ(fx.h.bounds("tracks-hint").origin.y, area().origin.y + 54);
   EXPECT_EQ(fx.h.bounds("tracks-hint").origin.x, area().origin.x + 248);
+}
+
+// Between the two side panels, the French hint is wider than the area's lane.
+TEST_F(TracksAreaView, TheHintTakesASecondLineRatherThanCuttingItsText) {
+  fx.h.set_language(l10n::Language::fr);
+  fx.update([](Editor& e, EditorContext&) { e.show_panels = true; });
+  fx.open(testing::session_of_clips({}));
+  const std::string hint = fx.h.text("tracks-hint");
+  ASSERT_EQ(hint, "La session est encore vide : faites glisser des fichiers audio sur une piste, ou ici pour en créer une.");
+  EXPECT_EQ(std::ranges::count(fx.h.texts_cut_short(), hint), 0);
+  EXPECT_EQ(fx.h.texts_past_their_box(), std::vector<std::string>{});
 }
 
 TEST_F(TracksAreaView, ControlsReachThePointerInputOnceAndNotTheirHeader) {

@@ -163,9 +163,7 @@ void draw_page(const PageGroup& group, const Page& page, const std::filesystem::
     std::vector<std::string> cut_by_design = group.cut_by_design;
     cut_by_design.insert(cut_by_design.end(), c.cut_by_design.begin(), c.cut_by_design.end());
     EXPECT_EQ(h.texts_past_their_box(cut_by_design), std::vector<std::string>{});
-    if (group.labels_whole) {
-      EXPECT_EQ(product_texts_cut_short(h, page.language, cut_by_design), std::vector<std::string>{});
-    }
+    EXPECT_EQ(product_texts_cut_short(h, page.language, cut_by_design), std::vector<std::string>{});
     QImage shot = capture(h, c.size);
     EXPECT_TRUE(has_content(shot)) << "blank";
     shots.emplace_back(c.caption, std::move(shot));

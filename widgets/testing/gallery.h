@@ -56,9 +56,6 @@ struct PageGroup {
   std::function<std::vector<Sheet>()> sheets;
   // Drawn in the seven languages; otherwise in English only (a group without texts).
   bool every_language = true;
-  // The product's own texts are checked whole as well: the overflow check fails on one that an
-  // ellipsis cuts short.
-  bool labels_whole = false;
   // Ids of elements that clip by design in every cell of the group, as a cell's own.
   std::vector<std::string> cut_by_design = {};
   // Run before each cell of the group is drawn, in the page's language (the app's menus, say).

@@ -138,7 +138,7 @@ TEST_P(TourOverlay, TheButtonsAreNamedInTheLanguage) {
   }
 }
 
-TEST_P(TourOverlay, TheCardHoldsItsButtonsInEveryLanguage) {
+TEST_P(TourOverlay, TheCardHoldsItsButtonsWholeInEveryLanguage) {
   for (std::size_t language = 0; language < l10n::language_count; ++language) {
     h.set_language(static_cast<l10n::Language>(language));
     h.start(steps_on({"export", "under", "export"}));
@@ -151,6 +151,7 @@ TEST_P(TourOverlay, TheCardHoldsItsButtonsInEveryLanguage) {
       EXPECT_LE(b.right(), card.right() - 16) << l10n::language_codes[language] << " " << button;
     }
     EXPECT_EQ(h.texts_past_their_box(), std::vector<std::string>{}) << l10n::language_codes[language];
+    EXPECT_EQ(h.texts_cut_short(), std::vector<std::string>{}) << l10n::language_codes[language];
   }
 }
 

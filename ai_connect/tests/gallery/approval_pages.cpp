@@ -47,7 +47,7 @@ std::vector<Sheet> approval_sheets() {
   return {sheet};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "ai_connect", .sheets = approval_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "ai_connect", .sheets = approval_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

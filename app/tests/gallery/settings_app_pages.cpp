@@ -62,7 +62,7 @@ std::vector<Sheet> app_settings_sheets() {
   return sheets;
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "settings-app", .sheets = app_settings_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "settings-app", .sheets = app_settings_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

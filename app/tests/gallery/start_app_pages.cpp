@@ -44,7 +44,7 @@ std::vector<Sheet> start_app_sheets() {
           {"templates", {start_app_cell("the podcast template", {1100, 600}, {.page = StartPage::Templates})}}};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "start-app", .sheets = start_app_sheets, .labels_whole = true,
+[[maybe_unused]] const bool registered = register_pages({.folder = "start-app", .sheets = start_app_sheets,
                                                          .cut_by_design = {"start-search-field.hint"}});
 
 }  // namespace

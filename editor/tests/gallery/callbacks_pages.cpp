@@ -102,7 +102,7 @@ std::vector<Sheet> callback_sheets() {
 }
 
 [[maybe_unused]] const bool registered =
-    register_pages({.folder = "editor-callbacks-a", .rank = 30, .sheets = callback_sheets, .labels_whole = true});
+    register_pages({.folder = "editor-callbacks-a", .rank = 30, .sheets = callback_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

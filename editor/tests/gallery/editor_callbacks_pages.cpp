@@ -10,6 +10,7 @@
 
 #include "base/testing/temp_folder.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/gallery/window_cut_by_design.h"
 #include "editor/tests/notice_scenes.h"
 #include "ui/kit/animation.h"
 #include "widgets/testing/gallery.h"
@@ -59,8 +60,7 @@ std::vector<Sheet> notice_sheets() {
 [[maybe_unused]] const bool registered = register_pages({.folder = "editor",
                                                          .rank = 20,
                                                          .sheets = notice_sheets,
-                                                         .labels_whole = true,
-                                                         .cut_by_design = {"status-hint"},
+                                                         .cut_by_design = window_cut_by_design(),
                                                          .before_each = [](test::WidgetHarness& h) {
                                                            h.app().update([](App& app) {
                                                              // Notices at the end of their entrance.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/gallery/window_cut_by_design.h"
 #include "widgets/testing/gallery.h"
 
 namespace ui::gallery {
@@ -22,8 +23,8 @@ Cell editor_cell(std::string caption, Size size) {
 
 std::vector<Sheet> editor_sheets() { return {{"editor-root", {editor_cell("no document", {760, 240})}}}; }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "editor", .sheets = editor_sheets, .labels_whole = true,
-                                                         .cut_by_design = {"status-hint"}});
+[[maybe_unused]] const bool registered = register_pages({.folder = "editor", .sheets = editor_sheets,
+                                                         .cut_by_design = window_cut_by_design()});
 
 }  // namespace
 }  // namespace ui::gallery

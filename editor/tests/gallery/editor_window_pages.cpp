@@ -12,6 +12,7 @@
 #include "ai_connect/session.h"
 #include "editor/play/editor_play.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/gallery/window_cut_by_design.h"
 #include "prefs/preferences_update.h"
 #include "texts/lookup.h"
 #include "widgets/mode.h"
@@ -123,10 +124,11 @@ void running_guide(CellState& state, test::WidgetHarness&, Editor& e, EditorCont
 }
 
 // At 760 px the side panels leave the tracks area less width than a track header takes, and the
-// area clips the headers' right ends as it clips anything wider than itself.
+// area clips the headers' right ends as it clips anything wider than itself. The lane's hint,
+// which starts past the headers, has no width left to show its text in.
 Cell narrow_session_cell(std::string caption, Setup setup) {
   Cell cell = editor_cell(std::move(caption), kNarrow, std::move(setup));
-  cell.cut_by_design = {"mix"};
+  cell.cut_by_design = {"mix", "tracks-hint"};
   return cell;
 }
 
@@ -146,7 +148,8 @@ std::vector<Sheet> window_sheets() {
             narrow_session_cell("chips at 760 px", status_chips)}}};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "editor-window", .sheets = window_sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "editor-window", .sheets = window_sheets,
+                                                         .cut_by_design = window_cut_by_design()});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/gallery/window_cut_by_design.h"
 #include "widgets/mode.h"
 #include "widgets/testing/gallery.h"
 
@@ -174,7 +175,18 @@ std::vector<Sheet> panel_sheets() {
   };
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "editor-panels", .rank = 20, .sheets = panel_sheets});
+// Between the two panels the tracks area keeps about 130 px of lane, narrower than some words of
+// the lane's hint. The track kind's four segments take their own widths in the 304 px the Fixes
+// page gives them; where a language's four labels are wider, each label shortens and offers its
+// whole text as a tooltip.
+std::vector<std::string> panels_cut_by_design() {
+  std::vector<std::string> ids = window_cut_by_design();
+  ids.insert(ids.end(), {"tracks-hint", "track-kind"});
+  return ids;
+}
+
+[[maybe_unused]] const bool registered = register_pages({.folder = "editor-panels", .rank = 20, .sheets = panel_sheets,
+                                                         .cut_by_design = panels_cut_by_design()});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -64,7 +64,7 @@ std::vector<Sheet> sheet_pages() {
   };
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "sheets-b", .rank = 20, .sheets = sheet_pages, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "sheets-b", .rank = 20, .sheets = sheet_pages});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -77,7 +77,7 @@ std::vector<Sheet> sheet_pages() {
   };
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "sheets-a", .rank = 10, .sheets = sheet_pages, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "sheets-a", .rank = 10, .sheets = sheet_pages});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -11,6 +11,7 @@
 
 #include "editor/editor.h"
 #include "editor/tests/editor_doubles.h"
+#include "editor/tests/gallery/window_cut_by_design.h"
 #include "ui/test/input.h"
 #include "widgets/mode.h"
 #include "widgets/testing/gallery.h"
@@ -165,7 +166,8 @@ std::vector<Sheet> tracks_sheets() {
   };
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "tracks-area", .sheets = tracks_sheets});
+[[maybe_unused]] const bool registered = register_pages({.folder = "tracks-area", .sheets = tracks_sheets,
+                                                         .cut_by_design = window_cut_by_design()});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -125,7 +125,7 @@ std::vector<Sheet> wave_sheets() {
   };
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "wave-area", .sheets = wave_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "wave-area", .sheets = wave_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -149,7 +149,7 @@ std::vector<Sheet> glue_sheets() {
             strip_cell("a minute", take_levels(1500)), strip_cell("longer than the strip", take_levels(6000))}}};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "editor-glue", .sheets = glue_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "editor-glue", .sheets = glue_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -75,7 +75,7 @@ std::vector<Sheet> learn_sheets() {
   return sheets;
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "learn", .sheets = learn_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "learn", .sheets = learn_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -224,7 +224,7 @@ std::vector<Sheet> settings_sheets() {
   return sheets;
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "settings", .sheets = settings_sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "settings", .sheets = settings_sheets});
 
 }  // namespace
 }  // namespace ui::gallery

@@ -139,7 +139,7 @@ std::vector<Sheet> start_sheets() {
   return sheets;
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "start", .sheets = start_sheets, .labels_whole = true,
+[[maybe_unused]] const bool registered = register_pages({.folder = "start", .sheets = start_sheets,
                                                          .cut_by_design = {"start-search-field.hint"}});
 
 }  // namespace

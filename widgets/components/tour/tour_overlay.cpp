@@ -53,28 +53,32 @@ AnyElement tracker(std::string target, Bounds placed_by) {
 Div button_row(const OverlayInput& input) {
   const l10n::WidgetTexts& texts = l10n::texts<l10n::WidgetTexts>();
   const bool last = input.index + 1 == input.total;
-  // Where Back and Next leave too little room (the longer languages), the Skip button gives way
-  // and cuts its label, so that no button reaches past the card.
-  Div row = div().flex_row().items_center().gap(8).mt(14).child(
-      div().flex_shrink(1).min_w(0).child(
-          Button("tour-skip", std::string(texts.skip_tour))
-              .with_variant(ButtonVariant::Ghost)
-              .with_full_width(true)
-              .with_on_click([tour = input.tour](ViewContext& cx) {
-                with_tour(tour, cx, [](Tour& t, Window& w, Context<Tour>& c) { t.finish(TourOutcome::Skipped, w, c); });
-              })));
-  row = std::move(row).child(div().flex_1());
+  // Back and Next fill what Skip leaves, at its right end. Where the three do not fit on one line
+  // (the longer languages), the two move to a line of their own, so that every label stays whole.
+  Div steps = div().flex_row().flex_grow(1).justify_end().items_center().gap(8);
   if (input.index > 0) {
-    row = std::move(row).child(Button("tour-back", std::string(texts.back))
-                                   .with_variant(ButtonVariant::Ghost)
-                                   .with_on_click([tour = input.tour](ViewContext& cx) {
-                                     with_tour(tour, cx, [](Tour& t, Window&, Context<Tour>& c) { t.back(c); });
-                                   }));
+    steps = std::move(steps).child(Button("tour-back", std::string(texts.back))
+                                       .with_variant(ButtonVariant::Ghost)
+                                       .with_on_click([tour = input.tour](ViewContext& cx) {
+                                         with_tour(tour, cx, [](Tour& t, Window&, Context<Tour>& c) { t.back(c); });
+                                       }));
   }
-  return std::move(row).child(Button("tour-next", std::string(last ? texts.done : texts.next))
-                                  .with_on_click([tour = input.tour](ViewContext& cx) {
-                                    with_tour(tour, cx, [](Tour& t, Window& w, Context<Tour>& c) { t.next(w, c); });
-                                  }));
+  steps = std::move(steps).child(Button("tour-next", std::string(last ? texts.done : texts.next))
+                                     .with_on_click([tour = input.tour](ViewContext& cx) {
+                                       with_tour(tour, cx, [](Tour& t, Window& w, Context<Tour>& c) { t.next(w, c); });
+                                     }));
+  return div()
+      .flex_row()
+      .flex_wrap()
+      .items_center()
+      .gap(8)
+      .mt(14)
+      .child(Button("tour-skip", std::string(texts.skip_tour))
+                 .with_variant(ButtonVariant::Ghost)
+                 .with_on_click([tour = input.tour](ViewContext& cx) {
+                   with_tour(tour, cx, [](Tour& t, Window& w, Context<Tour>& c) { t.finish(TourOutcome::Skipped, w, c); });
+                 }))
+      .child(std::move(steps));
 }
 
 Div coach_card(const OverlayInput& input, Point at, const UiPalette& palette) {

@@ -219,7 +219,6 @@ std::vector<Sheet> sheets() {
 
 [[maybe_unused]] const bool registered = register_pages({.folder = "widgets-basic",
                                                          .sheets = sheets,
-                                                         .labels_whole = true,
                                                          .before_each = [](test::WidgetHarness& h) {
                                                            h.app().update([](App& app) {
                                                              kit::set_reduce_motion(app, true);  // notices at their final state

@@ -274,7 +274,7 @@ std::vector<Sheet> sheets() {
   return {slider_sheet(), menu_sheet(), overflow_sheet(), tab_strip_sheet(), segmented_sheet(), panel_tabs_sheet(), checklist_sheet()};
 }
 
-[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets, .labels_whole = true});
+[[maybe_unused]] const bool registered = register_pages({.folder = "widgets-controls", .sheets = sheets});
 
 }  // namespace
 }  // namespace ui::gallery
