@@ -126,6 +126,9 @@ ui::AnyElement track_section(const session::Track& track, ui::ViewContext& cx, E
   ui::components::segmented::SegmentedControl kind("track-kind");
   for (const KindSegment& segment : kKindSegments) kind.segments.push_back({std::string(t.*segment.label), {}, {}});
   kind.selected = kind_segment_of(track.kind);
+  // The panel leaves the four labels 304 px; where a language's labels are wider, the segments
+  // take a second line rather than shortening each label to a letter.
+  kind.wrap = true;
   kind.on_change = self.listener([](Editor& e, std::size_t index, ui::ViewContext&, EditorContext& c) {
     if (index < kKindSegments.size()) e.operations->set_selected_track_kind(e, kKindSegments[index].kind, c);
   });

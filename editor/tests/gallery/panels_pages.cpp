@@ -176,12 +176,10 @@ std::vector<Sheet> panel_sheets() {
 }
 
 // Between the two panels the tracks area keeps about 130 px of lane, narrower than some words of
-// the lane's hint. The track kind's four segments take their own widths in the 304 px the Fixes
-// page gives them; where a language's four labels are wider, each label shortens and offers its
-// whole text as a tooltip.
+// the lane's hint.
 std::vector<std::string> panels_cut_by_design() {
   std::vector<std::string> ids = window_cut_by_design();
-  ids.insert(ids.end(), {"tracks-hint", "track-kind"});
+  ids.push_back("tracks-hint");
   return ids;
 }
 
