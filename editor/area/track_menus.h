@@ -33,8 +33,8 @@ struct TrackMenuOwner {
   std::uint64_t track_id = 0;
 };
 
-// "target-0" (Streaming) … "target-4" (Audiobook): stores the preferences' loudness target,
-// then closes.
+// "target-Streaming" … "target-Audiobook", in the order of the loudness targets: stores the
+// preferences' loudness target, then closes.
 ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& popup);
 // One item per live effect, by its short name ("hum", "gate", …): dispatches OpenEffect, then
 // closes.

@@ -156,9 +156,11 @@ TEST(LoudnessBlockTest, ANewTargetReVerdictsWithoutMeasuringAndIsSaved) {
   EXPECT_NE(p.f.h.text("loudness-verdict").find("1.8 dB too loud"), std::string::npos);
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Podcast (Apple, Spotify): -16 LUFS");
   p.click("loudness-target-button");
-  for (int index = 0; index < 5; ++index) EXPECT_TRUE(p.shown(fmt::format("target-{}", index))) << index;
-  p.click("target-0");
-  EXPECT_FALSE(p.shown("target-0"));
+  for (const char* id : {"target-Streaming", "target-Podcast", "target-Broadcast", "target-BroadcastUs", "target-Audiobook"}) {
+    EXPECT_TRUE(p.shown(id)) << id;
+  }
+  p.click("target-Streaming");
+  EXPECT_FALSE(p.shown("target-Streaming"));
   EXPECT_EQ(p.f.h.text("loudness-verdict"), "Ready");
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Streaming (Spotify, YouTube): -14 LUFS");
   EXPECT_EQ(p.ops.analyses.size(), 0u);
@@ -175,8 +177,8 @@ TEST(LoudnessBlockTest, TheLastTargetIsTheAudiobooks) {
   PanelFixture p;
   p.open(file_tab(48000));
   p.click("loudness-target-button");
-  EXPECT_EQ(p.f.h.text("target-4"), "Audiobook: -19 LUFS");
-  p.click("target-4");
+  EXPECT_EQ(p.f.h.text("target-Audiobook"), "Audiobook: -19 LUFS");
+  p.click("target-Audiobook");
   EXPECT_EQ(::shell::prefs::Preferences::current(p.f.h.app()).loudness, ::shell::prefs::LoudnessPreset::Audiobook);
   EXPECT_EQ(p.f.h.text("loudness-target-label"), "Audiobook: -19 LUFS");
 }
