@@ -68,8 +68,8 @@ void through_input(const TrackMenuOwner& owner, ui::App& app, std::string_view n
 ui::AnyElement loudness_target_menu(const ui::kit::PopoverHandle& popup) {
   Menu menu;
   for (std::uint8_t index = 0; index <= kLastTarget; ++index) {
-    menu.items.emplace_back(acting_entry(fmt::format("target-{}", dsp::loudness_target(index).name), document::loudness_target_label(index),
-                                         popup, [index](ui::ViewContext& c) {
+    menu.items.emplace_back(acting_entry(fmt::format("target-{}", dsp::loudness_target(index).name),
+                                         document::loudness_target_label(index), popup, [index](ui::ViewContext& c) {
                                            ::shell::prefs::update_preferences(c.app(), [index](::shell::prefs::Preferences& next) {
                                              next.loudness = static_cast<::shell::prefs::LoudnessPreset>(index);
                                            });

@@ -53,8 +53,9 @@ AnyElement tracker(std::string target, Bounds placed_by) {
 Div button_row(const OverlayInput& input) {
   const l10n::WidgetTexts& texts = l10n::texts<l10n::WidgetTexts>();
   const bool last = input.index + 1 == input.total;
-  // Back and Next fill what Skip leaves, at its right end. Where the three do not fit on one line
-  // (the longer languages), the two move to a line of their own, so that every label stays whole.
+  // Back and Next sit at the row's right end, in what Skip leaves. Where the three do not fit on
+  // one line (the longer languages), the two move to a line of their own, so that every label
+  // stays whole.
   Div steps = div().flex_row().flex_grow(1).justify_end().items_center().gap(8);
   if (input.index > 0) {
     steps = std::move(steps).child(Button("tour-back", std::string(texts.back))
